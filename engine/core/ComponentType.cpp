@@ -1,0 +1,44 @@
+#include "engine/core/ComponentType.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, ComponentType*, std::less<>>& Types() {
+    static std::map<std::string, ComponentType*, std::less<>> types;
+    return types;
+}
+} // namespace
+
+const MessageInfo* ComponentType::FindMessage(std::string_view n) const {
+    auto it = messages.find(n);
+    return it == messages.end() ? nullptr : &it->second;
+}
+
+const RoutineInfo* ComponentType::FindRoutine(std::string_view n) const {
+    auto it = routines.find(n);
+    return it == routines.end() ? nullptr : &it->second;
+}
+
+bool ComponentRegistry::Add(const std::string& name, ComponentType* type) {
+    auto [it, inserted] = Types().emplace(name, type);
+    if (!inserted && it->second != type) {
+        Log::Error("component type '" + name + "' is registered twice");
+        return false;
+    }
+    return true;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) {
+    auto it = Types().find(name);
+    return it == Types().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (const auto& [n, t] : Types()) out.push_back(n);
+    return out;
+}
+
+} // namespace engine

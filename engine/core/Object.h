@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Identity of an object in the slot table. A slot is reused only with a new generation, so a
+// stale id never refers to the object that took the slot later.
+struct ObjectId {
+    uint32_t index = 0;       // 0 is "no object"
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+// Base of game objects and components: a name and a slot in the table that handles read.
+// Not copyable; the slot is released when the object is destroyed (freed).
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return m_name; }
+    virtual void SetName(std::string name) { m_name = std::move(name); }
+
+    ObjectId id() const { return m_id; }
+    // A number unique for the run (never reused), like an instance id.
+    int64_t GetInstanceID() const { return m_instanceId; }
+
+    // True once Destroy was asked for; the object still answers until the end of the frame.
+    bool IsDestroying() const { return m_destroying; }
+
+    // The live object in a slot, or null once it is freed or when the generation does not match.
+    static Object* Resolve(ObjectId id);
+    // Number of live objects (diagnostics, tests).
+    static size_t LiveCount();
+
+protected:
+    std::string m_name;
+
+private:
+    friend class World;
+    friend class GameObject;
+    ObjectId m_id;
+    int64_t m_instanceId;
+    bool m_destroying = false;
+};
+
+} // namespace engine

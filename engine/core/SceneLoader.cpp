@@ -1,0 +1,268 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                   "template", "components", "children"};
+
+bool IsObjectKey(const std::string& k) {
+    for (const char* o : kObjectKeys)
+        if (k == o) return true;
+    return false;
+}
+} // namespace
+
+SceneLoader::SceneLoader(World& world, std::string fileName, uint32_t sceneId)
+    : m_world(world), m_file(std::move(fileName)), m_sceneId(sceneId) {
+    ++m_world.m_assembling;
+}
+
+SceneLoader::~SceneLoader() {
+    if (m_world.m_assembling > 0) --m_world.m_assembling;
+}
+
+bool SceneLoader::Fail(const std::string& key, const std::string& message) {
+    if (!m_failed) {
+        m_failed = true;
+        m_error = ContentError{m_file, key, message};
+    }
+    return false;
+}
+
+GameObject* SceneLoader::Build(const nlohmann::json& entry, Transform* parent, const std::string& key) {
+    GameObject* go = BuildInto(entry, parent, key, 0, nullptr);
+    if (go && !parent) m_roots.push_back(go);
+    else if (go && parent && m_roots.empty()) m_roots.push_back(go);
+    return m_failed ? nullptr : go;
+}
+
+GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key,
+                                   int depth, GameObject* existing) {
+    if (m_failed) return nullptr;
+    if (!entry.is_object()) {
+        Fail(key, "expected an object entry");
+        return nullptr;
+    }
+    GameObject* go = existing;
+    if (auto t = entry.find("template"); t != entry.end()) {
+        if (!t->is_string()) {
+            Fail(key + ".template", "expected a template name");
+            return nullptr;
+        }
+        if (depth >= kMaxTemplateDepth) {
+            Fail(key + ".template", "templates nest deeper than " + std::to_string(kMaxTemplateDepth));
+            return nullptr;
+        }
+        ContentError te;
+        const nlohmann::json* data = m_world.TemplateData(t->get<std::string>(), &te);
+        if (!data) {
+            Fail(key + ".template", te.file.empty() ? te.message : te.ToString());
+            return nullptr;
+        }
+        go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, nullptr);
+        if (!go) return nullptr;
+    }
+    if (!go) go = m_world.NewObject("GameObject", parent, parent ? parent->gameObject()->m_sceneId : m_sceneId);
+
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (!IsObjectKey(it.key()))
+            Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
+
+    std::string err;
+    if (auto v = entry.find("name"); v != entry.end()) {
+        if (!v->is_string()) return Fail(key + ".name", "expected a text"), nullptr;
+        go->SetName(v->get<std::string>());
+    }
+    if (auto v = entry.find("tag"); v != entry.end()) {
+        if (!v->is_string()) return Fail(key + ".tag", "expected a text"), nullptr;
+        go->SetTag(v->get<std::string>());
+    }
+    if (auto v = entry.find("layer"); v != entry.end()) {
+        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() >= GameObject::kLayerCount)
+            return Fail(key + ".layer", "expected a layer 0..31"), nullptr;
+        go->SetLayer(v->get<int>());
+    }
+    if (auto v = entry.find("position"); v != entry.end()) {
+        Vector3 p;
+        if (!CodecFor<Vector3>().Read(*v, &p, nullptr, err)) return Fail(key + ".position", err), nullptr;
+        go->transform()->SetLocalPosition(p);
+    }
+    if (auto v = entry.find("rotation"); v != entry.end()) {
+        Quaternion q;
+        if (!CodecFor<Quaternion>().Read(*v, &q, nullptr, err)) return Fail(key + ".rotation", err), nullptr;
+        go->transform()->SetLocalRotation(q);
+    }
+    if (auto v = entry.find("scale"); v != entry.end()) {
+        Vector3 s;
+        if (v->is_number()) {
+            float f = v->get<float>();
+            s = Vector3(f, f, f);
+        } else if (!CodecFor<Vector3>().Read(*v, &s, nullptr, err)) {
+            return Fail(key + ".scale", err), nullptr;
+        }
+        go->transform()->SetLocalScale(s);
+    }
+    if (auto v = entry.find("components"); v != entry.end()) {
+        if (!v->is_array()) return Fail(key + ".components", "expected a list"), nullptr;
+        for (size_t i = 0; i < v->size(); ++i) {
+            const nlohmann::json& ce = (*v)[i];
+            std::string ckey = key + ".components[" + std::to_string(i) + "]";
+            if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
+                return Fail(ckey, "expected an object with a \"type\""), nullptr;
+            const std::string typeName = ce["type"].get<std::string>();
+            ckey += "(" + typeName + ")";
+            Component* target = nullptr;
+            // An entry over a template adds to the template's component of the same type.
+            for (const auto& c : go->components())
+                if (c->type().name == typeName) {
+                    target = c.get();
+                    break;
+                }
+            if (!target) {
+                if (typeName == "Transform")
+                    target = go->transform();
+                else {
+                    const ComponentType* t = ComponentRegistry::Find(typeName);
+                    if (!t || !t->create) return Fail(ckey + ".type", "unknown component type '" + typeName + "'"), nullptr;
+                    target = go->AddComponent(t->create(), t);
+                }
+            }
+            if (auto en = ce.find("enabled"); en != ce.end()) {
+                if (!en->is_boolean()) return Fail(ckey + ".enabled", "expected true or false"), nullptr;
+                target->m_enabled = en->get<bool>();
+            }
+            m_fields.push_back(PendingFields{Handle<Component>(target), ce, ckey});
+        }
+    }
+    if (auto v = entry.find("children"); v != entry.end()) {
+        if (!v->is_array()) return Fail(key + ".children", "expected a list"), nullptr;
+        for (size_t i = 0; i < v->size(); ++i) {
+            std::string ck = key + ".children[" + std::to_string(i) + "]";
+            // A child entry that names an existing child of a template object adds to it.
+            GameObject* existingChild = nullptr;
+            const nlohmann::json& ce = (*v)[i];
+            if (ce.is_object() && !ce.contains("template") && ce.contains("name") && ce["name"].is_string())
+                if (Transform* t = go->transform()->Find(ce["name"].get<std::string>()))
+                    existingChild = t->gameObject();
+            if (!BuildInto(ce, go->transform(), ck, depth, existingChild)) return nullptr;
+        }
+    }
+    if (auto v = entry.find("active"); v != entry.end()) {
+        if (!v->is_boolean()) return Fail(key + ".active", "expected true or false"), nullptr;
+        go->m_activeSelf = v->get<bool>();
+    }
+    return go;
+}
+
+GameObject* SceneLoader::Clone(const GameObject& original, Transform* parent) {
+    m_cloneSourcePath = original.Path();
+    GameObject* go = CloneInto(original, parent);
+    m_cloneRoot = go;
+    m_roots.push_back(go);
+    return go;
+}
+
+GameObject* SceneLoader::CloneInto(const GameObject& original, Transform* parent) {
+    GameObject* go = m_world.NewObject(original.name(), parent, parent ? parent->gameObject()->m_sceneId : m_sceneId);
+    go->SetTag(original.tag());
+    go->SetLayer(original.layer());
+    Transform* ot = original.transform();
+    go->transform()->SetLocalPosition(ot->localPosition());
+    go->transform()->SetLocalRotation(ot->localRotation());
+    go->transform()->SetLocalScale(ot->localScale());
+    for (const auto& c : original.components()) {
+        if (c.get() == ot) continue;
+        const ComponentType* t = &c->type();
+        if (!t->create) {
+            Log::Error("cannot copy component " + t->name + " of '" + original.Path() + "'", &original);
+            continue;
+        }
+        Component* copy = go->AddComponent(t->create(), t);
+        copy->m_enabled = c->enabled();
+        m_fields.push_back(PendingFields{Handle<Component>(copy), t->fields.Write(static_cast<const Component*>(c.get())),
+                                        original.Path() + "(" + t->name + ")"});
+    }
+    for (Transform* child : ot->children()) CloneInto(*child->gameObject(), go->transform());
+    go->m_activeSelf = original.activeSelf();
+    return go;
+}
+
+void SceneLoader::ReadFields() {
+    static const std::vector<std::string> ignored{"type", "enabled"};
+    for (PendingFields& pf : m_fields) {
+        Component* c = pf.component.Get();
+        if (!c) continue;
+        c->type().fields.Read(pf.data, static_cast<Component*>(c), this,
+                              [&](const std::string& k, const std::string& msg) {
+                                  bool unknown = msg.rfind("unknown", 0) == 0;
+                                  std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
+                                  if (unknown)
+                                      Log::Warning(text, c->gameObject());
+                                  else
+                                      Log::Error(text, c->gameObject());
+                              },
+                              ignored);
+    }
+    m_fields.clear();
+}
+
+void SceneLoader::Activate() {
+    if (m_world.m_assembling > 0) --m_world.m_assembling;
+    for (GameObject* root : m_roots) {
+        Transform* p = root->transform()->parent();
+        bool parentActive = p ? p->gameObject()->activeInHierarchy() : true;
+        // Objects were built inactive-in-waiting: compute the real state and wake what is active.
+        std::vector<GameObject*> stack{root};
+        std::vector<GameObject*> order;
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            order.push_back(g);
+            const auto& ch = g->transform()->children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        }
+        for (GameObject* g : order) {
+            Transform* gp = g->transform()->parent();
+            bool pa = g == root ? parentActive : gp->gameObject()->activeInHierarchy();
+            g->m_activeInHierarchy = g->m_activeSelf && pa;
+        }
+        for (GameObject* g : order)
+            if (g->activeInHierarchy()) m_world.ActivateTree(g);
+    }
+    m_roots.clear();
+}
+
+void SceneLoader::Abort() {
+    for (GameObject* root : m_roots) m_world.DestroyImmediate(root);
+    m_roots.clear();
+    m_fields.clear();
+}
+
+GameObject* SceneLoader::FindObject(const std::string& path) {
+    std::string p = path;
+    if (m_cloneRoot && !m_cloneSourcePath.empty()) {
+        if (p == m_cloneSourcePath) return m_cloneRoot;
+        if (p.rfind(m_cloneSourcePath + "/", 0) == 0)
+            if (Transform* t = m_cloneRoot->transform()->Find(p.substr(m_cloneSourcePath.size() + 1)))
+                return t->gameObject();
+    }
+    const size_t slash = p.find('/');
+    const std::string first = p.substr(0, slash);
+    for (GameObject* r : m_roots) {
+        if (r->name() != first) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform()->Find(p.substr(slash + 1))) return t->gameObject();
+    }
+    if (slash == std::string::npos)
+        for (GameObject* r : m_roots)
+            if (Transform* t = r->transform()->FindDeep(p)) return t->gameObject();
+    for (GameObject* g : m_world.AllObjects())
+        if (!g->IsDestroying() && (slash == std::string::npos ? g->name() == p : g->Path() == p)) return g;
+    return nullptr;
+}
+
+} // namespace engine

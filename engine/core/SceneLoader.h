@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+// Builds object trees from data: the entries of a scene file, a template, or a copy of a live
+// object. Objects are made first, then every component's fields are read (so references can name
+// any object of the load), then the new objects wake and enable, all before any of them starts.
+//
+// An object entry:
+//   { "name": "Coin", "tag": "Untagged", "layer": 13, "active": true,
+//     "position": [x, y, z], "rotation": [ex, ey, ez] (Euler degrees), "scale": [x, y, z] or s,
+//     "template": "Name" (start from a template, then apply this entry on top),
+//     "components": [ { "type": "Coin", "enabled": true, "_Value": 5, ... } ],
+//     "children": [ ...entries... ] }
+class SceneLoader : public FieldContext {
+public:
+    SceneLoader(World& world, std::string fileName, uint32_t sceneId);
+    ~SceneLoader() override;
+
+    // Builds one entry (and its children) under `parent`. Null, with error() set, on failure.
+    GameObject* Build(const nlohmann::json& entry, Transform* parent, const std::string& key);
+    // Copies a live object's tree under `parent`.
+    GameObject* Clone(const GameObject& original, Transform* parent);
+    // Reads the fields of everything built. Bad values keep their defaults and are logged.
+    void ReadFields();
+    // Wakes and enables what was built, in hierarchy order.
+    void Activate();
+    // Frees everything built (nothing of it has woken).
+    void Abort();
+
+    const ContentError& error() const { return m_error; }
+    const std::vector<GameObject*>& roots() const { return m_roots; }
+
+    GameObject* FindObject(const std::string& path) override;
+
+private:
+    struct PendingFields {
+        Handle<Component> component;
+        nlohmann::json data;
+        std::string key;
+    };
+    GameObject* BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth,
+                          GameObject* existing);
+    bool Fail(const std::string& key, const std::string& message);
+    GameObject* CloneInto(const GameObject& original, Transform* parent);
+
+    World& m_world;
+    std::string m_file;
+    uint32_t m_sceneId;
+    std::vector<GameObject*> m_roots;
+    std::vector<PendingFields> m_fields;
+    ContentError m_error;
+    bool m_failed = false;
+    // For copies: paths inside the original map to the copy.
+    std::string m_cloneSourcePath;
+    GameObject* m_cloneRoot = nullptr;
+};
+
+} // namespace engine

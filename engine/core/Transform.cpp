@@ -1,0 +1,198 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+Vector3 SafeInverse(const Vector3& s) {
+    auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
+    return {inv(s.x), inv(s.y), inv(s.z)};
+}
+} // namespace
+
+void Transform::Invalidate() {
+    m_worldDirty = true;
+    ++m_version;
+    for (Transform* c : m_children) c->Invalidate();
+}
+
+uint64_t Transform::version() const { return m_version; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    m_localPosition = p;
+    Invalidate();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    m_localRotation = q;
+    Invalidate();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    m_localScale = s;
+    Invalidate();
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    if (m_worldDirty) {
+        Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
+        m_worldDirty = false;
+    }
+    return m_world;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+Vector3 Transform::position() const {
+    if (!m_parent) return m_localPosition;
+    return m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    Invalidate();
+}
+
+Quaternion Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
+    Invalidate();
+}
+
+Vector3 Transform::lossyScale() const {
+    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    // Exact inverse of TRS chains without a general matrix inverse where possible.
+    Vector3 local = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    Vector3 d = Quaternion::Inverse(m_localRotation) * (local - m_localPosition);
+    return Vector3::Scale(d, SafeInverse(m_localScale));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    if (worldSpace)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    Quaternion q = Quaternion::Euler(eulerDegrees);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(m_localRotation * q);
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return const_cast<Transform*>(t);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == m_parent) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        Log::Error("SetParent: '" + newParent->name() + "' is inside '" + name() + "'", gameObject());
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    if (m_parent) m_parent->RemoveChild(this);
+    m_parent = newParent;
+    if (newParent) newParent->m_children.push_back(this);
+    if (worldPositionStays) {
+        m_localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
+        m_localRotation = newParent ? Quaternion::Inverse(newParent->rotation()) * wr : wr;
+        m_localScale = newParent ? Vector3::Scale(ws, SafeInverse(newParent->lossyScale())) : ws;
+    }
+    Invalidate();
+    if (GameObject* go = gameObject()) go->OnParentChanged();
+}
+
+void Transform::RemoveChild(Transform* child) {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("GetChild: index " + std::to_string(index) + " out of range", gameObject());
+        return nullptr;
+    }
+    return m_children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!m_parent) return 0;
+    auto& s = m_parent->m_children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& s = m_parent->m_children;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (m_parent) SetSiblingIndex(m_parent->childCount());
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->m_children)
+            if (c->gameObject()->name() == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::FindDeep(std::string_view n) const {
+    for (Transform* c : m_children) {
+        if (c->gameObject()->name() == n) return c;
+        if (Transform* t = c->FindDeep(n)) return t;
+    }
+    return nullptr;
+}
+
+void Transform::DetachChildren() {
+    auto copy = m_children;
+    for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+} // namespace engine

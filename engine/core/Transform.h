@@ -1,0 +1,89 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// Position, rotation and scale of an object, relative to its parent. Every object has exactly one,
+// made with it. Children are kept in order.
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    const Vector3& localPosition() const { return m_localPosition; }
+    const Quaternion& localRotation() const { return m_localRotation; }
+    const Vector3& localScale() const { return m_localScale; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::Forward(); }
+    Vector3 right() const { return rotation() * Vector3::Right(); }
+    Vector3 up() const { return rotation() * Vector3::Up(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const Vector3& target, const Vector3& up = Vector3::Up());
+
+    Transform* parent() const { return m_parent; }
+    Transform* root() const;
+    // Re-parents, keeping the world position, rotation and scale when asked (the default) or the
+    // local ones. A parent inside this object's own subtree is refused with an error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+    // A child by name, or a path of names separated by '/' ("Body/Head"); null when missing.
+    Transform* Find(std::string_view path) const;
+    // Depth-first search of the whole subtree by name.
+    Transform* FindDeep(std::string_view name) const;
+    void DetachChildren();
+
+    // Incremented whenever this transform or an ancestor moves (for caches).
+    uint64_t version() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Invalidate();
+    void RemoveChild(Transform* child);
+
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::One();
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    mutable Matrix4x4 m_world;
+    mutable bool m_worldDirty = true;
+    uint64_t m_version = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,228 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+// Where content loading failed: the file, the key inside it, and what was wrong.
+struct ContentError {
+    std::string file;
+    std::string key;
+    std::string message;
+    std::string ToString() const;
+};
+
+// The running game world: every object, the scenes, the frame loop, routines and delayed calls.
+// There is one current world; making a World makes it current, destroying it clears that.
+//
+// A frame (Step): the clock advances; systems' BeginFrame (input, triggers); pending components
+// join the update lists and Start; Update; due Invokes; routines resume; LateUpdate; the end-of-frame
+// flush (destroys, queued scene loads; repeated until nothing is queued); systems' EndFrame (draw,
+// sound).
+class World {
+public:
+    static constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // The folder holding scenes/, templates/ and the other content.
+    void SetContentRoot(std::filesystem::path root) { m_contentRoot = std::move(root); }
+    const std::filesystem::path& ContentRoot() const { return m_contentRoot; }
+
+    // ---- objects ----
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Makes a copy of a template (content/templates/NAME.json) named NAME + "(Clone)". Null and an
+    // error naming the file and key when the template is missing or bad.
+    GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    // Copies a live object with its children and fields, named with "(Clone)".
+    GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    // Marks for destruction at the end of the frame (after `delay` scaled seconds when given). The
+    // object's children go with it.
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Destroys at once. For tools and tests; gameplay uses Destroy.
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& go : m_objects)
+            if (go && !go->IsDestroying() && (includeInactive || go->activeInHierarchy()))
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& go : m_objects)
+            if (go && !go->IsDestroying() && (includeInactive || go->activeInHierarchy()))
+                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    size_t objectCount() const { return m_objects.size(); }
+    size_t updatingCount() const { return m_update.size(); }
+    std::vector<GameObject*> AllObjects() const;
+
+    // ---- scenes ----
+    // Queues a load by name (content/scenes/NAME.json); it takes effect at the end of the frame.
+    void LoadScene(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Reads the scene over a few frames; progress stops at 0.9 while allowSceneActivation is false.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name, LoadSceneMode mode = LoadSceneMode::Single);
+    // Loads at once (start-up, tools, tests). False, with the error logged and returned, when the
+    // scene cannot be read; nothing of the current scene is unloaded then.
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single,
+                      ContentError* error = nullptr);
+    // The same from a stream (tests): `fileName` names it in errors.
+    bool LoadSceneFromStream(std::istream& in, const std::string& sceneName, const std::string& fileName,
+                             LoadSceneMode mode = LoadSceneMode::Single, ContentError* error = nullptr);
+    Scene* GetActiveScene() const;
+    void SetActiveScene(Scene* scene);
+    Scene* GetSceneByName(std::string_view name) const;
+    void UnloadScene(Scene* scene);   // at the end of the frame
+    std::vector<Scene*> Scenes() const;
+    // Called after a scene has loaded (name, mode).
+    std::function<void(Scene&, LoadSceneMode)> sceneLoaded;
+
+    // Reads a template file's JSON (cached). Null and the error when missing or malformed.
+    const nlohmann::json* TemplateData(std::string_view name, ContentError* error = nullptr);
+    bool HasTemplate(std::string_view name) const;
+
+    // ---- frames ----
+    void Step(float unscaledDeltaTime);
+    bool InFrame() const { return m_inFrame; }
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+    // Sends OnApplicationPause / OnApplicationFocus / OnApplicationQuit to every component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    // The program ends after this frame (Application.Quit).
+    void Quit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+    // ---- routines and delayed calls (used through Component) ----
+    RoutineHandle StartRoutine(Component& host, Routine routine, std::string_view name);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Component& host, std::string_view name);
+    void StopAllRoutines(const Component& host);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    size_t RoutineCount() const;
+    void AddInvoke(Component& host, std::string_view method, float delay, float repeat);
+    void CancelInvokes(const Component& host, std::string_view method);
+    bool IsInvoking(const Component& host, std::string_view method) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneLoader;
+
+    struct RoutineEntry {
+        uint64_t id = 0;
+        Handle<Component> host;
+        std::string name;
+        Routine::HandleType coro;
+    };
+    struct InvokeEntry {
+        Handle<Component> host;
+        std::string method;
+        double due = 0;
+        float repeat = -1;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double due = 0;
+    };
+    struct PendingLoad {
+        std::string name;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op;
+        int framesWaited = 0;
+    };
+
+    GameObject* NewObject(std::string name, Transform* parent, uint32_t sceneId);
+    void Register(Component* c);                 // a new component: pending start and lists
+    void AwakeComponent(Component* c);
+    void SetComponentLive(Component* c, bool live); // OnEnable / OnDisable bookkeeping
+    void ActivateTree(GameObject* go);            // wake and enable what became active
+    void DeactivateTree(GameObject* go);
+    void MarkDestroy(GameObject* go);
+    void FlushPendingComponents();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunInvokes();
+    void RunRoutines();
+    void ResumeRoutine(RoutineEntry& e);
+    void ReleaseStoppedFrames();
+    void Flush();
+    bool FlushOnce();
+    void FreeObject(GameObject* go);
+    void ProcessPendingLoads();
+    bool PerformLoad(const nlohmann::json& data, const std::string& sceneName, const std::string& fileName,
+                     LoadSceneMode mode, ContentError* error);
+    void UnloadNow(Scene* scene);
+    Scene* NewScene(const std::string& name);
+    bool ReadSceneFile(const std::string& name, nlohmann::json& out, ContentError& error) const;
+
+    std::filesystem::path m_contentRoot;
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<std::unique_ptr<Scene>> m_scenes;
+    uint32_t m_nextSceneId = 1;
+    uint32_t m_activeSceneId = 0;
+    uint32_t m_keptSceneId = 0;
+
+    std::vector<Component*> m_pendingAdd;         // not yet on the update lists
+    std::vector<Component*> m_pendingStart;
+    std::vector<Component*> m_update;             // sorted by (execution order, sequence)
+    std::vector<Component*> m_lateUpdate;
+    bool m_listsDirty = false;                    // removed entries (null) to compact
+    uint64_t m_nextSequence = 1;
+    std::vector<GameObject*> m_destroyQueue;
+    std::vector<Component*> m_componentDestroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::vector<uint32_t> m_unloadQueue;
+    std::vector<PendingLoad> m_pendingLoads;
+    int m_assembling = 0;                         // >0 while a load builds objects: Awake waits
+
+    std::vector<RoutineEntry> m_routines;
+    uint64_t m_nextRoutineId = 1;
+    std::vector<Routine::HandleType> m_stoppedFrames;   // stopped, freed once off the stack
+    Routine::HandleType m_runningFrame;
+    std::vector<InvokeEntry> m_invokes;
+    std::vector<WorldSystem*> m_systems;
+    std::map<std::string, nlohmann::json, std::less<>> m_templates;
+    bool m_inFrame = false;
+    bool m_quitRequested = false;
+};
+
+} // namespace engine

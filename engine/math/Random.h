@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Quaternion.h"
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+
+// A seedable pseudo-random generator (xoshiro128**) with its own distributions, so a seed
+// replays the same sequence on every platform and standard library. Use an instance, or the
+// static functions which use Global().
+class Random {
+public:
+    // The full generator state; saving and restoring it replays the sequence from that point.
+    struct State {
+        std::array<std::uint32_t, 4> s{};
+        friend bool operator==(const State&, const State&) = default;
+    };
+
+    static constexpr std::uint32_t kDefaultSeed = 0x9E3779B9u;
+
+    constexpr explicit Random(std::uint32_t seed = kDefaultSeed) { Seed(seed); }
+
+    // The generator behind the static functions (one per program; InitState reseeds it).
+    static Random& Global();
+
+    // Instance interface.
+    // Restarts the sequence from seed (any value, 0 included).
+    constexpr void Seed(std::uint32_t seed) {
+        std::uint32_t x = seed;
+        for (std::uint32_t& word : m_state.s) word = SplitMix(x);
+    }
+    State CurrentState() const { return m_state; }
+    // Restores a saved state; an all-zero state (which would stick at zero) reseeds with the default.
+    void RestoreState(const State& st);
+    // Next raw 32 bits.
+    std::uint32_t NextUInt();
+    // Uniform in [0, 1], both ends possible.
+    float NextValue();
+    // Uniform in [a, b], both ends possible (order of a and b does not matter).
+    float NextRange(float a, float b);
+    // Uniform in [a, b): at most b - 1; returns a when b <= a.
+    int NextRange(int a, int b);
+    Vector3 NextInsideUnitSphere();
+    Vector3 NextOnUnitSphere();
+    Vector2 NextInsideUnitCircle();
+    Quaternion NextRotation();
+
+    // Static interface on Global().
+    static void InitState(std::uint32_t seed) { Global().Seed(seed); }
+    static State GetState() { return Global().m_state; }
+    static void SetState(const State& st) { Global().RestoreState(st); }
+    static float value() { return Global().NextValue(); }
+    static float Range(float a, float b) { return Global().NextRange(a, b); }
+    static int Range(int a, int b) { return Global().NextRange(a, b); }
+    static Vector3 insideUnitSphere() { return Global().NextInsideUnitSphere(); }
+    static Vector3 onUnitSphere() { return Global().NextOnUnitSphere(); }
+    static Vector2 insideUnitCircle() { return Global().NextInsideUnitCircle(); }
+    static Quaternion rotation() { return Global().NextRotation(); }
+
+private:
+    // Seeding mixer: advances x and returns a well-scrambled word.
+    static constexpr std::uint32_t SplitMix(std::uint32_t& x) {
+        x += 0x9E3779B9u;
+        std::uint32_t z = x;
+        z = (z ^ (z >> 16u)) * 0x85EBCA6Bu;
+        z = (z ^ (z >> 13u)) * 0xC2B2AE35u;
+        return z ^ (z >> 16u);
+    }
+
+    State m_state;
+};
+
+} // namespace engine

@@ -1,0 +1,2 @@
+// The desktop backend is built in this folder.
+namespace engine::sdl {}
