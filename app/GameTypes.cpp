@@ -1,0 +1,7 @@
+#include "app/GameTypes.h"
+
+#include "engine/core/EngineTypes.h"
+
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+}

@@ -1,5 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -35,9 +37,9 @@ bool SceneLoader::Fail(const std::string& key, const std::string& message) {
 
 GameObject* SceneLoader::Build(const nlohmann::json& entry, Transform* parent, const std::string& key) {
     GameObject* go = BuildInto(entry, parent, key, 0, nullptr);
-    if (go && !parent) m_roots.push_back(go);
-    else if (go && parent && m_roots.empty()) m_roots.push_back(go);
-    return m_failed ? nullptr : go;
+    if (m_failed) return nullptr;
+    if (go) m_roots.push_back(go);
+    return go;
 }
 
 GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key,
@@ -66,7 +68,10 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, nullptr);
         if (!go) return nullptr;
     }
-    if (!go) go = m_world.NewObject("GameObject", parent, parent ? parent->gameObject()->m_sceneId : m_sceneId);
+    if (!go) {
+        go = m_world.NewObject("GameObject", parent, parent ? parent->gameObject()->m_sceneId : m_sceneId);
+        m_created.push_back(go);
+    }
 
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (!IsObjectKey(it.key()))
@@ -168,6 +173,7 @@ GameObject* SceneLoader::Clone(const GameObject& original, Transform* parent) {
 
 GameObject* SceneLoader::CloneInto(const GameObject& original, Transform* parent) {
     GameObject* go = m_world.NewObject(original.name(), parent, parent ? parent->gameObject()->m_sceneId : m_sceneId);
+    m_created.push_back(go);
     go->SetTag(original.tag());
     go->SetLayer(original.layer());
     Transform* ot = original.transform();
@@ -237,7 +243,16 @@ void SceneLoader::Activate() {
 }
 
 void SceneLoader::Abort() {
-    for (GameObject* root : m_roots) m_world.DestroyImmediate(root);
+    // Free the forest of everything made, from its roots.
+    std::vector<Handle<GameObject>> roots;
+    for (GameObject* g : m_created) {
+        Transform* p = g->transform()->parent();
+        bool inner = p && std::find(m_created.begin(), m_created.end(), p->gameObject()) != m_created.end();
+        if (!inner) roots.emplace_back(g);
+    }
+    m_created.clear();
+    for (auto& h : roots)
+        if (GameObject* g = h.Get()) m_world.DestroyImmediate(g);
     m_roots.clear();
     m_fields.clear();
 }

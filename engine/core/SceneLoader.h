@@ -55,6 +55,7 @@ private:
     std::string m_file;
     uint32_t m_sceneId;
     std::vector<GameObject*> m_roots;
+    std::vector<GameObject*> m_created;
     std::vector<PendingFields> m_fields;
     ContentError m_error;
     bool m_failed = false;

@@ -1,0 +1,8 @@
+#include "app/DemoSpinner.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+void DemoSpinner::Update() { transform()->Rotate(engine::Vector3(0, _Speed * engine::Time::deltaTime(), 0)); }
+
+void DemoSpinner::Describe(engine::TypeBuilder& b) { b.Field("_Speed", &DemoSpinner::_Speed); }

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// Turns its object about the vertical axis.
+class DemoSpinner : public engine::Component {
+public:
+    float _Speed = 90.0f;   // degrees a second
+    void Update() override;
+    static void Describe(engine::TypeBuilder& b);
+};

@@ -1,0 +1,11 @@
+#include "app/DemoTypes.h"
+
+#include "app/DemoOrb.h"
+#include "app/DemoSpawner.h"
+#include "app/DemoSpinner.h"
+
+void RegisterDemoTypes() {
+    engine::ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
+    engine::ComponentRegistry::Register<DemoOrb>("DemoOrb");
+    engine::ComponentRegistry::Register<DemoSpawner>("DemoSpawner");
+}

@@ -1,0 +1,153 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "app/DemoTypes.h"
+#include "app/GameTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/sdl/DesktopBackend.h"
+
+namespace {
+
+constexpr const char* kDefaultScene = "Demo";
+
+uint64_t Fnv1a(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+} // namespace
+
+GameApp::GameApp(Options options) : m_options(std::move(options)) {}
+
+GameApp::~GameApp() { ShutDown(); }
+
+bool GameApp::SetUp() {
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(m_options.logLevel, level);
+    engine::Log::SetMinimumLevel(level);
+    engine::Log::SetFailOnError(m_options.failOnError);
+
+    std::string dataDir = m_options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : m_options.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        engine::Log::Error("cannot make the data folder " + dataDir + ": " + ec.message());
+        return false;
+    }
+    engine::Preferences::Install(
+        std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::DefaultPath(dataDir)));
+
+    uint32_t seed = m_options.seed;
+    if (!m_options.seedGiven && !m_options.headless)
+        seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
+    engine::Time::Reset();
+
+    m_world = std::make_unique<engine::World>();
+    if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
+    RegisterGameTypes();
+    RegisterDemoTypes();
+
+    if (!m_options.headless) {
+        m_backend = engine::sdl::CreateDesktopBackend();
+        engine::BackendConfig config;
+        config.width = m_options.windowWidth;
+        config.height = m_options.windowHeight;
+        if (!m_backend || !m_backend->Open(config, *m_world)) {
+            engine::Log::Error("no window could be opened (try --headless)");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameApp::StartScene() {
+    m_startScene = m_options.scene.empty() ? kDefaultScene : m_options.scene;
+    engine::ContentError err;
+    if (!m_world->LoadSceneNow(m_startScene, engine::LoadSceneMode::Single, &err)) {
+        std::fprintf(stderr, "gemring: cannot start: %s\n", err.ToString().c_str());
+        return false;
+    }
+    return true;
+}
+
+int GameApp::Run() {
+    if (!SetUp()) return 1;
+    if (!StartScene()) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (m_options.frames < 0 || m_frames < m_options.frames) {
+        float dt = kFixedFrameTime;
+        if (m_backend) {
+            if (!m_backend->PumpEvents()) break;
+            auto now = Clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (m_frames == 0 || m_options.frames >= 0) dt = kFixedFrameTime;   // a counted run replays exactly
+        }
+        m_world->Step(dt);
+        ++m_frames;
+        if (m_backend) m_backend->Present();
+        if (m_world->QuitRequested()) break;
+        if (engine::Log::FailOnError() && engine::Log::HasFailed()) break;
+    }
+
+    int code = 0;
+    if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = 1;
+    if (m_options.headless || m_options.frames >= 0) std::printf("%s\n", Summary().c_str());
+    if (engine::Log::FailOnError() && engine::Log::HasFailed()) {
+        std::fprintf(stderr, "gemring: stopped on error: %s\n", engine::Log::FirstFailure().c_str());
+        code = 1;
+    }
+    ShutDown();
+    return code;
+}
+
+std::string GameApp::Summary() const {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    size_t objects = 0;
+    if (m_world) {
+        for (engine::GameObject* g : m_world->AllObjects()) {
+            if (g->IsDestroying()) continue;
+            ++objects;
+            h = Fnv1a(h, g->name().data(), g->name().size());
+            engine::Vector3 p = g->transform()->position();
+            float v[3] = {p.x, p.y, p.z};
+            h = Fnv1a(h, v, sizeof v);
+        }
+    }
+    char line[256];
+    std::snprintf(line, sizeof line, "gemring: scene=%s frames=%ld time=%.3f objects=%zu routines=%zu state=%016" PRIx64,
+                  m_startScene.c_str(), m_frames, static_cast<double>(engine::Time::time()), objects,
+                  m_world ? m_world->RoutineCount() : 0, h);
+    return line;
+}
+
+void GameApp::ShutDown() {
+    if (m_world) {
+        m_world->SendApplicationQuit();
+        m_world.reset();
+    }
+    if (m_backend) {
+        m_backend->Close();
+        m_backend.reset();
+    }
+    if (auto store = engine::Preferences::Uninstall()) store->Save();
+}

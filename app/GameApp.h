@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace engine {
+class World;
+class Backend;
+} // namespace engine
+
+// The program: sets up logging, the data folder and its stores, the world and its systems, picks
+// the backend (a window, or none when headless), runs frames and reports.
+class GameApp {
+public:
+    explicit GameApp(Options options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Runs to the end; the program's exit code.
+    int Run();
+
+    // One line that sums up the run: frames, game time, objects and a hash of their places, so two
+    // runs with the same seed can be compared.
+    std::string Summary() const;
+
+    static constexpr float kFixedFrameTime = 1.0f / 60.0f;
+
+private:
+    bool SetUp();
+    bool StartScene();
+    void ShutDown();
+
+    Options m_options;
+    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::Backend> m_backend;
+    long m_frames = 0;
+    std::string m_startScene;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the program was asked to do on its command line.
+struct Options {
+    bool headless = false;
+    std::string stage;              // start this stage directly
+    bool bot = false;               // let the auto-play bot play
+    uint32_t seed = 0;
+    bool seedGiven = false;
+    long frames = -1;               // stop after this many frames (-1: run until quit)
+    std::string dataDir;            // where progress and settings live
+    std::string screenshot;         // write the last frame here as PNG
+    std::string logLevel = "info";
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string scene;              // start scene (default: the title scene, or the demo)
+    std::string contentDir;         // default: the built-in content folder
+    bool failOnError = false;       // exit non-zero after the first logged error
+
+    // Parses argv; on --help or an error prints to stdout/stderr and returns the exit code.
+    static std::optional<int> Parse(int argc, char** argv, Options& out);
+};

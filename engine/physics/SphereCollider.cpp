@@ -1,0 +1,59 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void SphereCollider::Describe(TypeBuilder& b) {
+    Collider::Describe(b);
+    b.Field("center", &SphereCollider::m_center, Vector3::Zero());
+    b.Field("radius", &SphereCollider::m_radius, kDefaultRadius);
+}
+
+Vector3 SphereCollider::worldCenter() const { return transform()->TransformPoint(m_center); }
+
+float SphereCollider::worldRadius() const {
+    const Vector3 s = transform()->lossyScale();
+    const float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return std::fabs(m_radius) * largest;
+}
+
+Bounds SphereCollider::bounds() const {
+    const float r = worldRadius();
+    Bounds b;
+    b.center = worldCenter();
+    b.extents = {r, r, r};
+    return b;
+}
+
+bool SphereCollider::OverlapsSphere(const Vector3& c, float r) const {
+    const float reach = worldRadius() + r;
+    return (worldCenter() - c).sqrMagnitude() <= reach * reach;
+}
+
+bool SphereCollider::OverlapsBox(const OrientedBox& box) const { return box.IntersectsSphere(worldCenter(), worldRadius()); }
+
+bool SphereCollider::Overlaps(const Collider& other) const { return other.OverlapsSphere(worldCenter(), worldRadius()); }
+
+bool SphereCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    const Vector3 c = worldCenter();
+    const float r = worldRadius();
+    const Vector3 oc = ray.origin - c;
+    const float b = Vector3::Dot(oc, ray.direction);
+    const float cc = oc.sqrMagnitude() - r * r;
+    if (cc > 0.0f && b > 0.0f) return false;   // outside and heading away
+    const float disc = b * b - cc;
+    if (disc < 0.0f) return false;
+    const float t = -b - std::sqrt(disc);
+    if (t < 0.0f || t > maxDistance) return false;   // a ray starting inside does not hit
+    hit.distance = t;
+    hit.point = ray.GetPoint(t);
+    hit.normal = r > 0.0f ? (hit.point - c) / r : -ray.direction;
+    hit.textureCoord = Vector2::Zero();
+    return true;
+}
+
+} // namespace engine

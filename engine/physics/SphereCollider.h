@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A sphere around a local centre. Its world radius is `radius` times the largest magnitude of
+// the object's lossy scale, so it stays round under any scale. Data fields "center", "radius",
+// "isTrigger".
+class SphereCollider : public Collider {
+public:
+    static void Describe(TypeBuilder& b);
+
+    const Vector3& center() const { return m_center; }
+    void SetCenter(const Vector3& c) { m_center = c; }
+    // In local units; a negative radius counts as its magnitude.
+    float radius() const { return m_radius; }
+    void SetRadius(float r) { m_radius = r; }
+
+    Vector3 worldCenter() const;
+    float worldRadius() const;
+
+    Bounds bounds() const override;
+    bool OverlapsSphere(const Vector3& center, float radius) const override;
+    bool OverlapsBox(const OrientedBox& box) const override;
+    bool Overlaps(const Collider& other) const override;
+
+protected:
+    bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+
+private:
+    static constexpr float kDefaultRadius = 0.5f;
+    Vector3 m_center;
+    float m_radius = kDefaultRadius;
+};
+
+} // namespace engine

@@ -1,2 +1,0 @@
-// The desktop backend is built in this folder.
-namespace engine::sdl {}

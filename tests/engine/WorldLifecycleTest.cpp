@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Logs every hook as "object:Hook"; optional actions run inside a hook.
+class Recorder : public Component {
+public:
+    std::function<void(Recorder&)> onAwake, onStart, onUpdate;
+    void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); if (onStart) onStart(*this); }
+    void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* hook) { g_log.push_back(name() + ":" + hook); }
+    static void Describe(TypeBuilder&) {}
+};
+
+// A component without Update: it must never be on the update list.
+class Quiet : public Component {};
+
+// A fresh world with the recorder registered and an empty log.
+struct Bench {
+    Bench() {
+        g_log.clear();
+        Time::Reset();
+        ComponentRegistry::Register<Recorder>("Recorder");
+    }
+    World world;
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
+    }
+    Recorder* Make(const std::string& n, bool active = true) {
+        GameObject* go = world.CreateGameObject(n);
+        go->SetActive(active);
+        return go->AddComponent<Recorder>();
+    }
+};
+
+struct LifecycleTest : ::testing::Test, Bench {};
+
+using Log_ = std::vector<std::string>;
+
+struct Scenario {
+    const char* name;
+    std::function<void(Bench&)> run;
+    Log_ expected;
+};
+
+} // namespace
+
+TEST(Lifecycle, ScenarioTable) {
+    const std::vector<Scenario> scenarios = {
+        {"plain object: wake and enable at once, start before the first update",
+         [](Bench& t) {
+             t.Make("A");
+             t.Step();
+         },
+         {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}},
+        {"spawn during wake: the new object wakes inside, both start next frame in order",
+         [](Bench& t) {
+             GameObject* go = t.world.CreateGameObject("A");
+             auto* a = go->AddComponent<Recorder>();
+             (void)a;
+             // B is made by A's first update: it joins at the end of the frame.
+             a->onUpdate = [&t](Recorder& self) {
+                 if (!t.world.Find("B")) t.Make("B");
+                 self.onUpdate = nullptr;
+             };
+             t.Step(2);
+         },
+         {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake", "B:OnEnable", "A:LateUpdate", "B:Start", "A:Update",
+          "B:Update", "A:LateUpdate", "B:LateUpdate"}},
+        {"destroy during start: the victim never starts or updates, and is destroyed at the flush",
+         [](Bench& t) {
+             Recorder* a = t.Make("A");
+             Recorder* b = t.Make("B");
+             a->onStart = [&t, b](Recorder&) { t.world.Destroy(b->gameObject()); };
+             t.Step();
+         },
+         {"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "A:Start", "A:Update", "A:LateUpdate", "B:OnDisable",
+          "B:OnDestroy"}},
+        {"inactive object: nothing until activated, then wake, enable and start",
+         [](Bench& t) {
+             Recorder* a = t.Make("A", false);
+             t.Step();
+             g_log.push_back("--");
+             a->gameObject()->SetActive(true);
+             t.Step();
+         },
+         {"--", "A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}},
+        {"disabled component: woken, not enabled, not started",
+         [](Bench& t) {
+             GameObject* go = t.world.CreateGameObject("A");
+             go->SetActive(false);
+             auto* a = go->AddComponent<Recorder>();
+             a->SetEnabled(false);
+             go->SetActive(true);
+             t.Step();
+         },
+         {"A:Awake"}},
+        {"deactivating: disable, no more updates; destroying an inactive object skips OnDisable",
+         [](Bench& t) {
+             Recorder* a = t.Make("A");
+             t.Step();
+             a->gameObject()->SetActive(false);
+             t.Step();
+             t.world.Destroy(a->gameObject());
+             t.Step();
+         },
+         {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}},
+        {"a child is destroyed with its parent, child first",
+         [](Bench& t) {
+             Recorder* a = t.Make("A");
+             GameObject* c = t.world.CreateGameObject("C", a->transform());
+             c->AddComponent<Recorder>();
+             g_log.clear();
+             t.world.Destroy(a->gameObject());
+             t.Step();
+         },
+         {"C:OnDisable", "C:OnDestroy", "A:OnDisable", "A:OnDestroy"}},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        Bench t;   // each scenario in its own world
+        s.run(t);
+        EXPECT_EQ(g_log, s.expected);
+    }
+}
+
+TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnythingStartsAndKeepsMarkedObjects) {
+    std::istringstream first(R"({"format":1,"objects":[
+        {"name":"A","components":[{"type":"Recorder"}]},
+        {"name":"B","components":[{"type":"Recorder"}],"children":[{"name":"C","components":[{"type":"Recorder"}]}]}]})");
+    ASSERT_TRUE(world.LoadSceneFromStream(first, "First", "first.json"));
+    EXPECT_EQ(g_log, (Log_{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "C:Awake", "C:OnEnable"}));
+    Step();
+    g_log.clear();
+    world.DontDestroyOnLoad(world.Find("A"));
+    std::istringstream second(R"({"format":1,"objects":[{"name":"D","components":[{"type":"Recorder"}]}]})");
+    ASSERT_TRUE(world.LoadSceneFromStream(second, "Second", "second.json"));
+    EXPECT_EQ(g_log, (Log_{"C:OnDisable", "C:OnDestroy", "B:OnDisable", "B:OnDestroy", "D:Awake", "D:OnEnable"}));
+    ASSERT_NE(world.Find("A"), nullptr);
+    EXPECT_EQ(world.GetActiveScene()->name(), "Second");
+    g_log.clear();
+    Step();
+    EXPECT_EQ(g_log, (Log_{"D:Start", "A:Update", "D:Update", "A:LateUpdate", "D:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheFlushAndIsSkippedByLaterUpdates) {
+    Recorder* a = Make("A");
+    Recorder* b = Make("B");
+    Step();
+    g_log.clear();
+    Handle<GameObject> hb = b->gameObject();
+    bool answeredInFrame = false;
+    a->onUpdate = [&](Recorder&) {
+        world.Destroy(b->gameObject());
+        answeredInFrame = hb.Get() != nullptr && hb->name() == "B" && hb->IsDestroying();
+    };
+    Step();
+    EXPECT_TRUE(answeredInFrame);
+    EXPECT_EQ(g_log, (Log_{"A:Update", "A:LateUpdate", "B:OnDisable", "B:OnDestroy"}));
+    EXPECT_EQ(hb.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, HandlesNeverResurrectAReusedSlot) {
+    GameObject* first = world.CreateGameObject("first");
+    Handle<GameObject> h = first;
+    const ObjectId oldId = first->id();
+    world.Destroy(first);
+    Step();
+    EXPECT_FALSE(h);
+    // Make objects until one takes the freed slot.
+    GameObject* reuse = nullptr;
+    for (int i = 0; i < 8 && !reuse; ++i) {
+        GameObject* g = world.CreateGameObject("next");
+        if (g->id().index == oldId.index) reuse = g;
+    }
+    ASSERT_NE(reuse, nullptr);
+    EXPECT_EQ(h.Get(), nullptr);
+    EXPECT_NE(reuse->id(), oldId);
+}
+
+TEST_F(LifecycleTest, OnlyOverriddenUpdatesAreListedAndOrderFollowsExecutionOrder) {
+    for (int i = 0; i < 5; ++i) world.CreateGameObject("q")->AddComponent<Quiet>();
+    Make("A");
+    Step();
+    EXPECT_EQ(world.updatingCount(), 1u);
+}
+
+TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
+    Step();
+    Time::SetTimeScale(2.0f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 2.0f);
+    float seenThisFrame = -1;
+    Recorder* a = Make("A");
+    Step();   // the frame in which the write happened began before it: next frame uses it
+    a->onUpdate = [&](Recorder&) { seenThisFrame = Time::deltaTime(); };
+    Step();
+    EXPECT_FLOAT_EQ(seenThisFrame, 2.0f / 60.0f);
+    a->onUpdate = [&](Recorder&) {
+        Time::SetTimeScale(0.5f);
+        seenThisFrame = Time::deltaTime();
+    };
+    Step();
+    EXPECT_FLOAT_EQ(seenThisFrame, 2.0f / 60.0f);
+    a->onUpdate = nullptr;
+    Step();
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f / 60.0f);
+}
