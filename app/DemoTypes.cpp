@@ -1,6 +1,7 @@
 #include "app/DemoTypes.h"
 
 #include "app/DemoOrb.h"
+#include "app/DemoProbe.h"
 #include "app/DemoSpawner.h"
 #include "app/DemoSpinner.h"
 
@@ -8,4 +9,5 @@ void RegisterDemoTypes() {
     engine::ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
     engine::ComponentRegistry::Register<DemoOrb>("DemoOrb");
     engine::ComponentRegistry::Register<DemoSpawner>("DemoSpawner");
+    engine::ComponentRegistry::Register<DemoProbe>("DemoProbe");
 }

@@ -14,6 +14,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/platform/Platform.h"
+#include "engine/runtime/EngineRuntime.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -50,6 +52,8 @@ bool GameApp::SetUp() {
         engine::Log::Error("cannot make the data folder " + dataDir + ": " + ec.message());
         return false;
     }
+    engine::Platform::SetDataDir(dataDir);
+    engine::Platform::SetOpenURLsExternally(!m_options.headless);
     engine::Preferences::Install(
         std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::DefaultPath(dataDir)));
 
@@ -59,7 +63,8 @@ bool GameApp::SetUp() {
     engine::Random::InitState(seed);
     engine::Time::Reset();
 
-    m_world = std::make_unique<engine::World>();
+    m_runtime = std::make_unique<engine::EngineRuntime>();
+    m_world = &m_runtime->world();
     if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
     RegisterGameTypes();
     RegisterDemoTypes();
@@ -141,9 +146,10 @@ std::string GameApp::Summary() const {
 }
 
 void GameApp::ShutDown() {
-    if (m_world) {
+    if (m_runtime) {
         m_world->SendApplicationQuit();
-        m_world.reset();
+        m_world = nullptr;
+        m_runtime.reset();
     }
     if (m_backend) {
         m_backend->Close();

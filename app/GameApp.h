@@ -5,8 +5,9 @@
 #include "app/Options.h"
 
 namespace engine {
-class World;
 class Backend;
+class EngineRuntime;
+class World;
 } // namespace engine
 
 // The program: sets up logging, the data folder and its stores, the world and its systems, picks
@@ -33,7 +34,8 @@ private:
     void ShutDown();
 
     Options m_options;
-    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::EngineRuntime> m_runtime;
+    engine::World* m_world = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
     long m_frames = 0;
     std::string m_startScene;

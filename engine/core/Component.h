@@ -51,6 +51,7 @@ public:
     // Physics triggers (a collider on this object overlapping another).
     virtual void OnTriggerEnter(class Collider* /*other*/) {}
     virtual void OnTriggerExit(class Collider* /*other*/) {}
+    virtual void OnTriggerStay(class Collider* /*other*/) {}
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform* transform() const;

@@ -134,9 +134,9 @@ void World::AwakeComponent(Component* c) {
 void World::SetComponentLive(Component* c, bool live) {
     if (live && !c->m_enabledCalled) {
         c->m_enabledCalled = true;
-        if (!c->m_started && !c->m_onUpdateList && std::find(m_pendingStart.begin(), m_pendingStart.end(), c) == m_pendingStart.end())
-            ; // joins the start list when it joins the update lists
-        else if (!c->m_started && std::find(m_pendingStart.begin(), m_pendingStart.end(), c) == m_pendingStart.end())
+        // A component not yet on the lists joins the start list when it joins them.
+        if (!c->m_started && c->m_onUpdateList &&
+            std::find(m_pendingStart.begin(), m_pendingStart.end(), c) == m_pendingStart.end())
             m_pendingStart.push_back(c);
         Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     } else if (!live && c->m_enabledCalled) {
@@ -483,9 +483,7 @@ bool World::FlushOnce() {
             if (c->m_awoken) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
         // Every component going away now: off the lists, routines and calls.
-        auto dead = [](Component* c) {
-            return c->m_destroying && (c->m_gameObject->m_destroying || true);
-        };
+        auto dead = [](Component* c) { return c->m_destroying; };
         std::vector<Component*> leaving;
         std::vector<GameObject*> leavingObjects;
         for (GameObject* r : doomed) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
@@ -17,19 +19,28 @@ constexpr float kBoundsSlack = 1e-3f;
 
 } // namespace
 
-void MeshCollider::Describe(TypeBuilder& b) { Collider::Describe(b); }
+void MeshCollider::Describe(TypeBuilder& b) {
+    Collider::Describe(b);
+    b.Field("mesh", &MeshCollider::m_mesh);
+}
 
-const std::vector<Vector3>& MeshCollider::WorldVertices() const {
+std::shared_ptr<Mesh> MeshCollider::sharedMesh() const {
+    if (m_mesh) return m_mesh;
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    return filter ? filter->sharedMesh() : nullptr;
+}
+
+const std::vector<Vector3>& MeshCollider::WorldVertices(const std::shared_ptr<Mesh>& mesh) const {
     const Transform* t = transform();
-    if (m_cachedMesh != m_mesh || !m_mesh || m_cachedMeshVersion != m_mesh->version() ||
+    if (m_cachedMesh != mesh || !mesh || m_cachedMeshVersion != mesh->version() ||
         m_cachedTransformVersion != t->version()) {
-        m_cachedMesh = m_mesh;
+        m_cachedMesh = mesh;
         m_worldVertices.clear();
         m_worldBounds = Bounds(t->position(), Vector3::Zero());
-        if (m_mesh) {
-            m_cachedMeshVersion = m_mesh->version();
+        if (mesh) {
+            m_cachedMeshVersion = mesh->version();
             const Matrix4x4 m = t->localToWorldMatrix();
-            const auto& local = m_mesh->vertices();
+            const auto& local = mesh->vertices();
             m_worldVertices.reserve(local.size());
             for (const Vector3& v : local) m_worldVertices.push_back(m.MultiplyPoint3x4(v));
             if (!m_worldVertices.empty()) {
@@ -43,20 +54,21 @@ const std::vector<Vector3>& MeshCollider::WorldVertices() const {
 }
 
 Bounds MeshCollider::bounds() const {
-    WorldVertices();
+    WorldVertices(sharedMesh());
     return m_worldBounds;
 }
 
 bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const std::vector<Vector3>& verts = WorldVertices();
-    if (!m_mesh || verts.empty()) return false;
+    const std::shared_ptr<Mesh> mesh = sharedMesh();
+    const std::vector<Vector3>& verts = WorldVertices(mesh);
+    if (!mesh || verts.empty()) return false;
     Bounds reach = m_worldBounds;
     reach.Expand(kBoundsSlack);
     float entry = 0.0f;
     if (!reach.IntersectRay(ray.origin, ray.direction, entry) || entry > maxDistance) return false;
 
-    const std::vector<uint32_t>& tris = m_mesh->triangles();
-    const std::vector<Vector2>& uv = m_mesh->uv();
+    const std::vector<uint32_t>& tris = mesh->triangles();
+    const std::vector<Vector2>& uv = mesh->uv();
     const bool hasUV = uv.size() == verts.size();
     const size_t count = verts.size();
     bool found = false;

@@ -50,7 +50,6 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     bool found = false;
     float best = maxDistance;
     RaycastHit candidate;
-    // Casting may not change the registry, but a copy keeps that an assumption of nobody.
     for (Collider* c : ActiveColliders()) {
         if (!Queryable(*c, layerMask)) continue;
         if (c->Raycast(ray, best, candidate) && (!found || candidate.distance < best)) {

@@ -1,8 +1,164 @@
 #include "engine/render/Mesh.h"
 
+#include <fstream>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/render/AssetTokens.h"
+#include "engine/render/ContentFiles.h"
 
 namespace engine {
+
+namespace {
+
+struct MeshCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Mesh>> byPath;
+};
+
+MeshCache& GetMeshCache() {
+    static MeshCache c;
+    return c;
+}
+
+template <class T>
+bool ReadList(const nlohmann::json& j, const char* key, std::vector<T>& out, std::string& error) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    std::string err;
+    if (!CodecFor<std::vector<T>>().Read(*it, &out, nullptr, err)) {
+        error = std::string(key) + ": " + err;
+        return false;
+    }
+    return true;
+}
+
+// A mesh file's contents; null and `error` (naming the key) when something is wrong.
+std::shared_ptr<Mesh> ReadMeshJson(const std::string& name, const nlohmann::json& j, std::string& error) {
+    if (!j.is_object()) {
+        error = "expected an object";
+        return nullptr;
+    }
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uv, uv2;
+    std::vector<Color> colors;
+    std::vector<uint32_t> triangles;
+    if (!ReadList(j, "vertices", vertices, error) || !ReadList(j, "uv", uv, error) ||
+        !ReadList(j, "uv2", uv2, error) || !ReadList(j, "colors", colors, error) ||
+        !ReadList(j, "triangles", triangles, error))
+        return nullptr;
+    const auto sized = [&](size_t n, const char* key) {
+        if (n == 0 || n == vertices.size()) return true;
+        error = std::string(key) + ": " + std::to_string(n) + " entries for " + std::to_string(vertices.size()) +
+                " vertices";
+        return false;
+    };
+    if (!sized(uv.size(), "uv") || !sized(uv2.size(), "uv2") || !sized(colors.size(), "colors")) return nullptr;
+    if (triangles.size() % 3 != 0) {
+        error = "triangles: not a multiple of 3";
+        return nullptr;
+    }
+    for (uint32_t i : triangles)
+        if (i >= vertices.size()) {
+            error = "triangles: index " + std::to_string(i) + " past " + std::to_string(vertices.size()) + " vertices";
+            return nullptr;
+        }
+    auto m = std::make_shared<Mesh>(name);
+    m->SetVertices(std::move(vertices));
+    m->SetUV(std::move(uv));
+    m->SetUV2(std::move(uv2));
+    m->SetColors(std::move(colors));
+    m->SetTriangles(std::move(triangles));
+    return m;
+}
+
+} // namespace
+
+Mesh::Mesh(const Mesh& other)
+    : std::enable_shared_from_this<Mesh>(),
+      m_name(other.m_name),
+      m_vertices(other.m_vertices),
+      m_uv(other.m_uv),
+      m_uv2(other.m_uv2),
+      m_colors(other.m_colors),
+      m_triangles(other.m_triangles),
+      m_bounds(other.m_bounds) {}
+
+Mesh& Mesh::operator=(const Mesh& other) {
+    if (this == &other) return *this;
+    m_name = other.m_name;
+    m_vertices = other.m_vertices;
+    m_uv = other.m_uv;
+    m_uv2 = other.m_uv2;
+    m_colors = other.m_colors;
+    m_triangles = other.m_triangles;
+    m_bounds = other.m_bounds;
+    ++m_version;
+    return *this;
+}
+
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& error) {
+    if (AssetTokens::IsToken(name)) {
+        if (auto m = AssetTokens::Resolve<Mesh>(name)) return m;
+        error = "mesh '" + name + "' no longer exists";
+        return nullptr;
+    }
+    MeshCache& cache = GetMeshCache();
+    if (name == kQuadName) {
+        std::lock_guard lock(cache.mutex);
+        auto& quad = cache.byPath[std::string("#builtin:") + kQuadName];
+        if (!quad) {
+            quad = Quad();
+            quad->m_assetName = kQuadName;
+        }
+        return quad;
+    }
+    const std::filesystem::path path = ContentFiles::Path("meshes", name, ".json");
+    if (path.empty()) {
+        error = "unknown mesh '" + name + "'";
+        return nullptr;
+    }
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.byPath.find(key);
+        if (it != cache.byPath.end()) return it->second;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        error = "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")";
+        return nullptr;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        error = key + ": not valid JSON";
+        return nullptr;
+    }
+    std::string why;
+    auto m = ReadMeshJson(name, j, why);
+    if (!m) {
+        error = key + ": " + why;
+        return nullptr;
+    }
+    m->m_assetName = name;
+    std::lock_guard lock(cache.mutex);
+    cache.byPath.emplace(key, m);
+    return m;
+}
+
+const std::string& Mesh::AssetName() const {
+    if (!m_assetName.empty()) return m_assetName;
+    if (m_token.empty()) {
+        auto self = weak_from_this().lock();
+        if (!self) return m_name;
+        m_token = AssetTokens::TokenFor(std::const_pointer_cast<Mesh>(self));
+    }
+    return m_token;
+}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
     m_vertices = std::move(v);

@@ -14,10 +14,26 @@ namespace engine {
 // Geometry: vertices with texture coordinates (two sets), colours and triangles (three indices
 // each). The bounds are recomputed by RecalculateBounds (and by the setters of vertices). A version
 // counter changes with every edit, so a backend knows when to upload again.
-class Mesh {
+//
+// As a designer field a mesh is named: "Quad" (the shared built-in unit quad), a mesh file
+// content/meshes/NAME.json ({"vertices":[[x,y,z],...], "uv":[[u,v],...], "uv2":..., "colors":
+// [[r,g,b,a],...], "triangles":[i,...]}), or a runtime token for a mesh made in code.
+class Mesh : public std::enable_shared_from_this<Mesh> {
 public:
+    static constexpr const char* kQuadName = "Quad";
+
     Mesh() = default;
     explicit Mesh(std::string name) : m_name(std::move(name)) {}
+    // A copy is a new mesh with the same contents (it does not take over the other's asset name
+    // or token). Assignment copies the contents and counts as an edit.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
+    // A mesh by name (see above): built-in and file meshes are read once and shared. Null and
+    // `error` for an unknown name or a bad file (the file and key named).
+    static std::shared_ptr<Mesh> LoadAsset(const std::string& name, std::string& error);
+    // The name a designer field writes: the built-in or file name, or a runtime token.
+    const std::string& AssetName() const;
 
     const std::string& name() const { return m_name; }
     void SetName(std::string n) { m_name = std::move(n); }
@@ -62,6 +78,8 @@ private:
     std::vector<uint32_t> m_triangles;
     Bounds m_bounds;
     uint64_t m_version = 1;
+    std::string m_assetName;          // set for built-in and file meshes
+    mutable std::string m_token;      // runtime token, made on first AssetName()
 };
 
 } // namespace engine

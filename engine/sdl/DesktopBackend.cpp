@@ -1,12 +1,9 @@
 #include "engine/sdl/DesktopBackend.h"
 
-#include "engine/core/Log.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace engine::sdl {
 
-std::unique_ptr<Backend> CreateDesktopBackend() {
-    Log::Error("this build has no desktop backend yet; run with --headless");
-    return nullptr;
-}
+std::unique_ptr<Backend> CreateDesktopBackend() { return std::make_unique<SdlBackend>(); }
 
 } // namespace engine::sdl

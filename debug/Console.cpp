@@ -1,0 +1,38 @@
+#include "debug/Console.h"
+
+#include "debug/GubboBot2.h"
+#include "foundation/ManagerInstance.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "stage/GameStatus.h"
+#include "stage/LogicManager.h"
+
+void Console::Describe(engine::TypeBuilder& b) {
+    b.Field("_AddExtraMoney", &Console::_AddExtraMoney, false);
+    b.Field("_GodMode", &Console::_GodMode, false);
+    b.Field("_ShowHelathBar", &Console::_ShowHelathBar, false);
+    b.Field("_EnableBot", &Console::_EnableBot, false);
+    b.Field("_BotPlayPerfect", &Console::_BotPlayPerfect, false);
+    b.Field("_BotSellTowers", &Console::_BotSellTowers, false);
+    b.Field("_CasualMode", &Console::_CasualMode, false);
+}
+
+void Console::Awake() {
+    ManagerInstance::Register(instance, this);
+    GodMode = _GodMode;
+}
+
+void Console::Start() {
+    if (_AddExtraMoney)
+        if (GameStatus* status = GameStatus::instance.Get()) status->SetCurrentMoney(status->CurrentMoney() + kExtraMoney);
+}
+
+void Console::StartBot() {
+    GameStatus* status = GameStatus::instance.Get();
+    if (status) {
+        status->EnableBot(_EnableBot, _BotPlayPerfect, _BotSellTowers);
+        status->SetSpeedUp(PlayerPrefsWrapper::GetIntSecure("SpeedUp", kDefaultBotSpeed));
+        LogicManager::SetSpeedUp(status->SpeedUp());
+    }
+    if (GubboBot2* bot = GubboBot2::instance.Get())
+        bot->SetNumTriesBeforeReturn(PlayerPrefsWrapper::GetIntSecure("NumBeforeReturn", 0));
+}

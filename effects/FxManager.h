@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "effects/FxData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The stage's registry of particle effects. At wake it makes one instance of every effect
+// template in its table, parents it under itself and switches its emission off; gameplay then fires
+// an effect by identifier at a position, which moves that one instance there and makes each of its
+// emitters emit one burst, so no object is made or destroyed per shot, hit or death. It also adopts
+// effect objects that must outlive their creator (AddFx). Reached through `instance`.
+//
+// A table row without a template, with an identifier outside EFxId, or repeating an identifier
+// already in the table is logged and skipped (the first row of an identifier serves).
+class FxManager : public engine::Component {
+public:
+    enum class EFxId {
+        NONE = 0, RED_FIRE = 1, RED_HIT = 2, RB_FIRE = 3, RB_HIT = 4, BLUE_FIRE = 5, BLUE_HIT = 6, SLOW_FIRE = 7,
+        SLOW_HIT = 8, MONSTER_RED_DIE = 9, MONSTER_BLUE_DIE = 10, RED_BIG_DADDY_DIE = 11, TESLA_FIRE = 12,
+        LASER_FIRE = 13, TWIN_FIRE = 14, METEOR = 15, FX_UNDERCONSTRACTION_RED = 16, FX_UNDERCONSTRACTION_BLUE = 17,
+        FX_UNDERCONSTRACTION_RED_BLUE = 18, FX_TOWER_AVAILABLE = 19, BLUE_BIG_DADDY_DIE = 20, BLUE_LV2_FIRE = 21,
+        BLUE_LV3_FIRE = 22, BLUE_LV4_FIRE = 23, COIN_TAKE = 24, RB_LV2_FIRE = 25, RB_LV3_FIRE = 26, RB_LV4_FIRE = 27,
+        RED_LV2_HIT = 28, RED_LV3_HIT = 29, RED_LV4_HIT = 30, EARTHQUAKE = 31, COIN_TAKE_100 = 32, TOWER_UPGRADE = 33,
+        FINGER_COLL_COINS = 34, COIN_TAKE_1000 = 35,
+    };
+    static constexpr int kFxIdCount = 36;
+
+    // The registry of the current scene.
+    static engine::Handle<FxManager> instance;
+
+    // ---- designer-set ----
+    std::vector<FxData> _Fxs;
+
+    static void Describe(engine::TypeBuilder& b);
+    void Awake() override;
+
+    // Fires the effect at a position (one burst of each of its emitters). An identifier without a
+    // row logs "Nie ma takiego FX" and does nothing.
+    void EmitFx(EFxId eFxId, const engine::Vector3& vPosition);
+    // Continuous emission of every emitter of the effect on or off; nothing for a missing row.
+    void EnableEmitingFx(EFxId eFxId, bool bEmit);
+    // Moves every emitter of the effect to the position, then switches its continuous emission;
+    // nothing for a missing row.
+    void EnableEmitingFx(EFxId eFxId, const engine::Vector3& vPos, bool bEmit);
+    // Continuous emission of every particle emitter in the object and its children.
+    void EnableEmitingFx(engine::GameObject* goFx, bool bEnabled);
+    // Makes the object a child of the registry's object, so it outlives its creator.
+    void AddFx(engine::GameObject* goFx);
+    // Destroys every child of the registry, then builds the table again as at wake.
+    void RemoveAllFx();
+    // For every direct child with that name, destroys each particle emitter object in it that has
+    // stopped emitting and has no particle left.
+    void CheckParticlesIfActive(const std::string& strName);
+
+    // The row serving an identifier, or null.
+    const FxData* Row(EFxId eFxId) const;
+
+    static const char* Name(EFxId eFxId);
+
+private:
+    void BuildTable();
+    FxData* FindRow(EFxId eFxId);
+
+    // Row index by identifier, -1 where none.
+    std::array<int, kFxIdCount> m_vHashFx{};
+};

@@ -1,0 +1,378 @@
+#include "effects/SpriteManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/ContentFiles.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "foundation/ManagerInstance.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+engine::Handle<SpriteManager> SpriteManager::instance;
+
+namespace {
+
+constexpr int kCellTableFormat = 1;
+const std::array<Vector2, 4> kNoUVs{};
+// Vertex colour of a sprite: the blend goes into alpha; the colour channels let the atlas show.
+constexpr float kVertexRgb = 1.0f;
+
+} // namespace
+
+// ---- Sprite -----------------------------------------------------------------------------------
+
+void SpriteManager::Sprite::Init() {
+    const float u = UvStart.x;
+    const float v = UvStart.y;
+    const float w = UvSize.x;
+    const float h = UvSize.y;
+    baseUVs[0] = Vector2(u, 1.0f - v);
+    baseUVs[1] = Vector2(u + w, 1.0f - v);
+    baseUVs[2] = Vector2(u + w, 1.0f - v - h);
+    baseUVs[3] = Vector2(u, 1.0f - v - h);
+}
+
+Vector2 SpriteManager::Sprite::GetUV(int index) const {
+    if (index < 0 || index >= kVerticesPerQuad) index = 0;
+    return baseUVs[static_cast<size_t>(index)];
+}
+
+void SpriteManager::Sprite::DescribeRecord(engine::RecordBuilder<Sprite>& b) {
+    b.Field("UvStart", &Sprite::UvStart);
+    b.Field("UvSize", &Sprite::UvSize);
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+void SpriteManager::Describe(engine::TypeBuilder& b) {
+    b.ExecutionOrder(kFlushExecutionOrder);
+    b.Field("SpritesNumber", &SpriteManager::SpritesNumber, 1);
+    b.Field("Zaczepienie", &SpriteManager::Zaczepienie, eZaczepienie::LewyGorny);
+    b.Field("sprajty", &SpriteManager::sprajty);
+    b.Field("_CellTable", &SpriteManager::_CellTable);
+    b.Field("MaxSpriteUsed", &SpriteManager::MaxSpriteUsed, 0);
+}
+
+void SpriteManager::Awake() {
+    if (SpritesNumber < 0 || SpritesNumber > kMaxSpritesNumber) {
+        engine::Log::Error("SpriteManager: SpritesNumber " + std::to_string(SpritesNumber) + " is outside 0.." +
+                               std::to_string(kMaxSpritesNumber) + "; clamped",
+                           gameObject());
+        SpritesNumber = std::clamp(SpritesNumber, 0, kMaxSpritesNumber);
+    }
+    if (!_CellTable.empty()) LoadCellTable();
+    m_nCapacity = SpritesNumber + kExtraSprites;
+    m_SpritesData.assign(static_cast<size_t>(m_nCapacity), SpriteData{});
+    m_vDataToSort.clear();
+    m_vDataToSort.reserve(static_cast<size_t>(m_nCapacity));
+    m_nWrite = 0;
+    Build();
+    ManagerInstance::Register(instance, this);
+}
+
+std::array<Vector3, 4> SpriteManager::AnchoredCorners(eZaczepienie anchor) {
+    std::array<Vector3, 4> c = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, -1), Vector3(0, 0, -1)};
+    float dx = 0.0f;
+    float dz = 0.0f;
+    switch (anchor) {
+    case eZaczepienie::LewyGorny: break;
+    case eZaczepienie::PrawyGorny: dx = -1.0f; break;
+    case eZaczepienie::LewyDolny: dz = 1.0f; break;
+    case eZaczepienie::PrawyDolny: dx = -1.0f; dz = 1.0f; break;
+    case eZaczepienie::Center: dx = -0.5f; dz = 0.5f; break;
+    }
+    for (Vector3& v : c) {
+        v.x += dx;
+        v.z += dz;
+    }
+    return c;
+}
+
+void SpriteManager::Build() {
+    for (Sprite& s : sprajty) s.Init();
+    if (sprajty.empty())
+        engine::Log::Error("SpriteManager: no atlas cells (sprajty is empty); sprites are not drawn", gameObject());
+
+    const size_t vertexCount = static_cast<size_t>(m_nCapacity) * kVerticesPerQuad;
+    m_baseVertices = AnchoredCorners(Zaczepienie);
+    std::vector<uint32_t> triangles;
+    createTriangles(triangles);
+
+    auto* filter = GetComponent<engine::MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+    if (!GetComponent<engine::Renderer>())
+        engine::Log::Warning("SpriteManager: no renderer on the object; the batch is built but not drawn", gameObject());
+    if (!m_mesh) {
+        m_mesh = std::make_shared<engine::Mesh>("SpriteManager batch");
+        filter->SetMesh(m_mesh);
+    }
+    m_mesh->Clear();
+    m_mesh->SetVertices(std::vector<Vector3>(vertexCount, m_vCleanPos));
+    m_mesh->SetUV(std::vector<Vector2>(vertexCount, Vector2::Zero()));
+    m_mesh->SetColors(std::vector<engine::Color>(vertexCount, engine::Color(kVertexRgb, kVertexRgb, kVertexRgb, 1.0f)));
+    m_mesh->SetTriangles(std::move(triangles));
+    // Never culled: the batch is drawn wherever its sprites are.
+    m_mesh->SetBounds(engine::Bounds(Vector3::Zero(), Vector3(kNeverCulledSize, kNeverCulledSize, kNeverCulledSize)));
+    m_mesh->MarkChanged();
+}
+
+void SpriteManager::createTriangles(std::vector<uint32_t>& triangles) const {
+    triangles.resize(static_cast<size_t>(m_nCapacity) * kIndicesPerQuad);
+    for (int k = 0; k < m_nCapacity; ++k) {
+        const auto base = static_cast<uint32_t>(k * kVerticesPerQuad);
+        uint32_t* t = &triangles[static_cast<size_t>(k) * kIndicesPerQuad];
+        t[0] = base;
+        t[1] = base + 1;
+        t[2] = base + 3;
+        t[3] = base + 1;
+        t[4] = base + 2;
+        t[5] = base + 3;
+    }
+}
+
+bool SpriteManager::LoadCellTable() {
+    const std::filesystem::path path = engine::ContentFiles::Path("data", _CellTable, ".json");
+    const std::string file = "data/" + _CellTable + ".json";
+    auto fail = [&](const std::string& key, const std::string& msg) {
+        engine::Log::Error("SpriteManager: cell table " + file + (key.empty() ? "" : " at " + key) + ": " + msg +
+                               "; keeping the scene's cells",
+                           gameObject());
+        return false;
+    };
+    if (path.empty()) return fail("", "the name leaves the data folder");
+    std::ifstream in(path);
+    if (!in) return fail("", "cannot be read");
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("", "not a JSON object");
+    if (!j.contains("format") || j["format"] != kCellTableFormat)
+        return fail("format", "expected " + std::to_string(kCellTableFormat));
+    if (!j.contains("cells") || !j["cells"].is_array()) return fail("cells", "expected a list");
+    const auto& cells = j["cells"];
+    if (cells.empty() || cells.size() > static_cast<size_t>(kMaxTableCells))
+        return fail("cells", "expected 1.." + std::to_string(kMaxTableCells) + " cells");
+    auto readPair = [](const nlohmann::json& v, Vector2& out) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+        out = Vector2(v[0].get<float>(), v[1].get<float>());
+        return std::isfinite(out.x) && std::isfinite(out.y);
+    };
+    std::vector<Sprite> table;
+    table.reserve(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::string key = "cells[" + std::to_string(i) + "]";
+        const auto& c = cells[i];
+        if (!c.is_object()) return fail(key, "expected an object");
+        if (c.contains("index") && c["index"] != static_cast<int>(i))
+            return fail(key + ".index", "expected " + std::to_string(i));
+        Sprite s;
+        if (!c.contains("UvStart") || !readPair(c["UvStart"], s.UvStart)) return fail(key + ".UvStart", "expected two numbers");
+        if (!c.contains("UvSize") || !readPair(c["UvSize"], s.UvSize)) return fail(key + ".UvSize", "expected two numbers");
+        table.push_back(s);
+    }
+    sprajty = std::move(table);
+    return true;
+}
+
+// ---- queueing ---------------------------------------------------------------------------------
+
+bool SpriteManager::CheckCell(int nId) const {
+    if (nId >= 0 && nId < static_cast<int>(sprajty.size())) return true;
+    if (std::find(m_vReportedBadIds.begin(), m_vReportedBadIds.end(), nId) == m_vReportedBadIds.end()) {
+        m_vReportedBadIds.push_back(nId);
+        engine::Log::Error("SpriteManager: atlas cell " + std::to_string(nId) + " is outside the table of " +
+                               std::to_string(sprajty.size()) + " cells; sprite skipped",
+                           gameObject());
+    }
+    return false;
+}
+
+SpriteManager::SpriteData* SpriteManager::NextRecord(int nId) {
+    const size_t n = m_vDataToSort.size();
+    if (n >= static_cast<size_t>(m_nCapacity) || n >= m_SpritesData.size()) return nullptr;
+    if (!CheckCell(nId)) return nullptr;
+    SpriteData* d = &m_SpritesData[n];
+    m_vDataToSort.push_back(d);   // within the reserved capacity: never allocates
+    return d;
+}
+
+void SpriteManager::DrawSpriteT(const Vector3& vPos, float fBlend, int nId) {
+    SpriteData* d = NextRecord(nId);
+    if (!d) return;
+    d->m_eDrawType = SpriteData::EDrawType::Type_T;
+    d->m_vPos = vPos;
+    d->m_fBlend = fBlend;
+    d->m_nId = nId;
+}
+
+void SpriteManager::DrawSpriteTR(const Vector3& vPos, float fAngle, float fBlend, int nId) {
+    SpriteData* d = NextRecord(nId);
+    if (!d) return;
+    d->m_eDrawType = SpriteData::EDrawType::Type_TR;
+    d->m_vPos = vPos;
+    d->m_fAngle = fAngle;
+    d->m_fBlend = fBlend;
+    d->m_nId = nId;
+}
+
+void SpriteManager::DrawSpriteTS(const Vector3& vPos, float fSize, float fBlend, int nId) {
+    SpriteData* d = NextRecord(nId);
+    if (!d) return;
+    d->m_eDrawType = SpriteData::EDrawType::Type_TS;
+    d->m_vPos = vPos;
+    d->m_fSize = fSize;
+    d->m_fBlend = fBlend;
+    d->m_nId = nId;
+}
+
+void SpriteManager::DrawSpriteTSS(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
+    SpriteData* d = NextRecord(nId);
+    if (!d) return;
+    d->m_eDrawType = SpriteData::EDrawType::Type_TSS;
+    d->m_vPos = vPos;
+    d->m_fSize = fSizeX;
+    d->m_fSize2 = fSizeZ;
+    d->m_fBlend = fBlend;
+    d->m_nId = nId;
+}
+
+void SpriteManager::DrawSpriteTRS(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
+    SpriteData* d = NextRecord(nId);
+    if (!d) return;
+    d->m_eDrawType = SpriteData::EDrawType::Type_TRS;
+    d->m_vPos = vPos;
+    d->m_fAngle = fAngle;
+    d->m_fSize = fSize;
+    d->m_fBlend = fBlend;
+    d->m_nId = nId;
+}
+
+void SpriteManager::drawSprite(const Vector3& vPos, float fSize, float fAngle, float fBlend, int nId) {
+    if (!(fSize > 0.0f) || !(fBlend > 0.0f)) return;
+    if (fSize != 1.0f && fAngle != 0.0f) DrawSpriteTRS(vPos, fAngle, fSize, fBlend, nId);
+    else if (fSize != 1.0f) DrawSpriteTS(vPos, fSize, fBlend, nId);
+    else if (fAngle != 0.0f) DrawSpriteTR(vPos, fAngle, fBlend, nId);
+    else DrawSpriteT(vPos, fBlend, nId);
+}
+
+const std::array<Vector2, 4>& SpriteManager::GetUV(int nSpriteID) const {
+    if (!CheckCell(nSpriteID)) return kNoUVs;
+    return sprajty[static_cast<size_t>(nSpriteID)].baseUVs;
+}
+
+int SpriteManager::CompareSpriteData(const SpriteData& x, const SpriteData& y) {
+    if (x.m_vPos.y < y.m_vPos.y) return -1;
+    if (x.m_vPos.y > y.m_vPos.y) return 1;
+    return 0;
+}
+
+// ---- the flush --------------------------------------------------------------------------------
+
+void SpriteManager::LateUpdate() {
+    DrawAllSprites();
+    clearQueue();
+}
+
+void SpriteManager::FinishQuad(int quad, float fBlend, int nId) {
+    auto& colors = m_mesh->MutableColors();
+    auto& uvs = m_mesh->MutableUV();
+    const auto& cell = (nId >= 0 && nId < static_cast<int>(sprajty.size())) ? sprajty[static_cast<size_t>(nId)].baseUVs
+                                                                            : kNoUVs;
+    const size_t first = static_cast<size_t>(quad) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
+        colors[first + i] = engine::Color(kVertexRgb, kVertexRgb, kVertexRgb, fBlend);
+        uvs[first + i] = cell[i];
+    }
+    ++m_nWrite;
+}
+
+void SpriteManager::DrawSpriteT1(const Vector3& vPos, float fBlend, int nId) {
+    auto& v = m_mesh->MutableVertices();
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) v[first + i] = m_baseVertices[i] + vPos;
+    FinishQuad(m_nWrite, fBlend, nId);
+}
+
+void SpriteManager::DrawSpriteTR1(const Vector3& vPos, float fAngle, float fBlend, int nId) {
+    auto& v = m_mesh->MutableVertices();
+    const float a = fAngle * engine::Mathf::Deg2Rad;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
+        const Vector3& b = m_baseVertices[i];
+        v[first + i] = Vector3(b.x * c + b.z * s + vPos.x, b.y + vPos.y, -b.x * s + b.z * c + vPos.z);
+    }
+    FinishQuad(m_nWrite, fBlend, nId);
+}
+
+void SpriteManager::DrawSpriteTS1(const Vector3& vPos, float fSize, float fBlend, int nId) {
+    auto& v = m_mesh->MutableVertices();
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) v[first + i] = m_baseVertices[i] * fSize + vPos;
+    FinishQuad(m_nWrite, fBlend, nId);
+}
+
+void SpriteManager::DrawSpriteTSS1(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
+    auto& v = m_mesh->MutableVertices();
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
+        const Vector3& b = m_baseVertices[i];
+        v[first + i] = Vector3(vPos.x + fSizeX * b.x, vPos.y + b.y, vPos.z + fSizeZ * b.z);
+    }
+    FinishQuad(m_nWrite, fBlend, nId);
+}
+
+void SpriteManager::DrawSpriteTRS1(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
+    auto& v = m_mesh->MutableVertices();
+    const float a = fAngle * engine::Mathf::Deg2Rad;
+    const float c = std::cos(a) * fSize;
+    const float s = std::sin(a) * fSize;
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
+        const Vector3& b = m_baseVertices[i];
+        v[first + i] = Vector3(b.x * c + b.z * s + vPos.x, b.y * fSize + vPos.y, -b.x * s + b.z * c + vPos.z);
+    }
+    FinishQuad(m_nWrite, fBlend, nId);
+}
+
+void SpriteManager::DrawAllSprites() {
+    if (!m_mesh) return;
+    std::sort(m_vDataToSort.begin(), m_vDataToSort.end(),
+              [](const SpriteData* x, const SpriteData* y) { return CompareSpriteData(*x, *y) < 0; });
+    m_nWrite = 0;
+    for (const SpriteData* d : m_vDataToSort) {
+        switch (d->m_eDrawType) {
+        case SpriteData::EDrawType::Type_T: DrawSpriteT1(d->m_vPos, d->m_fBlend, d->m_nId); break;
+        case SpriteData::EDrawType::Type_TR: DrawSpriteTR1(d->m_vPos, d->m_fAngle, d->m_fBlend, d->m_nId); break;
+        case SpriteData::EDrawType::Type_TS: DrawSpriteTS1(d->m_vPos, d->m_fSize, d->m_fBlend, d->m_nId); break;
+        case SpriteData::EDrawType::Type_TSS:
+            DrawSpriteTSS1(d->m_vPos, d->m_fSize, d->m_fSize2, d->m_fBlend, d->m_nId);
+            break;
+        case SpriteData::EDrawType::Type_TRS:
+            DrawSpriteTRS1(d->m_vPos, d->m_fAngle, d->m_fSize, d->m_fBlend, d->m_nId);
+            break;
+        }
+    }
+}
+
+void SpriteManager::clearQueue() {
+    m_vDataToSort.clear();
+    if (!m_mesh) return;
+    if (m_nWrite > MaxSpriteUsed) MaxSpriteUsed = m_nWrite;
+    // Park the quads a busier frame left behind.
+    while (m_nWrite < m_nLastNumQueue) DrawSpriteT1(m_vCleanPos, 1.0f, 0);
+    m_mesh->MarkChanged();
+    m_nLastNumQueue = m_nWrite;
+    m_nWrite = 0;
+}

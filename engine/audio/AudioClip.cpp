@@ -1,0 +1,116 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include "engine/audio/AudioFileInfo.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSoundsFolder = "sounds";
+constexpr int kSilentChannels = 1;
+constexpr int kSilentFrequency = 44100;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    for (const auto& part : std::filesystem::path(name))
+        if (part == "..") return false;
+    return true;
+}
+
+std::filesystem::path ContentRoot() {
+    if (World* w = World::CurrentOrNull()) return w->ContentRoot();
+    return GEMRING_CONTENT_DIR;
+}
+
+std::shared_ptr<AudioClip> Silent(const std::string& name) {
+    return std::make_shared<AudioClip>(name, 0, kSilentChannels, kSilentFrequency);
+}
+
+// Clips in use, by file, so every source playing one sound shares one clip.
+std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+    return cache;
+}
+
+} // namespace
+
+AudioClip::AudioClip(std::string name, int64_t samples, int channels, int frequency)
+    : m_name(std::move(name)), m_samples(std::max<int64_t>(0, samples)), m_channels(std::max(0, channels)),
+      m_frequency(std::max(0, frequency)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t samples, int channels, int frequency) {
+    return std::make_shared<AudioClip>(std::move(name), samples, channels, frequency);
+}
+
+double AudioClip::lengthAsDouble() const {
+    return m_frequency > 0 ? static_cast<double>(m_samples) / m_frequency : 0.0;
+}
+
+float AudioClip::length() const { return static_cast<float>(lengthAsDouble()); }
+
+bool AudioClip::SetData(std::vector<float> interleaved) {
+    if (static_cast<int64_t>(interleaved.size()) != m_samples * m_channels) return false;
+    m_data = std::move(interleaved);
+    return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "sound '" + name + "': cannot open " + path.string();
+        Log::Error(error);
+        return Silent(name);
+    }
+    AudioFileInfo info;
+    std::string why;
+    const bool ogg = EndsWith(path.string(), ".ogg");
+    if (!(ogg ? AudioFileInfo::ReadOgg(in, info, why) : AudioFileInfo::ReadWav(in, info, why))) {
+        error = "sound '" + name + "': " + path.string() + ": " + why;
+        Log::Error(error);
+        return Silent(name);
+    }
+    auto clip = std::make_shared<AudioClip>(std::move(name), info.samples, info.channels, info.frequency);
+    clip->m_path = path;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& name, std::string& error) {
+    if (!SafeName(name)) {
+        error = "sound '" + name + "': not a valid sound name";
+        Log::Error(error);
+        return Silent(name);
+    }
+    const std::filesystem::path folder = ContentRoot() / kSoundsFolder;
+    std::vector<std::filesystem::path> candidates;
+    if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
+        candidates.push_back(folder / name);
+    } else {
+        candidates.push_back(folder / (name + ".wav"));
+        candidates.push_back(folder / (name + ".ogg"));
+    }
+    for (const auto& path : candidates) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        auto& slot = Cache()[path.string()];
+        if (auto shared = slot.lock()) return shared;
+        auto clip = LoadFile(path, name, error);
+        slot = clip;
+        return clip;
+    }
+    error = "sound '" + name + "' not found: no " + candidates.front().string() +
+            (candidates.size() > 1 ? " or " + candidates.back().string() : std::string());
+    Log::Error(error);
+    return Silent(name);
+}
+
+} // namespace engine

@@ -1,0 +1,202 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/AnimationCurve.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Particle.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticleColorKey.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Where particles are born and which way they fly, in the object's local space.
+enum class ParticleShape {
+    Sphere = 0,       // inside a sphere of shapeRadius (its surface with emitFromShell), outwards
+    Hemisphere = 1,   // the +z half of that sphere, outwards
+    Cone = 2,         // from a disc of shapeRadius in the x-y plane, along +z, opening by shapeAngle
+    Box = 3,          // inside a box of shapeBoxSize centred on the object, along +z
+};
+
+enum class ParticleSimulationSpace {
+    Local = 0,   // particles move with the object
+    World = 1,   // particles stay where they were born
+};
+
+// How each particle's quad faces.
+enum class ParticleRenderMode {
+    Billboard = 0,            // faces the camera
+    HorizontalBillboard = 1,  // lies flat in the world x-z plane, facing up (+y)
+    VerticalBillboard = 2,    // stands upright (world +y) and turns about y towards the camera
+};
+
+// What happens once the system has finished (stopped or out of duration) and its last particle
+// has died.
+enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
+
+// A particle emitter and its renderer.
+//
+// Playing: Play() starts (or resumes after Pause) the emission clock `time`, which runs from 0
+// to `duration` (and wraps when `looping`). While playing and `emissionEnabled`, it emits
+// `rateOverTime` particles a second and fires each burst when the clock passes its time (every
+// cycle). Stop() ends emission; particles already out live their lives. Emit(n) emits n at once
+// whatever the state (the emission settings do not matter). Particles never exceed maxParticles.
+//
+// The simulation runs in LateUpdate by the scaled frame time: ageing (a particle dies when its
+// age reaches its lifetime), gravity (Physics gravity -9.81 on y times gravityModifier, in world
+// space), velocity damping (speed times e^(-velocityDamping * dt)), position, rotation, colour
+// (start colour times colourOverLifetime) and size (start size times sizeOverLifetime). Then
+// this frame's new particles are born, at age 0. Random draws come from the global
+// engine::Random in a fixed order, so one seed replays the same particles.
+//
+// Drawing: the quads are built in world space (drawMatrix() is the identity) into one mesh, four
+// vertices a particle with the particle's colour and its texture-sheet cell as UVs. The backend
+// calls PrepareForDraw(camera) for each camera pass, which builds them facing that camera;
+// headless code may call BuildMesh with a view rotation. Sizes are world units (the object's
+// scale moves local-space particles but does not grow their quads). Once the buffers have grown to the
+// largest count seen, building allocates nothing. Particles are drawn in birth order (not
+// sorted by depth; additive materials do not care).
+//
+// Data fields (ranges are [min, max]; a start value is drawn uniformly between them):
+//   "duration" (s), "looping", "playOnAwake", "startLifetime" [min, max] (s),
+//   "startSpeed" [min, max], "startSize" [min, max], "startRotation" [min, max] (degrees),
+//   "angularVelocity" [min, max] (degrees/s), "startColorMin", "startColorMax" (one random mix
+//   of the two), "gravityModifier", "simulationSpace" (0 local, 1 world), "maxParticles",
+//   "emissionEnabled", "rateOverTime" (per second), "bursts" [{time, count}...],
+//   "emitCountMin", "emitCountMax" (what Emit() with no count emits), "shape" (0 sphere,
+//   1 hemisphere, 2 cone, 3 box), "shapeRadius", "shapeAngle" (degrees), "shapeBoxSize",
+//   "emitFromShell", "randomizeDirection" (0..1: blend of the shape's direction towards a random
+//   one), "colorOverLifetime" [{time, color}...] (empty: none), "sizeOverLifetime" (a curve
+//   over 0..1 of life; no keys: none), "velocityDamping" (per second), "textureSheetTiles"
+//   [x, y], "textureSheetCycles" (times the sheet runs over a life), "renderMode" (0 billboard,
+//   1 horizontal, 2 vertical), "stopAction" (0 none, 1 disable the object, 2 destroy it), and the
+//   Renderer's "material" and "sortingOrder".
+class ParticleSystem : public Renderer {
+public:
+    static constexpr float kGravity = -9.81f;
+    static constexpr int kDefaultMaxParticles = 1000;
+    static constexpr int kVerticesPerParticle = 4;
+    static constexpr int kIndicesPerParticle = 6;
+
+    static void Describe(TypeBuilder& b);
+
+    ParticleSystem();
+    ~ParticleSystem() override;
+
+    // ---- designer settings ----
+    float duration = 5.0f;
+    bool looping = true;
+    bool playOnAwake = true;
+    Vector2 startLifetime = Vector2(5.0f, 5.0f);
+    Vector2 startSpeed = Vector2(5.0f, 5.0f);
+    Vector2 startSize = Vector2(1.0f, 1.0f);
+    Vector2 startRotation = Vector2(0.0f, 0.0f);
+    Vector2 angularVelocity = Vector2(0.0f, 0.0f);
+    Color startColorMin = Color::White();
+    Color startColorMax = Color::White();
+    float gravityModifier = 0.0f;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    int maxParticles = kDefaultMaxParticles;
+
+    bool emissionEnabled = true;
+    float rateOverTime = 10.0f;
+    std::vector<ParticleBurst> bursts;
+    int emitCountMin = 1;
+    int emitCountMax = 1;
+
+    ParticleShape shape = ParticleShape::Cone;
+    float shapeRadius = 1.0f;
+    float shapeAngle = 25.0f;
+    Vector3 shapeBoxSize = Vector3::One();
+    bool emitFromShell = false;
+    float randomizeDirection = 0.0f;
+
+    std::vector<ParticleColorKey> colorOverLifetime;
+    AnimationCurve sizeOverLifetime;
+    float velocityDamping = 0.0f;
+    Vector2 textureSheetTiles = Vector2(1.0f, 1.0f);
+    float textureSheetCycles = 1.0f;
+    ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+    ParticleStopAction stopAction = ParticleStopAction::None;
+
+    // ---- control ----
+    // Starts playing (from time 0 unless paused, when it resumes). With `withChildren`, also
+    // every ParticleSystem in the children.
+    void Play(bool withChildren = false);
+    // Stops emitting; particles already out live on, unless `clear` removes them too.
+    void Stop(bool withChildren = false, bool clear = false);
+    // Freezes everything (the clock and the particles) until Play.
+    void Pause(bool withChildren = false);
+    // Removes every particle (the playing state is kept).
+    void Clear(bool withChildren = false);
+    // Emits `count` particles now (fewer when maxParticles is reached), whatever the state.
+    void Emit(int count);
+    // Emits one burst of emitCountMin..emitCountMax particles (both ends included).
+    void Emit();
+    // Advances the simulation by dt seconds as a frame would (what LateUpdate does with the
+    // scaled frame time). For tools and prewarming.
+    void Simulate(float dt);
+
+    // Playing: from Play until Stop, or until a non-looping system has run its duration and its
+    // particles have died. False while paused.
+    bool isPlaying() const { return m_playing && !m_paused; }
+    bool isPaused() const { return m_paused; }
+    bool isStopped() const { return !m_playing && !m_paused && m_particles.empty(); }
+    // Playing and still in its duration: new particles come from the rate and the bursts.
+    bool isEmitting() const;
+    // Playing or with live particles.
+    bool isAlive() const { return m_playing || !m_particles.empty(); }
+    int particleCount() const { return static_cast<int>(m_particles.size()); }
+    const std::vector<Particle>& particles() const { return m_particles; }
+    // Seconds into the current cycle of the duration.
+    float time() const { return m_time; }
+    void SetTime(float t);
+
+    // Particle position in world space.
+    Vector3 WorldPosition(const Particle& p) const;
+
+    // ---- drawing ----
+    // Builds the quads facing a view with this rotation (its right and up vectors span the quad).
+    void BuildMesh(const Quaternion& viewRotation);
+    void PrepareForDraw(const Camera& camera) override;
+    std::shared_ptr<Mesh> drawMesh() const override;
+    Matrix4x4 drawMatrix() const override;
+    // World-space box around every particle (with its size), updated by the simulation.
+    Bounds localBounds() const override { return m_bounds; }
+    Bounds bounds() const override { return m_bounds; }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    void EmitOne();
+    void AdvanceParticles(float dt);
+    void AdvanceEmission(float dt);
+    void FireBursts(float from, float to, bool includeEnd);
+    void UpdateBounds();
+    void CheckFinished();
+    int EffectiveMax() const;
+    template <class F>
+    void ForEach(bool withChildren, F&& f);
+
+    std::vector<Particle> m_particles;
+    std::shared_ptr<Mesh> m_mesh;
+    Bounds m_bounds;
+    float m_time = 0.0f;
+    double m_rateAccumulator = 0.0;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_durationDone = false;   // a non-looping system ran past its duration
+    bool m_wasAlive = false;
+    // The last build, to skip rebuilding for a second camera with the same view.
+    uint64_t m_simVersion = 0;
+    uint64_t m_builtVersion = 0;
+    Quaternion m_builtRotation;
+};
+
+} // namespace engine

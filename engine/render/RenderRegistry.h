@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Renderer;
+
+// The render model's lists: every renderer and camera alive, in creation order. A backend draws a
+// frame as: for each camera of CamerasInDrawOrder(), clear as it says, then draw
+// CollectDrawItems(camera) in order, filling stats().
+class RenderRegistry {
+public:
+    // One thing to draw for one camera.
+    struct DrawItem {
+        Renderer* renderer = nullptr;
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;   // never null (a default white one stands in)
+        Matrix4x4 matrix;                     // object to world
+        int renderQueue = 0;
+        int sortingOrder = 0;
+        float distance = 0;                   // from the camera (sorting of transparent queues)
+    };
+
+    // What the backend did in the last frame, for tests and benchmarks to see batching.
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;          // submissions to the graphics API
+        int batches = 0;            // draw items merged into submissions
+        int triangles = 0;
+        int vertices = 0;
+        int textureUploads = 0;
+        int meshUploads = 0;
+        int guiCommands = 0;
+    };
+
+    static const std::vector<Renderer*>& renderers() { Compact(); return s_renderers; }
+    static const std::vector<Camera*>& cameras() { Compact(); return s_cameras; }
+    // Enabled cameras on active objects, by ascending depth (creation order among equals).
+    static std::vector<Camera*> CamerasInDrawOrder();
+    // What the camera draws: renderers enabled on active objects whose layer is in its culling mask
+    // and that have a mesh, sorted by render queue, then sortingOrder, then (queues above
+    // Material::kLastOpaqueQueue) farthest first, then creation order. Each renderer's
+    // PrepareForDraw runs first.
+    static std::vector<DrawItem> CollectDrawItems(const Camera& camera);
+    static void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out);
+
+    static Stats& stats() { return s_stats; }
+    static void ResetStats() { s_stats = Stats{}; }
+    // The material drawn when a renderer has none.
+    static const std::shared_ptr<Material>& DefaultMaterial();
+
+    // Registration, used by Renderer and Camera.
+    static void Add(Renderer* r);
+    static void Remove(Renderer* r);
+    static void Add(Camera* c);
+    static void Remove(Camera* c);
+
+private:
+    static void Compact();
+    static std::vector<Renderer*> s_renderers;
+    static std::vector<Camera*> s_cameras;
+    static bool s_dirty;
+    static Stats s_stats;
+};
+
+} // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace engine {
+
+void Renderer::Describe(TypeBuilder& b) {
+    b.Field("material", &Renderer::m_materialField);
+    b.Field("materials", &Renderer::m_materials);
+    b.Field("sortingOrder", &Renderer::m_sortingOrder, 0);
+}
+
+Renderer::Renderer() { RenderRegistry::Add(this); }
+
+Renderer::~Renderer() { RenderRegistry::Remove(this); }
+
+void Renderer::SyncField() const {
+    if (m_materialField != m_seenField) {
+        m_seenField = m_materialField;
+        if (m_materials.empty()) m_materials.push_back(m_materialField);
+        else m_materials[0] = m_materialField;
+        if (!m_ownInstance.empty()) m_ownInstance[0] = false;
+    }
+    m_ownInstance.resize(m_materials.size(), false);
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    SyncField();
+    return m_materials.empty() ? nullptr : m_materials[0];
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    SyncField();
+    if (m_materials.empty()) m_materials.push_back(nullptr);
+    m_materials[0] = std::move(m);
+    m_ownInstance.resize(m_materials.size(), false);
+    m_ownInstance[0] = false;
+    m_materialField = m_seenField = m_materials[0];
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
+    m_materials = std::move(list);
+    m_ownInstance.assign(m_materials.size(), false);
+    m_materialField = m_seenField = m_materials.empty() ? nullptr : m_materials[0];
+}
+
+const std::shared_ptr<Material>& Renderer::material() {
+    SyncField();
+    if (m_materials.empty()) {
+        m_materials.push_back(nullptr);
+        m_ownInstance.push_back(false);
+    }
+    if (!m_ownInstance[0]) {
+        std::shared_ptr<Material> source = m_materials[0] ? m_materials[0] : fallbackMaterial();
+        if (!source) source = RenderRegistry::DefaultMaterial();
+        m_materials[0] = std::make_shared<Material>(*source);
+        m_ownInstance[0] = true;
+        m_materialField = m_seenField = m_materials[0];
+    }
+    return m_materials[0];
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
+    SetSharedMaterial(std::move(m));
+    m_ownInstance[0] = m_materials[0] != nullptr;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+    SyncField();
+    for (size_t i = 0; i < m_materials.size(); ++i) {
+        if (m_ownInstance[i]) continue;
+        std::shared_ptr<Material> source = m_materials[i] ? m_materials[i] : (i == 0 ? fallbackMaterial() : nullptr);
+        if (!source) source = RenderRegistry::DefaultMaterial();
+        m_materials[i] = std::make_shared<Material>(*source);
+        m_ownInstance[i] = true;
+    }
+    m_materialField = m_seenField = m_materials.empty() ? nullptr : m_materials[0];
+    return m_materials;
+}
+
+std::shared_ptr<Material> Renderer::drawMaterial() const {
+    if (auto m = sharedMaterial()) return m;
+    return fallbackMaterial();
+}
+
+Matrix4x4 Renderer::drawMatrix() const { return transform()->localToWorldMatrix(); }
+
+Bounds Renderer::localBounds() const {
+    auto mesh = drawMesh();
+    return mesh ? mesh->bounds() : Bounds();
+}
+
+Bounds Renderer::bounds() const {
+    const Bounds local = localBounds();
+    const Matrix4x4 m = drawMatrix();
+    if (local.extents == Vector3::Zero() && !drawMesh()) return Bounds(m.MultiplyPoint3x4(local.center), Vector3::Zero());
+    return TransformBounds(local, m);
+}
+
+Bounds Renderer::TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    const Vector3 lo = local.min(), hi = local.max();
+    constexpr int kCorners = 8;
+    Bounds out(m.MultiplyPoint3x4(lo), Vector3::Zero());
+    for (int i = 1; i < kCorners; ++i) {
+        const Vector3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        out.Encapsulate(m.MultiplyPoint3x4(c));
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/Texture.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/AssetTokens.h"
+#include "engine/render/ContentFiles.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxDimension = 16384;   // larger pictures are refused as broken
+constexpr float kHalfTexel = 0.5f;
+constexpr Color32 kPlaceholderA{255, 0, 255, 255};
+constexpr Color32 kPlaceholderB{0, 0, 0, 255};
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<Texture>> byPath;
+};
+
+Cache& GetCache() {
+    static Cache c;
+    return c;
+}
+
+} // namespace
+
+Texture::Texture(std::string name, int width, int height) : m_name(std::move(name)) {
+    Resize(width, height);
+}
+
+Texture::Texture(const Texture& other)
+    : std::enable_shared_from_this<Texture>(),
+      filterMode(other.filterMode),
+      wrapMode(other.wrapMode),
+      m_name(other.m_name),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_pixels(other.m_pixels),
+      m_placeholder(other.m_placeholder) {}
+
+std::shared_ptr<Texture> Texture::MakePlaceholder(const std::string& name) {
+    auto t = std::make_shared<Texture>(name, kPlaceholderSize, kPlaceholderSize);
+    for (int y = 0; y < kPlaceholderSize; ++y)
+        for (int x = 0; x < kPlaceholderSize; ++x) {
+            const bool a = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
+            t->m_pixels[static_cast<size_t>(y * kPlaceholderSize + x)] = a ? kPlaceholderA : kPlaceholderB;
+        }
+    t->filterMode = FilterMode::Point;
+    t->wrapMode = TextureWrapMode::Repeat;
+    t->m_placeholder = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::string& name, const unsigned char* data, size_t size,
+                                            std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0) {
+        error = "empty file";
+        return nullptr;
+    }
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("not a readable PNG: ") + image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxDimension) ||
+        image.height > static_cast<png_uint_32>(kMaxDimension)) {
+        error = "unsupported size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    auto t = std::make_shared<Texture>(name, w, h);
+    static_assert(sizeof(Color32) == 4, "pixels are packed RGBA8");
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));   // bottom row first
+    if (!png_image_finish_read(&image, nullptr, t->m_pixels.data(), stride, nullptr)) {
+        error = std::string("broken PNG data: ") + image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    png_image_free(&image);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string& error) {
+    if (AssetTokens::IsToken(name)) {
+        if (auto t = AssetTokens::Resolve<Texture>(name)) return t;
+        error = "texture '" + name + "' no longer exists";
+        Log::Error(error);
+        return MakePlaceholder(name);
+    }
+    const std::filesystem::path path = ContentFiles::Path("textures", name, ".png");
+    if (path.empty()) {
+        error = "texture name '" + name + "' is not a file in textures/";
+        Log::Error(error);
+        return MakePlaceholder(name);
+    }
+    Cache& cache = GetCache();
+    const std::string key = path.string();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto it = cache.byPath.find(key);
+        if (it != cache.byPath.end()) return it->second;
+    }
+    std::vector<unsigned char> bytes;
+    std::shared_ptr<Texture> t;
+    if (!ContentFiles::ReadAll(path, bytes)) {
+        error = "missing texture file";
+    } else {
+        t = DecodePng(name, bytes.data(), bytes.size(), error);
+    }
+    if (!t) {
+        error = key + ": " + error;
+        Log::Error("texture " + error);
+        auto p = MakePlaceholder(name);
+        p->m_fromFile = true;
+        return p;
+    }
+    t->m_fromFile = true;
+    std::lock_guard lock(cache.mutex);
+    cache.byPath.emplace(key, t);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& name) {
+    std::string error;
+    return LoadAsset(name, error);
+}
+
+const std::string& Texture::AssetName() const {
+    if (m_fromFile) return m_name;
+    if (m_token.empty()) {
+        auto self = weak_from_this().lock();
+        if (!self) return m_name;
+        m_token = AssetTokens::TokenFor(std::const_pointer_cast<Texture>(self));
+    }
+    return m_token;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width, int height,
+                                             std::vector<Color32> pixels) {
+    auto t = std::make_shared<Texture>(name, width, height);
+    const size_t need = static_cast<size_t>(t->m_width) * static_cast<size_t>(t->m_height);
+    if (pixels.size() != need) {
+        Log::Error("texture '" + name + "': " + std::to_string(pixels.size()) + " pixels given for " +
+                   std::to_string(t->m_width) + "x" + std::to_string(t->m_height));
+        pixels.resize(need, Color32(0, 0, 0, 0));
+    }
+    t->m_pixels = std::move(pixels);
+    return t;
+}
+
+void Texture::ClearCache() {
+    Cache& cache = GetCache();
+    std::lock_guard lock(cache.mutex);
+    cache.byPath.clear();
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+    if (m_pixels.empty()) return Color32(0, 0, 0, 0);
+    x = Mathf::Clamp(x, 0, m_width - 1);
+    y = Mathf::Clamp(y, 0, m_height - 1);
+    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+}
+
+Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    if (m_pixels.empty()) return Color::Clear();
+    u = Mathf::Clamp01(u);
+    v = Mathf::Clamp01(v);
+    // Pixel centres sit at half-texel offsets; the clamp keeps the edges at the edge pixels.
+    const float fx = Mathf::Clamp(u * static_cast<float>(m_width) - kHalfTexel, 0.0f, static_cast<float>(m_width - 1));
+    const float fy = Mathf::Clamp(v * static_cast<float>(m_height) - kHalfTexel, 0.0f, static_cast<float>(m_height - 1));
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int x1 = Mathf::Min(x0 + 1, m_width - 1), y1 = Mathf::Min(y0 + 1, m_height - 1);
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+    const Color bottom = Color::LerpUnclamped(GetPixel(x0, y0), GetPixel(x1, y0), tx);
+    const Color top = Color::LerpUnclamped(GetPixel(x0, y1), GetPixel(x1, y1), tx);
+    return Color::LerpUnclamped(bottom, top, ty);
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32::FromColor(c)); }
+
+void Texture::SetPixel32(int x, int y, const Color32& c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = c;
+}
+
+bool Texture::SetPixels(const std::vector<Color32>& pixels) {
+    if (pixels.size() != m_pixels.size()) {
+        Log::Error("texture '" + m_name + "': SetPixels got " + std::to_string(pixels.size()) + " pixels for " +
+                   std::to_string(m_width) + "x" + std::to_string(m_height));
+        return false;
+    }
+    m_pixels = pixels;
+    return true;
+}
+
+void Texture::Resize(int width, int height) {
+    width = Mathf::Clamp(width, 0, kMaxDimension);
+    height = Mathf::Clamp(height, 0, kMaxDimension);
+    if (width == m_width && height == m_height) return;
+    std::vector<Color32> next(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
+    const int cw = Mathf::Min(width, m_width), ch = Mathf::Min(height, m_height);
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(&next[static_cast<size_t>(y) * static_cast<size_t>(width)],
+                    &m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width)],
+                    static_cast<size_t>(cw) * sizeof(Color32));
+    m_pixels = std::move(next);
+    m_width = width;
+    m_height = height;
+}
+
+} // namespace engine

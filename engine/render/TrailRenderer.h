@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// Which way a trail's ribbon faces.
+enum class TrailAlignment {
+    View = 0,   // turned about its length towards the camera
+    Up = 1,     // lies flat, facing world +y (for a top-down view)
+};
+
+// A ribbon left behind a moving object.
+//
+// Each LateUpdate (by the scaled frame time) it ages its points, drops those older than `time`
+// seconds, and, while `emitting`, records the object's world position when it has moved at least
+// `minVertexDistance` from the last position it recorded (the first one after Clear or the start
+// is recorded at once; an object at rest adds nothing, so its trail runs out). The
+// ribbon runs from the object's current position (while emitting) through the points, newest
+// first. Along it, width and colour go from startWidth / startColor at the head to endWidth /
+// endColor at the tail by each point's age over `time`, so a trail fades as it ages; the texture's
+// u runs 0 at the head to 1 at the tail, v across.
+//
+// Drawing: vertices are built in world space (drawMatrix() is the identity); the backend calls
+// PrepareForDraw(camera) for each camera pass; headless code may call BuildMesh. Once the buffers
+// have grown, building allocates nothing.
+//
+// Data fields: "time", "startWidth", "endWidth", "startColor", "endColor", "minVertexDistance",
+// "emitting", "alignment" (0 view, 1 up), and the Renderer's "material" and "sortingOrder".
+class TrailRenderer : public Renderer {
+public:
+    static void Describe(TypeBuilder& b);
+
+    // One recorded point.
+    struct Point {
+        Vector3 position;
+        float age = 0.0f;   // seconds since it was recorded
+    };
+
+    TrailRenderer();
+    ~TrailRenderer() override;
+
+    float time = 5.0f;
+    float startWidth = 1.0f;
+    float endWidth = 0.0f;
+    Color startColor = Color::White();
+    Color endColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    float minVertexDistance = 0.1f;
+    bool emitting = true;
+    TrailAlignment alignment = TrailAlignment::View;
+
+    // Forgets every point (the trail starts again from the object's position).
+    void Clear();
+    // Recorded points, oldest first.
+    const std::vector<Point>& points() const { return m_points; }
+    int positionCount() const { return static_cast<int>(m_points.size()); }
+    // Advances by dt seconds as a frame would (LateUpdate does it with the scaled frame time).
+    void Simulate(float dt);
+
+    // Builds the ribbon for a view from `viewPosition` looking along `viewForward` (orthographic:
+    // every point faces along -viewForward; perspective: each faces the view position).
+    void BuildMesh(const Vector3& viewPosition, const Vector3& viewForward, bool orthographic);
+    void PrepareForDraw(const Camera& camera) override;
+    std::shared_ptr<Mesh> drawMesh() const override;
+    Matrix4x4 drawMatrix() const override;
+    Bounds localBounds() const override { return m_bounds; }
+    Bounds bounds() const override { return m_bounds; }
+
+    void LateUpdate() override;
+
+private:
+    void UpdateBounds();
+    // The ribbon's centre line, head first (the object's position, then the points newest first).
+    void CollectLine();
+
+    std::vector<Point> m_points;
+    std::vector<Point> m_line;   // scratch, reused
+    std::shared_ptr<Mesh> m_mesh;
+    Bounds m_bounds;
+    // The last position recorded (it outlives its point, so a resting object adds no more).
+    Vector3 m_lastRecorded;
+    bool m_hasRecorded = false;
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace engine {
+
+// A world with the engine's frame systems installed: input, physics triggers and the audio
+// clock, and the immediate-mode layer fed from the input. The program runs one; a test that needs
+// more than a bare world makes one too. Registers the engine's component types.
+class EngineRuntime {
+public:
+    EngineRuntime();
+    ~EngineRuntime();
+    EngineRuntime(const EngineRuntime&) = delete;
+    EngineRuntime& operator=(const EngineRuntime&) = delete;
+
+    World& world() { return *m_world; }
+    InputSystem& input() { return *m_input; }
+    AudioSystem& audio() { return *m_audio; }
+
+    // One frame of the given length.
+    void Step(float unscaledDeltaTime) { m_world->Step(unscaledDeltaTime); }
+
+private:
+    std::unique_ptr<World> m_world;
+    std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<PhysicsSystem> m_physics;
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/sdl/DrawFrame.h"
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+void DrawFrame::Reset() {
+    m_commands.clear();
+    m_vertices.clear();
+    m_indices.clear();
+    m_drawCalls = 0;
+}
+
+void DrawFrame::AddClear(const PixelRect& viewport, bool color, bool depth, const Color& clearColor) {
+    if (!color && !depth) return;
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.viewport = viewport;
+    c.clearColor = color;
+    c.clearDepth = depth;
+    c.color = clearColor;
+    m_commands.push_back(c);
+}
+
+int DrawFrame::AddTriangles(const PixelRect& viewport, const DrawState& state, const DrawVertex* vertices,
+                            std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
+    std::size_t first = m_vertices.size();
+    m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
+    return CommitTriangles(viewport, state, first, vertexCount, indices, indexCount);
+}
+
+DrawVertex* DrawFrame::AppendVertices(std::size_t count) {
+    std::size_t first = m_vertices.size();
+    m_vertices.resize(first + count);
+    return m_vertices.data() + first;
+}
+
+int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
+                               std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
+    std::size_t firstIndex = m_indices.size();
+    std::size_t whole = indexCount - indexCount % kIndicesPerTriangle;
+    for (std::size_t i = 0; i < whole; i += kIndicesPerTriangle) {
+        std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        auto base = static_cast<std::uint32_t>(firstVertex);
+        m_indices.push_back(base + a);
+        m_indices.push_back(base + b);
+        m_indices.push_back(base + c);
+    }
+    auto added = static_cast<std::uint32_t>(m_indices.size() - firstIndex);
+    if (added == 0) return 0;
+
+    Command* last = m_commands.empty() ? nullptr : &m_commands.back();
+    if (last && last->kind == Command::Kind::Draw && last->viewport == viewport && last->state == state &&
+        last->firstIndex + last->indexCount == firstIndex) {
+        last->indexCount += added;
+        ++last->items;
+    } else {
+        Command c;
+        c.kind = Command::Kind::Draw;
+        c.viewport = viewport;
+        c.state = state;
+        c.firstIndex = static_cast<std::uint32_t>(firstIndex);
+        c.indexCount = added;
+        c.items = 1;
+        m_commands.push_back(c);
+        ++m_drawCalls;
+    }
+    return static_cast<int>(added / kIndicesPerTriangle);
+}
+
+} // namespace engine::sdl

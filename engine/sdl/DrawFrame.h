@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+namespace engine::sdl {
+
+// A vertex ready for the graphics card: clip-space position (x, y, z, w, before the divide),
+// texture coordinate and colour.
+struct DrawVertex {
+    float x = 0, y = 0, z = 0, w = 1;
+    float u = 0, v = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+// A rectangle of window pixels, origin at the bottom left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Everything a draw call depends on besides its geometry. Equal states may share one call.
+struct DrawState {
+    std::uint32_t texture = 0;     // backend texture name; 0 draws untextured (white)
+    BlendMode blend = BlendMode::Alpha;
+    bool depthTest = true;
+    bool depthWrite = false;
+    bool operator==(const DrawState&) const = default;
+};
+
+// One frame as a list of commands over shared vertex and index arrays, built on the CPU from the
+// render model and then replayed by the graphics code (again for a screenshot, so the picture is
+// exactly the frame that was shown).
+//
+// Triangles added in a row with the same viewport and state merge into the previous draw command:
+// that is the batching, and the number of draw commands is the number of draw calls.
+class DrawFrame {
+public:
+    struct Command {
+        enum class Kind { Clear, Draw };
+        Kind kind = Kind::Draw;
+        PixelRect viewport;
+        // Clear
+        bool clearColor = false;
+        bool clearDepth = false;
+        Color color;
+        // Draw
+        DrawState state;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        int items = 0;               // pieces of geometry merged into this call
+    };
+
+    void Reset();
+    void AddClear(const PixelRect& viewport, bool color, bool depth, const Color& clearColor);
+    // Appends triangles over `vertexCount` new vertices; `indices` count from the first of them and
+    // must be below vertexCount (a triangle with an index out of range is dropped). Merges with the
+    // previous draw command when the viewport and state match. Returns the triangles kept.
+    int AddTriangles(const PixelRect& viewport, const DrawState& state, const DrawVertex* vertices,
+                     std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    // Room for `count` vertices at the end of the vertex array, to be filled in place and then
+    // committed with CommitTriangles (avoids a copy for big meshes).
+    DrawVertex* AppendVertices(std::size_t count);
+    int CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
+                        std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+
+    const std::vector<Command>& commands() const { return m_commands; }
+    const std::vector<DrawVertex>& vertices() const { return m_vertices; }
+    const std::vector<std::uint32_t>& indices() const { return m_indices; }
+    int drawCalls() const { return m_drawCalls; }
+    int triangles() const { return static_cast<int>(m_indices.size() / kIndicesPerTriangle); }
+
+private:
+    static constexpr std::size_t kIndicesPerTriangle = 3;
+
+    std::vector<Command> m_commands;
+    std::vector<DrawVertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
+    int m_drawCalls = 0;
+};
+
+} // namespace engine::sdl

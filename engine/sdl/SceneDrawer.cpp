@@ -1,0 +1,125 @@
+#include "engine/sdl/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Clip-space position of a model point: mvp * (p, 1), column-major.
+void Transform(const float* m, const Vector3& p, DrawVertex& out) {
+    out.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    out.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    out.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    out.w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+}
+
+} // namespace
+
+PixelRect SceneDrawer::ViewportOf(const Camera& camera, int screenWidth, int screenHeight) {
+    Rect r = camera.pixelRect();
+    int x0 = std::clamp(static_cast<int>(std::lround(r.xMin())), 0, screenWidth);
+    int x1 = std::clamp(static_cast<int>(std::lround(r.xMax())), 0, screenWidth);
+    int y0 = std::clamp(static_cast<int>(std::lround(r.yMin())), 0, screenHeight);
+    int y1 = std::clamp(static_cast<int>(std::lround(r.yMax())), 0, screenHeight);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int SceneDrawer::AppendMesh(DrawFrame& frame, TextureBinder& textures, const PixelRect& viewport, const Mesh& mesh,
+                            const Material& material, const Matrix4x4& modelViewProjection) {
+    const auto& positions = mesh.vertices();
+    const auto& triangles = mesh.triangles();
+    const size_t count = positions.size();
+    if (count == 0 || triangles.empty()) return 0;
+    const auto& uvs = mesh.uv();
+    const auto& colors = mesh.colors();
+    const bool hasUv = uvs.size() == count;
+    const bool hasColors = colors.size() == count;
+
+    const Color tint = material.color();
+    const Vector2 offset = material.mainTextureOffset();
+    const Vector2 scale = material.mainTextureScale();
+    DrawState state;
+    state.texture = textures.Bind(material.mainTexture());
+    state.blend = material.blendMode();
+    state.depthTest = true;
+    state.depthWrite = !material.isTransparent();
+
+    const size_t first = frame.vertices().size();
+    DrawVertex* out = frame.AppendVertices(count);
+    const float* m = modelViewProjection.m;
+    for (size_t i = 0; i < count; ++i) {
+        DrawVertex& v = out[i];
+        Transform(m, positions[i], v);
+        if (hasUv) {
+            v.u = uvs[i].x * scale.x + offset.x;
+            v.v = uvs[i].y * scale.y + offset.y;
+        } else {
+            v.u = offset.x;
+            v.v = offset.y;
+        }
+        Color c = hasColors ? colors[i] * tint : tint;
+        v.r = c.r;
+        v.g = c.g;
+        v.b = c.b;
+        v.a = c.a;
+    }
+    int added = frame.CommitTriangles(viewport, state, first, count, triangles.data(), triangles.size());
+
+    auto layer = material.textures().find(kSecondLayer);
+    if (added > 0 && layer != material.textures().end() && layer->second.texture) {
+        const Material::TextureSlot& slot = layer->second;
+        DrawState over = state;
+        over.texture = textures.Bind(slot.texture);
+        over.depthWrite = false;
+        if (over.blend == BlendMode::Opaque) over.blend = BlendMode::Alpha;
+        const size_t second = frame.vertices().size();
+        DrawVertex* copy = frame.AppendVertices(count);
+        const DrawVertex* base = frame.vertices().data() + first;
+        for (size_t i = 0; i < count; ++i) {
+            copy[i] = base[i];
+            Vector2 uv = hasUv ? uvs[i] : Vector2::Zero();
+            copy[i].u = uv.x * slot.scale.x + slot.offset.x;
+            copy[i].v = uv.y * slot.scale.y + slot.offset.y;
+        }
+        added += frame.CommitTriangles(viewport, over, second, count, triangles.data(), triangles.size());
+    }
+    return added;
+}
+
+void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
+                        RenderRegistry::Stats& stats) {
+    frame.Reset();
+    const PixelRect screen{0, 0, screenWidth, screenHeight};
+    frame.AddClear(screen, true, true, Color::Black());
+
+    for (Camera* camera : RenderRegistry::CamerasInDrawOrder()) {
+        ++stats.cameras;
+        const PixelRect viewport = ViewportOf(*camera, screenWidth, screenHeight);
+        if (viewport.width <= 0 || viewport.height <= 0) continue;
+        switch (camera->clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: frame.AddClear(viewport, true, true, camera->backgroundColor); break;
+        case CameraClearFlags::Depth: frame.AddClear(viewport, false, true, Color::Black()); break;
+        case CameraClearFlags::Nothing: break;
+        }
+        const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        m_items.clear();
+        RenderRegistry::CollectDrawItems(*camera, m_items);
+        for (const RenderRegistry::DrawItem& item : m_items) {
+            if (!item.mesh || !item.material) continue;
+            int added = AppendMesh(frame, textures, viewport, *item.mesh, *item.material, viewProjection * item.matrix);
+            if (added == 0) continue;
+            ++stats.batches;
+            stats.triangles += added;
+        }
+    }
+    m_items.clear();   // holds meshes and materials alive; nothing to keep past the frame
+}
+
+} // namespace engine::sdl

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/sdl/DrawFrame.h"
+#include "engine/sdl/TextureBinder.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Mesh;
+}
+
+namespace engine::sdl {
+
+// Turns the render model into a DrawFrame: the whole screen cleared to black, then every camera in
+// depth order clears its viewport by its clear flags and draws the items it collects. Vertices are
+// carried to clip space on the CPU (projection * view * model); colours are vertex colour x
+// "_Color"; texture coordinates get "_MainTex"'s scale and offset. A material with a "_Odbicie"
+// texture draws that second layer over the first (same coordinates with its own scale and offset,
+// blended by its alpha).
+//
+// Opaque materials test and write depth; transparent ones (queue above the last opaque queue) test
+// only, and blend by their mode. Nothing is culled by facing: meshes built in code face either way.
+class SceneDrawer {
+public:
+    static constexpr const char* kSecondLayer = "_Odbicie";
+
+    // Fills `frame` (reset first) for a screen of the size in pixels; counts into `stats` (cameras,
+    // batches, triangles, vertices; drawCalls as DrawFrame counts them).
+    void Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
+               RenderRegistry::Stats& stats);
+
+    // Appends one mesh drawn with `material` through `modelViewProjection` into `viewport`.
+    // Returns the triangles added.
+    static int AppendMesh(DrawFrame& frame, TextureBinder& textures, const PixelRect& viewport, const Mesh& mesh,
+                          const Material& material, const Matrix4x4& modelViewProjection);
+
+    // The camera's viewport in whole pixels, cut to the screen.
+    static PixelRect ViewportOf(const Camera& camera, int screenWidth, int screenHeight);
+
+private:
+    std::vector<RenderRegistry::DrawItem> m_items;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,5 @@
+#include "foundation/SoundManager.h"
+
+#include "foundation/ManagerInstance.h"
+
+void SoundManager::Awake() { ManagerInstance::Register(instance, this); }

@@ -1,0 +1,15 @@
+#pragma once
+#include "foundation/TSingleton.h"
+
+// The game's achievements. This first form holds only the calls the stage makes; the online-services
+// work completes it (tracking, awards, the awarded event). The calls are virtual so a test can stand
+// in for it.
+class KWAchievements : public TSingleton<KWAchievements> {
+public:
+    // Forgets the per-stage tracking for a stage restart.
+    virtual void EvRestartStage() {}
+    // Judges a finished (won) stage.
+    virtual void EvFinishedStage() {}
+    // The last stage was won for the first time.
+    virtual void EvFinishedAllStages() {}
+};

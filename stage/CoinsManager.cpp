@@ -1,0 +1,93 @@
+#include "stage/CoinsManager.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "foundation/ManagerInstance.h"
+#include "stage/Coin.h"
+
+namespace {
+// Coins of one denomination for the value: none below two units, else all but one unit.
+int CoinsOf(float value, float unit) {
+    if (unit <= 0.0f || value < 2.0f * unit) return 0;
+    return static_cast<int>(std::trunc(value / unit)) - 1;
+}
+
+void DestroyChildren(engine::GameObject* holder) {
+    if (!holder) return;
+    const std::vector<engine::Transform*> children = holder->transform()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) engine::World::Current().Destroy((*it)->gameObject());
+}
+} // namespace
+
+void CoinsManager::Describe(engine::TypeBuilder& b) {
+    b.Field("_CoinValue", &CoinsManager::_CoinValue, 10.0f);
+    b.Field("_CoinMaxValue", &CoinsManager::_CoinMaxValue, 100.0f);
+    b.Field("_CoinMaxValue2", &CoinsManager::_CoinMaxValue2, 500.0f);
+    b.Field("_LevelCoin", &CoinsManager::_LevelCoin);
+    b.Field("_CoinsParent", &CoinsManager::_CoinsParent);
+    b.Field("_PowerUpsParent", &CoinsManager::_PowerUpsParent);
+}
+
+void CoinsManager::Awake() { ManagerInstance::Register(instance, this); }
+
+void CoinsManager::Start() { m_bStartFinished = true; }
+
+float CoinsManager::CreateCoins(const engine::Vector3& vPos, const engine::Vector3& splineDir, float fValue) {
+    float v = fValue;
+    const int large = CoinsOf(v, _CoinMaxValue2);
+    v -= static_cast<float>(large) * _CoinMaxValue2;
+    const int medium = CoinsOf(v, _CoinMaxValue);
+    v -= static_cast<float>(medium) * _CoinMaxValue;
+    const int small = _CoinValue > 0.0f && v > 0.0f ? static_cast<int>(std::trunc(v / _CoinValue)) : 0;
+
+    // Only coins that were made count as placed; what could not be made stays with the caller.
+    float placed = 0.0f;
+    const std::pair<int, float> runs[] = {{large, _CoinMaxValue2}, {medium, _CoinMaxValue}, {small, _CoinValue}};
+    for (const auto& [count, unit] : runs)
+        for (int i = 0; i < count; ++i) {
+            engine::GameObject* go = CreateCoin(vPos);
+            Coin* coin = go ? go->GetComponent<Coin>() : nullptr;
+            if (!coin) {
+                if (go) engine::World::Current().Destroy(go);
+                continue;
+            }
+            coin->SetMoney(unit);
+            coin->SetSplineDir(splineDir);
+            placed += unit;
+        }
+    return placed;
+}
+
+engine::GameObject* CoinsManager::CreateCoin(const engine::Vector3& vPosition) {
+    if (!_LevelCoin) {
+        if (!m_bReportedNoCoin) engine::Log::Error("CoinsManager: no coin template (_LevelCoin); no coins are made", gameObject());
+        m_bReportedNoCoin = true;
+        return nullptr;
+    }
+    engine::GameObject* parent = _CoinsParent.Get();
+    engine::GameObject* go =
+        engine::World::Current().Instantiate(_LevelCoin->name(), parent ? parent->transform() : nullptr);
+    if (go) go->transform()->SetPosition(vPosition);
+    return go;
+}
+
+void CoinsManager::AddPowerUp(engine::GameObject* goPowerUp) {
+    if (!goPowerUp) return;
+    if (engine::GameObject* parent = _PowerUpsParent.Get()) goPowerUp->transform()->SetParent(parent->transform(), true);
+}
+
+void CoinsManager::DeactivateAllCoins() {
+    engine::GameObject* parent = _CoinsParent.Get();
+    if (!parent) return;
+    for (engine::Transform* child : parent->transform()->children())
+        if (Coin* coin = child->gameObject()->GetComponent<Coin>()) coin->SetActiveTime(0.0f);
+}
+
+void CoinsManager::RestartStage() {
+    DestroyChildren(_CoinsParent.Get());
+    DestroyChildren(_PowerUpsParent.Get());
+}

@@ -1,0 +1,7 @@
+#include "stage/GameStatusChristmas.h"
+
+void GameStatusChristmas::EndGame() {
+    EndGameRules rules;
+    rules.recordGems = false;
+    RunEndGame(rules);
+}

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/render/ParticleAnimTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct ParticleTest : ::testing::Test {
+    ParticleTest() {
+        Time::Reset();
+        Random::InitState(1234);
+    }
+    World world;
+    GameObject* go = world.CreateGameObject("Fx");
+    ParticleSystem* ps = go->AddComponent<ParticleSystem>();
+
+    // A quiet system: no rate, long-lived particles, looping off.
+    void Quiet() {
+        ps->rateOverTime = 0.0f;
+        ps->looping = false;
+        ps->duration = 1.0f;
+        ps->startLifetime = Vector2(10.0f, 10.0f);
+    }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+};
+
+} // namespace
+
+TEST_F(ParticleTest, BurstEmitsItsCountOnceAndEveryParticleDiesAfterItsLifetime) {
+    Quiet();
+    ps->startLifetime = Vector2(0.5f, 0.5f);
+    ps->bursts = {{0.0f, 25}};
+    Step();
+    EXPECT_EQ(ps->particleCount(), 25);
+    Step(28);   // 29 frames: age 0.483 s
+    EXPECT_EQ(ps->particleCount(), 25);
+    Step(2);    // 31 frames: past 0.5 s
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isPlaying());   // still inside its 1 s duration
+    Step(40);
+    EXPECT_EQ(ps->particleCount(), 0) << "a non-looping burst fires once";
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->isAlive());
+}
+
+TEST_F(ParticleTest, LoopingBurstsFireEveryCycleEvenWithinOneLongFrame) {
+    Quiet();
+    ps->looping = true;
+    ps->duration = 0.25f;
+    ps->bursts = {{0.0f, 10}, {0.1f, 1}};
+    Step(55);   // 0.917 s: cycles starting at 0, .25, .5, .75
+    EXPECT_EQ(ps->particleCount(), 44);
+
+    ps->Clear();
+    ps->Stop();
+    ps->Play();
+    ps->Simulate(1.0f);   // one frame covering four whole cycles
+    EXPECT_EQ(ps->particleCount(), 44);
+    EXPECT_NEAR(ps->time(), 0.0f, 1e-5f);
+}
+
+TEST_F(ParticleTest, RateOverTimeEmitsTheExpectedCount) {
+    Quiet();
+    ps->looping = true;
+    ps->rateOverTime = 30.0f;
+    Step(30);
+    EXPECT_EQ(ps->particleCount(), 15);
+    Step(30);
+    EXPECT_EQ(ps->particleCount(), 30);
+    ps->emissionEnabled = false;
+    Step(30);
+    EXPECT_EQ(ps->particleCount(), 30);
+    ps->Emit(3);   // explicit emission works with emission off
+    EXPECT_EQ(ps->particleCount(), 33);
+}
+
+TEST_F(ParticleTest, StopEndsEmissionButParticlesLiveOn) {
+    Quiet();
+    ps->looping = true;
+    ps->rateOverTime = 60.0f;
+    ps->startLifetime = Vector2(1.0f, 1.0f);
+    Step(30);
+    ASSERT_EQ(ps->particleCount(), 30);
+    ps->Stop();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->isEmitting());
+    Step(20);
+    EXPECT_EQ(ps->particleCount(), 30);
+    EXPECT_TRUE(ps->isAlive());
+    Step(45);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isAlive());
+
+    ps->Play();
+    Step(10);
+    EXPECT_EQ(ps->particleCount(), 10);
+    ps->Pause();
+    const Vector3 before = ps->particles()[0].position;
+    Step(10);
+    EXPECT_EQ(ps->particleCount(), 10);
+    EXPECT_EQ(ps->particles()[0].position, before);
+    ps->Stop(false, true);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, MaxParticlesCapsEveryKindOfEmission) {
+    Quiet();
+    ps->maxParticles = 5;
+    ps->Emit(20);
+    EXPECT_EQ(ps->particleCount(), 5);
+    ps->looping = true;
+    ps->rateOverTime = 600.0f;
+    ps->bursts = {{0.0f, 50}};
+    Step(10);
+    EXPECT_EQ(ps->particleCount(), 5);
+}
+
+TEST_F(ParticleTest, EmitWithoutCountUsesTheEmitterRange) {
+    Quiet();
+    ps->emitCountMin = 3;
+    ps->emitCountMax = 6;
+    for (int i = 0; i < 20; ++i) {
+        ps->Clear();
+        ps->Emit();
+        EXPECT_GE(ps->particleCount(), 3);
+        EXPECT_LE(ps->particleCount(), 6);
+    }
+}
+
+TEST(ParticleDeterminism, SameSeedGivesSamePositionsAndAnotherSeedDiffers) {
+    const auto run = [](uint32_t seed) {
+        Time::Reset();
+        World world;
+        Random::InitState(seed);
+        ParticleSystem* ps = world.CreateGameObject("Fx")->AddComponent<ParticleSystem>();
+        ps->shape = ParticleShape::Sphere;
+        ps->startSpeed = Vector2(1.0f, 3.0f);
+        ps->rateOverTime = 20.0f;
+        ps->gravityModifier = 0.5f;
+        for (int i = 0; i < 40; ++i) world.Step(kFrame);
+        std::vector<Vector3> out;
+        for (const Particle& p : ps->particles()) out.push_back(p.position);
+        return out;
+    };
+    const auto a = run(7);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, run(7));
+    EXPECT_NE(a, run(8));
+}
+
+TEST_F(ParticleTest, LifetimeModulesShapeColourSizeAndMotion) {
+    Quiet();
+    ps->startLifetime = Vector2(1.0f, 1.0f);
+    ps->startSpeed = Vector2(0.0f, 0.0f);
+    ps->startColorMin = ps->startColorMax = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    ps->colorOverLifetime = {{0.0f, Color::White()}, {1.0f, Color(1.0f, 1.0f, 1.0f, 0.0f)}};
+    ps->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    ps->startSize = Vector2(2.0f, 2.0f);
+    ps->gravityModifier = 1.0f;
+    ps->shape = ParticleShape::Box;
+    ps->shapeBoxSize = Vector3::Zero();
+    ps->Emit(1);
+    ps->Simulate(0.5f);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const Particle& p = ps->particles()[0];
+    EXPECT_NEAR(p.color.a, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.color.g, 0.0f);
+    EXPECT_NEAR(p.size, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.velocity.y, ParticleSystem::kGravity * 0.5f, 1e-4f);
+
+    // Damping: e^-2 of the speed is left after a second at damping 2.
+    ps->Clear();
+    ps->gravityModifier = 0.0f;
+    ps->velocityDamping = 2.0f;
+    ps->startSpeed = Vector2(10.0f, 10.0f);
+    ps->startLifetime = Vector2(5.0f, 5.0f);
+    ps->Emit(1);
+    for (int i = 0; i < 60; ++i) ps->Simulate(kFrame);
+    EXPECT_NEAR(ps->particles()[0].velocity.magnitude(), 10.0f * std::exp(-2.0f), 1e-3f);
+}
+
+TEST_F(ParticleTest, ShapesEmitWhereAndWhichWayTheySay) {
+    Quiet();
+    ps->startSpeed = Vector2(1.0f, 1.0f);
+    ps->shape = ParticleShape::Cone;
+    ps->shapeRadius = 0.5f;
+    ps->shapeAngle = 30.0f;
+    ps->Emit(200);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_LE(Vector2(p.position.x, p.position.y).magnitude(), 0.5f + 1e-5f);
+        EXPECT_FLOAT_EQ(p.position.z, 0.0f);
+        EXPECT_GE(p.velocity.z, std::cos(30.0f * Mathf::Deg2Rad) - 1e-4f);
+    }
+    ps->Clear();
+    ps->shape = ParticleShape::Sphere;
+    ps->emitFromShell = true;
+    ps->shapeRadius = 2.0f;
+    ps->Emit(200);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_NEAR(p.position.magnitude(), 2.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(p.position.normalized(), p.velocity), 1.0f, 1e-4f) << "outwards";
+    }
+}
+
+TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAndLocalOnesFollowTheObject) {
+    Quiet();
+    ps->startSpeed = Vector2(0.0f, 0.0f);
+    ps->shape = ParticleShape::Box;
+    ps->shapeBoxSize = Vector3::Zero();
+    go->transform()->SetPosition(Vector3(1, 0, 0));
+    ps->Emit(1);
+    go->transform()->SetPosition(Vector3(5, 0, 0));
+    EXPECT_EQ(ps->WorldPosition(ps->particles()[0]), Vector3(5, 0, 0));
+
+    ps->Clear();
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->Emit(1);
+    go->transform()->SetPosition(Vector3(9, 0, 0));
+    EXPECT_EQ(ps->WorldPosition(ps->particles()[0]), Vector3(5, 0, 0));
+    Step();
+    EXPECT_TRUE(ps->bounds().Contains(Vector3(5, 0, 0)));
+}
+
+TEST_F(ParticleTest, MeshHoldsCameraFacingQuadsWithColourAndSheetCellsWithoutRegrowing) {
+    Quiet();
+    ps->startSpeed = Vector2(0.0f, 0.0f);
+    ps->shape = ParticleShape::Box;
+    ps->shapeBoxSize = Vector3::Zero();
+    ps->startSize = Vector2(2.0f, 2.0f);
+    ps->startColorMin = ps->startColorMax = Color(0.2f, 0.4f, 0.6f, 0.8f);
+    ps->textureSheetTiles = Vector2(2.0f, 2.0f);
+    ps->startLifetime = Vector2(1.0f, 1.0f);
+    ps->Emit(3);
+    ps->Simulate(0.3f);   // frame 1 of 4: second cell of the top row
+    ps->BuildMesh(Quaternion::Identity());
+    const Mesh& m = *ps->drawMesh();
+    ASSERT_EQ(m.vertexCount(), 12);
+    ASSERT_EQ(m.triangles().size(), 18u);
+    EXPECT_EQ(m.vertices()[0], Vector3(-1, -1, 0));
+    EXPECT_EQ(m.vertices()[2], Vector3(1, 1, 0));
+    EXPECT_EQ(m.colors()[5], Color(0.2f, 0.4f, 0.6f, 0.8f));
+    EXPECT_EQ(m.uv()[0], Vector2(0.5f, 0.5f));
+    EXPECT_EQ(m.uv()[2], Vector2(1.0f, 1.0f));
+    // Wound like Mesh::Quad: the first triangle's normal points back at the viewer (-z).
+    const Vector3 a = m.vertices()[m.triangles()[0]], b = m.vertices()[m.triangles()[1]],
+                  c = m.vertices()[m.triangles()[2]];
+    EXPECT_LT(Vector3::Cross(b - a, c - a).z, 0.0f);
+
+    // A camera turned 90 degrees about y: quads span its right (-z world... +z for this turn).
+    ps->BuildMesh(Quaternion::Euler(0, 90, 0));
+    EXPECT_NEAR(ps->drawMesh()->vertices()[0].x, 0.0f, 1e-5f);
+
+    // Once warm, rebuilding with the same count reuses the buffers.
+    const Vector3* data = ps->drawMesh()->vertices().data();
+    for (int i = 0; i < 5; ++i) {
+        ps->Simulate(0.01f);
+        ps->BuildMesh(Quaternion::Identity());
+    }
+    EXPECT_EQ(ps->drawMesh()->vertices().data(), data);
+
+    ps->Clear();
+    EXPECT_EQ(ps->drawMesh(), nullptr);
+}
+
+TEST_F(ParticleTest, StopActionDestroysTheObjectOnceTheLastParticleDies) {
+    Quiet();
+    ps->startLifetime = Vector2(0.1f, 0.1f);
+    ps->duration = 0.05f;
+    ps->bursts = {{0.0f, 3}};
+    ps->stopAction = ParticleStopAction::Destroy;
+    Handle<GameObject> h(go);
+    Step(3);
+    EXPECT_TRUE(h.IsAlive());
+    Step(10);
+    EXPECT_FALSE(h.Get());
+}
+
+TEST_F(ParticleTest, FieldsLoadFromSceneData) {
+    RegisterAnimationAndParticleTypes();
+    std::istringstream in(R"({"format":1,"objects":[{"name":"Spark","components":[{"type":"ParticleSystem",
+        "playOnAwake":false,"looping":false,"duration":2,"startLifetime":[0.5,1.5],"startColorMin":"#FF0000",
+        "bursts":[{"time":0.1,"count":7}],"shape":3,"shapeBoxSize":[1,2,3],"simulationSpace":1,
+        "colorOverLifetime":[{"time":0,"color":[1,1,1,1]},{"time":1,"color":[1,1,1,0]}],
+        "sizeOverLifetime":[[0,1],[1,0]],"textureSheetTiles":[4,2],"maxParticles":50}]}]})");
+    LogCapture cap;
+    ASSERT_TRUE(world.LoadSceneFromStream(in, "S", "s.json"));
+    EXPECT_EQ(cap.Errors(), 0);
+    auto* loaded = world.Find("Spark")->GetComponent<ParticleSystem>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->isPlaying());
+    EXPECT_EQ(loaded->startLifetime, Vector2(0.5f, 1.5f));
+    ASSERT_EQ(loaded->bursts.size(), 1u);
+    EXPECT_EQ(loaded->bursts[0].count, 7);
+    EXPECT_EQ(loaded->shape, ParticleShape::Box);
+    EXPECT_EQ(loaded->simulationSpace, ParticleSimulationSpace::World);
+    EXPECT_EQ(loaded->colorOverLifetime.size(), 2u);
+    EXPECT_EQ(loaded->sizeOverLifetime.length(), 2);
+    EXPECT_EQ(loaded->maxParticles, 50);
+
+    // A copy carries the fields.
+    GameObject* copy = world.Instantiate(*world.Find("Spark"), Vector3::Zero(), Quaternion::Identity());
+    EXPECT_EQ(copy->GetComponent<ParticleSystem>()->bursts[0].time, 0.1f);
+}
+
+TEST_F(ParticleTest, ParticlesAndTrailsDrawThroughTheRegistryFacingTheCamera) {
+    Quiet();
+    ps->startSpeed = Vector2(0.0f, 0.0f);
+    ps->shape = ParticleShape::Box;
+    ps->shapeBoxSize = Vector3::Zero();
+    GameObject* camGo = world.CreateGameObject("Cam");
+    camGo->transform()->SetPosition(Vector3(0, 10, 0));
+    camGo->transform()->SetEulerAngles(Vector3(90, 0, 0));   // looking straight down
+    Camera* cam = camGo->AddComponent<Camera>();
+    GameObject* bullet = world.CreateGameObject("Bullet");
+    bullet->AddComponent<TrailRenderer>();
+    for (int i = 0; i < 3; ++i) {
+        bullet->transform()->Translate(Vector3(1, 0, 0));
+        Step();
+    }
+    ps->Emit(2);
+
+    const auto items = RenderRegistry::CollectDrawItems(*cam);
+    const auto find = [&](const Renderer* r) {
+        for (const auto& item : items)
+            if (item.renderer == r) return &item;
+        return static_cast<const RenderRegistry::DrawItem*>(nullptr);
+    };
+    const auto* particles = find(ps);
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->matrix.isIdentity());
+    ASSERT_EQ(particles->mesh->vertexCount(), 8);
+    for (const Vector3& v : particles->mesh->vertices()) EXPECT_NEAR(v.y, 0.0f, 1e-4f) << "flat to a camera looking down";
+    const auto* trail = find(bullet->GetComponent<TrailRenderer>());
+    ASSERT_NE(trail, nullptr);
+    EXPECT_GE(trail->mesh->vertexCount(), 4);
+    for (const Vector3& v : trail->mesh->vertices()) EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+}

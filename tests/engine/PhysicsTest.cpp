@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kEps = 1e-4f;
+constexpr int kTapLayer = 13;
+
+// Writes every trigger contact as "<hook> <other object>".
+class ContactLog : public Component {
+public:
+    std::vector<std::string> entries;
+    void OnTriggerEnter(Collider* other) override { entries.push_back("enter " + other->gameObject()->name()); }
+    void OnTriggerExit(Collider* other) override { entries.push_back("exit " + other->gameObject()->name()); }
+};
+
+// Switches its own object off when anything enters (a pickup collected on contact).
+class VanishOnContact : public ContactLog {
+public:
+    void OnTriggerEnter(Collider* other) override {
+        ContactLog::OnTriggerEnter(other);
+        gameObject()->SetActive(false);
+    }
+};
+
+struct PhysicsTest : ::testing::Test {
+    PhysicsTest() { Time::Reset(); }
+
+    World world;
+    PhysicsSystem physics{world};
+
+    GameObject* Box(const std::string& name, const Vector3& pos, int layer = 0) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        go->SetLayer(layer);
+        go->AddComponent<BoxCollider>();
+        return go;
+    }
+    GameObject* Sphere(const std::string& name, const Vector3& pos, float radius, bool trigger) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        auto* s = go->AddComponent<SphereCollider>();
+        s->SetRadius(radius);
+        s->SetIsTrigger(trigger);
+        return go;
+    }
+    static std::string NameOf(const RaycastHit& hit) { return hit.collider ? hit.collider->gameObject()->name() : ""; }
+};
+
+const Ray kAlongZ{Vector3::Zero(), Vector3::Forward()};
+
+} // namespace
+
+TEST_F(PhysicsTest, RaycastFindsNearestInMaskAndAllSortedNearestFirst) {
+    Box("far", {0, 0, 15}, kTapLayer);
+    Box("near", {0, 0, 5}, 0);
+    Box("mid", {0, 0, 10}, kTapLayer);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit));
+    EXPECT_EQ(NameOf(hit), "near");
+    EXPECT_NEAR(hit.distance, 4.5f, kEps);
+    EXPECT_TRUE(ApproxEqual(hit.point, {0, 0, 4.5f}, kEps));
+    EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Back(), kEps));
+    EXPECT_EQ(hit.transform(), hit.collider->transform());
+
+    // The nearer box on layer 0 is masked out.
+    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, Mathf::Infinity, 1 << kTapLayer));
+    EXPECT_EQ(NameOf(hit), "mid");
+    EXPECT_NEAR(hit.distance, 9.5f, kEps);
+    EXPECT_FALSE(Physics::Raycast(kAlongZ, 9.0f, 1 << kTapLayer));
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, Vector3::Back())));
+
+    const std::vector<RaycastHit> all = Physics::RaycastAll(kAlongZ);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(NameOf(all[0]), "near");
+    EXPECT_EQ(NameOf(all[1]), "mid");
+    EXPECT_EQ(NameOf(all[2]), "far");
+    EXPECT_NEAR(all[2].distance, 14.5f, kEps);
+    EXPECT_EQ(Physics::RaycastAll(kAlongZ, 10.0f).size(), 2u);
+}
+
+TEST_F(PhysicsTest, SphereHitUsesLargestScaleAndIgnoresRayFromInside) {
+    GameObject* ball = Sphere("ball", {0, 0, 10}, 0.5f, false);
+    ball->transform()->SetLocalScale({1, 2, 1});   // world radius 1
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(kAlongZ, hit));
+    EXPECT_NEAR(hit.distance, 9.0f, kEps);
+    EXPECT_TRUE(ApproxEqual(hit.point, {0, 0, 9}, kEps));
+    EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Back(), kEps));
+    // Grazing the side at x = 0.9 still hits; x = 1.1 misses.
+    EXPECT_TRUE(Physics::Raycast(Ray({0.9f, 0, 0}, Vector3::Forward())));
+    EXPECT_FALSE(Physics::Raycast(Ray({1.1f, 0, 0}, Vector3::Forward())));
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 10}, Vector3::Forward())));
+}
+
+TEST_F(PhysicsTest, RotatedAndScaledBoxIsHitWhereItReallyIs) {
+    struct Case {
+        const char* what;
+        Vector3 euler;
+        Vector3 scale;
+        Ray ray;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        // Long x axis (4) turned onto world z: the box spans z 8..12 and x -0.5..0.5.
+        {"long axis along z, front", {0, 90, 0}, {4, 1, 1}, kAlongZ, true, 8.0f, Vector3::Back()},
+        {"long axis along z, side", {0, 90, 0}, {4, 1, 1}, Ray({-10, 0, 11.5f}, Vector3::Right()), true, 9.5f,
+         Vector3::Left()},
+        {"long axis along z, beside", {0, 90, 0}, {4, 1, 1}, Ray({0.6f, 0, 0}, Vector3::Forward()), false, 0, {}},
+        // Turned 45 degrees: a diamond with corners at x = +-0.707; its AABB would be hit at 9.293.
+        {"diamond near its corner", {0, 45, 0}, {1, 1, 1}, Ray({0.69f, 0, 0}, Vector3::Forward()), true,
+         10.0f - (0.70711f - 0.69f), (Vector3(1, 0, -1)).normalized()},
+        {"diamond past its corner", {0, 45, 0}, {1, 1, 1}, Ray({0.72f, 0, 0}, Vector3::Forward()), false, 0, {}},
+        {"mirrored scale", {0, 0, 0}, {-2, 1, 1}, Ray({-10, 0, 10}, Vector3::Right()), true, 9.0f, Vector3::Left()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* box = Box("box", {0, 0, 10});
+        box->transform()->SetEulerAngles(c.euler);
+        box->transform()->SetLocalScale(c.scale);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.ray, hit), c.hits);
+        if (c.hits) {
+            EXPECT_NEAR(hit.distance, c.distance, kEps);
+            EXPECT_TRUE(ApproxEqual(hit.point, c.ray.GetPoint(c.distance), kEps));
+            EXPECT_TRUE(ApproxEqual(hit.normal, c.normal, kEps));
+        }
+        world.DestroyImmediate(box);
+    }
+}
+
+TEST_F(PhysicsTest, QuadMeshColliderGivesTextureCoordinateAtHitPoint) {
+    for (bool viaFilter : {false, true}) {
+        SCOPED_TRACE(viaFilter ? "mesh of the MeshFilter" : "mesh of the collider");
+        // A 10 x 10 ground on the x-z plane: the quad's local +y turns onto world +z.
+        GameObject* ground = world.CreateGameObject("ground");
+        ground->transform()->SetEulerAngles({90, 0, 0});
+        ground->transform()->SetLocalScale({10, 10, 1});
+        ground->SetLayer(10);
+        auto* collider = ground->AddComponent<MeshCollider>();
+        if (viaFilter)
+            ground->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Quad());
+        else
+            collider->SetSharedMesh(Mesh::Quad());
+
+        struct Case {
+            Vector3 ground;
+            Vector2 uv;
+        };
+        const Case cases[] = {{{-2.5f, 0, 2.5f}, {0.25f, 0.75f}}, {{4, 0, -3}, {0.9f, 0.2f}}, {{0, 0, 0}, {0.5f, 0.5f}}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.ground.x << "," << c.ground.z);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray(c.ground + Vector3(0, 10, 0), Vector3::Down()), hit, 100.0f, 1 << 10));
+            EXPECT_NEAR(hit.distance, 10.0f, kEps);
+            EXPECT_TRUE(ApproxEqual(hit.point, c.ground, kEps));
+            EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Up(), kEps));
+            EXPECT_TRUE(ApproxEqual(hit.textureCoord, c.uv, kEps));
+        }
+        EXPECT_FALSE(Physics::Raycast(Ray({5.5f, 10, 0}, Vector3::Down())));   // off the edge
+        ground->transform()->SetPosition({100, 0, 0});                           // the cached vertices follow
+        EXPECT_FALSE(Physics::Raycast(Ray({0, 10, 0}, Vector3::Down())));
+        EXPECT_TRUE(Physics::Raycast(Ray({100, 10, 0}, Vector3::Down())));
+        world.DestroyImmediate(ground);
+    }
+}
+
+TEST_F(PhysicsTest, ColliderThatDoesNotTakePartIsNeverHit) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& parent, GameObject& child)> off;
+        std::function<void(GameObject& parent, GameObject& child)> on;   // null: gone for good
+    };
+    const Case cases[] = {
+        {"disabled collider", [](GameObject&, GameObject& c) { c.GetComponent<Collider>()->SetEnabled(false); },
+         [](GameObject&, GameObject& c) { c.GetComponent<Collider>()->SetEnabled(true); }},
+        {"inactive object", [](GameObject&, GameObject& c) { c.SetActive(false); },
+         [](GameObject&, GameObject& c) { c.SetActive(true); }},
+        {"inactive parent", [](GameObject& p, GameObject&) { p.SetActive(false); },
+         [](GameObject& p, GameObject&) { p.SetActive(true); }},
+        {"trigger while queries skip triggers",
+         [](GameObject&, GameObject& c) {
+             c.GetComponent<Collider>()->SetIsTrigger(true);
+             Physics::SetQueriesHitTriggers(false);
+         },
+         [](GameObject&, GameObject&) { Physics::SetQueriesHitTriggers(true); }},
+        {"destroyed collider", [this](GameObject&, GameObject& c) { world.Destroy(c.GetComponent<Collider>()); },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* parent = world.CreateGameObject("parent");
+        GameObject* child = world.CreateGameObject("child", parent->transform());
+        child->transform()->SetPosition({0, 0, 5});
+        child->AddComponent<BoxCollider>();
+        ASSERT_TRUE(Physics::Raycast(kAlongZ));
+        c.off(*parent, *child);
+        EXPECT_FALSE(Physics::Raycast(kAlongZ));
+        EXPECT_TRUE(Physics::RaycastAll(kAlongZ).empty());
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 1.0f).empty());
+        world.Step(kFrame);
+        EXPECT_FALSE(Physics::Raycast(kAlongZ));
+        if (c.on) {
+            c.on(*parent, *child);
+            EXPECT_TRUE(Physics::Raycast(kAlongZ));
+        }
+        world.DestroyImmediate(parent);
+        EXPECT_FALSE(Physics::Raycast(kAlongZ));
+    }
+}
+
+TEST_F(PhysicsTest, ShapesOverlapExactlyNotByTheirBounds) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b");
+    struct Case {
+        const char* what;
+        bool aBox, bBox;
+        Vector3 bPos;
+        float bTurn;   // degrees about y
+        bool overlap;
+    };
+    const Case cases[] = {
+        {"spheres touching", false, false, {1, 0, 0}, 0, true},
+        {"spheres apart", false, false, {1.01f, 0, 0}, 0, false},
+        {"sphere off a box corner", true, false, {0.9f, 0, 0.9f}, 0, false},   // bounds overlap
+        {"sphere on a box face", true, false, {0.95f, 0, 0}, 0, true},
+        {"diamond beside a box", true, true, {1.16f, 0, 1.16f}, 45, false},      // bounds overlap
+        {"diamond tip into a box", true, true, {1.15f, 0, 0}, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        b->transform()->SetPosition(c.bPos);
+        b->transform()->SetEulerAngles({0, c.bTurn, 0});
+        Collider* ca = c.aBox ? static_cast<Collider*>(a->AddComponent<BoxCollider>()) : a->AddComponent<SphereCollider>();
+        Collider* cb = c.bBox ? static_cast<Collider*>(b->AddComponent<BoxCollider>()) : b->AddComponent<SphereCollider>();
+        EXPECT_EQ(ca->Overlaps(*cb), c.overlap);
+        EXPECT_EQ(cb->Overlaps(*ca), c.overlap);
+        world.Destroy(ca);
+        world.Destroy(cb);
+        world.Step(kFrame);
+    }
+
+    // The query sphere sees the same shapes, within its layer mask.
+    a->AddComponent<BoxCollider>();
+    a->SetLayer(kTapLayer);
+    const Vector3 offCorner{0.9f, 0, 0.9f};   // 0.566 from the box's vertical edge
+    EXPECT_TRUE(Physics::OverlapSphere(offCorner, 0.5f).empty());
+    ASSERT_EQ(Physics::OverlapSphere(offCorner, 0.6f).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere(offCorner, 0.6f)[0]->gameObject(), a);
+    EXPECT_TRUE(Physics::OverlapSphere(offCorner, 0.6f, ~(1 << kTapLayer)).empty());
+}
+
+TEST_F(PhysicsTest, TriggerEntersOnceAndExitsOnceAsObjectPassesThrough) {
+    GameObject* gate = Sphere("gate", {0, 0, 0}, 1.0f, true);
+    auto* gateLog = gate->AddComponent<ContactLog>();
+    GameObject* mover = Box("mover", {-5, 0, 0});
+    auto* moverLog = mover->AddComponent<ContactLog>();
+    GameObject* bystander = Box("bystander", {0, 0, 0});   // overlaps the gate from the start
+    bystander->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+
+    for (float x = -5.0f; x <= 5.0f; x += 0.25f) {
+        mover->transform()->SetPosition({x, 0, 0});
+        world.Step(kFrame);
+    }
+    EXPECT_EQ(moverLog->entries, (std::vector<std::string>{"enter gate", "exit gate"}));
+    EXPECT_EQ(gateLog->entries, (std::vector<std::string>{"enter bystander", "enter mover", "exit mover"}));
+    EXPECT_EQ(physics.ContactCount(), 1u);
+
+    // Two solid colliders report nothing to each other.
+    mover->transform()->SetPosition(Vector3::Zero());
+    gate->GetComponent<Collider>()->SetIsTrigger(false);
+    moverLog->entries.clear();
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_TRUE(moverLog->entries.empty());
+}
+
+TEST_F(PhysicsTest, LeavingSideSendsExitToTheSurvivorOnly) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& leaver)> leave;
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"destroyed", [this](GameObject& g) { world.Destroy(&g); }, false},
+        {"deactivated", [](GameObject& g) { g.SetActive(false); }, true},
+        {"collider disabled", [](GameObject& g) { g.GetComponent<Collider>()->SetEnabled(false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* zone = Sphere("zone", {0, 0, 0}, 1.0f, true);
+        auto* zoneLog = zone->AddComponent<ContactLog>();
+        GameObject* coin = Sphere("coin", {0.5f, 0, 0}, 0.5f, false);
+        auto* coinLog = coin->AddComponent<ContactLog>();
+        world.Step(kFrame);
+        ASSERT_EQ(zoneLog->entries, (std::vector<std::string>{"enter coin"}));
+
+        c.leave(*coin);
+        world.Step(kFrame);
+        world.Step(kFrame);
+        EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter coin", "exit coin"}));
+        EXPECT_EQ(physics.ContactCount(), 0u);
+        if (c.comesBack) {
+            EXPECT_EQ(coinLog->entries, (std::vector<std::string>{"enter zone"}));
+            coin->SetActive(true);
+            coin->GetComponent<Collider>()->SetEnabled(true);
+            world.Step(kFrame);
+            EXPECT_EQ(zoneLog->entries.back(), "enter coin");
+            world.Destroy(coin);
+        }
+        world.Destroy(zone);
+        world.Step(kFrame);
+    }
+}
+
+TEST_F(PhysicsTest, CollidersLoadFromSceneData) {
+    RegisterPhysicsTypes();
+    std::istringstream in(R"({"format":1,"objects":[
+        {"name":"Button","layer":13,"position":[0,0,5],"components":[
+            {"type":"BoxCollider","center":[0,0,1],"size":[2,2,2]}]},
+        {"name":"Gem","position":[0,0,20],"components":[
+            {"type":"SphereCollider","radius":0.7,"isTrigger":true}]},
+        {"name":"Ground","position":[0.25,0.25,30],"components":[{"type":"MeshCollider","mesh":"Quad"}]}]})");
+    ASSERT_TRUE(world.LoadSceneFromStream(in, "Test", "test.json"));
+
+    const std::vector<RaycastHit> hits = Physics::RaycastAll(kAlongZ);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(NameOf(hits[0]), "Button");
+    EXPECT_NEAR(hits[0].distance, 5.0f, kEps);
+    EXPECT_EQ(NameOf(hits[1]), "Gem");
+    EXPECT_NEAR(hits[1].distance, 19.3f, kEps);
+    EXPECT_TRUE(hits[1].collider->isTrigger());
+    EXPECT_FALSE(hits[0].collider->isTrigger());
+    EXPECT_EQ(NameOf(hits[2]), "Ground");
+    EXPECT_TRUE(ApproxEqual(hits[2].textureCoord, {0.25f, 0.25f}, kEps));
+}
+
+TEST_F(PhysicsTest, HandlerSwitchingAnObjectOffKeepsEntersAndExitsPaired) {
+    for (bool pickupFirst : {true, false}) {
+        SCOPED_TRACE(pickupFirst ? "pickup made first" : "pickup made second");
+        GameObject* pickup = nullptr;
+        GameObject* player = nullptr;
+        if (pickupFirst) pickup = Sphere("pickup", {0, 0, 0}, 0.5f, true);
+        player = Sphere("player", {0, 0, 0}, 0.5f, false);
+        if (!pickupFirst) pickup = Sphere("pickup", {0, 0, 0}, 0.5f, true);
+        auto* pickupLog = pickup->AddComponent<VanishOnContact>();
+        auto* playerLog = player->AddComponent<ContactLog>();
+        world.Step(kFrame);
+        world.Step(kFrame);
+
+        EXPECT_FALSE(pickup->activeSelf());
+        EXPECT_EQ(pickupLog->entries, (std::vector<std::string>{"enter player"}));
+        // The player either heard nothing or heard both halves.
+        const auto& p = playerLog->entries;
+        EXPECT_TRUE(p.empty() || p == (std::vector<std::string>{"enter pickup", "exit pickup"})) << p.size();
+        EXPECT_EQ(physics.ContactCount(), 0u);
+        world.Destroy(pickup);
+        world.Destroy(player);
+        world.Step(kFrame);
+    }
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kHiddenLayer = 8;
+
+struct RenderMaterialTest : ::testing::Test {
+    RenderMaterialTest() {
+        RegisterRenderTypes();
+        root = std::filesystem::temp_directory_path() /
+               ("gemring-render-mat-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(root / "materials");
+        std::filesystem::create_directories(root / "textures");
+        world.SetContentRoot(root);
+        Material::ClearCache();
+        Texture::ClearCache();
+    }
+    ~RenderMaterialTest() override {
+        Material::ClearCache();
+        Texture::ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    void WriteMaterial(const std::string& name, const std::string& json) {
+        std::ofstream(root / "materials" / (name + ".json")) << json;
+    }
+    GameObject* Quad(const std::string& name, const Vector3& pos, std::shared_ptr<Material> m, int layer = 0) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetPosition(pos);
+        go->SetLayer(layer);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Quad());
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
+        return go;
+    }
+    std::filesystem::path root;
+    World world;
+};
+
+} // namespace
+
+TEST_F(RenderMaterialTest, MaterialFileReadsEveryFieldAndReportsBadKeys) {
+    WriteMaterial("Gem", R"({"color":[1,0.5,0,0.25],"blend":"additive","renderQueue":3100,"shader":"Glow",
+        "mainTexture":"Missing","textures":{"_Odbicie":{"offset":[0.5,0.25],"scale":[2,3]}},
+        "floats":{"_Cutoff":0.4},"colors":{"_TintColor":"#FF0000"}})");
+    WriteMaterial("Bad", R"({"blend":"Sparkle","color":"red","renderQueue":"late"})");
+    LogCapture cap;
+    auto m = Material::Load("Gem");
+    EXPECT_EQ(m->color(), Color(1, 0.5f, 0, 0.25f));
+    EXPECT_EQ(m->blendMode(), BlendMode::Additive);
+    EXPECT_EQ(m->renderQueue(), 3100);
+    EXPECT_EQ(m->shader(), "Glow");
+    ASSERT_TRUE(m->mainTexture());
+    EXPECT_TRUE(m->mainTexture()->isPlaceholder());   // a missing texture still shows
+    EXPECT_EQ(m->GetTextureOffset("_Odbicie"), Vector2(0.5f, 0.25f));
+    EXPECT_EQ(m->GetTextureScale("_Odbicie"), Vector2(2, 3));
+    EXPECT_EQ(m->mainTextureScale(), Vector2::One());
+    EXPECT_FLOAT_EQ(m->GetFloat("_Cutoff"), 0.4f);
+    EXPECT_EQ(m->GetColor("_TintColor"), Color::Red());
+    EXPECT_TRUE(m->HasProperty("_Odbicie"));
+    EXPECT_FALSE(m->HasProperty("_Nothing"));
+    EXPECT_EQ(Material::Load("Gem"), m);
+
+    cap.Clear();
+    auto bad = Material::Load("Bad");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Bad.json: blend"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Bad.json: color"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Bad.json: renderQueue"), 1);
+    EXPECT_EQ(bad->color(), Color::White());
+    EXPECT_EQ(bad->renderQueue(), Material::kQueueTransparent);
+
+    cap.Clear();
+    auto missing = Material::Load("Nowhere");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Nowhere.json"), 1);
+}
+
+TEST_F(RenderMaterialTest, RendererInstanceLeavesSharedMaterialAloneAndDiesWithRenderer) {
+    auto shared = std::make_shared<Material>("Shared");
+    shared->SetMainTexture(Texture::FromPixels("T", 1, 1, {Color32()}));
+    GameObject* a = Quad("A", Vector3::Zero(), shared);
+    GameObject* b = Quad("B", Vector3::Zero(), shared);
+    auto* ra = a->GetComponent<MeshRenderer>();
+    auto* rb = b->GetComponent<MeshRenderer>();
+
+    std::weak_ptr<Material> instance = ra->material();
+    EXPECT_EQ(ra->material(), instance.lock());   // made once
+    EXPECT_NE(instance.lock(), shared);
+    EXPECT_EQ(ra->sharedMaterial(), instance.lock());
+    EXPECT_EQ(instance.lock()->name(), "Shared (Instance)");
+    EXPECT_EQ(instance.lock()->mainTexture(), shared->mainTexture());
+    instance.lock()->SetColor(Color::Red());
+    instance.lock()->SetMainTextureOffset({0.5f, 0});
+    EXPECT_EQ(shared->color(), Color::White());
+    EXPECT_EQ(shared->mainTextureOffset(), Vector2::Zero());
+    EXPECT_EQ(rb->sharedMaterial(), shared);
+    EXPECT_FALSE(rb->hasMaterialInstance());
+
+    world.Destroy(a);
+    world.Step(kFrame);
+    EXPECT_TRUE(instance.expired());
+    EXPECT_EQ(rb->sharedMaterial(), shared);
+}
+
+TEST_F(RenderMaterialTest, CopiedObjectKeepsMaterialsMadeInCode) {
+    auto made = std::make_shared<Material>("Made");
+    GameObject* a = Quad("A", Vector3::Zero(), made);
+    GameObject* copy = world.Instantiate(*a, Vector3(1, 0, 0), Quaternion::Identity());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterial(), made);
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), a->GetComponent<MeshFilter>()->sharedMesh());
+}
+
+TEST_F(RenderMaterialTest, SceneFieldsNameMaterialAndBuiltInMesh) {
+    WriteMaterial("Ground", R"({"color":"#00FF00","blend":"Opaque"})");
+    std::istringstream in(R"({"format":1,"objects":[{"name":"G","components":[
+        {"type":"MeshFilter","mesh":"Quad"},{"type":"MeshRenderer","material":"Ground","sortingOrder":3}]}]})");
+    LogCapture cap;
+    ASSERT_TRUE(world.LoadSceneFromStream(in, "S", "s.json"));
+    EXPECT_EQ(cap.Errors(), 0);
+    auto* r = world.Find("G")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r->sharedMaterial());
+    EXPECT_EQ(r->sharedMaterial()->color(), Color::Green());
+    EXPECT_EQ(r->sortingOrder(), 3);
+    ASSERT_TRUE(r->drawMesh());
+    EXPECT_EQ(r->drawMesh()->vertexCount(), 4);
+}
+
+TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
+    auto opaque = std::make_shared<Material>("Opaque");
+    opaque->SetBlendMode(BlendMode::Opaque);
+    auto glass = std::make_shared<Material>("Glass");
+    GameObject* camGo = world.CreateGameObject("Cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0, 0, -10});   // looking down +z
+
+    Quad("NearGlass", {0, 0, 1}, glass);
+    Quad("FarGlass", {0, 0, 5}, glass);
+    Quad("Wall", {0, 0, 8}, opaque);
+    Quad("Hidden", {0, 0, 2}, glass, kHiddenLayer);
+    GameObject* off = Quad("Off", {0, 0, 3}, glass);
+    off->SetActive(false);
+    auto* late = Quad("Late", {0, 0, 0}, glass)->GetComponent<MeshRenderer>();
+    late->SetSortingOrder(1);
+
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : RenderRegistry::CollectDrawItems(*cam)) out.push_back(item.renderer->gameObject()->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "FarGlass", "Hidden", "NearGlass", "Late"}));
+    cam->cullingMask = ~(1 << kHiddenLayer);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "FarGlass", "NearGlass", "Late"}));
+    EXPECT_FALSE(cam->DrawsLayer(kHiddenLayer));
+    EXPECT_TRUE(cam->DrawsLayer(0));
+}

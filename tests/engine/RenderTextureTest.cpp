@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kEps = 1e-3f;
+
+// A content folder of its own under the system's temp dir, removed afterwards.
+struct TempContent {
+    std::filesystem::path root;
+    explicit TempContent(const std::string& tag) {
+        root = std::filesystem::temp_directory_path() /
+               ("gemring-render-" + tag + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(root / "textures");
+    }
+    ~TempContent() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    std::filesystem::path Texture(const std::string& name) const { return root / "textures" / (name + ".png"); }
+    void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) const {
+        std::ofstream out(Texture(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+// Encodes RGBA rows, top row first (as PNG stores them).
+std::vector<unsigned char> EncodePng(int w, int h, const std::vector<unsigned char>& rgbaTopDown) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgbaTopDown.data(), 0, nullptr));
+    std::vector<unsigned char> out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, rgbaTopDown.data(), 0, nullptr));
+    out.resize(size);
+    return out;
+}
+
+struct RenderTextureTest : ::testing::Test {
+    RenderTextureTest() : content("tex") {
+        Texture::ClearCache();
+        world.SetContentRoot(content.root);
+    }
+    ~RenderTextureTest() override { Texture::ClearCache(); }
+    TempContent content;
+    World world;
+};
+
+} // namespace
+
+TEST_F(RenderTextureTest, PngDecodesWithBottomRowFirstAndIsSharedByName) {
+    // Top row: red, green; bottom row: blue, half-transparent white.
+    content.WriteBytes("Small", EncodePng(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}));
+    LogCapture cap;
+    std::string error;
+    auto t = Texture::LoadAsset("Small", error);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_EQ(t->width(), 2);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));      // lower-left
+    EXPECT_EQ(t->GetPixel32(1, 0), Color32(255, 255, 255, 128));
+    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255));      // upper-left
+    EXPECT_EQ(t->GetPixel32(1, 1), Color32(0, 255, 0, 255));
+    EXPECT_EQ(t->AssetName(), "Small");
+    EXPECT_EQ(Texture::LoadAsset("Small", error), t);
+    EXPECT_EQ(cap.Errors(), 0);
+}
+
+TEST_F(RenderTextureTest, UnreadableFilesGivePlaceholderAndNameTheFile) {
+    const std::vector<unsigned char> good = EncodePng(4, 4, std::vector<unsigned char>(4 * 4 * 4, 200));
+    content.WriteBytes("Garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    content.WriteBytes("Truncated", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    content.WriteBytes("Empty", {});
+    for (const std::string name : {"Missing", "Garbage", "Truncated", "Empty", "../escape"}) {
+        SCOPED_TRACE(name);
+        LogCapture cap;
+        std::string error;
+        auto t = Texture::LoadAsset(name, error);
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->isPlaceholder());
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(cap.Count(LogLevel::Error, name), 1);
+        EXPECT_EQ(t->width(), Texture::kPlaceholderSize);
+        // Magenta and black cells.
+        EXPECT_EQ(t->GetPixel32(0, 0), Color32(255, 0, 255, 255));
+        EXPECT_EQ(t->GetPixel32(Texture::kPlaceholderCell, 0), Color32(0, 0, 0, 255));
+    }
+}
+
+TEST_F(RenderTextureTest, BilinearSamplingClampsToTheEdgePixels) {
+    auto t = Texture::FromPixels("Ramp", 2, 1, {Color32(0, 0, 0, 255), Color32(255, 255, 255, 255)});
+    struct Case {
+        float u, v, grey;
+    } cases[] = {
+        {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f}, {0.25f, 0.0f, 0.0f},
+        {0.75f, 1.0f, 1.0f}, {2.0f, -1.0f, 1.0f}, {-3.0f, 5.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.u << "," << c.v);
+        const Color got = t->GetPixelBilinear(c.u, c.v);
+        EXPECT_NEAR(got.r, c.grey, kEps);
+        EXPECT_NEAR(got.a, 1.0f, kEps);
+    }
+}
+
+TEST_F(RenderTextureTest, EditsBumpTheVersionOnlyOnApplyAndRefuseWrongSizes) {
+    LogCapture cap;
+    auto t = Texture::FromPixels("Gen", 2, 2, std::vector<Color32>(4, Color32(1, 2, 3, 4)));
+    const uint64_t v = t->version();
+    t->SetPixel(1, 1, Color::Red());
+    t->SetPixel(5, 5, Color::Red());   // outside: ignored
+    EXPECT_EQ(t->version(), v);
+    t->Apply();
+    EXPECT_GT(t->version(), v);
+    EXPECT_EQ(t->GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_FALSE(t->SetPixels(std::vector<Color32>(3)));
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Gen"), 1);
+    EXPECT_EQ(t->GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    // A generated texture is named by a token that leads back to it while it lives.
+    std::string error;
+    EXPECT_EQ(Texture::LoadAsset(t->AssetName(), error), t);
+}

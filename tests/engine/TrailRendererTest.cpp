@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct TrailTest : ::testing::Test {
+    TrailTest() { Time::Reset(); }
+    World world;
+    GameObject* go = world.CreateGameObject("Bullet");
+    TrailRenderer* trail = go->AddComponent<TrailRenderer>();
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+    // Moves along x by `dx` a frame for n frames.
+    void Move(int n, float dx) {
+        for (int i = 0; i < n; ++i) {
+            go->transform()->Translate(Vector3(dx, 0, 0));
+            Step();
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(TrailTest, PointsAreRecordedByDistanceAndExpireAfterTime) {
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.25f;
+    Move(20, 0.1f);   // 2 units; a point every 0.3 (three frames) after the first
+    const int recorded = trail->positionCount();
+    EXPECT_GE(recorded, 6);
+    EXPECT_LE(recorded, 8);
+    for (size_t i = 1; i < trail->points().size(); ++i)
+        EXPECT_GE(Vector3::Distance(trail->points()[i - 1].position, trail->points()[i].position), 0.25f - 1e-5f);
+
+    Step(20);   // standing still: nothing new, older points go
+    for (const auto& p : trail->points()) EXPECT_LT(p.age, 0.5f);
+    Step(20);   // 40 frames still: every point is older than 0.5 s
+    EXPECT_EQ(trail->positionCount(), 0);
+    // ... except when it moves again.
+    Move(1, 1.0f);
+    EXPECT_EQ(trail->positionCount(), 1);
+}
+
+TEST_F(TrailTest, NotEmittingRecordsNothingAndClearForgets) {
+    Move(5, 1.0f);
+    EXPECT_EQ(trail->positionCount(), 5);
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->emitting = false;
+    Move(5, 1.0f);
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(TrailTest, RibbonFacesTheViewAndFadesAndNarrowsTowardsTheTail) {
+    trail->time = 1.0f;
+    trail->minVertexDistance = 0.0f;
+    trail->startWidth = 1.0f;
+    trail->endWidth = 0.0f;
+    trail->startColor = Color::White();
+    trail->endColor = Color(1, 1, 1, 0);
+    Move(30, 0.1f);   // a line along +x, newest at the head
+    trail->BuildMesh(Vector3(0, 0, -10), Vector3::Forward(), true);
+    const Mesh& m = *trail->drawMesh();
+    const int n = m.vertexCount() / 2;
+    ASSERT_GE(n, 2);
+    // Head: full width across y (facing the camera on -z), opaque.
+    EXPECT_NEAR(Vector3::Distance(m.vertices()[0], m.vertices()[1]), 1.0f, 1e-4f);
+    EXPECT_NEAR(m.vertices()[0].z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m.colors()[0].a, 1.0f);
+    // Tail: older, narrower, more transparent.
+    const size_t tail = static_cast<size_t>(n - 1) * 2;
+    EXPECT_LT(Vector3::Distance(m.vertices()[tail], m.vertices()[tail + 1]), 0.6f);
+    EXPECT_LT(m.colors()[tail].a, 0.6f);
+    // Wound like Mesh::Quad: normals point back at the viewer (-z).
+    const Vector3 a = m.vertices()[m.triangles()[0]], b = m.vertices()[m.triangles()[1]],
+                  c = m.vertices()[m.triangles()[2]];
+    EXPECT_LT(Vector3::Cross(b - a, c - a).z, 0.0f);
+
+    // Lying flat for a top-down view: the ribbon's width runs along z.
+    trail->alignment = TrailAlignment::Up;
+    trail->BuildMesh(Vector3(0, 10, 0), Vector3::Down(), true);
+    const Mesh& flat = *trail->drawMesh();
+    EXPECT_NEAR(flat.vertices()[0].y, flat.vertices()[1].y, 1e-5f);
+    EXPECT_NEAR(Mathf::Abs(flat.vertices()[0].z - flat.vertices()[1].z), 1.0f, 1e-4f);
+}

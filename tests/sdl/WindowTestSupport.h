@@ -1,0 +1,137 @@
+#pragma once
+// Shared set-up of the window tests: a fresh world with an input system, and a small SDL window
+// drawn by the desktop backend. Without an X display the tests skip (run them under xvfb-run).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Color32.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImmediateGui.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/sdl/SdlBackend.h"
+
+namespace sdltest {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// True when an X display is there to open windows on; sets SDL to use it.
+inline bool PrepareDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    return true;
+}
+
+// A picture read back from the window: rows from the top, as SDL and PNG count them; At() takes
+// engine screen coordinates (origin bottom-left).
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    engine::Color32 At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+inline bool Near(const engine::Color32& c, int r, int g, int b, int tolerance = 8) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+
+    void SetUp() override {
+        if (!PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
+        engine::Time::Reset();
+        engine::ImmediateGui::Reset();
+        m_world = std::make_unique<engine::World>();
+        m_input = std::make_unique<engine::InputSystem>();
+        m_world->AddSystem(m_input.get());
+        m_backend = std::make_unique<engine::sdl::SdlBackend>();
+        engine::BackendConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.vsync = false;
+        config.audio = false;
+        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        ASSERT_EQ(m_backend->pixelWidth(), kWidth);
+        ASSERT_EQ(m_backend->pixelHeight(), kHeight);
+        // Let the window system's own start-up events (shown, exposed, focus) pass.
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+
+    void TearDown() override {
+        if (m_backend) m_backend->Close();
+        m_backend.reset();
+        if (m_world && m_input) m_world->RemoveSystem(m_input.get());
+        m_world.reset();
+        m_input.reset();
+        engine::Screen::Reset();
+        engine::ImmediateGui::Reset();
+    }
+
+    // One frame as the program runs it.
+    void Frame() {
+        m_backend->PumpEvents();
+        m_world->Step(kFrameTime);
+        m_backend->Present();
+    }
+
+    Picture Read() {
+        Picture p;
+        EXPECT_TRUE(m_backend->ReadPixels(p.width, p.height, p.rgba));
+        return p;
+    }
+
+    engine::Camera* MakeOrthoCamera(float size = 5.0f, const engine::Color& background = engine::Color::Black()) {
+        engine::GameObject* go = m_world->CreateGameObject("Camera");
+        go->transform()->SetPosition(engine::Vector3(0, 0, -10));
+        auto* cam = go->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = size;
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = background;
+        return cam;
+    }
+
+    static std::shared_ptr<engine::Material> Flat(const engine::Color& c, engine::BlendMode blend) {
+        auto m = std::make_shared<engine::Material>("Flat");
+        m->SetColor(c);
+        m->SetBlendMode(blend);
+        return m;
+    }
+
+    engine::MeshRenderer* MakeQuad(const engine::Vector3& position, float size, std::shared_ptr<engine::Material> m,
+                                   std::shared_ptr<engine::Mesh> mesh = nullptr) {
+        engine::GameObject* go = m_world->CreateGameObject("Quad");
+        go->transform()->SetPosition(position);
+        go->transform()->SetLocalScale(engine::Vector3(size, size, size));
+        go->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh ? mesh : engine::Mesh::Quad());
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+
+    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::InputSystem> m_input;
+    std::unique_ptr<engine::sdl::SdlBackend> m_backend;
+};
+
+} // namespace sdltest

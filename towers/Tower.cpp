@@ -1,0 +1,6 @@
+#include "towers/Tower.h"
+
+void Tower::StartDraging(int nTowerID) {
+    m_nTowerID = nTowerID;
+    m_bDraging = true;
+}
