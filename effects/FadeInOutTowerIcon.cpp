@@ -16,11 +16,11 @@ void FadeInOutTowerIcon::Awake() {
     std::string missing;
     engine::Transform* price = transform()->Find(kPriceChild);
     engine::Renderer* r = price ? price->gameObject()->GetComponent<engine::Renderer>() : nullptr;
-    if (!price) missing = "a child named \"Price\"";
-    else if (!r) missing = "a renderer on its child \"Price\"";
+    if (!price) missing = "child named \"Price\"";
+    else if (!r) missing = "renderer on its child \"Price\"";
     else if (_COFastGUI.empty()) missing = "GUI quads (_COFastGUI)";
     for (const auto& q : _COFastGUI)
-        if (!q && missing.empty()) missing = "a live quad in every _COFastGUI entry";
+        if (!q && missing.empty()) missing = "live quad in every _COFastGUI entry";
     if (!missing.empty()) {
         engine::Log::Error("FadeInOutTowerIcon: " + gameObject()->Path() + " has no " + missing + "; it does not fade",
                            gameObject());

@@ -33,6 +33,7 @@
 #include "services/OXEtceteraWrapper.h"
 #include "stage/CoinsManager.h"
 #include "stage/GameStatus.h"
+#include "stage/GemsPool.h"
 #include "towers/Tower.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
@@ -128,6 +129,8 @@ void Level::OnDestroy() {
 }
 
 void Level::OnApplicationPause(bool) { SaveGame(); }
+
+GemsPool* Level::COMainGemsPool() const { return m_COMainGemsPool.Get(); }
 
 void Level::SetGOMainGemsPool(engine::GameObject* go) {
     m_GOMainGemsPool = go;

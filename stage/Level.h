@@ -15,7 +15,8 @@
 #include "gui/CameraStageEnter.h"
 #include "gui/Drag.h"
 #include "stage/Delegate.h"
-#include "stage/GemsPool.h"
+
+class GemsPool;
 
 // The stage root: the component on the stage's ground object, which also carries the tower-drag
 // component and has the gem ring as its child "GemsPool". It holds the stage's designer-set
@@ -76,7 +77,7 @@ public:
     void SetIsBonusStage(bool b) { m_bIsBonusStage = b; }
     engine::GameObject* GOMainGemsPool() const { return m_GOMainGemsPool.Get(); }
     void SetGOMainGemsPool(engine::GameObject* go);
-    GemsPool* COMainGemsPool() const { return m_COMainGemsPool.Get(); }
+    GemsPool* COMainGemsPool() const;
     // The screen's corners on the ground plane, (0, 0, 0) until the first fly-in ends.
     engine::Vector3 LeftTopScreenBound() const { return m_vLetTopScreenBound; }
     engine::Vector3 RightBottomScreenBound() const { return m_vRightBottomScreenBound; }

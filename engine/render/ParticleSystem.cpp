@@ -27,6 +27,8 @@ constexpr float kTinyLength = 1e-6f;
 constexpr float kMaxConeAngle = 90.0f;
 // Half the diagonal of a unit square: how far a rotated quad reaches from its centre.
 constexpr float kHalfDiagonal = 0.70710678f;
+// Texture-sheet tiles a side at most (a sheet is a texture; more is a data mistake).
+constexpr float kMaxSheetTiles = 256.0f;
 
 Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     if (keys.empty()) return Color::White();
@@ -155,8 +157,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Emit() {
-    const int lo = Mathf::Min(emitCountMin, emitCountMax);
-    const int hi = Mathf::Max(emitCountMin, emitCountMax);
+    const int lo = Mathf::Clamp(Mathf::Min(emitCountMin, emitCountMax), 0, EffectiveMax());
+    const int hi = Mathf::Clamp(Mathf::Max(emitCountMin, emitCountMax), 0, EffectiveMax());
     Emit(Random::Range(lo, hi + 1));
 }
 
@@ -351,8 +353,8 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
                                                : SafeNormalized(Vector3(right.x, 0.0f, right.z), Vector3::Right());
         up = Vector3::Up();
     }
-    const int tilesX = Mathf::Max(static_cast<int>(textureSheetTiles.x), 1);
-    const int tilesY = Mathf::Max(static_cast<int>(textureSheetTiles.y), 1);
+    const int tilesX = static_cast<int>(Mathf::Clamp(textureSheetTiles.x, 1.0f, kMaxSheetTiles));
+    const int tilesY = static_cast<int>(Mathf::Clamp(textureSheetTiles.y, 1.0f, kMaxSheetTiles));
     const int frames = tilesX * tilesY;
 
     const size_t n = m_particles.size();
@@ -385,8 +387,10 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
 
         int frame = 0;
         if (frames > 1) {
-            frame = static_cast<int>(std::floor(p.normalizedAge() * textureSheetCycles * static_cast<float>(frames)));
-            frame = ((frame % frames) + frames) % frames;
+            const float cell = std::floor(p.normalizedAge() * textureSheetCycles * static_cast<float>(frames));
+            float wrapped = std::isfinite(cell) ? std::fmod(cell, static_cast<float>(frames)) : 0.0f;
+            if (wrapped < 0.0f) wrapped += static_cast<float>(frames);
+            frame = Mathf::Clamp(static_cast<int>(wrapped), 0, frames - 1);
         }
         const float u0 = static_cast<float>(frame % tilesX) / static_cast<float>(tilesX);
         const float u1 = static_cast<float>(frame % tilesX + 1) / static_cast<float>(tilesX);

@@ -48,8 +48,8 @@ enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
 // whatever the state (the emission settings do not matter). Particles never exceed maxParticles.
 //
 // The simulation runs in LateUpdate by the scaled frame time: ageing (a particle dies when its
-// age reaches its lifetime), gravity (Physics gravity -9.81 on y times gravityModifier, in world
-// space), velocity damping (speed times e^(-velocityDamping * dt)), position, rotation, colour
+// age reaches its lifetime), gravity (kGravity = -9.81 on world y, times gravityModifier),
+// velocity damping (speed times e^(-velocityDamping * dt)), position, rotation, colour
 // (start colour times colourOverLifetime) and size (start size times sizeOverLifetime). Then
 // this frame's new particles are born, at age 0. Random draws come from the global
 // engine::Random in a fixed order, so one seed replays the same particles.
@@ -73,7 +73,8 @@ enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
 //   "emitFromShell", "randomizeDirection" (0..1: blend of the shape's direction towards a random
 //   one), "colorOverLifetime" [{time, color}...] (empty: none), "sizeOverLifetime" (a curve
 //   over 0..1 of life; no keys: none), "velocityDamping" (per second), "textureSheetTiles"
-//   [x, y], "textureSheetCycles" (times the sheet runs over a life), "renderMode" (0 billboard,
+//   [x, y] (cells across and down, read left to right from the top row; 1..256 each),
+//   "textureSheetCycles" (times the sheet runs over a life), "renderMode" (0 billboard,
 //   1 horizontal, 2 vertical), "stopAction" (0 none, 1 disable the object, 2 destroy it), and the
 //   Renderer's "material" and "sortingOrder".
 class ParticleSystem : public Renderer {

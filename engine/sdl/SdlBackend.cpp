@@ -7,7 +7,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
@@ -24,6 +26,7 @@ constexpr int kColorBits = 8;
 constexpr int kDepthBits = 24;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kOpaque = 255;
+constexpr int kDefaultFrameRate = 60;
 
 const char* GlText(const GlApi& gl, GLenum name) {
     const GLubyte* s = gl.GetString(name);
@@ -91,6 +94,7 @@ bool SdlBackend::CreateWindowAndContext(const BackendConfig& config, std::string
     }
     if (SDL_GL_SetSwapInterval(config.vsync ? 1 : 0) != 0 && config.vsync)
         Log::Info(std::string("no vertical sync: ") + SDL_GetError());
+    m_pace = config.vsync && SDL_GL_GetSwapInterval() == 0;
     m_glRenderer = GlText(m_gl, GL_RENDERER);
     Log::Info("OpenGL " + std::string(GlText(m_gl, GL_VERSION)) + " on " + m_glRenderer);
     m_textures.Init();
@@ -200,6 +204,7 @@ bool SdlBackend::PumpEvents() {
         m_pending.Clear();
     }
     InstallAudioBackend();
+    FollowKeepAwake();
     return !m_quit;
 }
 
@@ -222,6 +227,29 @@ void SdlBackend::Present() {
     SDL_GL_MakeCurrent(m_window, m_context);
     BuildAndDraw();
     SDL_GL_SwapWindow(m_window);
+    PaceFrame();
+}
+
+void SdlBackend::PaceFrame() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (m_pace && m_lastPresent != 0) {
+        const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : kDefaultFrameRate;
+        const std::uint64_t due = m_lastPresent + frequency / static_cast<std::uint64_t>(fps);
+        if (now < due) {
+            SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    m_lastPresent = now;
+}
+
+void SdlBackend::FollowKeepAwake() {
+    const int off = Platform::keepScreenAwake() || Screen::sleepTimeout() == Screen::NeverSleep ? 1 : 0;
+    if (off == m_screenSaverOff) return;
+    if (off) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    m_screenSaverOff = off;
 }
 
 bool SdlBackend::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) {
@@ -301,6 +329,8 @@ void SdlBackend::Close() {
     m_hasFrame = false;
     m_pending.Clear();
     m_pixelWidth = m_pixelHeight = 0;
+    m_lastPresent = 0;
+    m_screenSaverOff = -1;
 }
 
 } // namespace engine::sdl

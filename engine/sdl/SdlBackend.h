@@ -37,6 +37,10 @@ namespace engine::sdl {
 // logged and the game runs silent. While the device is open, every AudioSystem that becomes current
 // gets an SdlAudioBackend.
 //
+// Pacing: with vsync asked for but not in effect, Present waits out the rest of the frame at
+// Time::targetFrameRate() (60 when unset). Keep-screen-awake (Platform or Screen::sleepTimeout)
+// holds the screen saver off.
+//
 // Drawing: Present builds the frame on the CPU (SceneDrawer, then GuiDrawer over it), uploads the
 // textures that changed, draws it, fills RenderRegistry::stats() and swaps. SaveScreenshot draws
 // the same recorded frame again and reads it back.
@@ -75,6 +79,8 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void BuildAndDraw();
     void TakeInputSystem();
+    void PaceFrame();
+    void FollowKeepAwake();
 
     World* m_world = nullptr;
     SDL_Window* m_window = nullptr;
@@ -97,6 +103,9 @@ private:
     int m_frameWidth = 0;      // size the recorded frame was built for
     int m_frameHeight = 0;
     std::string m_glRenderer;
+    bool m_pace = false;              // vsync asked for and not in effect
+    std::uint64_t m_lastPresent = 0;  // performance counter at the last Present
+    int m_screenSaverOff = -1;        // -1 not set yet
 };
 
 } // namespace engine::sdl

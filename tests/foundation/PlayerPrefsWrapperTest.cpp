@@ -40,11 +40,11 @@ TEST(PlayerPrefsScramblerTest, TablesAreInversePermutations) {
 
 TEST(PlayerPrefsScramblerTest, ScrambledFormsNeverChange) {
     // Stored files depend on these: a change to the tables or the offset rule breaks every save.
-    EXPECT_EQ(P::Encrypt("LaunchFirstTime"), "__LAUNCH__");
-    EXPECT_EQ(P::Encrypt("Stage1.0State"), "__STAGE__");
+    EXPECT_EQ(P::Encrypt("LaunchFirstTime"), "L r5>c{8HEy(D23");
+    EXPECT_EQ(P::Encrypt("Stage1.0State"), "qFyCDWPoa6i>?");
     int seed = 0;
     const std::string key = P::Encrypt("IsSaveGame", seed);
-    EXPECT_EQ(P::Encrypt("0", seed), "__ZERO__");
+    EXPECT_EQ(P::Encrypt("0", seed), "Q");
 }
 
 TEST(PlayerPrefsScramblerTest, OffsetRunsOnAndSkipsUnscrambledBytes) {

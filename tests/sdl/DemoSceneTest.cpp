@@ -49,7 +49,21 @@ std::pair<int, int> RedQuadPixel(int width, int height) {
     return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-class DemoSceneTest : public sdltest::WindowTest {};
+// The scene in a window of the program's test size.
+class DemoSceneTest : public sdltest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_backend->Close();
+        BackendConfig config;
+        config.width = kShotWidth;
+        config.height = kShotHeight;
+        config.vsync = false;
+        config.audio = false;
+        ASSERT_TRUE(m_backend->Open(config, *m_world));
+    }
+};
 
 TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
     RegisterRenderTypes();
@@ -72,7 +86,8 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
         return p.At(static_cast<int>(s.x), static_cast<int>(s.y));
     };
     EXPECT_TRUE(Near(pixel(Vector3(kRedX, kRedY, 0)), 255, 0, 0));
-    auto [rx, ry] = RedQuadPixel(kWidth, kHeight);
+    if (const char* dump = std::getenv("GEMRING_DUMP_SHOT")) m_backend->SaveScreenshot(dump);
+    auto [rx, ry] = RedQuadPixel(kShotWidth, kShotHeight);
     EXPECT_TRUE(Near(p.At(rx, ry), 255, 0, 0));
     // Vertex colours: the corners of the colour quad (red, green, blue, yellow) differ.
     const Color32 lowerLeft = pixel(Vector3(6 - 1.1f, 3 - 1.1f, 0)), upperRight = pixel(Vector3(6 + 1.1f, 3 + 1.1f, 0));
@@ -83,7 +98,7 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
     // The checker texture shows both its colours.
     bool light = false, teal = false;
     for (float x = -3.1f; x < -0.9f; x += 0.1f) {
-        Color32 c = pixel(Vector3(x, 3.0f, 0));
+        Color32 c = pixel(Vector3(x, 3.3f, 0));   // off the cell boundary at the centre
         light = light || Near(c, 240, 240, 240, 12);
         teal = teal || Near(c, 0, 170, 160, 12);
     }

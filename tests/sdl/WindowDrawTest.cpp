@@ -196,7 +196,7 @@ TEST_F(WindowDrawTest, CamerasDrawInDepthOrderWithTheirMasksAndViewports) {
     hud->depth = 1;
     hud->clearFlags = CameraClearFlags::Depth;
     hud->cullingMask = 1 << kLayerHud;
-    hud->rect = Rect(0.5f, 0.0f, 0.5f, 1.0f);
+    hud->SetRect(Rect(0.5f, 0.0f, 0.5f, 1.0f));
     world->depth = 0;
 
     // The red quad is nearer the cameras than the green one; only the world camera may draw it.

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/TouchPhase.h"
 
@@ -70,7 +71,7 @@ TEST_F(WindowInputTest, MouseIsTouchZeroDownHeldUpAtItsPositions) {
     PushMouseButton(true, 40, 30);
     Frame();
     ASSERT_EQ(m_input->touches().size(), 1u);
-    EXPECT_EQ(m_input->touches()[0].fingerId, InputSystem::kMouseFingerId);
+    EXPECT_EQ(m_input->touches()[0].fingerId, Input::kMouseFingerId);
     EXPECT_EQ(m_input->touches()[0].phase, TouchPhase::Began);
     EXPECT_EQ(m_input->touches()[0].position, Flip(40, 30));
     EXPECT_TRUE(m_input->mouseDown(0));

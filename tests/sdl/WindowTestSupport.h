@@ -53,10 +53,11 @@ inline bool Near(const engine::Color32& c, int r, int g, int b, int tolerance = 
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
+protected:
     void SetUp() override {
         if (!PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
         engine::Time::Reset();
