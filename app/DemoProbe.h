@@ -2,8 +2,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 
-// Casts a ray straight down at a random place every interval; whatever it hits on its layers is
-// told it was tapped ("EvMouseLBClick" with the hit point), the way stage taps reach objects.
+// Casts a ray along +z at a random place around itself every interval; whatever it hits on its
+// layers is told it was tapped ("EvMouseLBClick" with the hit point), the way stage taps reach
+// objects.
 class DemoProbe : public engine::Component {
 public:
     float _Interval = 0.25f;

@@ -1,6 +1,7 @@
 #include "app/DemoSpawner.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 
@@ -15,8 +16,8 @@ void DemoSpawner::Start() {
 engine::Routine DemoSpawner::SpawnLoop() {
     for (;;) {
         co_await engine::WaitForSeconds(_Interval);
-        const engine::Vector3 at(engine::Random::Range(-_Area.x, _Area.x), 0.0f,
-                                 engine::Random::Range(-_Area.y, _Area.y));
+        const engine::Vector3 at = transform()->position() + engine::Vector3(engine::Random::Range(-_Area.x, _Area.x),
+                                                                              engine::Random::Range(-_Area.y, _Area.y), 0.0f);
         if (engine::World::Current().Instantiate(_Orb->name(), at, engine::Quaternion::Identity())) ++m_nSpawned;
     }
 }

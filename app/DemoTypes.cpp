@@ -1,5 +1,6 @@
 #include "app/DemoTypes.h"
 
+#include "app/DemoClicker.h"
 #include "app/DemoOrb.h"
 #include "app/DemoProbe.h"
 #include "app/DemoSpawner.h"
@@ -10,4 +11,5 @@ void RegisterDemoTypes() {
     engine::ComponentRegistry::Register<DemoOrb>("DemoOrb");
     engine::ComponentRegistry::Register<DemoSpawner>("DemoSpawner");
     engine::ComponentRegistry::Register<DemoProbe>("DemoProbe");
+    engine::ComponentRegistry::Register<DemoClicker>("DemoClicker");
 }

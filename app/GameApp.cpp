@@ -19,6 +19,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/sdl/DesktopBackend.h"
+#include "foundation/Settings.h"
+#include "foundation/SystemManager.h"
 
 namespace {
 
@@ -66,6 +68,7 @@ bool GameApp::SetUp() {
     m_runtime = std::make_unique<engine::EngineRuntime>();
     m_world = &m_runtime->world();
     if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
+    Settings::Load(m_world->ContentRoot(), dataDir);
     RegisterGameTypes();
     RegisterDemoTypes();
 
@@ -83,6 +86,8 @@ bool GameApp::SetUp() {
 }
 
 bool GameApp::StartScene() {
+    // Lives for the whole run; on a fresh data folder it sets up first-run progress.
+    SystemManager::CreateStartUpObject();
     m_startScene = m_options.scene.empty() ? kDefaultScene : m_options.scene;
     engine::ContentError err;
     if (!m_world->LoadSceneNow(m_startScene, engine::LoadSceneMode::Single, &err)) {

@@ -4,6 +4,7 @@
 #include "effects/AnimationSpioch.h"
 #include "effects/ArrowFlasher.h"
 #include "effects/ChmurkoShift.h"
+#include "effects/EffectsDemo.h"
 #include "effects/EmitterLifeTime.h"
 #include "effects/FXTowerSell.h"
 #include "effects/FadeIn.h"
@@ -84,6 +85,8 @@ void RegisterEffectsTypes() {
     ComponentRegistry::Register<OXT_FxSequencer>("OXT_FxSequencer");
     ComponentRegistry::Register<OXT_MeshQuad>("OXT_MeshQuad");
     ComponentRegistry::Register<OXT_Note>("OXT_Note");
+    // The showcase scene's driver.
+    ComponentRegistry::Register<EffectsDemo>("EffectsDemo");
     // The GUI quad the faders and the sold-tower effect drive.
     ComponentRegistry::Register<FastGUITextureC>("FastGUITextureC");
 }

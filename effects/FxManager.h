@@ -22,7 +22,8 @@ class GameObject;
 // already in the table is logged and skipped (the first row of an identifier serves).
 class FxManager : public engine::Component {
 public:
-    enum class EFxId {
+    // Unscoped, so both FxManager::RED_FIRE and FxManager::EFxId::RED_FIRE name an identifier.
+    enum EFxId : int {
         NONE = 0, RED_FIRE = 1, RED_HIT = 2, RB_FIRE = 3, RB_HIT = 4, BLUE_FIRE = 5, BLUE_HIT = 6, SLOW_FIRE = 7,
         SLOW_HIT = 8, MONSTER_RED_DIE = 9, MONSTER_BLUE_DIE = 10, RED_BIG_DADDY_DIE = 11, TESLA_FIRE = 12,
         LASER_FIRE = 13, TWIN_FIRE = 14, METEOR = 15, FX_UNDERCONSTRACTION_RED = 16, FX_UNDERCONSTRACTION_BLUE = 17,

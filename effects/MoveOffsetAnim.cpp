@@ -1,5 +1,6 @@
 #include "effects/MoveOffsetAnim.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 
 std::shared_ptr<engine::Material> MoveOffsetAnim::TargetMaterial() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -75,8 +76,9 @@ void SpriteManager::Awake() {
     if (!_CellTable.empty()) LoadCellTable();
     m_nCapacity = SpritesNumber + kExtraSprites;
     m_SpritesData.assign(static_cast<size_t>(m_nCapacity), SpriteData{});
-    m_vDataToSort.clear();
-    m_vDataToSort.reserve(static_cast<size_t>(m_nCapacity));
+    m_vDataToSort.assign(static_cast<size_t>(m_nCapacity), SortKey{});
+    m_vSortScratch.assign(static_cast<size_t>(m_nCapacity), SortKey{});
+    m_nQueued = 0;
     m_nWrite = 0;
     Build();
     ManagerInstance::Register(instance, this);
@@ -187,27 +189,38 @@ bool SpriteManager::LoadCellTable() {
 // ---- queueing ---------------------------------------------------------------------------------
 
 bool SpriteManager::CheckCell(int nId) const {
-    if (nId >= 0 && nId < static_cast<int>(sprajty.size())) return true;
-    if (std::find(m_vReportedBadIds.begin(), m_vReportedBadIds.end(), nId) == m_vReportedBadIds.end()) {
-        m_vReportedBadIds.push_back(nId);
-        engine::Log::Error("SpriteManager: atlas cell " + std::to_string(nId) + " is outside the table of " +
-                               std::to_string(sprajty.size()) + " cells; sprite skipped",
-                           gameObject());
-    }
+    if (static_cast<unsigned>(nId) < sprajty.size()) return true;
+    ReportBadCell(nId);
     return false;
 }
 
-SpriteManager::SpriteData* SpriteManager::NextRecord(int nId) {
-    const size_t n = m_vDataToSort.size();
-    if (n >= static_cast<size_t>(m_nCapacity) || n >= m_SpritesData.size()) return nullptr;
+void SpriteManager::ReportBadCell(int nId) const {
+    if (std::find(m_vReportedBadIds.begin(), m_vReportedBadIds.end(), nId) != m_vReportedBadIds.end()) return;
+    m_vReportedBadIds.push_back(nId);
+    engine::Log::Error("SpriteManager: atlas cell " + std::to_string(nId) + " is outside the table of " +
+                           std::to_string(sprajty.size()) + " cells; sprite skipped",
+                       gameObject());
+}
+
+namespace {
+// A float as an unsigned integer in the same order (negative below positive).
+inline uint32_t OrderedBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+} // namespace
+
+SpriteManager::SpriteData* SpriteManager::NextRecord(int nId, float y) {
+    if (m_nQueued >= m_nCapacity) return nullptr;
     if (!CheckCell(nId)) return nullptr;
-    SpriteData* d = &m_SpritesData[n];
-    m_vDataToSort.push_back(d);   // within the reserved capacity: never allocates
-    return d;
+    const auto n = static_cast<uint32_t>(m_nQueued++);
+    m_vDataToSort[n] = SortKey{OrderedBits(y), n};
+    return &m_SpritesData[n];
 }
 
 void SpriteManager::DrawSpriteT(const Vector3& vPos, float fBlend, int nId) {
-    SpriteData* d = NextRecord(nId);
+    SpriteData* d = NextRecord(nId, vPos.y);
     if (!d) return;
     d->m_eDrawType = SpriteData::EDrawType::Type_T;
     d->m_vPos = vPos;
@@ -216,7 +229,7 @@ void SpriteManager::DrawSpriteT(const Vector3& vPos, float fBlend, int nId) {
 }
 
 void SpriteManager::DrawSpriteTR(const Vector3& vPos, float fAngle, float fBlend, int nId) {
-    SpriteData* d = NextRecord(nId);
+    SpriteData* d = NextRecord(nId, vPos.y);
     if (!d) return;
     d->m_eDrawType = SpriteData::EDrawType::Type_TR;
     d->m_vPos = vPos;
@@ -226,7 +239,7 @@ void SpriteManager::DrawSpriteTR(const Vector3& vPos, float fAngle, float fBlend
 }
 
 void SpriteManager::DrawSpriteTS(const Vector3& vPos, float fSize, float fBlend, int nId) {
-    SpriteData* d = NextRecord(nId);
+    SpriteData* d = NextRecord(nId, vPos.y);
     if (!d) return;
     d->m_eDrawType = SpriteData::EDrawType::Type_TS;
     d->m_vPos = vPos;
@@ -236,7 +249,7 @@ void SpriteManager::DrawSpriteTS(const Vector3& vPos, float fSize, float fBlend,
 }
 
 void SpriteManager::DrawSpriteTSS(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
-    SpriteData* d = NextRecord(nId);
+    SpriteData* d = NextRecord(nId, vPos.y);
     if (!d) return;
     d->m_eDrawType = SpriteData::EDrawType::Type_TSS;
     d->m_vPos = vPos;
@@ -247,7 +260,7 @@ void SpriteManager::DrawSpriteTSS(const Vector3& vPos, float fSizeX, float fSize
 }
 
 void SpriteManager::DrawSpriteTRS(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
-    SpriteData* d = NextRecord(nId);
+    SpriteData* d = NextRecord(nId, vPos.y);
     if (!d) return;
     d->m_eDrawType = SpriteData::EDrawType::Type_TRS;
     d->m_vPos = vPos;
@@ -283,91 +296,107 @@ void SpriteManager::LateUpdate() {
     clearQueue();
 }
 
-void SpriteManager::FinishQuad(int quad, float fBlend, int nId) {
-    auto& colors = m_mesh->MutableColors();
-    auto& uvs = m_mesh->MutableUV();
-    const auto& cell = (nId >= 0 && nId < static_cast<int>(sprajty.size())) ? sprajty[static_cast<size_t>(nId)].baseUVs
-                                                                            : kNoUVs;
-    const size_t first = static_cast<size_t>(quad) * kVerticesPerQuad;
+void SpriteManager::WriteQuad(const Vector3 (&corners)[4], float fBlend, int nId) {
+    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    Vector3* v = m_mesh->MutableVertices().data() + first;
+    Vector2* uv = m_mesh->MutableUV().data() + first;
+    engine::Color* c = m_mesh->MutableColors().data() + first;
+    const Vector2* cell = static_cast<unsigned>(nId) < sprajty.size() ? sprajty[static_cast<size_t>(nId)].baseUVs.data()
+                                                                     : kNoUVs.data();
+    const engine::Color color(kVertexRgb, kVertexRgb, kVertexRgb, fBlend);
     for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        colors[first + i] = engine::Color(kVertexRgb, kVertexRgb, kVertexRgb, fBlend);
-        uvs[first + i] = cell[i];
+        v[i] = corners[i];
+        uv[i] = cell[i];
+        c[i] = color;
     }
     ++m_nWrite;
 }
 
 void SpriteManager::DrawSpriteT1(const Vector3& vPos, float fBlend, int nId) {
-    auto& v = m_mesh->MutableVertices();
-    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
-    for (size_t i = 0; i < kVerticesPerQuad; ++i) v[first + i] = m_baseVertices[i] + vPos;
-    FinishQuad(m_nWrite, fBlend, nId);
+    const auto& b = m_baseVertices;
+    const Vector3 q[4] = {b[0] + vPos, b[1] + vPos, b[2] + vPos, b[3] + vPos};
+    WriteQuad(q, fBlend, nId);
 }
 
 void SpriteManager::DrawSpriteTR1(const Vector3& vPos, float fAngle, float fBlend, int nId) {
-    auto& v = m_mesh->MutableVertices();
-    const float a = fAngle * engine::Mathf::Deg2Rad;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
-    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        const Vector3& b = m_baseVertices[i];
-        v[first + i] = Vector3(b.x * c + b.z * s + vPos.x, b.y + vPos.y, -b.x * s + b.z * c + vPos.z);
-    }
-    FinishQuad(m_nWrite, fBlend, nId);
+    DrawSpriteTRS1(vPos, fAngle, 1.0f, fBlend, nId);
 }
 
 void SpriteManager::DrawSpriteTS1(const Vector3& vPos, float fSize, float fBlend, int nId) {
-    auto& v = m_mesh->MutableVertices();
-    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
-    for (size_t i = 0; i < kVerticesPerQuad; ++i) v[first + i] = m_baseVertices[i] * fSize + vPos;
-    FinishQuad(m_nWrite, fBlend, nId);
+    const auto& b = m_baseVertices;
+    const Vector3 q[4] = {b[0] * fSize + vPos, b[1] * fSize + vPos, b[2] * fSize + vPos, b[3] * fSize + vPos};
+    WriteQuad(q, fBlend, nId);
 }
 
 void SpriteManager::DrawSpriteTSS1(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
-    auto& v = m_mesh->MutableVertices();
-    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    Vector3 q[4];
     for (size_t i = 0; i < kVerticesPerQuad; ++i) {
         const Vector3& b = m_baseVertices[i];
-        v[first + i] = Vector3(vPos.x + fSizeX * b.x, vPos.y + b.y, vPos.z + fSizeZ * b.z);
+        q[i] = Vector3(vPos.x + fSizeX * b.x, vPos.y + b.y, vPos.z + fSizeZ * b.z);
     }
-    FinishQuad(m_nWrite, fBlend, nId);
+    WriteQuad(q, fBlend, nId);
 }
 
 void SpriteManager::DrawSpriteTRS1(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
-    auto& v = m_mesh->MutableVertices();
+    // Rotation about +y: x' = x cos a + z sin a, z' = -x sin a + z cos a (+z turns towards +x).
     const float a = fAngle * engine::Mathf::Deg2Rad;
     const float c = std::cos(a) * fSize;
     const float s = std::sin(a) * fSize;
-    const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
+    Vector3 q[4];
     for (size_t i = 0; i < kVerticesPerQuad; ++i) {
         const Vector3& b = m_baseVertices[i];
-        v[first + i] = Vector3(b.x * c + b.z * s + vPos.x, b.y * fSize + vPos.y, -b.x * s + b.z * c + vPos.z);
+        q[i] = Vector3(b.x * c + b.z * s + vPos.x, b.y * fSize + vPos.y, -b.x * s + b.z * c + vPos.z);
     }
-    FinishQuad(m_nWrite, fBlend, nId);
+    WriteQuad(q, fBlend, nId);
+}
+
+void SpriteManager::SortQueue() {
+    // Least-significant-digit radix sort on the height keys: stable, no comparisons, no allocation.
+    const size_t n = static_cast<size_t>(m_nQueued);
+    if (n < 2) return;
+    uint32_t counts[kRadixPasses][kRadixBuckets] = {};
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t k = m_vDataToSort[i].key;
+        for (int p = 0; p < kRadixPasses; ++p) ++counts[p][(k >> (p * kRadixBits)) & (kRadixBuckets - 1)];
+    }
+    SortKey* from = m_vDataToSort.data();
+    SortKey* to = m_vSortScratch.data();
+    for (int p = 0; p < kRadixPasses; ++p) {
+        uint32_t* count = counts[p];
+        const uint32_t firstKeyBucket = (from[0].key >> (p * kRadixBits)) & (kRadixBuckets - 1);
+        if (count[firstKeyBucket] == n) continue;   // every key shares this digit
+        uint32_t sum = 0;
+        for (int b = 0; b < kRadixBuckets; ++b) {
+            const uint32_t c = count[b];
+            count[b] = sum;
+            sum += c;
+        }
+        for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> (p * kRadixBits)) & (kRadixBuckets - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != m_vDataToSort.data()) std::copy(from, from + n, m_vDataToSort.data());
 }
 
 void SpriteManager::DrawAllSprites() {
     if (!m_mesh) return;
-    std::sort(m_vDataToSort.begin(), m_vDataToSort.end(),
-              [](const SpriteData* x, const SpriteData* y) { return CompareSpriteData(*x, *y) < 0; });
+    SortQueue();
     m_nWrite = 0;
-    for (const SpriteData* d : m_vDataToSort) {
-        switch (d->m_eDrawType) {
-        case SpriteData::EDrawType::Type_T: DrawSpriteT1(d->m_vPos, d->m_fBlend, d->m_nId); break;
-        case SpriteData::EDrawType::Type_TR: DrawSpriteTR1(d->m_vPos, d->m_fAngle, d->m_fBlend, d->m_nId); break;
-        case SpriteData::EDrawType::Type_TS: DrawSpriteTS1(d->m_vPos, d->m_fSize, d->m_fBlend, d->m_nId); break;
-        case SpriteData::EDrawType::Type_TSS:
-            DrawSpriteTSS1(d->m_vPos, d->m_fSize, d->m_fSize2, d->m_fBlend, d->m_nId);
-            break;
+    for (int i = 0; i < m_nQueued; ++i) {
+        const SpriteData& d = m_SpritesData[m_vDataToSort[static_cast<size_t>(i)].index];
+        switch (d.m_eDrawType) {
+        case SpriteData::EDrawType::Type_T: DrawSpriteT1(d.m_vPos, d.m_fBlend, d.m_nId); break;
+        case SpriteData::EDrawType::Type_TR: DrawSpriteTR1(d.m_vPos, d.m_fAngle, d.m_fBlend, d.m_nId); break;
+        case SpriteData::EDrawType::Type_TS: DrawSpriteTS1(d.m_vPos, d.m_fSize, d.m_fBlend, d.m_nId); break;
+        case SpriteData::EDrawType::Type_TSS: DrawSpriteTSS1(d.m_vPos, d.m_fSize, d.m_fSize2, d.m_fBlend, d.m_nId); break;
         case SpriteData::EDrawType::Type_TRS:
-            DrawSpriteTRS1(d->m_vPos, d->m_fAngle, d->m_fSize, d->m_fBlend, d->m_nId);
+            DrawSpriteTRS1(d.m_vPos, d.m_fAngle, d.m_fSize, d.m_fBlend, d.m_nId);
             break;
         }
     }
 }
 
 void SpriteManager::clearQueue() {
-    m_vDataToSort.clear();
+    m_nQueued = 0;
     if (!m_mesh) return;
     if (m_nWrite > MaxSpriteUsed) MaxSpriteUsed = m_nWrite;
     // Park the quads a busier frame left behind.

@@ -103,12 +103,13 @@ public:
     // the table is logged and gives four zero UVs.
     const std::array<engine::Vector2, 4>& GetUV(int nSpriteID) const;
 
-    // Sort order of the flush: -1, 0 or 1 by ascending m_vPos.y.
+    // Sort order of the flush: -1, 0 or 1 by ascending m_vPos.y. (The flush sorts by the same key
+    // with a radix sort, which keeps sprites of equal height in queueing order.)
     static int CompareSpriteData(const SpriteData& x, const SpriteData& y);
 
     // ---- inspection ----
     int capacity() const { return m_nCapacity; }
-    int queuedCount() const { return static_cast<int>(m_vDataToSort.size()); }
+    int queuedCount() const { return m_nQueued; }
     int lastNumQueue() const { return m_nLastNumQueue; }
     const std::shared_ptr<engine::Mesh>& mesh() const { return m_mesh; }
     const std::array<engine::Vector3, 4>& baseVertices() const { return m_baseVertices; }
@@ -121,27 +122,41 @@ public:
     void clearQueue();
 
 private:
+    // One queued sprite in the sort: its height as an ordered integer and its pool record.
+    struct SortKey {
+        uint32_t key;
+        uint32_t index;
+    };
+    static constexpr int kRadixBits = 8;
+    static constexpr int kRadixBuckets = 1 << kRadixBits;
+    static constexpr int kRadixPasses = 32 / kRadixBits;
+
     void Build();
     void createTriangles(std::vector<uint32_t>& triangles) const;
     bool LoadCellTable();
-    SpriteData* NextRecord(int nId);
+    SpriteData* NextRecord(int nId, float y);
     bool CheckCell(int nId) const;
+    void ReportBadCell(int nId) const;
+    void SortQueue();
 
     void DrawSpriteT1(const engine::Vector3& vPos, float fBlend, int nId);
     void DrawSpriteTR1(const engine::Vector3& vPos, float fAngle, float fBlend, int nId);
     void DrawSpriteTS1(const engine::Vector3& vPos, float fSize, float fBlend, int nId);
     void DrawSpriteTSS1(const engine::Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId);
     void DrawSpriteTRS1(const engine::Vector3& vPos, float fAngle, float fSize, float fBlend, int nId);
-    // Writes corner colours and UVs of quad `quad` and advances the write counter.
-    void FinishQuad(int quad, float fBlend, int nId);
+    // Writes the corners (already transformed), colours and UVs of the quad at the write counter
+    // and advances it.
+    void WriteQuad(const engine::Vector3 (&corners)[4], float fBlend, int nId);
 
     int m_nCapacity = 0;
     int m_nWrite = 0;              // the next quad to write during the flush
     int m_nLastNumQueue = 0;       // highest quad count ever written
     engine::Vector3 m_vCleanPos{kCleanX, 0.0f, 0.0f};
     std::array<engine::Vector3, 4> m_baseVertices{};
-    std::vector<SpriteData> m_SpritesData;       // the record pool
-    std::vector<SpriteData*> m_vDataToSort;      // this frame's queue
+    std::vector<SpriteData> m_SpritesData;       // the record pool; record n is the n-th queued
+    std::vector<SortKey> m_vDataToSort;          // this frame's queue (sorted at the flush)
+    std::vector<SortKey> m_vSortScratch;         // the radix sort's second buffer
+    int m_nQueued = 0;
     std::shared_ptr<engine::Mesh> m_mesh;
     mutable std::vector<int> m_vReportedBadIds;  // cells already reported as missing
 };

@@ -1,7 +1,456 @@
 #include "monsters/MonsterManager.h"
 
-#include "foundation/ManagerInstance.h"
+#include <algorithm>
+#include <optional>
+#include <string>
 
-void MonsterManager::Awake() { ManagerInstance::Register(instance, this); }
+#include "effects/ScaleObjFromZero.h"
+#include "engine/core/Callback.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "foundation/GubboPrefs.h"
+#include "foundation/ManagerInstance.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "monsters/Monster.h"
+#include "monsters/MonsterBoss.h"
+#include "monsters/Wave.h"
+#include "stage/GameStatus.h"
+#include "towers/Tower.h"
+
+namespace {
+constexpr const char* kPrototypesName = "MonsterTemplates";
+} // namespace
+
+// ---- comparers ----
+
+int MonsterManager::mySortDistClass::Compare(const CMonsterDistPair& x, const CMonsterDistPair& y) const {
+    const float a = x.m_COObj->SplinePos();
+    const float b = y.m_COObj->SplinePos();
+    if (a > b) return -1;
+    if (a < b) return 1;
+    return 0;
+}
+
+int MonsterManager::mySortZClass::Compare(const Monster* x, const Monster* y) const {
+    const float a = x->Position().y;
+    const float b = y->Position().y;
+    if (a < b) return -1;
+    if (a > b) return 1;
+    return 0;
+}
+
+// ---- lifecycle ----
+
+void MonsterManager::Awake() {
+    ManagerInstance::Register(instance, this);
+    GameStatus::EventGamePaused += engine::Callback<bool>(this, &MonsterManager::EvGamePaused);
+}
 
 void MonsterManager::Start() { m_bStartFinished = true; }
+
+void MonsterManager::OnDestroy() {
+    GameStatus::EventGamePaused -= engine::Callback<bool>(this, &MonsterManager::EvGamePaused);
+}
+
+// ---- monsters in and out ----
+
+engine::GameObject* MonsterManager::Prototype(const std::string& templateName) {
+    for (auto& [name, go] : m_vPrototypes)
+        if (name == templateName && go) return go.Get();
+    engine::World& world = engine::World::Current();
+    if (!m_GOPrototypes) {
+        engine::GameObject* holder = world.CreateGameObject(kPrototypesName, transform());
+        holder->SetActive(false);
+        m_GOPrototypes = holder;
+    }
+    engine::GameObject* proto = world.Instantiate(templateName, engine::Vector3::Zero(), engine::Quaternion::Identity(),
+                                                  m_GOPrototypes->transform());
+    if (!proto) return nullptr;
+    m_vPrototypes.emplace_back(templateName, proto);
+    return proto;
+}
+
+Monster* MonsterManager::CreateMonster(const std::shared_ptr<engine::Template>& goTemplate, const engine::Vector3& vPos,
+                                       const engine::Quaternion& rot) {
+    if (!goTemplate) {
+        engine::Log::Error("MonsterManager: CreateMonster without a template", gameObject());
+        return nullptr;
+    }
+    return CreateMonster(goTemplate->name(), vPos, rot);
+}
+
+Monster* MonsterManager::CreateMonster(const std::string& templateName, const engine::Vector3& vPos,
+                                       const engine::Quaternion& rot) {
+    engine::World& world = engine::World::Current();
+    if (m_vMonsterNotActiveList.empty()) {
+        engine::GameObject* go = world.Instantiate(templateName, vPos, rot, transform());
+        if (!go) return nullptr;
+        Monster* monster = go->GetComponent<Monster>();
+        if (!monster) {
+            engine::Log::Error("MonsterManager: the template \"" + templateName + "\" has no Monster", gameObject());
+            world.Destroy(go);
+            return nullptr;
+        }
+        monster->BugFixSetPosition(vPos);
+        return monster;
+    }
+    engine::GameObject* proto = Prototype(templateName);
+    const Monster* source = proto ? proto->GetComponent<Monster>() : nullptr;
+    if (!source) {
+        if (proto) engine::Log::Error("MonsterManager: the template \"" + templateName + "\" has no Monster", gameObject());
+        return nullptr;
+    }
+    Monster* monster = m_vMonsterNotActiveList.front();
+    m_vMonsterNotActiveList.erase(m_vMonsterNotActiveList.begin());
+    monster->m_eManagerList = Monster::EManagerList::NONE;
+    engine::Transform* t = monster->transform();
+    monster->gameObject()->SetActive(true);
+    t->SetPosition(vPos);
+    t->SetRotation(rot);
+    t->SetLocalScale(proto->transform()->localScale());
+    monster->ResetData(*source, proto->GetComponent<ScaleObjFromZero>());
+    return monster;
+}
+
+void MonsterManager::EraseFirst(std::vector<Monster*>& list, const Monster* monster) {
+    const auto it = std::find(list.begin(), list.end(), monster);
+    if (it != list.end()) list.erase(it);
+}
+
+void MonsterManager::AddMonster(Monster* monster) {
+    if (!monster) return;
+    switch (monster->m_eManagerList) {
+    case Monster::EManagerList::ACTIVE:
+        return;
+    case Monster::EManagerList::POOL:
+        EraseFirst(m_vMonsterNotActiveList, monster);
+        break;
+    case Monster::EManagerList::DYING:
+        EraseFirst(m_vMonsterDyingList, monster);
+        break;
+    case Monster::EManagerList::NONE:
+        break;
+    }
+    m_vMonsterList.push_back(monster);
+    monster->m_eManagerList = Monster::EManagerList::ACTIVE;
+}
+
+void MonsterManager::AddMonster(engine::GameObject* goMonster) {
+    if (goMonster) AddMonster(goMonster->GetComponent<Monster>());
+}
+
+void MonsterManager::RemoveMonster(Monster* monster) {
+    if (!monster) return;
+    EraseFirst(m_vMonsterList, monster);
+    if (monster->m_eManagerList == Monster::EManagerList::ACTIVE) monster->m_eManagerList = Monster::EManagerList::NONE;
+}
+
+void MonsterManager::RemoveMonster(engine::GameObject* goMonster) {
+    if (goMonster) RemoveMonster(goMonster->GetComponent<Monster>());
+}
+
+bool MonsterManager::IsBossObject(const Monster& m) {
+    return m.IsBoss() || dynamic_cast<const MonsterBoss*>(&m) != nullptr;
+}
+
+void MonsterManager::LeavePlay(Monster* monster) {
+    monster->RemoveGems();
+    if (IsBossObject(*monster)) {
+        monster->m_eManagerList = Monster::EManagerList::NONE;
+        engine::World::Current().Destroy(monster->gameObject());
+        return;
+    }
+    monster->gameObject()->SetActive(false);
+    m_vMonsterNotActiveList.push_back(monster);
+    monster->m_eManagerList = Monster::EManagerList::POOL;
+}
+
+void MonsterManager::EvKillMonster(Monster* monster) {
+    if (!monster || monster->m_eManagerList == Monster::EManagerList::POOL) return;
+    EraseFirst(m_vMonsterList, monster);
+    if (monster->m_eManagerList == Monster::EManagerList::DYING) EraseFirst(m_vMonsterDyingList, monster);
+    monster->m_eManagerList = Monster::EManagerList::NONE;
+    LeavePlay(monster);
+}
+
+void MonsterManager::EvMonsterStartDying(Monster* monster) {
+    if (!monster) return;
+    EraseFirst(m_vMonsterList, monster);
+    if (monster->m_eManagerList != Monster::EManagerList::DYING) m_vMonsterDyingList.push_back(monster);
+    monster->m_eManagerList = Monster::EManagerList::DYING;
+}
+
+void MonsterManager::EvMonsterEndDying(Monster* monster) {
+    if (!monster) return;
+    EraseFirst(m_vMonsterDyingList, monster);
+    if (monster->m_eManagerList == Monster::EManagerList::DYING) monster->m_eManagerList = Monster::EManagerList::NONE;
+}
+
+void MonsterManager::ForgetMonster(Monster* monster) {
+    EraseFirst(m_vMonsterList, monster);
+    EraseFirst(m_vMonsterNotActiveList, monster);
+    EraseFirst(m_vMonsterDyingList, monster);
+    std::replace(m_vWalk.begin(), m_vWalk.end(), monster, static_cast<Monster*>(nullptr));
+    monster->m_eManagerList = Monster::EManagerList::NONE;
+}
+
+// ---- the clock ----
+
+void MonsterManager::Walk(std::vector<Monster*>& list, bool dying) {
+    const Monster::EManagerList kind = dying ? Monster::EManagerList::DYING : Monster::EManagerList::ACTIVE;
+    m_vWalk.assign(list.begin(), list.end());
+    for (size_t i = 0; i < m_vWalk.size(); ++i) {
+        Monster* monster = m_vWalk[i];
+        if (monster && monster->m_eManagerList == kind) monster->MyLogicUpdate();
+    }
+    m_vWalk.clear();
+}
+
+void MonsterManager::UpdateMonsters() {
+    Walk(m_vMonsterList, false);
+    Walk(m_vMonsterDyingList, true);
+}
+
+void MonsterManager::DrawMonsters() {
+    for (Monster* monster : m_vMonsterList) monster->Draw();
+}
+
+// ---- range queries ----
+
+bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist) {
+    const engine::Vector3 p = m.Position();
+    const float dx = p.x - vPos.x;
+    const float dz = p.z - vPos.z;
+    outDist = dx * dx + dz * dz;
+    const float reach = m.Radius() + fRange;
+    return outDist < reach * reach;
+}
+
+bool MonsterManager::MayTarget(const Tower* coTower, const Monster& m) {
+    // The tower's colour rule: red hits red, blue hits blue, red-blue both.
+    if (!coTower) return false;
+    switch (coTower->TowerType()) {
+    case Tower::TOWER_RED:
+        return m.MonsterType == Monster::MONSTER_RED;
+    case Tower::TOWER_BLUE:
+        return m.MonsterType == Monster::MONSTER_BLUE;
+    case Tower::TOWER_RED_BLUE:
+        return true;
+    }
+    return false;
+}
+
+void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                        float fRange) const {
+    vObjList.clear();
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
+    }
+}
+
+void MonsterManager::GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                             float fRange) const {
+    GetMonstersInRange(vObjList, vPos, fRange);
+}
+
+void MonsterManager::GetMonstersInRangeNotPaseedHealthpool(std::vector<CMonsterDistPair>& vObjList,
+                                                           const engine::Vector3& vPos, float fRange) const {
+    vObjList.clear();
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (!m->HasPassedPool() && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
+    }
+}
+
+void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                              float fRange) const {
+    GetMonstersInRange(vObjList, vPos, fRange);
+    if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+}
+
+void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                              float fRange, const Tower* coTower) const {
+    vObjList.clear();
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
+    }
+    if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+}
+
+bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
+    for (const Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) return true;
+    }
+    return false;
+}
+
+Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3& vPos, float fRange,
+                                                           const Tower* coTower) const {
+    Monster* best = nullptr;
+    float bestPos = -1.0f;
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (m->SplinePos() > bestPos && MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) {
+            best = m;
+            bestPos = m->SplinePos();
+        }
+    }
+    return best;
+}
+
+// ---- segment queries ----
+
+bool MonsterManager::IntersectCircleSegment(const engine::Vector2& c, float r, const engine::Vector2& p1,
+                                            const engine::Vector2& p2) {
+    const engine::Vector2 d = p2 - p1;
+    const engine::Vector2 f = c - p1;
+    const float dd = engine::Vector2::Dot(d, d);
+    const float t = dd > 0.0f ? std::clamp(engine::Vector2::Dot(f, d) / dd, 0.0f, 1.0f) : 0.0f;
+    const engine::Vector2 closest = p1 + d * t;
+    return (c - closest).sqrMagnitude() <= r * r;
+}
+
+bool MonsterManager::CircleLineSegmentIntersection(const engine::Vector3& P1, const engine::Vector3& P2,
+                                                   const engine::Vector3& Center, float fRadius) {
+    return IntersectCircleSegment(engine::Vector2(Center.x, Center.z), fRadius, engine::Vector2(P1.x, P1.z),
+                                  engine::Vector2(P2.x, P2.z));
+}
+
+engine::Vector2 MonsterManager::ClosestPoint(const engine::Vector2& vPosA, const engine::Vector2& vPosB,
+                                             const engine::Vector2& vCenter) {
+    const engine::Vector2 ab = vPosB - vPosA;
+    const float len = ab.magnitude();
+    if (!(len > 0.0f)) {
+        engine::Log::Error("Invalid segment length");
+        return engine::Vector2(0.0f, 0.0f);
+    }
+    const engine::Vector2 u = ab / len;
+    const float s = engine::Vector2::Dot(vCenter - vPosA, u);
+    if (s <= 0.0f) return vPosA;
+    if (s >= len) return vPosB;
+    return vPosA + u * s;
+}
+
+void MonsterManager::GetMonstersRayCollision(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vRayStart,
+                                             const engine::Vector3& vRayEnd) const {
+    vObjList.clear();
+    for (Monster* m : m_vMonsterList)
+        if (CircleLineSegmentIntersection(vRayStart, vRayEnd, m->Position(), m->Radius())) vObjList.emplace_back(0.0f, m);
+}
+
+bool MonsterManager::CheckMonstersRayCollision(const std::vector<CMonsterDistPair>& vObjList,
+                                               const engine::Vector3& vRayStart, const engine::Vector3& vRayEnd) const {
+    for (const CMonsterDistPair& pair : vObjList)
+        if (pair.m_COObj &&
+            CircleLineSegmentIntersection(vRayStart, vRayEnd, pair.m_COObj->Position(), pair.m_COObj->Radius()))
+            return true;
+    return false;
+}
+
+// ---- other queries ----
+
+Monster* MonsterManager::GetClosestMonster(const engine::Vector3& vPos) const {
+    Monster* best = nullptr;
+    float bestDist = 0.0f;
+    for (Monster* m : m_vMonsterList) {
+        const float d = (m->Position() - vPos).sqrMagnitude();
+        if (!best || d < bestDist) {
+            best = m;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+Monster* MonsterManager::GetClosestMonsterWithoutGem(const engine::Vector3& vPos) const {
+    Monster* best = nullptr;
+    float bestDist = kClosestWithoutGemBound;
+    for (Monster* m : m_vMonsterList) {
+        if (m->HasGems() || !m->HasPassedPool()) continue;
+        const float d = (m->Position() - vPos).sqrMagnitude();
+        if (d < bestDist) {
+            best = m;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+Monster* MonsterManager::GetRandMonster() const {
+    if (m_vMonsterList.empty()) return nullptr;
+    return m_vMonsterList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(m_vMonsterList.size())))];
+}
+
+void MonsterManager::SortMonstersByZ() { std::sort(m_vMonsterList.begin(), m_vMonsterList.end(), m_SortZ); }
+
+// ---- the stage ----
+
+void MonsterManager::RestartStage() {
+    for (std::vector<Monster*>* list : {&m_vMonsterList, &m_vMonsterDyingList}) {
+        while (!list->empty()) {
+            Monster* monster = list->back();
+            list->pop_back();
+            monster->m_eManagerList = Monster::EManagerList::NONE;
+            LeavePlay(monster);
+        }
+    }
+}
+
+void MonsterManager::EvGamePaused(bool bPaused) {
+    for (Monster* monster : m_vMonsterList) {
+        if (bPaused) monster->EvPauseEnabled();
+        else monster->EvPauseDisabled();
+    }
+}
+
+void MonsterManager::EvPowerupSlow(float fSlowTime, float fSlowValue) {
+    for (Monster* monster : m_vMonsterList) monster->EvStayInSlowCloud(fSlowTime, fSlowValue);
+    ReportSlowed(static_cast<int>(m_vMonsterList.size()));
+}
+
+// The achievements' slow counter has no entry yet; this is the one place that will call it.
+void MonsterManager::ReportSlowed(int nNumMonsterSlowed) { (void)nNumMonsterSlowed; }
+
+void MonsterManager::EvEarthquake(float fPower) {
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i) m_vMonsterList[i]->Hit(fPower);
+}
+
+void MonsterManager::EvEndGame() {
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i) m_vMonsterList[i]->EvEndGame();
+}
+
+// ---- snapshot ----
+
+void MonsterManager::SaveGame() const {
+    PlayerPrefsWrapper::SetIntSecure(kKeyNumMonsters, static_cast<int>(m_vMonsterList.size()));
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i) m_vMonsterList[i]->Save(kKeyMonster + std::to_string(i));
+}
+
+void MonsterManager::Load() {
+    int n = PlayerPrefsWrapper::GetIntSecure(kKeyNumMonsters, 0);
+    PlayerPrefsWrapper::DeleteKeySecure(kKeyNumMonsters);
+    if (n < 0 || n > kMaxSavedMonsters) {
+        engine::Log::Error(std::string("MonsterManager snapshot: \"") + kKeyNumMonsters + "\" holds " + std::to_string(n) +
+                               ", expected 0.." + std::to_string(kMaxSavedMonsters) + "; no monster restored",
+                           gameObject());
+        n = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string key = kKeyMonster + std::to_string(i);
+        std::optional<Monster::PrivateData> record = GubboPrefs::LoadObject<Monster::PrivateData>(key);
+        if (!record) continue;
+        engine::GameObject* goWave = engine::World::Current().Find(record->m_strParentName);
+        Wave* wave = goWave ? goWave->GetComponent<Wave>() : nullptr;
+        if (!wave) {
+            engine::Log::Error("MonsterManager snapshot \"" + key + "\": no wave \"" + record->m_strParentName + "\"",
+                               gameObject());
+            continue;
+        }
+        if (Monster* monster = wave->CreateMonsterAndLoadData(*record, key)) AddMonster(monster);
+    }
+}

@@ -1,33 +1,202 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// The stage's register of live monsters, stepped by the logic clock. This first form holds only
-// what the logic clock and the stage root call; the monster work completes it (pool, range
-// queries). The stage operations are virtual so a test can stand in for the manager.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Template.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+class Monster;
+class ScaleObjFromZero;
+class Tower;
+
+// The one owner of a stage's monsters: every monster object it makes, and every boss the waves
+// make, is a child of its object. It keeps the active monsters (in the order they were entered),
+// the pool of deactivated monster objects waiting for reuse (oldest first) and the bosses playing
+// their death animation; a monster is in at most one of them. A boss is never pooled.
+//
+// Once per logic sub-step it steps every active monster and then every dying boss; once per frame
+// it draws the active monsters. It answers the range and segment questions of towers,
+// projectiles, power-ups and gems (on the ground plane; x and z only), passes the stage's pause,
+// end, restart, slow power-up and earthquake on, and saves and restores the monsters for a stage
+// snapshot. Query operations empty the caller's list and fill it; callers keep one list each, so a
+// warm query allocates nothing. The stage operations are virtual so a test can stand in for the
+// manager.
 class MonsterManager : public engine::Component {
 public:
+    // The element of every query result: the squared ground-plane distance from the query point
+    // (0 for a segment query) and the monster.
+    class CMonsterDistPair {
+    public:
+        CMonsterDistPair() = default;
+        CMonsterDistPair(float fDist, Monster* coMonster) : m_fDist(fDist), m_COObj(coMonster) {}
+        float m_fDist = 0.0f;
+        Monster* m_COObj = nullptr;
+    };
+    // Orders query results furthest along the path first.
+    class mySortDistClass {
+    public:
+        // -1 when x's monster is further along its path than y's, 1 when less, 0 when equal.
+        int Compare(const CMonsterDistPair& x, const CMonsterDistPair& y) const;
+        bool operator()(const CMonsterDistPair& x, const CMonsterDistPair& y) const { return Compare(x, y) < 0; }
+    };
+    // Orders monsters by ascending Position height.
+    class mySortZClass {
+    public:
+        int Compare(const Monster* x, const Monster* y) const;
+        bool operator()(const Monster* x, const Monster* y) const { return Compare(x, y) < 0; }
+    };
+
+    // A monster is this close to nothing: the bound GetClosestMonsterWithoutGem starts from.
+    static constexpr float kClosestWithoutGemBound = 100000.0f;
+    static constexpr const char* kKeyNumMonsters = "NumOfMonsters";
+    static constexpr const char* kKeyMonster = "ActiveMoster";
+    // A snapshot never holds more monsters than this.
+    static constexpr int kMaxSavedMonsters = 10000;
+
     // The monster manager of the running stage; reads null once it is gone.
     static inline engine::Handle<MonsterManager> instance;
 
+    // Takes over `instance` (a second manager is logged) and listens to the game's pause.
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
-    // Every monster's logic step; once per logic sub-step.
-    virtual void UpdateMonsters() {}
-    // Every active monster's drawing; once per frame after the sub-steps.
-    virtual void DrawMonsters() {}
-    // Removes every monster for a stage restart.
-    virtual void RestartStage() {}
-    // Passes the end of the stage to every monster.
-    virtual void EvEndGame() {}
+    // ---- monsters in and out ----
+    // A monster from the pool (the oldest), reset from the template, or a new one made from it as
+    // a child of this object; placed at vPos with rotation rot. Not yet active: the wave enters it
+    // with EvCreateMonster. Null, with the reason logged, when the template cannot be made or has
+    // no Monster.
+    Monster* CreateMonster(const std::shared_ptr<engine::Template>& goTemplate, const engine::Vector3& vPos,
+                           const engine::Quaternion& rot);
+    Monster* CreateMonster(const std::string& templateName, const engine::Vector3& vPos, const engine::Quaternion& rot);
+    // Enters the monster into the active list (once: a monster already active stays where it is).
+    void EvCreateMonster(Monster* monster) { AddMonster(monster); }
+    void AddMonster(Monster* monster);
+    void AddMonster(engine::GameObject* goMonster);
+    // Takes the monster out of the active list, if it is there.
+    void RemoveMonster(Monster* monster);
+    void RemoveMonster(engine::GameObject* goMonster);
+    // A monster leaves play: out of the active list, its carried gems destroyed, a boss's object
+    // destroyed, any other deactivated into the pool. A monster already in the pool stays there
+    // once.
+    virtual void EvKillMonster(Monster* monster);
+    // A boss starts its death animation: from the active list to the dying list.
+    void EvMonsterStartDying(Monster* monster);
+    // A boss's death animation has ended: out of the dying list.
+    void EvMonsterEndDying(Monster* monster);
+    // Forgets a monster whose object is being destroyed.
+    void ForgetMonster(Monster* monster);
 
+    // ---- the clock ----
+    // Every monster active when the walk begins gets exactly one logic step, in list order, then
+    // every dying boss; a monster that leaves its list during the walk is skipped from then on,
+    // and nobody else misses a step or gets two.
+    virtual void UpdateMonsters();
+    // Every active monster's drawing.
+    virtual void DrawMonsters();
+
+    // ---- range queries (active monsters; x and z only) ----
+    // A monster is in range when the squared distance from its Position is strictly below
+    // (its Radius + fRange) squared. Results keep the active list's order.
+    void GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange) const;
+    void GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                 float fRange) const;
+    // Only monsters that have not passed the gem ring.
+    void GetMonstersInRangeNotPaseedHealthpool(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                               float fRange) const;
+    // Then sorted furthest along the path first (no fixed order among equal positions).
+    void GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                  float fRange) const;
+    // Only the monsters the tower may target, sorted the same way.
+    void GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                  const Tower* coTower) const;
+    // Whether a monster the tower may target is in range.
+    bool IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const;
+    // The targetable monster in range furthest along its path (the first entered among equal
+    // positions); none when nothing qualifies.
+    Monster* GetMonsterInRangeClosestToEndPath(const engine::Vector3& vPos, float fRange, const Tower* coTower) const;
+
+    // ---- segment queries ----
+    // Every active monster whose ground circle (centre Position, radius Radius) meets the segment,
+    // edge included; distances 0.
+    void GetMonstersRayCollision(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vRayStart,
+                                 const engine::Vector3& vRayEnd) const;
+    // Whether a monster of the given list meets the segment.
+    bool CheckMonstersRayCollision(const std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vRayStart,
+                                   const engine::Vector3& vRayEnd) const;
+    // The circle test on the x and z of the three points.
+    static bool CircleLineSegmentIntersection(const engine::Vector3& P1, const engine::Vector3& P2,
+                                              const engine::Vector3& Center, float fRadius);
+    // True when the nearest point of segment p1-p2 is at most r from c; a zero-length segment is
+    // its start point.
+    static bool IntersectCircleSegment(const engine::Vector2& c, float r, const engine::Vector2& p1,
+                                       const engine::Vector2& p2);
+    // The point of segment A-B nearest the centre; (0, 0) and an error for a zero-length segment.
+    static engine::Vector2 ClosestPoint(const engine::Vector2& vPosA, const engine::Vector2& vPosB,
+                                        const engine::Vector2& vCenter);
+
+    // ---- other queries ----
+    // The active monster nearest in 3D (y counts), the first on ties; none for no monster.
+    Monster* GetClosestMonster(const engine::Vector3& vPos) const;
+    // The nearest (3D) active monster that has passed the gem ring and carries no gem, closer
+    // than the bound; none when nothing qualifies.
+    Monster* GetClosestMonsterWithoutGem(const engine::Vector3& vPos) const;
+    Monster* GetRandMonster() const;
+    void SortMonstersByZ();
+
+    // ---- the stage ----
+    // Every monster out of play: the pool holds every ordinary monster object, bosses are
+    // destroyed, the active and dying lists are empty.
+    virtual void RestartStage();
+    void EvGamePaused(bool bPaused);
+    // Every active monster gets the cloud slow; the achievements hear how many.
+    void EvPowerupSlow(float fSlowTime, float fSlowValue);
+    // Every active monster is hit with the power.
+    void EvEarthquake(float fPower);
+    // Passes the end of the stage to every active monster (dying bosses are not told).
+    virtual void EvEndGame();
+    // The snapshot: "NumOfMonsters" and every active monster under "ActiveMoster" + index.
+    void SaveGame() const;
+    // Restores the saved monsters through their waves; a missing or unreadable record is skipped.
+    void Load();
+
+    // ---- reads ----
     // Active monsters (dying bosses not counted).
-    virtual int NumMonsters() const { return 0; }
+    virtual int NumMonsters() const { return static_cast<int>(m_vMonsterList.size()); }
     // Bosses playing their death animation.
-    virtual int NumMonstersDying() const { return 0; }
+    virtual int NumMonstersDying() const { return static_cast<int>(m_vMonsterDyingList.size()); }
     bool StartFinished() const { return m_bStartFinished; }
+    const std::vector<Monster*>& MonsterList() const { return m_vMonsterList; }
+    const std::vector<Monster*>& MonsterNotActiveList() const { return m_vMonsterNotActiveList; }
+    const std::vector<Monster*>& MonsterDyingList() const { return m_vMonsterDyingList; }
 
 protected:
     bool m_bStartFinished = false;
+
+private:
+    // A template's object, made once inside an inactive holder so it never wakes: the editor
+    // values a pooled monster is reset from.
+    engine::GameObject* Prototype(const std::string& templateName);
+    static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
+    static bool MayTarget(const Tower* coTower, const Monster& m);
+    static bool IsBossObject(const Monster& m);
+    void Walk(std::vector<Monster*>& list, bool dying);
+    void ReportSlowed(int nNumMonsterSlowed);
+    void LeavePlay(Monster* monster);
+    static void EraseFirst(std::vector<Monster*>& list, const Monster* monster);
+
+    std::vector<Monster*> m_vMonsterList;
+    std::vector<Monster*> m_vMonsterNotActiveList;
+    std::vector<Monster*> m_vMonsterDyingList;
+    std::vector<Monster*> m_vWalk;   // the walk's copy of a list, reused
+    mySortDistClass m_SortDist;
+    mySortZClass m_SortZ;
+    engine::Handle<engine::GameObject> m_GOPrototypes;
+    std::vector<std::pair<std::string, engine::Handle<engine::GameObject>>> m_vPrototypes;
 };

@@ -1,35 +1,161 @@
 #include "monsters/RNS.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-void RNS::Awake() { Init(); }
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Mesh.h"
+#include "monsters/SplineMath.h"
+
+namespace {
+constexpr int kQuadVertices = 4;
+constexpr int kQuadIndices = 6;
+const engine::Rect kDefaultLineUV(0.0f, 0.0f, 1.0f, 0.5f);
+const engine::Rect kDefaultDotUV(0.0f, 0.5f, 1.0f, 0.5f);
+
+float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+} // namespace
+
+void RNS::Describe(engine::TypeBuilder& b) {
+    b.Field("m_fTestPosition", &RNS::m_fTestPosition, 0.0f);
+    b.Field("StartAngle", &RNS::StartAngle, 0.0f);
+    b.Field("EndAngle", &RNS::EndAngle, 0.0f);
+    b.Field("_StartOrthographicSize", &RNS::_StartOrthographicSize, 0.0f);
+    b.Field("_EndOrthographicSize", &RNS::_EndOrthographicSize, 0.0f);
+    b.Field("_DrawPath", &RNS::_DrawPath, true);
+    b.Field("m_drawColor", &RNS::m_drawColor, WHITE);
+}
+
+void RNS::Awake() {
+    Init();
+    if (!IsValidPath())
+        engine::Log::Error("RNS " + gameObject()->Path() + ": the path needs two or more control points with no two "
+                           "consecutive ones at the same place (" + std::to_string(nodeCount) + " control points)",
+                           gameObject());
+}
+
+bool RNS::IsValidPath() const {
+    if (nodeCount < 2) return false;
+    for (int i = 0; i + 1 < nodeCount; ++i)
+        if (!(m_Nodes[i].distance > 0.0f)) return false;
+    return true;
+}
 
 void RNS::Init() {
-    m_vPoints.clear();
-    m_vLengths.clear();
-    m_fMaxDistance = 0.0f;
-    for (engine::Transform* child : transform()->children()) m_vPoints.push_back(child->position());
-    for (size_t i = 0; i + 1 < m_vPoints.size(); ++i) {
-        const float d = engine::Vector3::Distance(m_vPoints[i], m_vPoints[i + 1]);
-        m_vLengths.push_back(d);
-        m_fMaxDistance += d;
+    hermite = SplineMath::HermiteBasis();
+    m_Nodes.clear();
+    m_Nodes.reserve(transform()->children().size());
+    nodeCount = 0;
+    for (const engine::Transform* child : transform()->children()) AddNode(child->position());
+    if (nodeCount < 2) return;
+    BuildSpline();
+    for (int i = 0; i + 1 < nodeCount; ++i) CalcMatrixNode(m_Nodes[i], m_Nodes[i + 1]);
+}
+
+void RNS::AddNode(const engine::Vector3& pos) {
+    RNSData node;
+    node.position = pos;
+    if (nodeCount == 0) {
+        maxDistance = 0.0f;
+    } else {
+        RNSData& prev = m_Nodes[nodeCount - 1];
+        prev.distance = engine::Vector3::Distance(pos, prev.position);
+        maxDistance += prev.distance;
     }
+    m_Nodes.push_back(node);
+    ++nodeCount;
+}
+
+void RNS::BuildSpline() { SplineMath::BuildTangents(m_Nodes.data(), static_cast<size_t>(nodeCount)); }
+
+engine::Vector3 RNS::GetStartVelocity(int index) const {
+    return SplineMath::StartVelocity(m_Nodes.data(), static_cast<size_t>(nodeCount), index);
+}
+
+engine::Vector3 RNS::GetEndVelocity(int index) const {
+    return SplineMath::EndVelocity(m_Nodes.data(), static_cast<size_t>(nodeCount), index);
+}
+
+void RNS::CalcMatrixNode(RNSData& currNode, const RNSData& nextNode) const {
+    SplineMath::CalcMatrix(currNode, nextNode, hermite);
+}
+
+engine::Vector3 RNS::GetPositionOnCubic(const RNSData& node, float time) const {
+    return SplineMath::EvalCubic(node.matrix, time);
+}
+
+engine::Vector3 RNS::GetPositionOnCubic(const engine::Vector3& startPos, const engine::Vector3& startVel,
+                                        const engine::Vector3& endPos, const engine::Vector3& endVel,
+                                        float time) const {
+    return SplineMath::EvalHermite(startPos, endPos, startVel, endVel, time, hermite);
 }
 
 engine::Vector3 RNS::GetPosition(float time) const {
-    if (m_vPoints.empty()) return transform()->position();
-    if (time <= 0.0f || m_vPoints.size() == 1) return m_vPoints.front();
-    if (time >= 1.0f || m_fMaxDistance <= 0.0f) return m_vPoints.back();
-    const float s = m_fMaxDistance * time;
-    float sum = 0.0f;
-    for (size_t i = 0; i < m_vLengths.size(); ++i) {
-        const float d = m_vLengths[i];
-        if (sum + d >= s || i + 1 == m_vLengths.size()) {
-            const float u = d > 0.0f ? (s - sum) / d : 0.0f;
-            return engine::Vector3::Lerp(m_vPoints[i], m_vPoints[i + 1], u);
-        }
-        sum += d;
+    if (nodeCount == 0) return transform()->position();
+    return SplineMath::Lookup(m_Nodes.data(), static_cast<size_t>(nodeCount), maxDistance, time,
+                              engine::Vector3::Zero());
+}
+
+float RNS::GetAngle(float time) const { return Lerp01(StartAngle, EndAngle, time); }
+
+float RNS::GetOrtographic(float time) const { return Lerp01(_StartOrthographicSize, _EndOrthographicSize, time); }
+
+std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDotsAfter) {
+    return Generate(fWidth, fLenght, nDotsAfter, kDefaultLineUV, kDefaultDotUV);
+}
+
+std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDotsAfter,
+                                            const engine::Rect& rLineUV, const engine::Rect& rDotUV) {
+    Init();
+    if (m_Nodes.size() < 2) return nullptr;
+    if (!(fLenght > 0.0f)) {
+        engine::Log::Error("RNS " + gameObject()->Path() + ": Generate needs a section length above 0", gameObject());
+        return nullptr;
     }
-    return m_vPoints.back();
+    const int n = static_cast<int>(maxDistance / fLenght);
+    std::vector<engine::Vector3> vertices(static_cast<size_t>(std::max(n, 0)) * kQuadVertices);
+    std::vector<engine::Vector2> uv(vertices.size());
+    std::vector<uint32_t> triangles;
+    triangles.reserve(static_cast<size_t>(std::max(n, 0)) * kQuadIndices);
+
+    const engine::Vector3 left(-fWidth * 0.5f, 0.0f, 0.0f);
+    const engine::Vector3 right(fWidth * 0.5f, 0.0f, 0.0f);
+    const engine::Vector3 origin = transform()->position();
+    engine::Vector3 prev = GetPosition(0.0f) - origin;
+    float t = 0.0f;
+    for (int k = 0; k < n; ++k) {
+        t = std::min(1.0f, t + 1.0f / static_cast<float>(n));
+        const engine::Vector3 cur = GetPosition(t) - origin;
+        const engine::Vector3 dir = cur - prev;
+        float alpha = engine::Vector3::Angle(dir, engine::Vector3::Forward());
+        if (dir.x < 0.0f) alpha = -alpha;
+        const engine::Quaternion r = engine::Quaternion::AngleAxis(alpha, engine::Vector3::Up());
+        const size_t v = static_cast<size_t>(k) * kQuadVertices;
+        if (k == 0) {
+            vertices[v] = prev + r * left;
+            vertices[v + 1] = prev + r * right;
+        } else {
+            vertices[v] = vertices[v - 2];
+            vertices[v + 1] = vertices[v - 1];
+        }
+        vertices[v + 2] = cur + r * left;
+        vertices[v + 3] = cur + r * right;
+        const engine::Rect& rc = (nDotsAfter != 0 && k % nDotsAfter == 0) ? rDotUV : rLineUV;
+        uv[v] = {rc.xMin(), rc.yMin()};
+        uv[v + 1] = {rc.xMax(), rc.yMin()};
+        uv[v + 2] = {rc.xMin(), rc.yMax()};
+        uv[v + 3] = {rc.xMax(), rc.yMax()};
+        const auto i = static_cast<uint32_t>(v);
+        triangles.insert(triangles.end(), {i, i + 3, i + 1, i + 2, i + 3, i});
+        prev = cur;
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
 }

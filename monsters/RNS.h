@@ -1,29 +1,96 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
+#include "monsters/RNSData.h"
 
-// The path a walker follows: a curve through the world positions of the object's children, in
-// child order, addressed by `time`, the fraction 0..1 of its chord length. Positions at or below 0
-// and at or above 1 are the first and the last control point exactly.
+namespace engine {
+class Mesh;
+}
+
+// The path a walker follows: a piecewise cubic Hermite curve through the world positions of the
+// object's children, in child order, with tangents that bend smoothly through every control point.
+// A point is addressed by `time`, the fraction 0..1 of the chord length (the summed straight
+// distances between consecutive control points); inside a segment the position is linear in chord
+// length, not in true arc length. `time` at or below 0 gives the first control point exactly, at
+// or above 1 the last one. Callers take a direction from two points a little apart.
 //
-// This first form joins the control points with straight lines; the path-spline work replaces it
-// with the smooth curve through the same points, keeping this interface.
+// The curve is built when the object wakes and again by every Init; moving a child changes nothing
+// until the next Init. A lookup is a scan over the segment lengths plus one cached cubic and
+// allocates nothing. A path with fewer than two distinct control points or with a zero-length
+// segment is reported when the object wakes; its lookups still give control points, never NaN.
+//
+// The menu camera also interpolates a turn angle and an orthographic size along the path, and a
+// tool can build a textured strip mesh along it (Generate).
 class RNS : public engine::Component {
 public:
+    // Colour of the path's debug drawing.
+    enum DrawColor { WHITE = 0, BLACK = 1, RED = 2, GREEN = 3, BLUE = 4, CYAN = 5, MAGENTA = 6, YELLOW = 7, GOLD = 8 };
+
+    static constexpr float kDirectionStep = 0.05f;   // half the distance callers take a direction over
+
+    // ---- designer-set ----
+    float m_fTestPosition = 0.0f;
+    float StartAngle = 0.0f;
+    float EndAngle = 0.0f;
+    float _StartOrthographicSize = 0.0f;
+    float _EndOrthographicSize = 0.0f;
+    bool _DrawPath = true;
+    DrawColor m_drawColor = WHITE;
+
+    static void Describe(engine::TypeBuilder& b);
+    // Builds the curve and reports a path that walkers cannot follow, naming the object.
     void Awake() override;
 
-    // Rebuilds the path from the children's current positions.
+    // Rebuilds the whole curve from the children's current world positions.
     void Init();
-    // The point at normalised chord position `time`; the object's own position when it has no
-    // control points.
+    // The point at chord fraction `time`; the single control point of a one-point path, the
+    // object's own position when it has none.
     engine::Vector3 GetPosition(float time) const;
-    // The summed straight distances between consecutive control points.
-    float MaxDistance() const { return m_fMaxDistance; }
+    // The total chord length.
+    float MaxDistance() const { return maxDistance; }
+    // StartAngle..EndAngle, linear in `time` clamped to 0..1 (the menu camera's turn in degrees).
+    float GetAngle(float time) const;
+    // _StartOrthographicSize.._EndOrthographicSize the same way.
+    float GetOrtographic(float time) const;
+
+    // The point at local parameter `time` of the segment starting at `node`, from its matrix.
+    engine::Vector3 GetPositionOnCubic(const RNSData& node, float time) const;
+    // The same cubic from two end points and two (already scaled) tangents, with `hermite`.
+    engine::Vector3 GetPositionOnCubic(const engine::Vector3& startPos, const engine::Vector3& startVel,
+                                       const engine::Vector3& endPos, const engine::Vector3& endVel,
+                                       float time) const;
+    // currNode.matrix for the segment from currNode to nextNode.
+    void CalcMatrixNode(RNSData& currNode, const RNSData& nextNode) const;
+    // Appends a node at `pos`, adding the segment from the previous node to the length.
+    void AddNode(const engine::Vector3& pos);
+    // Every node's tangent from the current node positions.
+    void BuildSpline();
+    // The derived end tangents (zero for an index without that segment).
+    engine::Vector3 GetStartVelocity(int index) const;
+    engine::Vector3 GetEndVelocity(int index) const;
+
+    // A flat strip of width fWidth along the path in sections of about fLenght, every
+    // nDotsAfter-th section textured from rDotUV, the others from rLineUV; vertices relative to
+    // the object's position. None for a path of fewer than two nodes or a length not above 0.
+    std::shared_ptr<engine::Mesh> Generate(float fWidth, float fLenght, int nDotsAfter,
+                                           const engine::Rect& rLineUV, const engine::Rect& rDotUV);
+    std::shared_ptr<engine::Mesh> Generate(float fWidth, float fLenght, int nDotsAfter);
+
+    // ---- inspection ----
+    int NodeCount() const { return nodeCount; }
+    const std::vector<RNSData>& Nodes() const { return m_Nodes; }
+    const engine::Matrix4x4& Hermite() const { return hermite; }
+    // True when the path has two or more control points and no zero-length segment.
+    bool IsValidPath() const;
 
 private:
-    std::vector<engine::Vector3> m_vPoints;
-    std::vector<float> m_vLengths;   // length of the segment starting at each point
-    float m_fMaxDistance = 0.0f;
+    float maxDistance = 0.0f;
+    int nodeCount = 0;
+    std::vector<RNSData> m_Nodes;
+    engine::Matrix4x4 hermite;
 };

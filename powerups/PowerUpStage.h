@@ -8,7 +8,7 @@ class Monster;
 // what the game status calls; the power-up work completes it (flight, catching, firing).
 class PowerUpStage : public engine::Component {
 public:
-    enum EPowerUp {
+    enum EPowerUp : int {
         NONE = 0,
         EARTHQUAKE = 1,
         MONEY_RAIN = 2,

@@ -33,8 +33,9 @@ constexpr float kBlinkPeriod = 2.0f;
 // The shadow sits this share of the minimum height above the maximum one.
 constexpr float kShadowMinYShare = 0.5f;
 
+// Without a stage root (a bare test world) the coin always acts.
 bool Acts(const Level* level) {
-    if (!level) return false;
+    if (!level) return true;
     const Level::EGameState s = level->StageState();
     return s == Level::MODE_NORMAL || s == Level::END_GAME;
 }
@@ -422,6 +423,14 @@ void Coin::LoadCoin(const std::string& strCoinName) {
     std::optional<PrivateData> record = GubboPrefs::LoadObject<PrivateData>(strCoinName);
     if (!record) {
         engine::Log::Error("Coin: no readable coin record under \"" + strCoinName + "\"; the coin is removed",
+                           gameObject());
+        m_bRemoved = true;
+        engine::World::Current().Destroy(gameObject());
+        return;
+    }
+    if (record->m_eCoinState < STATE_FADE_IN || record->m_eCoinState > STATE_FALL_DOWN) {
+        engine::Log::Error("Coin: the coin record under \"" + strCoinName + "\" holds an unknown state " +
+                               std::to_string(static_cast<int>(record->m_eCoinState)) + "; the coin is removed",
                            gameObject());
         m_bRemoved = true;
         engine::World::Current().Destroy(gameObject());

@@ -1,12 +1,15 @@
 #include "stage/CoinsManager.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "foundation/ManagerInstance.h"
+#include "foundation/PlayerPrefsWrapper.h"
 #include "stage/Coin.h"
 
 namespace {
@@ -16,10 +19,13 @@ int CoinsOf(float value, float unit) {
     return static_cast<int>(std::trunc(value / unit)) - 1;
 }
 
-void DestroyChildren(engine::GameObject* holder) {
-    if (!holder) return;
-    const std::vector<engine::Transform*> children = holder->transform()->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) engine::World::Current().Destroy((*it)->gameObject());
+// The children of the holder, last first (a copy, since destroying may change the list).
+std::vector<engine::GameObject*> ChildrenLastFirst(const engine::GameObject* holder) {
+    std::vector<engine::GameObject*> out;
+    if (!holder) return out;
+    const std::vector<engine::Transform*>& children = holder->transform()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) out.push_back((*it)->gameObject());
+    return out;
 }
 } // namespace
 
@@ -71,8 +77,20 @@ engine::GameObject* CoinsManager::CreateCoin(const engine::Vector3& vPosition) {
     engine::GameObject* parent = _CoinsParent.Get();
     engine::GameObject* go =
         engine::World::Current().Instantiate(_LevelCoin->name(), parent ? parent->transform() : nullptr);
-    if (go) go->transform()->SetPosition(vPosition);
+    if (!go) return nullptr;
+    if (Coin* coin = go->GetComponent<Coin>()) coin->BugFixSetPosition(vPosition);
+    else go->transform()->SetPosition(vPosition);
+    EvCreateCoin(go);
     return go;
+}
+
+void CoinsManager::EvCreateCoin(engine::GameObject* goCoin) {
+    if (EventCoinCreated.HasListeners()) EventCoinCreated.Invoke(goCoin);
+}
+
+void CoinsManager::AddCoin(engine::GameObject* goCoin) {
+    if (!goCoin) return;
+    if (engine::GameObject* parent = _CoinsParent.Get()) goCoin->transform()->SetParent(parent->transform(), true);
 }
 
 void CoinsManager::AddPowerUp(engine::GameObject* goPowerUp) {
@@ -87,7 +105,43 @@ void CoinsManager::DeactivateAllCoins() {
         if (Coin* coin = child->gameObject()->GetComponent<Coin>()) coin->SetActiveTime(0.0f);
 }
 
+void CoinsManager::EvEndBonusStage() {
+    for (engine::GameObject* go : ChildrenLastFirst(_CoinsParent.Get()))
+        if (Coin* coin = go->GetComponent<Coin>()) coin->EvEndBonusStage();
+}
+
 void CoinsManager::RestartStage() {
-    DestroyChildren(_CoinsParent.Get());
-    DestroyChildren(_PowerUpsParent.Get());
+    engine::World& world = engine::World::Current();
+    for (engine::GameObject* go : ChildrenLastFirst(_CoinsParent.Get())) world.Destroy(go);
+    for (engine::GameObject* go : ChildrenLastFirst(_PowerUpsParent.Get())) world.Destroy(go);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Snapshot
+
+void CoinsManager::SaveGame() const {
+    const engine::GameObject* parent = _CoinsParent.Get();
+    const int count = parent ? parent->transform()->childCount() : 0;
+    PlayerPrefsWrapper::SetIntSecure(kSaveNumCoinsKey, count);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = kSaveCoinKey + std::to_string(i);
+        if (const Coin* coin = parent->transform()->GetChild(i)->gameObject()->GetComponent<Coin>()) coin->Save(key);
+        else PlayerPrefsWrapper::DeleteKeySecure(key);
+    }
+}
+
+void CoinsManager::Load() {
+    int count = PlayerPrefsWrapper::GetIntSecure(kSaveNumCoinsKey, 0);
+    PlayerPrefsWrapper::DeleteKeySecure(kSaveNumCoinsKey);
+    if (count < 0 || count > kMaxSavedCoins) {
+        engine::Log::Error("CoinsManager: the stored coin count \"" + std::string(kSaveNumCoinsKey) + "\" is " +
+                               std::to_string(count) + "; no coins are restored",
+                           gameObject());
+        count = 0;
+    }
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = CreateCoin(engine::Vector3::Zero());
+        if (!go) break;
+        go->SendMessage("LoadCoin", std::string(kSaveCoinKey) + std::to_string(i));
+    }
 }

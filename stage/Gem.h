@@ -56,7 +56,7 @@ public:
     void SetScale(float f);
     float BasicScale() const { return m_fBasicScale; }
     void SetBasicScale(float f) { m_fBasicScale = f; }
-    GemsPool* COGemsPool() const { return m_COGemsPool.Get(); }
+    GemsPool* COGemsPool() const;
     void SetCOGemsPool(GemsPool* pool);
     int PoolIndex() const { return m_nPoolIndex; }
     void SetPoolIndex(int i) { m_nPoolIndex = i; }
@@ -67,8 +67,8 @@ public:
     // IN_THE_POOL also switches the gem on, its thrower off, and restores its basic scale.
     void SetGemState(EGemState e);
     bool IsDestroyed() const { return m_eGemState == DESTROYED; }
-    Monster* COParentMonster() const { return m_COParentMonster.Get(); }
-    GemLikeCoin* COGemLikeCoin() const { return m_COGemLikeCoin.Get(); }
+    Monster* COParentMonster() const;
+    GemLikeCoin* COGemLikeCoin() const;
     float Timer() const { return m_fTimer; }
     // Where it rides relative to its monster's drawn position.
     engine::Vector3 MonsterOffsetPos() const { return m_vMonsterOffsetPos; }
@@ -102,6 +102,9 @@ public:
     void SetPosition(const engine::Vector3&) {}
     // The gem lies within the stage's screen bounds (bounds included).
     bool IsVisibleOnStage() const;
+    // Gives the gem its trigger sphere of radius BSRadius (unless it has a collider), so a tap
+    // reaches it.
+    void MakeTappable();
 
     void LogicUpdate();
 
@@ -111,13 +114,13 @@ private:
     engine::Vector3 MonsterTarget() const;
     void EasedMoveTo(const engine::Vector3& target);
     void DestroyCollider();
-    void AddTapCollider();
     void SetRendererEnabled(bool b);
     // A flight ended on the stage: near the ring it returns as if tapped, else it becomes tappable.
     void LandingCheck();
     // Near the ring, off the stage or under the bot.
     bool ReturnsByItself() const;
-    void PlaySound(int id) const;
+    // The achievements count a gem the player brought back.
+    void ReportGemRetrieved();
 
     float m_fScale = 1.0f;
     float m_fBasicScale = 1.0f;

@@ -57,8 +57,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     // Starts the throw out of the boss: the thrower switches on and the gem leaves from the boss's
@@ -80,9 +78,7 @@ public:
 
 private:
     void UpdateThrow(float dt);
-    void Subscribe(bool on);
 
     engine::Vector3 m_vBasicScale = engine::Vector3::One();
-    bool m_bStarted = false;
     bool m_bSubscribed = false;
 };

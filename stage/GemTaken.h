@@ -33,8 +33,8 @@ public:
     engine::GameObject* GOGemTaken() const { return m_GOGemTaken.Get(); }
     Gem* COGemTaken() const { return m_COGemTaken.Get(); }
     engine::GameObject* GOPool() const { return m_GOPool.Get(); }
-    GemsPool* COPool() const { return m_COPool.Get(); }
-    Monster* COParent() const { return m_COParent.Get(); }
+    GemsPool* COPool() const;
+    Monster* COParent() const;
 
     engine::Handle<engine::GameObject> m_GOGemTaken;
     engine::Handle<Gem> m_COGemTaken;

@@ -44,7 +44,7 @@ public:
         engine::GameObject* GOGem() const { return m_GOGem.Get(); }
         // Also takes the object's Gem, or none.
         void SetGOGem(engine::GameObject* go);
-        Gem* COGem() const { return m_COGem.Get(); }
+        Gem* COGem() const;
     };
 
     static constexpr int kDefaultGemsNum = 10;
@@ -123,6 +123,8 @@ protected:
     bool m_bStartFinished = false;
 
 private:
+    // GemsNum empty slots and a full count.
+    void MakeSlots();
     // Makes a gem from PoolGem in slot i at its resting position; none without a template.
     engine::GameObject* MakeGem(int slot);
     void PlayTakenSound();

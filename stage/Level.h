@@ -29,8 +29,8 @@ class GemsPool;
 // StageState whether it acts.
 class Level : public engine::Component {
 public:
-    enum EGameState { FADE_IN = 0, TUTORIAL = 1, MODE_NORMAL = 2, PAUSE = 3, END_GAME = 4 };
-    enum EDifficult { EASY = 0, MEDIUM = 1, HARD = 2 };
+    enum EGameState : int { FADE_IN = 0, TUTORIAL = 1, MODE_NORMAL = 2, PAUSE = 3, END_GAME = 4 };
+    enum EDifficult : int { EASY = 0, MEDIUM = 1, HARD = 2 };
     using delegateEvVoid = Delegate<>;
 
     static constexpr const char* kGemsPoolName = "GemsPool";

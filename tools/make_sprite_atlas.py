@@ -312,7 +312,7 @@ def stun_stars(cell):
 
 
 def shadow(cell, rx, ry, peak):
-    cell.soft(32, 32, rx, BLACK, peak, falloff=1.0, ry=ry)
+    cell.soft(32, 32, rx, BLACK, peak, falloff=0.6, ry=ry)
 
 
 def soft_dot(cell):
@@ -432,9 +432,9 @@ def build():
     draw(21, "GlowRing", glow_ring)
     draw(22, "DustPuff", dust_puff)
     draw(23, "StunStars", stun_stars)
-    draw(24, "Shadow", shadow, 24, 14, 0.55)
-    draw(25, "MeteorShadow", shadow, 30, 26, 0.6)
-    draw(26, "ItemShadow", shadow, 28, 16, 0.5)
+    draw(24, "Shadow", shadow, 26, 16, 0.7)
+    draw(25, "MeteorShadow", shadow, 30, 27, 0.7)
+    draw(26, "ItemShadow", shadow, 28, 17, 0.65)
     draw(27, "ParticleDot", soft_dot)
     draw(28, "ParticleSpark", spark)
     draw(29, "ParticleSmoke", smoke)

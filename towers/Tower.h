@@ -9,7 +9,7 @@
 class Tower : public engine::Component {
 public:
     // The tower's colour: a red tower hits red monsters, a blue one blue monsters, red-blue both.
-    enum ETowerType { TOWER_RED = 0, TOWER_BLUE = 1, TOWER_RED_BLUE = 2 };
+    enum ETowerType : int { TOWER_RED = 0, TOWER_BLUE = 1, TOWER_RED_BLUE = 2 };
 
     // Marks a new tower as dragged for placement and gives it its number.
     virtual void StartDraging(int nTowerID);

@@ -1,6 +1,5 @@
 #include "engine/sdl/DrawFrame.h"
 
-#include <algorithm>
 
 namespace engine::sdl {
 

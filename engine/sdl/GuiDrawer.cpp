@@ -143,18 +143,12 @@ void GuiDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWidth
         }
         case ImmediateGui::CommandKind::TextField: {
             Panel(r, kFieldFill * c.backgroundColor, (c.focused ? kFocusFrame : kFrame) * c.backgroundColor);
-            Vector2 caret(r.x + kPadding, r.y + kPadding);
-            if (HasText(c)) caret = Text(c, r, kPadding);
+            if (!HasText(c) && !c.focused) break;
+            // An empty text lays out as one empty line: the caret lands where typing starts.
+            const Vector2 caret = Text(c, r, kPadding);
             if (c.focused) {
                 std::shared_ptr<Font> font = FontOf(c);
                 const float lineHeight = font ? font->GetLineMetrics(SizeOf(c)).lineHeight : r.height - 2 * kPadding;
-                if (!HasText(c) && font) {
-                    // An empty field puts the caret where its first line would start.
-                    ImmediateGui::Command probe = c;
-                    probe.text = " ";
-                    caret = Text(probe, r, kPadding);
-                    caret.x -= font->GetGlyph(' ', SizeOf(c)).advance;
-                }
                 Quad(Rect(std::round(caret.x) + 1, caret.y, kCaretWidth, lineHeight), c.textColor, 0, whole);
             }
             break;

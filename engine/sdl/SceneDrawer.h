@@ -27,8 +27,8 @@ class SceneDrawer {
 public:
     static constexpr const char* kSecondLayer = "_Odbicie";
 
-    // Fills `frame` (reset first) for a screen of the size in pixels; counts into `stats` (cameras,
-    // batches, triangles, vertices; drawCalls as DrawFrame counts them).
+    // Fills `frame` (reset first) for a screen of the size in pixels; adds to `stats` the cameras,
+    // the items drawn (batches) and their triangles. Draw calls are the frame's draw commands.
     void Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
                RenderRegistry::Stats& stats);
 

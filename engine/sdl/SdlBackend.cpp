@@ -6,8 +6,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImmediateGui.h"
@@ -27,6 +27,9 @@ constexpr int kDepthBits = 24;
 constexpr int kBytesPerPixel = 4;
 constexpr std::uint8_t kOpaque = 255;
 constexpr int kDefaultFrameRate = 60;
+constexpr int kMaxStaleErrors = 16;
+constexpr int kVideoStartAttempts = 5;
+constexpr Uint32 kVideoRetryDelayMs = 100;
 
 const char* GlText(const GlApi& gl, GLenum name) {
     const GLubyte* s = gl.GetString(name);
@@ -46,7 +49,13 @@ bool SdlBackend::Open(const BackendConfig& config, World& world) {
     }
     // Fingers arrive as touches of their own; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // A busy display server can refuse a connection for a moment: try again before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < kVideoStartAttempts && !started; ++attempt) {
+        if (attempt > 0) SDL_Delay(kVideoRetryDelayMs);
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
         return false;
     }
@@ -171,7 +180,7 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
         if (m_world) m_world->SendApplicationFocus(true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_input.CancelFingers(m_pending);
+        m_input.ReleaseAll(m_pending);
         if (m_world) m_world->SendApplicationFocus(false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -217,6 +226,7 @@ void SdlBackend::BuildAndDraw() {
     stats.textureUploads += m_textures.Upload();
     stats.drawCalls = m_renderer.Draw(m_frame, m_textures.white());
     stats.vertices = static_cast<int>(m_frame.vertices().size());
+    stats.triangles = m_frame.triangles();   // the world's and the immediate-mode layer's
     m_frameWidth = m_pixelWidth;
     m_frameHeight = m_pixelHeight;
     m_hasFrame = true;
@@ -276,6 +286,8 @@ bool SdlBackend::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     const size_t stride = static_cast<size_t>(width) * kBytesPerPixel;
     std::vector<std::uint8_t> bottomUp(stride * static_cast<size_t>(height));
     m_gl.Finish();
+    // Forget older errors: only the read-back's own count here.
+    for (int i = 0; i < kMaxStaleErrors && m_gl.GetError() != GL_NO_ERROR; ++i) continue;
     m_gl.ReadBuffer(GL_BACK);
     m_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     m_gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

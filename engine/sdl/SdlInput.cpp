@@ -103,9 +103,14 @@ void SdlInput::ReleaseFinger(SDL_FingerID id) {
     std::erase_if(m_fingers, [&](const auto& f) { return f.first == id; });
 }
 
-void SdlInput::CancelFingers(InputEvents& out) {
+void SdlInput::ReleaseAll(InputEvents& out) {
     for (const auto& f : m_fingers) out.TouchCancel(f.second);
     m_fingers.clear();
+    for (int b = 0; b < kButtons; ++b)
+        if (m_buttonsHeld[b]) {
+            out.MouseButton(b, false);
+            m_buttonsHeld[b] = false;
+        }
 }
 
 bool SdlInput::Handle(const SDL_Event& event, InputEvents& out) {
@@ -119,8 +124,10 @@ bool SdlInput::Handle(const SDL_Event& event, InputEvents& out) {
         if (event.button.which == SDL_TOUCH_MOUSEID) return true;
         const int button = MapButton(event.button.button);
         if (button < 0) return true;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         out.MouseMove(MouseToScreen(event.button.x, event.button.y));
-        out.MouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        out.MouseButton(button, down);
+        m_buttonsHeld[button] = down;
         return true;
     }
     case SDL_FINGERDOWN:

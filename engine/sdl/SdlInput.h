@@ -27,8 +27,9 @@ public:
 
     // Appends the engine events for one SDL event to `out`. False when it is not an input event.
     bool Handle(const SDL_Event& event, InputEvents& out);
-    // Lifts every finger still down (the window lost them, e.g. on focus loss).
-    void CancelFingers(InputEvents& out);
+    // Cancels every finger still down and releases every mouse button still held: the window lost
+    // them (focus loss), and no release would follow.
+    void ReleaseAll(InputEvents& out);
 
     Vector2 MouseToScreen(int x, int y) const;
     Vector2 FingerToScreen(float x, float y) const;
@@ -48,6 +49,8 @@ private:
     int m_pixelWidth = 1;
     int m_pixelHeight = 1;
     std::vector<std::pair<SDL_FingerID, int>> m_fingers;   // SDL finger -> engine id
+    static constexpr int kButtons = 3;
+    bool m_buttonsHeld[kButtons] = {};
 };
 
 } // namespace engine::sdl

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "frontend/StagesNames.h"
+
 namespace {
 
 struct Result {
@@ -51,5 +56,19 @@ TEST(Program, AMissingStartSceneStopsWithAnError) {
     const std::string dir = FreshDataDir("missing");
     EXPECT_EQ(RunProgram("--headless --frames 5 --scene NoSuchScene --data-dir " + dir).code, 1);
     EXPECT_EQ(RunProgram("--frames abc").code, 105 /* CLI11's conversion error */);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Program, AFreshDataFolderGetsFirstRunProgressOnce) {
+    const std::string dir = FreshDataDir("firstrun");
+    ASSERT_EQ(RunProgram("--headless --frames 5 --data-dir " + dir).code, 0);
+    {
+        engine::Preferences::Install(std::make_unique<engine::SqlitePreferenceStore>(
+            engine::SqlitePreferenceStore::DefaultPath(dir)));
+        EXPECT_TRUE(PlayerPrefsWrapper::HasKeySecure("LaunchFirstTime"));
+        EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure(StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State", -1), 2);
+        EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("Stage1.2State", -1), 0);   // the others hidden
+        engine::Preferences::Uninstall();
+    }
     std::filesystem::remove_all(dir);
 }

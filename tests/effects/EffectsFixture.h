@@ -46,6 +46,14 @@ protected:
     void Step(float dt = kFrame, int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
+    // Runs `seconds` in frames of at most `dt` (the clock clamps a frame to a third of a second).
+    void Run(float seconds, float dt = 0.25f) {
+        while (seconds > 1e-6f) {
+            const float step = seconds < dt ? seconds : dt;
+            world.Step(step);
+            seconds -= step;
+        }
+    }
 
     // An inactive object with a component of type T, so fields can be set before it wakes; Wake
     // activates it.

@@ -86,15 +86,15 @@ TEST_F(FadeTest, TowerRangeTimedHoldSwitchAndDropTimes) {
     FadeInOutTowerRange* f = MakeRange();
     f->FadeIn(1.0f);
     Step(0.3f);   // shown
-    Step(0.5f);
+    Run(0.5f);
     f->FadeIn(1.0f);   // while shown: the hold starts again
-    Step(0.75f);
+    Run(0.75f);
     EXPECT_EQ(f->state(), State::ACTIVE);
     Step(0.3f);
     EXPECT_EQ(f->state(), State::FADE_OUT);
     f->FadeIn();   // cancels any timeout
     Step(0.3f);
-    Step(5.0f);
+    Run(5.0f);
     EXPECT_EQ(f->state(), State::ACTIVE);
 
     f->SwitchState();
@@ -108,9 +108,9 @@ TEST_F(FadeTest, TowerRangeTimedHoldSwitchAndDropTimes) {
     Step(0.26f);
     EXPECT_EQ(f->state(), State::ACTIVE) << "fade-in after the drop: 0.25 s";
     f->FadeOut();
-    Step(0.5f);
+    Run(0.5f);
     EXPECT_NEAR(f->alpha(), 0.5f, 1e-5f) << "fade-out after the drop: 1 s";
-    Step(0.51f);
+    Run(0.51f);
     EXPECT_EQ(f->state(), State::HIDE);
 }
 
@@ -211,12 +211,12 @@ TEST_F(FadeTest, ItemFadeHoldsAndRestartsItsHold) {
     Wake(f);
     EXPECT_FALSE(r->enabled());
     f->Activate();
-    Step(0.5f);
+    Run(0.5f);
     Step(0.01f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::ACTIVE);
-    Step(0.75f);
+    Run(0.75f);
     f->Activate();   // shown: the hold starts again
-    Step(0.75f);
+    Run(0.75f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::ACTIVE);
     Step(0.3f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::FADE_OUT);
@@ -246,9 +246,9 @@ TEST_F(FadeTest, BlinkingNeverEndsAndFadeInRemovesItself) {
     fade->Activate();
     EXPECT_TRUE(button->enabled());
     EXPECT_EQ(MaterialAlpha(button), 0.0f);
-    Step(0.5f);
+    Run(0.5f);
     EXPECT_NEAR(MaterialAlpha(button), 0.5f, 1e-5f);
-    Step(0.6f);
+    Run(0.6f);
     EXPECT_EQ(MaterialAlpha(button), 1.0f);
     EXPECT_EQ(button->GetComponent<FadeIn>(), nullptr) << "gone after its one fade";
 }

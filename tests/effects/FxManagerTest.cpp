@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/effects/EffectsFixture.h"
 
@@ -180,18 +181,18 @@ TEST_F(FxManagerTest, SoldTowerEffectGrowsFadesAndEnds) {
     engine::GameObject* go = world.Instantiate("FxTestSellEffect", Vector3(4, 0, 1), engine::Quaternion::Identity());
     ASSERT_NE(go, nullptr);
     engine::Handle<engine::GameObject> h = go;
-    Step(0.5f);
+    Run(0.5f);
     EXPECT_TRUE(engine::ApproxEqual(go->transform()->position(), Vector3(3, 0, 1))) << "centred on the quad";
     auto mesh = go->transform()->Find("Quad")->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh();
     ASSERT_TRUE(mesh);
     EXPECT_NEAR(go->transform()->localScale().y, 1.025f, 1e-4f);
     EXPECT_NEAR(mesh->colors()[0].a, 0.75f, 1e-4f);
-    Step(0.5f, 2);
+    Run(1.0f);
     EXPECT_NEAR(go->transform()->localScale().y, 1.075f, 1e-4f);
     EXPECT_NEAR(mesh->colors()[3].a, 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(mesh->colors()[3].r, 1.0f);
     EXPECT_TRUE(h);
-    Step(0.5f);
+    Run(0.5f);
     EXPECT_FALSE(h);
 }
 
@@ -203,7 +204,10 @@ TEST_F(FxManagerTest, ContentTableFiresEveryEffect) {
     ASSERT_NE(go, nullptr);
     FxManager* fx = go->GetComponent<FxManager>();
     ASSERT_NE(fx, nullptr);
-    for (int i = 0; i < FxManager::kFxIdCount; ++i) {
+    fx->EmitFx(Id::NONE, Vector3::Zero());
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Nie ma takiego FX"), 1) << "NONE stays without an effect";
+    cap.Clear();
+    for (int i = 1; i < FxManager::kFxIdCount; ++i) {
         const Id id = static_cast<Id>(i);
         SCOPED_TRACE(FxManager::Name(id));
         const FxData* row = fx->Row(id);

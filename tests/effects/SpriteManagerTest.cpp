@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ class SpriteManagerTest : public EffectsTest {
 protected:
     SpriteManager* Make(int spritesNumber, Anchor anchor = Anchor::LewyGorny) {
         SpriteManager* sm = MakeAsleep<SpriteManager>("Sprites");
+        sm->gameObject()->AddComponent<engine::MeshRenderer>();
         sm->SpritesNumber = spritesNumber;
         sm->Zaczepienie = anchor;
         sm->sprajty = TwoCells();
@@ -108,6 +110,14 @@ TEST_F(SpriteManagerTest, WritesQuadsInAscendingHeightWithTheirCellsAndBlend) {
     const std::array<Vector2, 4> part = {Vector2(0.25f, 1), Vector2(0.5f, 1), Vector2(0.5f, 0.5f), Vector2(0.25f, 0.5f)};
     for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(engine::ApproxEqual(uv[8 + i], part[i])) << i;
     EXPECT_TRUE(engine::ApproxEqual(uv[0], Vector2(0, 1)));
+
+    // Below the ground too, and across many sprites.
+    const std::vector<float> heights = {-1.0f, 0.5f, -3.0f, 0.0f, 2.5f, -0.25f, 1e-3f, -1e-3f, 7.0f, 0.25f, -7.0f};
+    for (float y : heights) sm->DrawSpriteT(Vector3(0, y, 0), 1.0f, 0);
+    Step();
+    std::vector<float> sorted = heights;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t q = 0; q < sorted.size(); ++q) EXPECT_FLOAT_EQ(Quad(*sm, static_cast<int>(q))[0].y, sorted[q]) << q;
 }
 
 TEST_F(SpriteManagerTest, HoldsSpritesNumberPlusTenAFrameAndIgnoresTheRest) {
@@ -203,6 +213,7 @@ TEST_F(SpriteManagerTest, NewestDrawerServesAndTheBatchIsNeverCulled) {
 
 TEST_F(SpriteManagerTest, ReadsItsCellsFromTheContentTable) {
     SpriteManager* sm = MakeAsleep<SpriteManager>("Sprites");
+    sm->gameObject()->AddComponent<engine::MeshRenderer>();
     sm->_CellTable = "SpriteAtlas";
     Wake(sm);
     ASSERT_EQ(sm->sprajty.size(), 64u);

@@ -20,7 +20,6 @@ using sdltest::Picture;
 namespace {
 
 constexpr float kOrthoSize = 5.0f;
-constexpr float kPixelsPerUnit = sdltest::WindowTest::kHeight / (2 * kOrthoSize);
 constexpr int kLayerHud = 8;
 
 class WindowDrawTest : public sdltest::WindowTest {
@@ -293,6 +292,30 @@ TEST_F(WindowDrawTest, ImmediateGuiDrawsOverTheWorldWithMeasuredText) {
     const float measured = Font::Default()->MeasureLine(label, 20);
     EXPECT_NEAR(lit.x0, labelRect.x, 3);
     EXPECT_NEAR(lit.x1 - lit.x0 + 1, measured, 4);
+}
+
+TEST_F(WindowDrawTest, ScreenFollowsTheWindowAndTheWindowFollowsScreen) {
+    auto pumpUntil = [&](auto done) {
+        for (int i = 0; i < 50 && !done(); ++i) {
+            Frame();
+            SDL_Delay(10);
+        }
+        return done();
+    };
+    SDL_SetWindowSize(m_backend->window(), 400, 300);
+    EXPECT_TRUE(pumpUntil([] { return Screen::width() == 400 && Screen::height() == 300; }));
+    Camera* cam = MakeOrthoCamera(kOrthoSize);
+    Frame();
+    EXPECT_EQ(cam->pixelWidth(), 400);
+    EXPECT_EQ(Read().width, 400);
+
+    // Game code asking for a resolution gets the window resized to it.
+    Screen::SetResolution(480, 320);
+    EXPECT_TRUE(pumpUntil([&] { return m_backend->pixelWidth() == 480 && m_backend->pixelHeight() == 320; }));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_backend->window(), &w, &h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 320);
 }
 
 TEST_F(WindowDrawTest, ScreenshotIsThePresentedFrame) {

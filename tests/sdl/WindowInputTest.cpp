@@ -187,6 +187,22 @@ TEST_F(WindowInputTest, TypedTextReachesTheInputString) {
     EXPECT_EQ(m_input->inputString(), "gé\b");
 }
 
+TEST_F(WindowInputTest, LosingFocusReleasesTheMouseAndCancelsFingers) {
+    PushMouseButton(true, 10, 10);
+    PushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    Frame();
+    ASSERT_TRUE(m_input->mouseHeld(0));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    Frame();
+    EXPECT_FALSE(m_input->mouseHeld(0));
+    ASSERT_FALSE(m_input->touches().empty());
+    EXPECT_EQ(m_input->touches()[0].phase, TouchPhase::Canceled);
+}
+
 TEST_F(WindowInputTest, ClosingTheWindowEndsTheRun) {
     SDL_Event e{};
     e.type = SDL_QUIT;

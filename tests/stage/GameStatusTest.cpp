@@ -41,12 +41,24 @@ Seen Snapshot(int calls) {
                 s.TimeToDrawEndMenu()};
 }
 
+// A monster and a tower that only carry the numbers a test gives them (no behaviour of their own).
+class TestMonster : public Monster {
+public:
+    void Awake() override {}
+    void Start() override {}
+};
+class TestTower : public Tower {
+public:
+    void Awake() override {}
+    void Start() override {}
+};
+
 } // namespace
 
 class GameStatusTest : public StageTest {
 protected:
     Monster* MakeMonster(Monster::EMonsterType type, float money = 0.0f, int gems = 0, float armor = 1.0f) {
-        Monster* m = world.CreateGameObject("Monster")->AddComponent<Monster>();
+        Monster* m = world.CreateGameObject("Monster")->AddComponent<TestMonster>();
         m->MonsterType = type;
         m->SetMonsterDestroyMoney(money);
         m->SetNumHoldingGems(gems);
@@ -54,7 +66,7 @@ protected:
         return m;
     }
     Tower* MakeTower(Tower::ETowerType type, int value, int totalCost = 0) {
-        Tower* t = world.CreateGameObject("Tower")->AddComponent<Tower>();
+        Tower* t = world.CreateGameObject("Tower")->AddComponent<TestTower>();
         t->SetTowerType(type);
         t->SetTowerValue(value);
         t->SetTotalCost(totalCost);
@@ -109,7 +121,7 @@ TEST_F(GameStatusTest, ListenersSeeTheNumbersAlreadyUpdated) {
     EXPECT_EQ(reached.lives, 8);
     EXPECT_EQ(reached.redMonsters, 1);
 
-    Wave* wave = world.CreateGameObject("Wave")->AddComponent<Wave>();
+    Wave* wave = world.CreateGameObject("Wave")->AddComponent<TestWave>();
     status->EvWaveDestroid(wave);
     EXPECT_EQ(destroyed.gemPoints, 80);
 
@@ -122,6 +134,7 @@ TEST_F(GameStatusTest, ListenersSeeTheNumbersAlreadyUpdated) {
 }
 
 TEST_F(GameStatusTest, SaleRefundIsRoundedToTensHalvesUp) {
+    engine::LogCapture cap;   // no coin template: the refunds stay pending
     BuildStage();
     const std::pair<int, int> rows[] = {{150, 110}, {170, 130}, {60, 50}, {0, 0}, {13, 10}};
     for (const auto& [cost, refund] : rows) {
@@ -135,10 +148,10 @@ TEST_F(GameStatusTest, MoneyBelowTheSmallestCoinWaitsForTheNextKill) {
     BuildOptions o;
     o.withCoinTemplate = true;
     BuildStage(o);
-    RNS* path = world.CreateGameObject("Path")->AddComponent<RNS>();
-    world.CreateGameObject("P0", path->transform())->transform()->SetPosition(engine::Vector3(0, 0, 0));
-    world.CreateGameObject("P1", path->transform())->transform()->SetPosition(engine::Vector3(10, 0, 0));
-    path->Init();
+    engine::GameObject* pathObject = world.CreateGameObject("Path");
+    world.CreateGameObject("P0", pathObject->transform())->transform()->SetPosition(engine::Vector3(0, 0, 0));
+    world.CreateGameObject("P1", pathObject->transform())->transform()->SetPosition(engine::Vector3(10, 0, 0));
+    RNS* path = pathObject->AddComponent<RNS>();
 
     Monster* first = MakeMonster(Monster::MONSTER_RED, 6.0f);
     status->EvKillMonster(first);
@@ -234,7 +247,7 @@ TEST_F(GameStatusTest, BotRetryFrameRunsTheStageEndOnceAndRestartsAfterTheFrame)
 
 TEST_F(GameStatusTest, WaveScoresRoundHalvesToEvenAndTimePointsTruncate) {
     BuildStage();
-    Wave* wave = world.CreateGameObject("Wave")->AddComponent<Wave>();
+    Wave* wave = world.CreateGameObject("Wave")->AddComponent<TestWave>();
     const std::pair<float, int> monsterRows[] = {{0.625f, 62}, {0.875f, 88}, {0.125f, 12}, {0.375f, 38}, {0.7f, 70}};
     for (const auto& [percent, points] : monsterRows) {
         const int before = status->MonstersPoints();
@@ -264,18 +277,24 @@ TEST_F(GameStatusTest, TowersSleepWhenTheLastMonsterOfAColourGoesAndWakeForTheFi
     status->EvMonsterReachEndPath(b);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"towers wake", "towers sleep"}));
 
+}
+
+TEST_F(GameStatusTest, TowerOfAnUnknownTypeIsLoggedAndStillReported) {
+    BuildStage();
     engine::LogCapture cap;
     int raised = 0;
-    GameStatus::EventMonsterCreated += engine::Callback<Monster*>::Bind(this, [&](Monster*) { ++raised; });
-    Monster* odd = MakeMonster(static_cast<Monster::EMonsterType>(5));
-    status->EvCreateMonster(odd);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Trzebab dodac obsluge tego potworka"), 1);
+    GameStatus::EventTowerBought += engine::Callback<Tower*>::Bind(this, [&](Tower*) { ++raised; });
+    status->EvBuyTower(MakeTower(static_cast<Tower::ETowerType>(5), 30));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Trzebab dodac obsluge tej wiezyczki"), 1);
     EXPECT_EQ(raised, 1) << "the event is raised anyway";
+    EXPECT_FLOAT_EQ(status->CurrentMoney(), 70.0f);
+    for (int type = 0; type < GameStatus::m_nMaxTypeTowers; ++type) EXPECT_EQ(status->NumTowers(type), 0);
 }
 
 TEST_F(GameStatusTest, RestartBringsBackTheStartValuesAndKeepsWhatItShould) {
     BuildStage();
     Console* console = world.CreateGameObject("Console")->AddComponent<Console>();
+    world.Step(kFrame);   // the console starts with its switches off
     status->m_PrivateData.m_fCoinValue = 7.0f;
     status->SetNumLost(2);
     status->SetMonstersPoints(40);

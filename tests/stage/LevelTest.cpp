@@ -6,9 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "frontend/GUILoadingScreen2.h"
+#include "stage/PauseManager.h"
 #include "tests/stage/StageFixture.h"
 
 using namespace stage_test;
@@ -140,4 +143,39 @@ TEST_F(StageTest, NextStageGoesToTheProgressScreenOnlyAfterNewGemsWithoutABot) {
     EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("ProgressMainMenu", -1), 0);
     EXPECT_TRUE(GUILoadingScreen2::singleton()->IsFadingIn());
     EXPECT_FALSE(GameInput::IsActive());
+}
+
+namespace {
+class Busy : public engine::Component {
+public:
+    void Update() override {}
+};
+} // namespace
+
+TEST_F(StageTest, PauseManagerFreezesEffectsAndThawsWhatStillExists) {
+    engine::GameObject* a = world.CreateGameObject("A");
+    Busy* frozen = a->AddComponent<Busy>();
+    engine::TrailRenderer* trail = a->AddComponent<engine::TrailRenderer>();
+    trail->time = 2.0f;
+    engine::GameObject* gui = world.CreateGameObject("GuiLayer");
+    gui->SetLayer(PauseManager::kKeepLayer);
+    Busy* kept = gui->AddComponent<Busy>();
+    Busy* gone = world.CreateGameObject("Gone")->AddComponent<Busy>();
+    engine::ParticleSystem* sparks = world.CreateGameObject("Sparks")->AddComponent<engine::ParticleSystem>();
+
+    PauseManager::Enable(true);
+    PauseManager::Enable(true);   // a second pause changes nothing
+    EXPECT_FALSE(frozen->enabled());
+    EXPECT_TRUE(kept->enabled());
+    EXPECT_FALSE(sparks->enabled());
+    EXPECT_TRUE(trail->enabled()) << "a trail is held, not switched off";
+    EXPECT_EQ(trail->time, PauseManager::kFrozenTrailTime);
+
+    world.DestroyImmediate(gone->gameObject());
+    PauseManager::Enable(false);
+    EXPECT_TRUE(frozen->enabled());
+    EXPECT_TRUE(sparks->enabled());
+    EXPECT_EQ(trail->time, 2.0f);
+    PauseManager::Enable(false);   // nothing left to thaw
+    EXPECT_TRUE(frozen->enabled());
 }

@@ -39,6 +39,7 @@
 #include "stage/GemsPool.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
+#include "stage/PauseManager.h"
 #include "stage/StageTypes.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
@@ -56,6 +57,7 @@ inline std::vector<std::string> g_calls;
 // g_calls. The monster, tower and wave stand-ins answer with the counts a test gives them.
 class RecSound : public SoundManager {
 public:
+    using SoundManager::PlaySound;
     void PlaySound(ESoundID id) override { g_calls.push_back("sound " + std::to_string(id)); }
     void StopAllSounds() override {
         g_calls.push_back(engine::Time::timeScale() == 1.0f ? "sounds" : "sounds (time scale not 1)");
@@ -63,6 +65,8 @@ public:
 };
 class RecMusic : public MusicManager {
 public:
+    void Awake() override { instance = this; }
+    void Start() override {}
     void EvRestartStage() override { g_calls.push_back("music"); }
 };
 class RecStatus : public GameStatus {
@@ -123,6 +127,8 @@ public:
 };
 class RecPool : public GemsPool {
 public:
+    void Awake() override {}
+    void Start() override {}
     void Restart() override { g_calls.push_back("pool"); }
     void EvEndGame() override { g_calls.push_back("pool end"); }
 };
@@ -131,6 +137,12 @@ public:
     void EvRestartStage() override { g_calls.push_back("achievements"); }
     void EvFinishedStage() override { g_calls.push_back("finished stage"); }
     void EvFinishedAllStages() override { g_calls.push_back("finished all"); }
+};
+// A wave that only carries the numbers a test gives it.
+class TestWave : public Wave {
+public:
+    void Awake() override {}
+    void Start() override {}
 };
 class RecGui : public GUICamera {
 public:
@@ -182,6 +194,7 @@ protected:
         GameInput::SetIsActive(true);
         AnalyticsService::Reset();
         Settings::Clear();
+        PauseManager::Clear();
     }
 
     struct BuildOptions {

@@ -1,0 +1,17 @@
+#include "effects/AnimationPlaybackSetup.h"
+
+#include "engine/render/Animation.h"
+
+void AnimationPlaybackSetup::Describe(engine::TypeBuilder& b) {
+    b.Field("_AnimationSpeed", &AnimationPlaybackSetup::_AnimationSpeed, 1.0f);
+    b.Field("_AnimationNormalizedTime", &AnimationPlaybackSetup::_AnimationNormalizedTime, 0.0f);
+}
+
+void AnimationPlaybackSetup::Awake() {
+    engine::Animation* animation = GetComponent<engine::Animation>();
+    if (!animation) return;
+    for (const auto& s : animation->states()) {
+        s->SetSpeed(_AnimationSpeed);
+        s->SetNormalizedTime(_AnimationNormalizedTime);
+    }
+}

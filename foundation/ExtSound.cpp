@@ -1,0 +1,14 @@
+#include "foundation/ExtSound.h"
+
+#include "engine/core/ComponentType.h"
+
+void ExtSound::Describe(engine::TypeBuilder& b) {
+    b.Field("SampleName", &ExtSound::SampleName, std::string());
+    b.Field("PlayAfterLoad", &ExtSound::PlayAfterLoad, false);
+}
+
+void ExtSound::Start() { Load(); }
+
+void ExtSound::Load() { StartCoroutine(LoadRoutine(), "LoadRoutine"); }
+
+engine::Routine ExtSound::LoadRoutine() { co_await engine::NextFrame(); }

@@ -1,0 +1,106 @@
+#include "monsters/SplineMath.h"
+
+#include <algorithm>
+
+#include "engine/math/Vector4.h"
+
+namespace {
+constexpr float kHalf = 0.5f;
+constexpr float kThree = 3.0f;
+} // namespace
+
+engine::Matrix4x4 SplineMath::HermiteBasis() {
+    engine::Matrix4x4 h;
+    h.SetRow(0, engine::Vector4(2.0f, -2.0f, 1.0f, 1.0f));
+    h.SetRow(1, engine::Vector4(-3.0f, 3.0f, -2.0f, -1.0f));
+    h.SetRow(2, engine::Vector4(0.0f, 0.0f, 1.0f, 0.0f));
+    h.SetRow(3, engine::Vector4(1.0f, 0.0f, 0.0f, 0.0f));
+    return h;
+}
+
+engine::Vector3 SplineMath::Normalize(const engine::Vector3& v) {
+    const float len = v.magnitude();
+    if (!(len > kNormalizeEpsilon)) return engine::Vector3::Zero();
+    return v / len;
+}
+
+float SplineMath::BuildDistances(RNSData* nodes, size_t n) {
+    float total = 0.0f;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        nodes[i].distance = engine::Vector3::Distance(nodes[i].position, nodes[i + 1].position);
+        total += nodes[i].distance;
+    }
+    return total;
+}
+
+engine::Vector3 SplineMath::StartVelocity(const RNSData* nodes, size_t n, int index) {
+    if (index < 0 || static_cast<size_t>(index) + 1 >= n) return engine::Vector3::Zero();
+    const RNSData& a = nodes[index];
+    const RNSData& b = nodes[index + 1];
+    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
+    return ((b.position - a.position) * kThree / a.distance - b.velocity) * kHalf;
+}
+
+engine::Vector3 SplineMath::EndVelocity(const RNSData* nodes, size_t n, int index) {
+    if (index < 1 || static_cast<size_t>(index) >= n) return engine::Vector3::Zero();
+    const RNSData& a = nodes[index - 1];
+    const RNSData& b = nodes[index];
+    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
+    return ((b.position - a.position) * kThree / a.distance - a.velocity) * kHalf;
+}
+
+void SplineMath::BuildTangents(RNSData* nodes, size_t n) {
+    if (n < 2) return;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const engine::Vector3 toNext = Normalize(nodes[i + 1].position - nodes[i].position);
+        const engine::Vector3 toPrev = Normalize(nodes[i - 1].position - nodes[i].position);
+        nodes[i].velocity = Normalize(toNext - toPrev);
+    }
+    nodes[0].velocity = StartVelocity(nodes, n, 0);
+    nodes[n - 1].velocity = EndVelocity(nodes, n, static_cast<int>(n - 1));
+}
+
+void SplineMath::CalcMatrix(RNSData& cur, const RNSData& next, const engine::Matrix4x4& hermite) {
+    const float d = cur.distance;
+    engine::Matrix4x4 g;
+    g.SetRow(0, engine::Vector4(cur.position, 0.0f));
+    g.SetRow(1, engine::Vector4(next.position, 0.0f));
+    g.SetRow(2, engine::Vector4(cur.velocity * d, 0.0f));
+    g.SetRow(3, engine::Vector4(next.velocity * d, 0.0f));
+    cur.matrix = (hermite * g).transpose();
+}
+
+engine::Vector3 SplineMath::EvalCubic(const engine::Matrix4x4& m, float u) {
+    const engine::Vector4 r = m * engine::Vector4(u * u * u, u * u, u, 1.0f);
+    return {r.x, r.y, r.z};
+}
+
+engine::Vector3 SplineMath::EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1,
+                                        const engine::Vector3& t0, const engine::Vector3& t1, float u,
+                                        const engine::Matrix4x4& hermite) {
+    engine::Matrix4x4 g;
+    g.SetRow(0, engine::Vector4(p0, 0.0f));
+    g.SetRow(1, engine::Vector4(p1, 0.0f));
+    g.SetRow(2, engine::Vector4(t0, 0.0f));
+    g.SetRow(3, engine::Vector4(t1, 0.0f));
+    return EvalCubic((hermite * g).transpose(), u);
+}
+
+engine::Vector3 SplineMath::Lookup(const RNSData* nodes, size_t n, float maxDistance, float time,
+                                   const engine::Vector3& fallback) {
+    if (n == 0) return fallback;
+    if (time >= 1.0f) return nodes[n - 1].position;
+    if (!(time > 0.0f) || n == 1) return nodes[0].position;
+    const float s = maxDistance * time;
+    float sum = 0.0f;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        if (sum + nodes[i].distance >= s) break;
+        sum += nodes[i].distance;
+    }
+    if (i >= n - 1) i = n - 2;
+    const RNSData& node = nodes[i];
+    if (!(node.distance > 0.0f)) return node.position;
+    const float u = std::clamp((s - sum) / node.distance, 0.0f, 1.0f);
+    return EvalCubic(node.matrix, u);
+}

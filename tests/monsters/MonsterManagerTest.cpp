@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "towers/Tower.h"
+#include "tests/monsters/MonstersFixture.h"
+
+using namespace monsters_test;
+using engine::Vector3;
+using Pairs = std::vector<MonsterManager::CMonsterDistPair>;
+
+namespace {
+
+// Counts its logic steps; can be told to leave play during its own step.
+class CountingMonster : public Monster {
+public:
+    int steps = 0;
+    bool dieInStep = false;
+    bool startDyingInStep = false;
+    bool endDyingInStep = false;
+    void MyLogicUpdate() override {
+        ++steps;
+        if (dieInStep) DestroyAndRemoveFromManager();
+        if (startDyingInStep) MonsterManager::instance->EvMonsterStartDying(this);
+        if (endDyingInStep) MonsterManager::instance->EvMonsterEndDying(this);
+        startDyingInStep = endDyingInStep = dieInStep = false;
+    }
+};
+
+std::vector<const Monster*> Monsters(const Pairs& pairs) {
+    std::vector<const Monster*> out;
+    for (const auto& p : pairs) out.push_back(p.m_COObj);
+    return out;
+}
+
+} // namespace
+
+class MonsterManagerTest : public MonstersTest {
+protected:
+    // A monster standing still at a ground point, at a path position.
+    Monster* At(const Vector3& p, float splinePos = 0.0f, float radius = 0.5f,
+                Monster::EMonsterType type = Monster::MONSTER_RED) {
+        Monster* m = MakeMonster(nullptr, {.speed = 0.0f, .radius = radius, .type = type});
+        m->SetPosition(p);
+        m->SetSplinePos(splinePos);
+        return m;
+    }
+    Tower* MakeTower(Tower::ETowerType type) {
+        Tower* t = world.CreateGameObject("Tower")->AddComponent<Tower>();
+        t->SetTowerType(type);
+        return t;
+    }
+};
+
+TEST_F(MonsterManagerTest, RangeIsStrictlyInsideRadiusPlusRangeOnTheGround) {
+    // Radius 0.5 + range 1.5: in range strictly below 2 on the ground; height plays no part.
+    Monster* edge = At({2, 0, 0});
+    Monster* inside = At({0, 0, -1.999f});
+    Monster* high = At({1, 50, 1});
+    Monster* far = At({0, 0, 3});
+    Pairs found;
+    manager->GetMonstersInRange(found, Vector3(0, -7, 0), 1.5f);
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{inside, high}));
+    EXPECT_FLOAT_EQ(found[1].m_fDist, 2.0f) << "the squared ground distance";
+    manager->GetMonstersInRangePoint(found, Vector3(), 1.5f);
+    EXPECT_EQ(found.size(), 2u);
+    (void)far;
+
+    high->SetHasPassedPool(true);
+    manager->GetMonstersInRangeNotPaseedHealthpool(found, Vector3(), 1.5f);
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{inside}));
+
+    // The nearest monster counts height.
+    EXPECT_EQ(manager->GetClosestMonster(Vector3(1, 50, 1.5f)), high);
+    EXPECT_EQ(manager->GetClosestMonster(Vector3(1, 0, 1)), edge);
+    Pairs stale{{0.0f, inside}};
+    manager->GetMonstersInRange(stale, Vector3(100, 0, 100), 1.0f);
+    EXPECT_TRUE(stale.empty()) << "the caller's list is emptied first";
+}
+
+TEST_F(MonsterManagerTest, SortedQueriesPutTheFurthestAlongFirstAndTheTowerPicksByColour) {
+    Monster* a = At({0, 0, 0}, 0.2f);
+    Monster* b = At({0.5f, 0, 0}, 0.7f, 0.5f, Monster::MONSTER_BLUE);
+    Monster* c = At({-0.5f, 0, 0}, 0.5f);
+    Monster* d = At({0, 0, 0.5f}, 0.7f);
+    Pairs found;
+    manager->GetMonstersInRange(found, Vector3(), 1.0f);
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{a, b, c, d})) << "list order";
+    manager->GetMonstersInRangeSorted(found, Vector3(), 1.0f);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_FLOAT_EQ(found[0].m_COObj->SplinePos(), 0.7f);
+    EXPECT_FLOAT_EQ(found[1].m_COObj->SplinePos(), 0.7f);
+    EXPECT_EQ(found[2].m_COObj, c);
+    EXPECT_EQ(found[3].m_COObj, a);
+
+    Tower* red = MakeTower(Tower::TOWER_RED);
+    Tower* blue = MakeTower(Tower::TOWER_BLUE);
+    Tower* both = MakeTower(Tower::TOWER_RED_BLUE);
+    manager->GetMonstersInRangeSorted(found, Vector3(), 1.0f, red);
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{d, c, a}));
+    manager->GetMonstersInRangeSorted(found, Vector3(), 1.0f, blue);
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{b}));
+    EXPECT_EQ(manager->GetMonsterInRangeClosestToEndPath(Vector3(), 1.0f, both), b) << "the first entered on a tie";
+    EXPECT_EQ(manager->GetMonsterInRangeClosestToEndPath(Vector3(), 1.0f, red), d);
+    EXPECT_EQ(manager->GetMonsterInRangeClosestToEndPath(Vector3(50, 0, 0), 1.0f, both), nullptr);
+    EXPECT_TRUE(manager->IstMonsterInRange(Vector3(), 1.0f, blue));
+    EXPECT_FALSE(manager->IstMonsterInRange(Vector3(3, 0, 0), 1.0f, blue));
+
+    Monster* start = At({10, 0, 10}, 0.0f);
+    EXPECT_EQ(manager->GetMonsterInRangeClosestToEndPath(Vector3(10, 0, 10), 0.1f, red), start)
+        << "a monster at path position 0 can be chosen";
+}
+
+TEST_F(MonsterManagerTest, SegmentQueriesIncludeTheCircleEdge) {
+    Monster* touching = At({1, 0, 0.5f});   // radius 0.5, exactly on the segment's side
+    Monster* missing = At({2, 0, 0.5001f});
+    Monster* beyondEnd = At({3.5f, 0, 0});   // 0.5 past the end
+    Monster* pastEnd = At({3.51f, 0, 0});
+    Pairs found;
+    manager->GetMonstersRayCollision(found, Vector3(0, 4, 0), Vector3(3, -4, 0));
+    EXPECT_EQ(Monsters(found), (std::vector<const Monster*>{touching, beyondEnd}));
+    EXPECT_EQ(found[0].m_fDist, 0.0f);
+    (void)missing;
+    (void)pastEnd;
+
+    EXPECT_TRUE(manager->CheckMonstersRayCollision(found, Vector3(3, 0, 0), Vector3(4, 0, 0)));
+    EXPECT_FALSE(manager->CheckMonstersRayCollision(found, Vector3(0, 0, 5), Vector3(4, 0, 5)));
+    EXPECT_FALSE(manager->CheckMonstersRayCollision(Pairs{}, Vector3(), Vector3(1, 0, 0)));
+    // A segment of no length is its start point.
+    EXPECT_TRUE(MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 1), 1.0f));
+    EXPECT_FALSE(MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 2), 1.0f));
+
+    engine::LogCapture cap;
+    const engine::Vector2 p = MonsterManager::ClosestPoint({1, 1}, {1, 1}, {3, 3});
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Invalid segment length"), 1);
+    const engine::Vector2 q = MonsterManager::ClosestPoint({0, 0}, {4, 0}, {1, 3});
+    EXPECT_FLOAT_EQ(q.x, 1.0f);
+}
+
+TEST_F(MonsterManagerTest, WalkGivesEveryMonsterOneStepWhateverLeavesDuringIt) {
+    auto* first = MakeMonster<CountingMonster>(nullptr);
+    auto* second = MakeMonster<CountingMonster>(nullptr);
+    auto* third = MakeMonster<CountingMonster>(nullptr);
+    auto* boss = MakeMonster<CountingMonster>(nullptr);
+    boss->SetIsBoss(true);
+    first->dieInStep = true;
+    second->startDyingInStep = true;
+    manager->UpdateMonsters();
+    EXPECT_EQ(first->steps, 1);
+    EXPECT_EQ(second->steps, 2) << "a boss that starts dying also gets its step as a dying boss";
+    EXPECT_EQ(third->steps, 1);
+    EXPECT_EQ(boss->steps, 1);
+    EXPECT_EQ(manager->NumMonsters(), 2);
+    EXPECT_EQ(manager->NumMonstersDying(), 1);
+
+    auto* dyingToo = MakeMonster<CountingMonster>(nullptr);
+    manager->EvMonsterStartDying(dyingToo);
+    second->endDyingInStep = true;
+    manager->UpdateMonsters();
+    EXPECT_EQ(second->steps, 3);
+    EXPECT_EQ(dyingToo->steps, 1) << "the next dying boss still gets its step";
+    EXPECT_EQ(manager->NumMonstersDying(), 1);
+    EXPECT_EQ(first->steps, 1) << "a pooled monster is not stepped";
+}
+
+TEST_F(MonsterManagerTest, RestartPoolsOrdinaryMonstersOldestFirstAndDestroysBosses) {
+    RNS* path = MakePath("Path", {{0, 0, 0}, {10, 0, 0}});
+    std::vector<Monster*> made;
+    for (int i = 0; i < 5; ++i) {
+        Monster* m = manager->CreateMonster("MonsterTestPlain", Vector3(static_cast<float>(i), 0, 0),
+                                            engine::Quaternion::Identity());
+        ASSERT_NE(m, nullptr);
+        m->SetSpline(path);
+        manager->EvCreateMonster(m);
+        made.push_back(m);
+    }
+    MonsterBoss* boss = MakeMonster<MonsterBoss>(path);
+    const engine::Handle<engine::GameObject> bossObject(boss->gameObject());
+    manager->EvMonsterStartDying(boss);
+    Step(1);
+    manager->RestartStage();
+    EXPECT_EQ(manager->NumMonsters(), 0);
+    EXPECT_EQ(manager->NumMonstersDying(), 0);
+    ASSERT_EQ(manager->MonsterNotActiveList().size(), 5u);
+    Step(1);
+    EXPECT_FALSE(bossObject) << "a boss is destroyed, never pooled";
+    for (Monster* m : made) EXPECT_FALSE(m->gameObject()->activeSelf());
+
+    // Pooled last to first, reused oldest first.
+    for (int i = 4; i >= 0; --i) {
+        Monster* m = manager->CreateMonster("MonsterTestPlain", Vector3(), engine::Quaternion::Identity());
+        EXPECT_EQ(m, made[static_cast<size_t>(i)]);
+        EXPECT_TRUE(m->gameObject()->activeSelf());
+    }
+
+    // Leaving play twice, or entering twice, keeps one entry.
+    Monster* m = made[0];
+    manager->EvCreateMonster(m);
+    manager->EvCreateMonster(m);
+    EXPECT_EQ(manager->NumMonsters(), 1);
+    manager->EvKillMonster(m);
+    manager->EvKillMonster(m);
+    EXPECT_EQ(manager->MonsterNotActiveList().size(), 1u);
+
+    engine::LogCapture cap;
+    EXPECT_EQ(manager->CreateMonster("NoSuchMonsterTemplate", Vector3(), engine::Quaternion::Identity()), nullptr);
+    EXPECT_EQ(manager->MonsterNotActiveList().size(), 1u) << "a failed creation keeps the pool";
+}
+
+TEST_F(MonsterManagerTest, StageEventsReachEveryActiveMonster) {
+    RNS* path = MakePath("Path", {{0, 0, 0}, {10, 0, 0}});
+    std::vector<Monster*> walkers;
+    for (int i = 0; i < 3; ++i) walkers.push_back(MakeMonster(path, {.armor = 5.0f}));
+    Step(1);
+    manager->EvPowerupSlow(2.0f, 0.5f);
+    manager->EvEarthquake(2.0f);
+    for (Monster* m : walkers) {
+        EXPECT_FLOAT_EQ(m->CloudSlow().m_fSlow, 0.5f);
+        EXPECT_FLOAT_EQ(m->DestArmor(), 3.0f);
+    }
+    manager->EvEndGame();
+    for (Monster* m : walkers) EXPECT_EQ(m->MonsterState(), Monster::END_GAME);
+
+    manager->SaveGame();
+    EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("NumOfMonsters", -1), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(PlayerPrefsWrapper::HasKeySecure("ActiveMoster" + std::to_string(i))) << i;
+    EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure("ActiveMoster3"));
+}
