@@ -16,6 +16,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/sdl/DesktopBackend.h"
@@ -56,8 +57,14 @@ bool GameApp::SetUp() {
     }
     engine::Platform::SetDataDir(dataDir);
     engine::Platform::SetOpenURLsExternally(!m_options.headless);
-    engine::Preferences::Install(
-        std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::DefaultPath(dataDir)));
+    if (m_options.headless && !m_options.stage.empty() && m_options.dataDir.empty()) {
+        // A headless stage run is a measurement: it neither reads nor writes the player's progress,
+        // so the same seed always gives the same run.
+        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
+    } else {
+        engine::Preferences::Install(
+            std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::DefaultPath(dataDir)));
+    }
 
     uint32_t seed = m_options.seed;
     if (!m_options.seedGiven && !m_options.headless)
@@ -88,6 +95,18 @@ bool GameApp::SetUp() {
 bool GameApp::StartScene() {
     // Lives for the whole run; on a fresh data folder it sets up first-run progress.
     SystemManager::CreateStartUpObject();
+    if (!m_options.stage.empty()) {
+        // Bad content must not pass silently while the stage loads: any error stops the run.
+        engine::Log::SetFailOnError(true);
+        m_startScene = m_options.stage;
+        m_stageRun = std::make_unique<StageRun>(m_options.stage);
+        std::string error;
+        if (!m_stageRun->Start(*m_world, error)) {
+            std::fprintf(stderr, "gemring: cannot start the stage %s: %s\n", m_options.stage.c_str(), error.c_str());
+            return false;
+        }
+        return true;
+    }
     m_startScene = m_options.scene.empty() ? kDefaultScene : m_options.scene;
     engine::ContentError err;
     if (!m_world->LoadSceneNow(m_startScene, engine::LoadSceneMode::Single, &err)) {
@@ -116,18 +135,58 @@ int GameApp::Run() {
         ++m_frames;
         if (m_backend) m_backend->Present();
         if (m_world->QuitRequested()) break;
+        if (m_stageRun && StageFrameDone()) break;
         if (engine::Log::FailOnError() && engine::Log::HasFailed()) break;
     }
 
     int code = 0;
     if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = 1;
-    if (m_options.headless || m_options.frames >= 0) std::printf("%s\n", Summary().c_str());
-    if (engine::Log::FailOnError() && engine::Log::HasFailed()) {
+    if (m_stageRun) {
+        if (m_stageLoadFailed) {
+            std::fprintf(stderr, "gemring: the stage %s cannot run: %s\n", m_options.stage.c_str(),
+                         engine::Log::FirstFailure().c_str());
+            code = 1;
+        } else {
+            std::printf("%s\n", m_stageRun->ResultLine().c_str());
+            if (m_stageExitCode != 0) code = m_stageExitCode;
+        }
+    } else if (m_options.headless || m_options.frames >= 0) {
+        std::printf("%s\n", Summary().c_str());
+    }
+    if (!m_stageLoadFailed && engine::Log::FailOnError() && engine::Log::HasFailed()) {
         std::fprintf(stderr, "gemring: stopped on error: %s\n", engine::Log::FirstFailure().c_str());
         code = 1;
     }
     ShutDown();
     return code;
+}
+
+bool GameApp::StageFrameDone() {
+    m_stageRun->AfterFrame(m_frames);
+    if (m_frames <= StageRun::kLoadFrames) {
+        if (engine::Log::HasFailed()) {
+            m_stageLoadFailed = true;
+            return true;
+        }
+        if (m_frames == StageRun::kLoadFrames) {
+            if (!m_stageRun->Running()) {
+                engine::Log::Error("the scene " + m_options.stage + " has no stage root (Level) with a game status");
+                m_stageLoadFailed = true;
+                return true;
+            }
+            // Loaded: from here on errors are logged and play goes on, unless asked otherwise.
+            engine::Log::SetFailOnError(m_options.failOnError);
+        }
+    }
+    if (!m_options.headless) return false;
+    if (m_stageRun->Ended()) return true;
+    if (m_stageRun->result().gameTime > StageRun::kMaxGameSeconds) {
+        std::fprintf(stderr, "gemring: the stage %s did not end within %.0f game seconds\n", m_options.stage.c_str(),
+                     StageRun::kMaxGameSeconds);
+        m_stageExitCode = 1;
+        return true;
+    }
+    return false;
 }
 
 std::string GameApp::Summary() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/StageRun.h"
 
 namespace engine {
 class Backend;
@@ -31,6 +32,9 @@ public:
 private:
     bool SetUp();
     bool StartScene();
+    // After each frame of a stage run: ends the load phase (errors in it stop the program) and
+    // tells whether the run is over (a headless stage ends with the stage).
+    bool StageFrameDone();
     void ShutDown();
 
     Options m_options;
@@ -39,4 +43,7 @@ private:
     std::unique_ptr<engine::Backend> m_backend;
     long m_frames = 0;
     std::string m_startScene;
+    std::unique_ptr<StageRun> m_stageRun;
+    bool m_stageLoadFailed = false;
+    int m_stageExitCode = 0;
 };

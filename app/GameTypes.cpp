@@ -1,13 +1,37 @@
 #include "app/GameTypes.h"
 
+#include "app/StageRunGui.h"
+#include "debug/DebugTypes.h"
+#include "effects/Effects2Types.h"
+#include "effects/EffectsTypes.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/EngineTypes.h"
-#include "stage/StageEconomyTypes.h"
+#include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "gui/GuiTypes.h"
+#include "monsters/MonstersTypes.h"
+#include "monsters/WavesTypes.h"
+#include "powerups/PowerupsTypes.h"
 #include "services/ServicesTypes.h"
+#include "stage/StageEconomyTypes.h"
+#include "stage/StageTypes.h"
+#include "towers/TowersTypes.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
-    RegisterServicesTypes();
+    RegisterFoundationAudioTextTypes();
+    // The two effects halves register without checking, so a second call would name duplicates.
+    if (!engine::ComponentRegistry::Find("SpriteManager")) RegisterEffectsTypes();
+    if (!engine::ComponentRegistry::Find("Macka")) RegisterEffects2Types();
+    RegisterStageTypes();
     RegisterStageEconomyTypes();
+    RegisterMonstersTypes();
+    RegisterWavesTypes();
+    RegisterTowersTypes();
+    RegisterGuiTypes();
+    RegisterPowerupsTypes();
+    RegisterServicesTypes();
+    RegisterDebugTypes();
+    if (!engine::ComponentRegistry::Find("StageRunGui")) engine::ComponentRegistry::Register<StageRunGui>("StageRunGui");
 }

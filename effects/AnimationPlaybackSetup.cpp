@@ -1,5 +1,6 @@
 #include "effects/AnimationPlaybackSetup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Animation.h"
 
 void AnimationPlaybackSetup::Describe(engine::TypeBuilder& b) {

@@ -1,5 +1,6 @@
 #include "effects/AnimationSetup.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Animation.h"
 
 void AnimationSetup::SetupData::DescribeRecord(engine::RecordBuilder<SetupData>& b) {

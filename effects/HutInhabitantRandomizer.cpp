@@ -1,5 +1,6 @@
 #include "effects/HutInhabitantRandomizer.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

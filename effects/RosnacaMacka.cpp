@@ -1,5 +1,6 @@
 #include "effects/RosnacaMacka.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,6 +1,7 @@
 #include "effects/SpaceKiwiMove.h"
 
 #include "effects/MoveMaterialOffset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"

@@ -1,5 +1,6 @@
 #include "foundation/LocalizationManager.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <unordered_set>

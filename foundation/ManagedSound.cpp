@@ -65,7 +65,7 @@ float ManagedSound::maxVolume() const {
     return source ? source->maxDistance() : 0.0f;
 }
 
-void ManagedSound::SetmaxVolume(float fDistance) {
+void ManagedSound::SetMaxVolume(float fDistance) {
     if (engine::AudioSource* source = m_Audio.Get()) source->SetMaxDistance(fDistance);
 }
 

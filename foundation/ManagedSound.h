@@ -37,10 +37,9 @@ public:
     float Volume() const;
     void SetVolume(float fVolume);
     float volume() const { return Volume(); }
-    void Setvolume(float fVolume) { SetVolume(fVolume); }
     // The source's maximum hearing distance.
     float maxVolume() const;
-    void SetmaxVolume(float fDistance);
+    void SetMaxVolume(float fDistance);
     bool IsPlaying() const;
     bool isPlaying() const { return IsPlaying(); }
 

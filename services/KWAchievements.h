@@ -12,4 +12,8 @@ public:
     virtual void EvFinishedStage() {}
     // The last stage was won for the first time.
     virtual void EvFinishedAllStages() {}
+    // Every decoration secret of the game was found.
+    virtual void EvFoundAllSecrets() {}
+
+    static void Describe(engine::TypeBuilder& b) { b.Message("EvFoundAllSecrets", &KWAchievements::EvFoundAllSecrets); }
 };

@@ -8,9 +8,6 @@
 #include "stage/GameStatusChristmas.h"
 #include "stage/GameStatusEndless.h"
 #include "stage/GameStatusTutorial.h"
-#include "stage/CoinsManager.h"
-#include "stage/Coin.h"
-#include "stage/GemsPool.h"
 
 namespace {
 
@@ -29,7 +26,4 @@ void RegisterStageTypes() {
     Register<GameStatusChristmas>("GameStatusChristmas");
     Register<GameStatusEndless>("GameStatusEndless");
     Register<GameStatusTutorial>("GameStatusTutorial");
-    Register<CoinsManager>("CoinsManager");
-    Register<Coin>("Coin");
-    Register<GemsPool>("GemsPool");
 }

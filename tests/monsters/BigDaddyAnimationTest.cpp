@@ -88,10 +88,11 @@ TEST_F(BigDaddyAnimationTest, TheFixedSequencesComeFromTheModelsClips) {
         BigDaddyAnimation* carrier = MakeCarrier(row.clips);
         EXPECT_EQ(carrier->m_strAnimName.size(), static_cast<size_t>(row.clips));
         EXPECT_EQ(cap.Errors(), row.errors);
-        if (row.errors)
+        if (row.errors) {
             EXPECT_EQ(cap.Count(engine::LogLevel::Error,
                                 "Carrier - numer animacji przekroczyl index. Wybrano animacje nr 7 ,a jest animacji 7"),
                       1);
+        }
         const auto& entering = carrier->AnimsEntering->AnimSequance();
         ASSERT_EQ(entering.size(), 1u);
         EXPECT_EQ(entering[0].m_nAnimIndex, 0);

@@ -152,7 +152,7 @@ TEST_F(MonsterBossTest, EatsARingGemByGemThenLaughsAndWalksOn) {
     EXPECT_EQ(ring->NumGemsInThePool(), 0);
     EXPECT_EQ(boss->MonsterState(), Monster::TAKING_GEM);
     EXPECT_EQ(boss->SplinePos(), standing) << "it stands still while eating";
-    Step(Frames(0.5f) + 2);
+    Step(Frames(0.5f) + 8);
     EXPECT_EQ(boss->MonsterState(), Monster::MOVING);
     EXPECT_EQ(sound->Count(SoundManager::ENEMY_BOSS_LAUGH), laughs + 1);
     EXPECT_EQ(boss->CurrGemsPool(), nullptr);

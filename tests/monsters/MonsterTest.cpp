@@ -170,12 +170,13 @@ TEST_F(MonsterTest, CarriesOneGemDropsItFreeOnDeathAndLosesItThroughTheHole) {
 
     // Through the hole at the path's end: it shrinks with its gem, then the gem is destroyed.
     Monster* runner = MakeMonster(path, {.speed = 10.0f});
+    runner->SetSplinePos(0.5f);   // away from the dropped gem, which the first monster passing by takes
     Step(1);
     engine::GameObject* lost = MakeGem();
     const engine::Handle<engine::GameObject> lostHandle(lost);
     ASSERT_TRUE(runner->TakeGem(lost, ring));
     const Gem* lostGem = lost->GetComponent<Gem>();
-    Step(Frames(1.0f) + 2);
+    Step(Frames(0.5f) + 2);
     ASSERT_EQ(runner->MonsterState(), Monster::LEAVING_STAGE);
     EXPECT_LT(lostGem->Scale(), lostGem->BasicScale());
     Step(Frames(Monster::_TIME_LEAVE_STAGE) + 1);

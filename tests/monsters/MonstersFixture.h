@@ -18,6 +18,7 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "effects/EffectsTypes.h"
 #include "foundation/SoundManager.h"
 #include "gui/MyProgressBar.h"
 #include "monsters/Monster.h"
@@ -69,6 +70,7 @@ protected:
         engine::Time::Reset();
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         engine::RegisterEngineTypes();
+        RegisterEffectsTypes();
         RegisterStageTypes();
         RegisterStageEconomyTypes();
         RegisterMonstersTypes();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
+#include "stage/StageEconomyTypes.h"
 #include "stage/StageTypes.h"
 
 namespace waves_test {
@@ -196,6 +198,7 @@ class WaveStageTest : public ::testing::Test {
 protected:
     WaveStageTest() {
         RegisterStageTypes();
+        RegisterStageEconomyTypes();
         RegisterGuiTypes();
         RegisterEffectsTypes();
         RegisterMonstersTypes();
@@ -273,13 +276,15 @@ protected:
                                {"position", {-1, 0, 0.75f}},
                                {"components", {{{"type", "WaveTestTurret"}, {"_Chance", spec.turretChance}}}}});
         std::istringstream in(nlohmann::json{{"format", 1}, {"objects", objects}}.dump());
-        ASSERT_TRUE(world().LoadSceneFromStream(in, "WaveTestStage", "WaveTestStage.json"));
+        engine::ContentError error;
+        if (!world().LoadSceneFromStream(in, "WaveTestStage", "WaveTestStage.json", engine::LoadSceneMode::Single, &error))
+            throw std::runtime_error("the test stage did not load: " + error.ToString());
         world().Step(kFrame);
         level = Level::instance.Get();
         status = dynamic_cast<WaveTestStatus*>(GameStatus::instance.Get());
         manager = WaveManager::instance.Get();
         monsters = MonsterManager::instance.Get();
-        ASSERT_TRUE(level && status && manager && monsters);
+        if (!level || !status || !manager || !monsters) throw std::runtime_error("the test stage lacks a manager");
         level->SetStageState(Level::MODE_NORMAL);
     }
 

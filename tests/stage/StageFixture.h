@@ -40,6 +40,7 @@
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
 #include "stage/PauseManager.h"
+#include "stage/StageEconomyTypes.h"
 #include "stage/StageTypes.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
@@ -161,6 +162,7 @@ protected:
         engine::Time::Reset();
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         RegisterStageTypes();
+        RegisterStageEconomyTypes();
         RegisterMonstersTypes();
         RegisterTowersTypes();
         RegisterGuiTypes();

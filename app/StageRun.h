@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class World;
+}
+
+// The program's stage mode: starts a stage by the front end's route (the stage's scene file name in
+// the secure preference "LoadingStageName", then the stage's scene, whose root loads the in-stage
+// GUI scene) and watches it until the game status has ended it: the lives ran out, or no monster is
+// left after the last wave, and the results are up.
+class StageRun {
+public:
+    // What one run came to, read from the stage's managers after a frame.
+    struct Result {
+        std::string outcome = "running";   // "won", "lost" or "running"
+        int lives = 0;
+        float money = 0.0f;
+        int score = 0;
+        int wavesEmitted = 0;
+        int waves = 0;
+        int monstersKilled = 0;
+        int monstersEscaped = 0;
+        double gameTime = 0.0;
+        long frames = 0;
+    };
+
+    // Frames after the start that count as the stage's load phase: the stage scene, the GUI scene
+    // it loads, and the curtain lifting with the first wave's activation.
+    static constexpr long kLoadFrames = 3;
+    // A stage that has not ended after this much game time is reported as stuck.
+    static constexpr double kMaxGameSeconds = 3600.0;
+
+    explicit StageRun(std::string stageName) : m_strStage(std::move(stageName)) {}
+
+    const std::string& stage() const { return m_strStage; }
+
+    // Names the stage for the routing and loads its scene; false with the error (file and key)
+    // when the scene cannot be loaded.
+    bool Start(engine::World& world, std::string& error);
+    // Reads the stage's numbers after a frame; `frames` is the count of frames run so far.
+    void AfterFrame(long frames);
+    // The game status has ended the stage and the results are up.
+    bool Ended() const { return m_bEnded; }
+    // The stage's root and game status stood after the load phase.
+    bool Running() const { return m_bSeenStage; }
+    const Result& result() const { return m_Result; }
+
+    // One line that sums up the run: outcome, lives, money, score, waves emitted, monsters killed
+    // and escaped, game time and frames.
+    std::string ResultLine() const;
+
+private:
+    std::string m_strStage;
+    Result m_Result;
+    bool m_bEnded = false;
+    bool m_bSeenStage = false;
+};

@@ -1,0 +1,366 @@
+#!/usr/bin/env python3
+"""Builds the first planet stage, "Stage1.1" (Mountain Settlement), and the content it needs.
+
+    python3 tools/make_stage1_1.py [--out-dir content]
+
+One table of paths drives everything, so the roads painted on the ground are the roads the
+monsters walk. Writes (standard library only, so the committed output can be remade anywhere):
+
+    textures/Stage1_1Ground.png    the ground picture: grass, rocks, the roads, the ring's clearing,
+                                   the tower pads and the hole at the roads' end
+    textures/Stage1_1CoinMask.png  where thrown coins may lie (opaque) and may not (transparent:
+                                   the rocks along the top and the hole)
+    materials/Stage1_1Ground.json, meshes/Stage1_1Ground.json, meshes/MonsterQuad.json
+    templates/Monster {Red,Blue} {Normal,Fast,Slow,Boss}.json, Coin.json, Gem.json
+    scenes/Stage1.1.json           the stage scene
+
+Stage coordinates: seen from above, the ground is the x-z plane (16 x 9 units around the origin),
++x right, +z up the screen.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import struct
+import zlib
+
+GROUND_W, GROUND_H = 16.0, 9.0
+PX_PER_UNIT = 40
+IMG_W, IMG_H = int(GROUND_W * PX_PER_UNIT), int(GROUND_H * PX_PER_UNIT)
+MASK_W, MASK_H = 160, 90
+
+RING = (3.0, -0.4)
+HOLE = (7.3, -3.7)
+EXIT = [RING, (4.4, -1.5), (5.6, -2.2), (6.6, -3.1), HOLE]
+
+# Monster paths: each runs from its carriers' emit point through the gem ring to the hole.
+MONSTER_PATHS = {
+    "PathNorthWest": [(-6.6, 3.0), (-4.6, 2.5), (-2.6, 3.1), (-0.6, 2.4), (0.9, 1.0), (2.0, 0.1)] + EXIT,
+    "PathSouthWest": [(-6.6, -2.6), (-4.8, -1.3), (-2.8, -2.6), (-0.9, -1.9), (1.2, -1.3), (2.1, -0.8)] + EXIT,
+    "PathNorth": [(1.8, 3.9), (2.9, 2.9), (2.3, 1.8), (2.9, 0.8)] + EXIT,
+}
+# The carriers' roads in from beyond the screen to the emit point, and out again.
+ENTER_PATHS = {
+    "EnterNorthWest": [(-9.8, 3.6), (-8.6, 3.5), (-7.6, 3.2), (-6.6, 3.0)],
+    "LeaveNorthWest": [(-6.6, 3.0), (-7.6, 2.5), (-8.6, 2.2), (-9.8, 2.0)],
+    "EnterSouthWest": [(-9.8, -3.3), (-8.6, -3.1), (-7.6, -2.8), (-6.6, -2.6)],
+    "LeaveSouthWest": [(-6.6, -2.6), (-7.6, -2.0), (-8.6, -1.7), (-9.8, -1.6)],
+    "EnterNorth": [(0.6, 5.8), (1.0, 5.1), (1.4, 4.5), (1.8, 3.9)],
+    "LeaveNorth": [(1.8, 3.9), (2.5, 4.5), (3.0, 5.1), (3.4, 5.8)],
+}
+TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9), (3.9, 1.4), (4.4, -3.0),
+                (-3.9, -3.6)]
+DECORATIONS = [("DecoSpaceKiwi", (-5.5, -0.4)), ("DecoSecret", (5.6, 2.6))]
+
+# Monster kinds: sprite cells (three walk frames then the stunned look), editor speed (hundredths
+# of a unit a second), health, hit radius, drawn size, sounds and death effect.
+SFX = {"normal": (10, 15), "fast": (11, 16), "slow": (12, 17), "boss": (13, 18)}
+KINDS = {
+    "Normal": {"cell": 0, "speed": 50, "armor": 10, "radius": 0.3, "size": 0.7},
+    "Fast": {"cell": 4, "speed": 80, "armor": 6, "radius": 0.25, "size": 0.6},
+    "Slow": {"cell": 8, "speed": 35, "armor": 20, "radius": 0.35, "size": 0.85},
+    "Boss": {"cell": 12, "speed": 30, "armor": 150, "radius": 0.5, "size": 1.3},
+}
+COLOURS = {"Red": {"type": 0, "base": 32, "fx": 9}, "Blue": {"type": 1, "base": 48, "fx": 10}}
+
+# The waves: (monster template, count, monster path, carrier, emit interval in tenths of a second).
+WAVES = [
+    ("Monster Red Normal", 4, "NorthWest", "BigDaddyNormal", 6),
+    ("Monster Blue Normal", 4, "SouthWest", "BigDaddyNormal", 6),
+    ("Monster Red Fast", 5, "North", "BigDaddyFast", 4),
+    ("Monster Blue Slow", 4, "NorthWest", "BigDaddySlow", 8),
+    ("Monster Blue Fast", 5, "SouthWest", "BigDaddyFast", 4),
+    ("Monster Red Slow", 4, "North", "BigDaddySlow", 8),
+]
+BOSS_WAVE = ("Monster Blue Normal", 3, "SouthWest", "BigDaddyNormal", 6, "Monster Red Boss",
+             [("Monster Red Normal", 3, "NorthWest")])
+
+
+# ---------------------------------------------------------------------------------------------
+# Curves: the same piecewise Hermite the game's path spline uses is not needed for painting; a
+# Catmull-Rom through the points is within a few pixels of it.
+
+def sample(points, step=0.04):
+    out = []
+    pts = [points[0]] + list(points) + [points[-1]]
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        seg = math.dist(p1, p2)
+        n = max(2, int(seg / step))
+        for k in range(n):
+            t = k / n
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2 +
+                                    (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+    out.append(points[-1])
+    return out
+
+
+def to_px(x, z, w=IMG_W, h=IMG_H):
+    return (x + GROUND_W / 2) / GROUND_W * w, (GROUND_H / 2 - z) / GROUND_H * h
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures
+
+class Image:
+    def __init__(self, w, h, rgba):
+        self.w, self.h = w, h
+        self.px = [list(rgba) for _ in range(w * h)]
+
+    def over(self, x, y, rgb, a):
+        if 0 <= x < self.w and 0 <= y < self.h and a > 0:
+            p = self.px[y * self.w + x]
+            for i in range(3):
+                p[i] = p[i] * (1 - a) + rgb[i] * a
+            p[3] = max(p[3], a)
+
+    def disc(self, cx, cy, r, rgb, a=1.0, soft=1.5):
+        for y in range(int(cy - r - 2), int(cy + r + 3)):
+            for x in range(int(cx - r - 2), int(cx + r + 3)):
+                d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                cov = max(0.0, min(1.0, (r - d) / soft + 0.5))
+                self.over(x, y, rgb, a * cov)
+
+    def set_alpha_disc(self, cx, cy, r, alpha):
+        for y in range(int(cy - r - 1), int(cy + r + 2)):
+            for x in range(int(cx - r - 1), int(cx + r + 2)):
+                if 0 <= x < self.w and 0 <= y < self.h and math.hypot(x + 0.5 - cx, y + 0.5 - cy) <= r:
+                    self.px[y * self.w + x][3] = alpha
+
+    def write(self, path):
+        rows = bytearray()
+        for y in range(self.h):
+            rows.append(0)
+            for x in range(self.w):
+                rows += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in self.px[y * self.w + x])
+
+        def chunk(tag, data):
+            body = tag + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def rock_line(z):
+    """The foot of the rocks along the top edge, in stage units."""
+    return lambda x: 3.9 + 0.35 * math.sin(x * 0.9) + 0.2 * math.sin(x * 2.3 + 1.0)
+
+
+def paint_ground(rng):
+    img = Image(IMG_W, IMG_H, (0.0, 0.0, 0.0, 1.0))
+    foot = rock_line(0)
+    for y in range(IMG_H):
+        z = GROUND_H / 2 - (y + 0.5) / PX_PER_UNIT
+        for x in range(IMG_W):
+            xs = (x + 0.5) / PX_PER_UNIT - GROUND_W / 2
+            n = 0.04 * math.sin(xs * 3.1 + z * 1.7) + 0.03 * math.sin(xs * 7.3 - z * 5.1) + rng.uniform(-0.025, 0.025)
+            p = img.px[y * IMG_W + x]
+            if z > foot(xs) and not (0.2 < xs < 3.6):
+                grey = 0.5 + n + 0.08 * math.sin(xs * 5 + z * 9)
+                p[0], p[1], p[2] = grey * 0.95, grey * 0.93, grey
+            else:
+                p[0], p[1], p[2] = 0.30 + n, 0.55 + n * 1.4, 0.22 + n
+    # Snow caps on the rocks.
+    for cx in (-6.5, -4.0, -1.3, 5.0, 7.0):
+        px, py = to_px(cx, 4.55)
+        img.disc(px, py, 16, (0.95, 0.96, 1.0), 0.9, 6)
+    # Roads: a dark edge under a sandy top, so the path reads at a glance.
+    roads = list(MONSTER_PATHS.values()) + [p for k, p in ENTER_PATHS.items() if k.startswith("Enter")]
+    for width, rgb in ((0.42, (0.42, 0.30, 0.18)), (0.34, (0.80, 0.66, 0.42))):
+        for pts in roads:
+            for (x, z) in sample(pts):
+                px, py = to_px(x, z)
+                img.disc(px, py, width * PX_PER_UNIT, rgb, 1.0, 2.0)
+    # The ring's clearing and the hole at the end.
+    px, py = to_px(*RING)
+    img.disc(px, py, 1.35 * PX_PER_UNIT, (0.62, 0.58, 0.52), 1.0, 3)
+    img.disc(px, py, 1.15 * PX_PER_UNIT, (0.78, 0.74, 0.66), 1.0, 3)
+    hx, hy = to_px(*HOLE)
+    img.disc(hx, hy, 0.6 * PX_PER_UNIT, (0.25, 0.18, 0.12), 1.0, 3)
+    img.disc(hx, hy, 0.45 * PX_PER_UNIT, (0.05, 0.03, 0.02), 1.0, 3)
+    # Tower pads: stone circles.
+    for (x, z) in TOWER_PLACES:
+        px, py = to_px(x, z)
+        img.disc(px, py, 0.5 * PX_PER_UNIT, (0.35, 0.33, 0.30), 1.0, 2)
+        img.disc(px, py, 0.42 * PX_PER_UNIT, (0.66, 0.64, 0.60), 1.0, 2)
+    # Flowers and tufts.
+    for _ in range(260):
+        x, z = rng.uniform(-7.8, 7.8), rng.uniform(-4.4, 3.6)
+        px, py = to_px(x, z)
+        col = rng.choice(((0.95, 0.9, 0.35), (0.95, 0.95, 0.95), (0.2, 0.42, 0.15), (0.2, 0.42, 0.15)))
+        p = img.px[int(py) * IMG_W + int(px)]
+        if p[1] > p[0] + 0.15:
+            img.disc(px, py, rng.uniform(1.2, 2.4), col, 0.9, 1)
+    return img
+
+
+def paint_mask():
+    img = Image(MASK_W, MASK_H, (1.0, 1.0, 1.0, 1.0))
+    foot = rock_line(0)
+    for y in range(MASK_H):
+        z = GROUND_H / 2 - (y + 0.5) / MASK_H * GROUND_H
+        for x in range(MASK_W):
+            xs = (x + 0.5) / MASK_W * GROUND_W - GROUND_W / 2
+            if z > foot(xs) and not (0.2 < xs < 3.6):
+                img.px[y * MASK_W + x][3] = 0.0
+    hx, hy = to_px(*HOLE, MASK_W, MASK_H)
+    img.set_alpha_disc(hx, hy, 0.7 * MASK_W / GROUND_W, 0.0)
+    return img
+
+
+# ---------------------------------------------------------------------------------------------
+# Data
+
+def r3(v):
+    return round(v, 4)
+
+
+def path_entry(name, pts, color):
+    return {"name": name, "components": [{"type": "RNS"}],
+            "children": [{"name": "%s_%d" % (name, i), "position": [r3(x), 0, r3(z)]} for i, (x, z) in enumerate(pts)]}
+
+
+def monster_template(colour, kind):
+    c, k = COLOURS[colour], KINDS[kind]
+    first = c["base"] + k["cell"]
+    sfx = SFX[kind.lower()]
+    monster = {"type": "MonsterBoss" if kind == "Boss" else "Monster",
+               "splineSpeed": k["speed"], "Armor": k["armor"], "MonsterType": c["type"], "m_fRadius": k["radius"],
+               "_SpriteId": first, "_SpiteSlowId": 17, "_NumFrames": 3, "_TimeBtwFrames": 0.15,
+               "SfxHit": sfx[0], "SfxDie": sfx[1], "_FxDie": c["fx"], "_GOMonster": "Body"}
+    children = [{"name": "Body", "scale": k["size"],
+                 "components": [{"type": "MeshFilter", "mesh": "MonsterQuad"},
+                                {"type": "MeshRenderer", "material": "SpriteAtlas"}]}]
+    if kind == "Boss":
+        monster["_SfxHit1"] = 30
+    return {"format": 1, "object": {"name": "Monster %s %s" % (colour, kind), "components": [monster],
+                                    "children": children}}
+
+
+def quad_mesh(w, h):
+    hw, hh = w / 2, h / 2
+    # Corners top left, top right, bottom right, bottom left (the sprite cells' order), facing +y.
+    return {"vertices": [[-hw, 0, hh], [hw, 0, hh], [hw, 0, -hh], [-hw, 0, -hh]],
+            "uv": [[0, 1], [1, 1], [1, 0], [0, 0]], "colors": [[1, 1, 1, 1]] * 4, "triangles": [0, 1, 2, 0, 2, 3]}
+
+
+def sprite_quad(size, cell):
+    col, row = cell % 8, cell // 8
+    return {"type": "OXT_MeshQuad", "_Axis": 2, "_QuadSize": [size, size],
+            "_UVs": [col * 0.125, 1 - (row + 1) * 0.125, 0.125, 0.125]}
+
+
+def coin_template():
+    return {"format": 1, "object": {"name": "Coin", "layer": 13, "components": [
+        {"type": "Coin"}, sprite_quad(0.45, 1), {"type": "MeshRenderer", "material": "SpriteAtlas"},
+        {"type": "SphereCollider", "radius": 0.3, "isTrigger": True}]}}
+
+
+def gem_template():
+    return {"format": 1, "object": {"name": "Gem", "layer": 13, "components": [
+        {"type": "Gem"}, {"type": "GemLikeCoin", "enabled": False}, sprite_quad(0.5, 7),
+        {"type": "MeshRenderer", "material": "SpriteAtlas"}],
+        "children": [{"name": "Shine", "position": [0.08, 0.01, 0.1], "components": [
+            sprite_quad(0.35, 18), {"type": "MeshRenderer", "material": "SpriteAtlas"},
+            {"type": "ItemBlinking", "_TimeFadeIn": 0.4, "_TimeActive": 0.3, "_TimeFadeOut": 0.6}]}]}}
+
+
+def wave_entry(i, spec, boss=None, extra=()):
+    template, count, road, carrier, interval = spec
+    wave = {"type": "Wave", "MonstersToSpawn": template, "NumMonstersToSpawn": count, "MonstersPath": "Path" + road,
+            "WavePathEnter": "Enter" + road, "WavePathLeave": "Leave" + road, "MonstersDaddy": carrier,
+            "TimeBtwEmitMonsters": interval}
+    if boss:
+        wave["MonstersBoss"] = boss
+    if extra:
+        wave["_ExtraWaves"] = [{"_MonstersPath": "Path" + r, "_NumMonsters": n} for (_, n, r) in extra]
+    return {"name": "Wave%d" % (i + 1), "components": [wave]}
+
+
+def scene():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": GROUND_H / 2, "clearFlags": 2,
+                         "backgroundColor": [0.1, 0.12, 0.1, 1], "nearClipPlane": 0.3, "farClipPlane": 40},
+                        {"type": "CameraStageEnter"}]},
+        {"name": "LogicManager", "components": [{"type": "LogicManager"}]},
+        {"name": "Ground", "layer": 10,
+         "components": [{"type": "MeshFilter", "mesh": "Stage1_1Ground"},
+                        {"type": "MeshRenderer", "material": "Stage1_1Ground"},
+                        {"type": "MeshCollider"},
+                        {"type": "Level", "defaultWavePathIn": "EnterNorthWest", "defaultWavePathOut": "LeaveNorthWest",
+                         "defaultMonstersPath": "PathNorthWest", "MaskForCoins": "Stage1_1CoinMask"},
+                        {"type": "Drag"}],
+         "children": [{"name": "GemsPool", "position": [RING[0], 0.2, RING[1]],
+                       "components": [{"type": "GemsPool", "PoolGem": "Gem", "GemsNum": 10,
+                                                     "_SfxGemsTaken": ["GemTaken%d" % i for i in range(10)]}],
+                       # One sound per gem taken, each a little higher than the one before.
+                       "children": [{"name": "GemTaken%d" % i, "components": [
+                           {"type": "AudioSource", "clip": "sfx/GEM_TAKE_MONSTER", "playOnAwake": False, "volume": 0.8,
+                            "pitch": r3(1.0 + 0.06 * i)}]} for i in range(10)]}]},
+        {"name": "GameStatus", "components": [{"type": "GameStatus"}]},
+        {"name": "MonsterManager", "components": [{"type": "MonsterManager"}]},
+        {"name": "CoinsManager", "components": [{"type": "CoinsManager", "_LevelCoin": "Coin",
+                                                 "_CoinsParent": "Coins", "_PowerUpsParent": "PowerUps"}]},
+        {"name": "Coins"},
+        {"name": "PowerUps"},
+        {"name": "SpriteManager", "components": [{"type": "MeshRenderer", "material": "SpriteAtlas"},
+                                                 {"type": "SpriteManager", "SpritesNumber": 400, "Zaczepienie": 4,
+                                                  "_CellTable": "SpriteAtlas"}]},
+        {"name": "FxManager", "template": "FxManager"},
+        {"name": "SoundManager", "template": "SoundManager"},
+        {"name": "Music", "template": "Music_Stage"},
+    ]
+    colours = {"PathNorthWest": [1, 0.9, 0.3, 1], "PathSouthWest": [0.3, 1, 0.9, 1], "PathNorth": [1, 0.5, 1, 1]}
+    for name, pts in MONSTER_PATHS.items():
+        objects.append(path_entry(name, pts, colours[name]))
+    for name, pts in ENTER_PATHS.items():
+        objects.append(path_entry(name, pts, [1, 1, 1, 1]))
+    waves = [wave_entry(i, w) for i, w in enumerate(WAVES)]
+    waves.append(wave_entry(len(WAVES), BOSS_WAVE[:5], BOSS_WAVE[5], BOSS_WAVE[6]))
+    objects.append({"name": "WaveManager", "components": [{"type": "WaveManager"}], "children": waves})
+    objects.append({"name": "TowerPlaces", "children": [
+        {"name": "TowerPlace%d" % (i + 1), "position": [x, 0.05, z]} for i, (x, z) in enumerate(TOWER_PLACES)]})
+    objects.append({"name": "Decorations", "children": [
+        {"name": name, "template": name, "position": [x, 0.15, z]} for name, (x, z) in DECORATIONS]})
+    return {"format": 1, "objects": objects}
+
+
+def write_json(path, data):
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out-dir", default=os.path.join(here, "..", "content"))
+    args = parser.parse_args()
+    out = args.out_dir
+    for sub in ("textures", "materials", "meshes", "templates", "scenes"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+    rng = random.Random(11)
+    paint_ground(rng).write(os.path.join(out, "textures", "Stage1_1Ground.png"))
+    paint_mask().write(os.path.join(out, "textures", "Stage1_1CoinMask.png"))
+    write_json(os.path.join(out, "materials", "Stage1_1Ground.json"),
+               {"mainTexture": "Stage1_1Ground", "blend": "Opaque", "renderQueue": 1000})
+    ground = quad_mesh(GROUND_W, GROUND_H)
+    write_json(os.path.join(out, "meshes", "Stage1_1Ground.json"), ground)
+    write_json(os.path.join(out, "meshes", "MonsterQuad.json"), quad_mesh(1.0, 1.0))
+    for colour in COLOURS:
+        for kind in KINDS:
+            write_json(os.path.join(out, "templates", "Monster %s %s.json" % (colour, kind)), monster_template(colour, kind))
+    write_json(os.path.join(out, "templates", "Coin.json"), coin_template())
+    write_json(os.path.join(out, "templates", "Gem.json"), gem_template())
+    write_json(os.path.join(out, "scenes", "Stage1.1.json"), scene())
+
+
+if __name__ == "__main__":
+    main()
