@@ -28,6 +28,29 @@ constexpr float kShadowDrop = 0.01f;  // shadows sit just under what casts them
 constexpr float kGroundY = 0.1f;
 constexpr float kHeightPerDepth = 0.03f;
 constexpr float kFaceUp = 90.0f;        // turns a quad of the x-y plane to face the camera above
+constexpr float kBurstSpread = 2.4f;    // radians between consecutive bursts on the circle
+constexpr float kBurstHeight = 0.5f;    // bursts go off above the sprites
+constexpr int kColumns = 20;
+constexpr float kRowSpacing = 0.75f;
+constexpr float kSway = 0.15f;          // rows sway up and down the screen by this much
+constexpr float kSwayRate = 2.0f;
+constexpr int kRowKinds = 4;            // coins, gems, monsters, items
+constexpr float kCoinSpin = 90.0f;      // degrees a second
+constexpr float kCoinPhase = 17.0f;     // degrees between neighbouring coins
+constexpr float kCoinSize = 0.6f;
+constexpr float kShadowSize = 0.8f;
+const engine::Vector3 kShadowOffset(-0.1f, kShadowDrop, 0.25f);
+constexpr float kGemSize = 0.6f;
+constexpr float kGemPulse = 0.1f;
+constexpr float kGemPulseRate = 3.0f;
+constexpr int kStunnedEvery = 5;
+constexpr float kMonsterSize = 0.7f;
+constexpr float kBossSize = 0.9f;
+constexpr int kKindsPerColour = 4;     // normal, fast, slow, boss
+constexpr int kBossKind = 3;
+constexpr float kItemSize = 0.6f;
+constexpr float kItemBlendMid = 0.55f;
+constexpr float kItemBlendSwing = 0.45f;
 } // namespace
 
 void EffectsDemo::Describe(engine::TypeBuilder& b) {
@@ -60,9 +83,9 @@ void EffectsDemo::Update() {
     m_fBurstTimer += engine::Time::deltaTime();
     if (m_fBurstTimer < _BurstInterval) return;
     m_fBurstTimer = 0.0f;
-    const float a = static_cast<float>(m_nNextFx) * 2.4f;   // spread round the circle
+    const float a = static_cast<float>(m_nNextFx) * kBurstSpread;
     fx->EmitFx(static_cast<FxManager::EFxId>(m_nNextFx),
-               engine::Vector3(_BurstRadius * std::cos(a), 0.5f, _BurstRadius * std::sin(a)));
+               engine::Vector3(_BurstRadius * std::cos(a), kBurstHeight, _BurstRadius * std::sin(a)));
     m_nNextFx = m_nNextFx + 1 < FxManager::kFxIdCount ? m_nNextFx + 1 : 1;
 }
 
@@ -70,32 +93,34 @@ void EffectsDemo::EvLogicDraw() {
     SpriteManager* sm = SpriteManager::instance.Get();
     if (!sm) return;
     const float t = engine::Time::time();
-    const int columns = 20;
     for (int i = 0; i < _Sprites; ++i) {
-        const int col = i % columns;
-        const int row = i / columns;
-        const float x = -_FieldHalfWidth + (2.0f * _FieldHalfWidth) * (static_cast<float>(col) + 0.5f) / columns;
-        const float z = _FieldHalfDepth - 0.75f * static_cast<float>(row) + 0.15f * std::sin(t * 2.0f + static_cast<float>(col));
+        const int col = i % kColumns;
+        const int row = i / kColumns;
+        const float fi = static_cast<float>(i);
+        const float x = -_FieldHalfWidth + (2.0f * _FieldHalfWidth) * (static_cast<float>(col) + 0.5f) / kColumns;
+        const float z = _FieldHalfDepth - kRowSpacing * static_cast<float>(row) +
+                        kSway * std::sin(t * kSwayRate + static_cast<float>(col));
         const float y = kGroundY + kHeightPerDepth * (_FieldHalfDepth - z);
         const engine::Vector3 p(x, y, z);
-        switch (row % 4) {
-        case 0: {   // coins spinning over their shadows
-            sm->DrawSpriteTS(p - engine::Vector3(-0.1f, kShadowDrop, 0.25f), 0.8f, 1.0f, kShadow);
-            sm->DrawSpriteTRS(p, t * 90.0f + static_cast<float>(i) * 17.0f, 0.6f, 1.0f, kFirstCoin + (i % kCoins));
+        switch (row % kRowKinds) {
+        case 0:   // coins spinning over their shadows
+            sm->DrawSpriteTS(p - kShadowOffset, kShadowSize, 1.0f, kShadow);
+            sm->DrawSpriteTRS(p, t * kCoinSpin + fi * kCoinPhase, kCoinSize, 1.0f, kFirstCoin + (i % kCoins));
             ++i;
             break;
-        }
         case 1:   // gems bobbing
-            sm->drawSprite(p, 0.6f + 0.1f * std::sin(t * 3.0f + static_cast<float>(i)), 0.0f, 1.0f, kFirstGem + (i % kGems));
+            sm->drawSprite(p, kGemSize + kGemPulse * std::sin(t * kGemPulseRate + fi), 0.0f, 1.0f, kFirstGem + (i % kGems));
             break;
-        case 2: {   // monsters walking, every fifth one stunned
+        case 2: {   // monsters walking, some stunned
             const int kind = i % kMonsterKinds;
-            const int frame = (i % 5 == 0) ? kWalkFrames : static_cast<int>(t * kWalkFps + static_cast<float>(i)) % kWalkFrames;
-            sm->DrawSpriteTS(p, kind % 4 == 3 ? 0.9f : 0.7f, 1.0f, kFirstMonster + kind * kCellsPerMonster + frame);
+            const int frame = (i % kStunnedEvery == 0) ? kWalkFrames : static_cast<int>(t * kWalkFps + fi) % kWalkFrames;
+            sm->DrawSpriteTS(p, kind % kKindsPerColour == kBossKind ? kBossSize : kMonsterSize, 1.0f,
+                             kFirstMonster + kind * kCellsPerMonster + frame);
             break;
         }
         default:   // power-up items fading in and out
-            sm->DrawSpriteTS(p, 0.6f, 0.55f + 0.45f * std::sin(t * 2.0f + static_cast<float>(col)), kFirstItem + (i % kItems));
+            sm->DrawSpriteTS(p, kItemSize, kItemBlendMid + kItemBlendSwing * std::sin(t * kSwayRate + static_cast<float>(col)),
+                             kFirstItem + (i % kItems));
             break;
         }
     }

@@ -24,7 +24,7 @@ void ScaleShake::Describe(engine::TypeBuilder& b) {
 void ScaleShake::RecomputeRate() {
     // A zero show time makes the change immediate.
     m_fConstDeltaScale = m_fConstTimeHideShow > 0.0f ? (m_fConstMaxScale - m_fConstMinScale) / m_fConstTimeHideShow
-                                                     : (m_fConstMaxScale - m_fConstMinScale) * 1.0e9f;
+                                                     : (m_fConstMaxScale - m_fConstMinScale) * kImmediateRate;
 }
 
 void ScaleShake::ApplyScale() {

@@ -15,6 +15,7 @@ public:
     using delegateEvVoid = engine::Callback<>;
 
     static constexpr float kFramesPerSecond = 60.0f;   // unit of the show/hide time in frames
+    static constexpr float kImmediateRate = 1.0e9f;    // rate factor of a zero show/hide time
 
     // ---- designer-set ----
     float m_fConstMaxAmp = 0.5f;          // wobble amplitude

@@ -226,6 +226,7 @@ void SpriteManager::DrawSpriteT(const Vector3& vPos, float fBlend, int nId) {
     d->m_vPos = vPos;
     d->m_fBlend = fBlend;
     d->m_nId = nId;
+    SetTransform(*d, 0.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void SpriteManager::DrawSpriteTR(const Vector3& vPos, float fAngle, float fBlend, int nId) {
@@ -236,6 +237,7 @@ void SpriteManager::DrawSpriteTR(const Vector3& vPos, float fAngle, float fBlend
     d->m_fAngle = fAngle;
     d->m_fBlend = fBlend;
     d->m_nId = nId;
+    SetTransform(*d, fAngle, 1.0f, 1.0f, 1.0f);
 }
 
 void SpriteManager::DrawSpriteTS(const Vector3& vPos, float fSize, float fBlend, int nId) {
@@ -246,6 +248,7 @@ void SpriteManager::DrawSpriteTS(const Vector3& vPos, float fSize, float fBlend,
     d->m_fSize = fSize;
     d->m_fBlend = fBlend;
     d->m_nId = nId;
+    SetTransform(*d, 0.0f, fSize, fSize, fSize);
 }
 
 void SpriteManager::DrawSpriteTSS(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
@@ -257,6 +260,7 @@ void SpriteManager::DrawSpriteTSS(const Vector3& vPos, float fSizeX, float fSize
     d->m_fSize2 = fSizeZ;
     d->m_fBlend = fBlend;
     d->m_nId = nId;
+    SetTransform(*d, 0.0f, fSizeX, 1.0f, fSizeZ);
 }
 
 void SpriteManager::DrawSpriteTRS(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
@@ -268,6 +272,7 @@ void SpriteManager::DrawSpriteTRS(const Vector3& vPos, float fAngle, float fSize
     d->m_fSize = fSize;
     d->m_fBlend = fBlend;
     d->m_nId = nId;
+    SetTransform(*d, fAngle, fSize, fSize, fSize);
 }
 
 void SpriteManager::drawSprite(const Vector3& vPos, float fSize, float fAngle, float fBlend, int nId) {
@@ -296,58 +301,47 @@ void SpriteManager::LateUpdate() {
     clearQueue();
 }
 
-void SpriteManager::WriteQuad(const Vector3 (&corners)[4], float fBlend, int nId) {
+void SpriteManager::SetTransform(SpriteData& d, float fAngle, float sx, float sy, float sz) {
+    // Rotation about +y: x' = x cos a + z sin a, z' = -x sin a + z cos a; scaled after turning.
+    float c = 1.0f;
+    float s = 0.0f;
+    if (fAngle != 0.0f) {
+        const float a = fAngle * engine::Mathf::Deg2Rad;
+        c = std::cos(a);
+        s = std::sin(a);
+    }
+    d.xx = sx * c;
+    d.xz = sx * s;
+    d.zx = -sz * s;
+    d.zz = sz * c;
+    d.yy = sy;
+}
+
+void SpriteManager::WriteSprite(const SpriteData& d) {
     const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
     Vector3* v = m_mesh->MutableVertices().data() + first;
     Vector2* uv = m_mesh->MutableUV().data() + first;
-    engine::Color* c = m_mesh->MutableColors().data() + first;
-    const Vector2* cell = static_cast<unsigned>(nId) < sprajty.size() ? sprajty[static_cast<size_t>(nId)].baseUVs.data()
-                                                                     : kNoUVs.data();
-    const engine::Color color(kVertexRgb, kVertexRgb, kVertexRgb, fBlend);
+    engine::Color* col = m_mesh->MutableColors().data() + first;
+    const Vector2* cell = static_cast<unsigned>(d.m_nId) < sprajty.size()
+                              ? sprajty[static_cast<size_t>(d.m_nId)].baseUVs.data()
+                              : kNoUVs.data();
+    const engine::Color color(kVertexRgb, kVertexRgb, kVertexRgb, d.m_fBlend);
+    const Vector3& p = d.m_vPos;
     for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        v[i] = corners[i];
+        const Vector3& b = m_baseVertices[i];
+        v[i] = Vector3(d.xx * b.x + d.xz * b.z + p.x, d.yy * b.y + p.y, d.zx * b.x + d.zz * b.z + p.z);
         uv[i] = cell[i];
-        c[i] = color;
+        col[i] = color;
     }
     ++m_nWrite;
 }
 
 void SpriteManager::DrawSpriteT1(const Vector3& vPos, float fBlend, int nId) {
-    const auto& b = m_baseVertices;
-    const Vector3 q[4] = {b[0] + vPos, b[1] + vPos, b[2] + vPos, b[3] + vPos};
-    WriteQuad(q, fBlend, nId);
-}
-
-void SpriteManager::DrawSpriteTR1(const Vector3& vPos, float fAngle, float fBlend, int nId) {
-    DrawSpriteTRS1(vPos, fAngle, 1.0f, fBlend, nId);
-}
-
-void SpriteManager::DrawSpriteTS1(const Vector3& vPos, float fSize, float fBlend, int nId) {
-    const auto& b = m_baseVertices;
-    const Vector3 q[4] = {b[0] * fSize + vPos, b[1] * fSize + vPos, b[2] * fSize + vPos, b[3] * fSize + vPos};
-    WriteQuad(q, fBlend, nId);
-}
-
-void SpriteManager::DrawSpriteTSS1(const Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId) {
-    Vector3 q[4];
-    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        const Vector3& b = m_baseVertices[i];
-        q[i] = Vector3(vPos.x + fSizeX * b.x, vPos.y + b.y, vPos.z + fSizeZ * b.z);
-    }
-    WriteQuad(q, fBlend, nId);
-}
-
-void SpriteManager::DrawSpriteTRS1(const Vector3& vPos, float fAngle, float fSize, float fBlend, int nId) {
-    // Rotation about +y: x' = x cos a + z sin a, z' = -x sin a + z cos a (+z turns towards +x).
-    const float a = fAngle * engine::Mathf::Deg2Rad;
-    const float c = std::cos(a) * fSize;
-    const float s = std::sin(a) * fSize;
-    Vector3 q[4];
-    for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        const Vector3& b = m_baseVertices[i];
-        q[i] = Vector3(b.x * c + b.z * s + vPos.x, b.y * fSize + vPos.y, -b.x * s + b.z * c + vPos.z);
-    }
-    WriteQuad(q, fBlend, nId);
+    SpriteData d;
+    d.m_vPos = vPos;
+    d.m_fBlend = fBlend;
+    d.m_nId = nId;
+    WriteSprite(d);
 }
 
 void SpriteManager::SortQueue() {
@@ -381,18 +375,8 @@ void SpriteManager::DrawAllSprites() {
     if (!m_mesh) return;
     SortQueue();
     m_nWrite = 0;
-    for (int i = 0; i < m_nQueued; ++i) {
-        const SpriteData& d = m_SpritesData[m_vDataToSort[static_cast<size_t>(i)].index];
-        switch (d.m_eDrawType) {
-        case SpriteData::EDrawType::Type_T: DrawSpriteT1(d.m_vPos, d.m_fBlend, d.m_nId); break;
-        case SpriteData::EDrawType::Type_TR: DrawSpriteTR1(d.m_vPos, d.m_fAngle, d.m_fBlend, d.m_nId); break;
-        case SpriteData::EDrawType::Type_TS: DrawSpriteTS1(d.m_vPos, d.m_fSize, d.m_fBlend, d.m_nId); break;
-        case SpriteData::EDrawType::Type_TSS: DrawSpriteTSS1(d.m_vPos, d.m_fSize, d.m_fSize2, d.m_fBlend, d.m_nId); break;
-        case SpriteData::EDrawType::Type_TRS:
-            DrawSpriteTRS1(d.m_vPos, d.m_fAngle, d.m_fSize, d.m_fBlend, d.m_nId);
-            break;
-        }
-    }
+    // Every kind is written through its record's transform, so the loop does not branch on it.
+    for (int i = 0; i < m_nQueued; ++i) WriteSprite(m_SpritesData[m_vDataToSort[static_cast<size_t>(i)].index]);
 }
 
 void SpriteManager::clearQueue() {

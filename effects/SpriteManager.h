@@ -59,6 +59,9 @@ public:
         float m_fBlend = 1.0f;       // alpha 0..1
         int m_nId = 0;               // cell index into sprajty
         EDrawType m_eDrawType = EDrawType::Type_T;
+        // The kind's transform of a base corner b, worked out when queued:
+        // x' = xx*b.x + xz*b.z, y' = yy*b.y, z' = zx*b.x + zz*b.z (then + m_vPos).
+        float xx = 1.0f, xz = 0.0f, zx = 0.0f, zz = 1.0f, yy = 1.0f;
     };
 
     static constexpr int kExtraSprites = 10;               // capacity is SpritesNumber + this
@@ -139,14 +142,14 @@ private:
     void ReportBadCell(int nId) const;
     void SortQueue();
 
+    // Sets the record's corner transform for a rotation of fAngle degrees about +y (a positive
+    // angle turns +z towards +x) and scales sx (x), sy (y) and sz (z).
+    static void SetTransform(SpriteData& d, float fAngle, float sx, float sy, float sz);
+    // The write step of every kind: the record's quad at the write counter (corners through its
+    // transform, colours, UVs); advances the counter.
+    void WriteSprite(const SpriteData& d);
+    // An untransformed quad at a position (parking).
     void DrawSpriteT1(const engine::Vector3& vPos, float fBlend, int nId);
-    void DrawSpriteTR1(const engine::Vector3& vPos, float fAngle, float fBlend, int nId);
-    void DrawSpriteTS1(const engine::Vector3& vPos, float fSize, float fBlend, int nId);
-    void DrawSpriteTSS1(const engine::Vector3& vPos, float fSizeX, float fSizeZ, float fBlend, int nId);
-    void DrawSpriteTRS1(const engine::Vector3& vPos, float fAngle, float fSize, float fBlend, int nId);
-    // Writes the corners (already transformed), colours and UVs of the quad at the write counter
-    // and advances it.
-    void WriteQuad(const engine::Vector3 (&corners)[4], float fBlend, int nId);
 
     int m_nCapacity = 0;
     int m_nWrite = 0;              // the next quad to write during the flush

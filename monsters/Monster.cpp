@@ -200,8 +200,6 @@ RNS* Monster::Spline() const { return m_COSpline.Get(); }
 
 Wave* Monster::ParentWave() const { return m_COParentWave.Get(); }
 
-float Monster::Radius() const { return m_fRadius * m_PrivateData.m_fScale; }
-
 void Monster::SetSpline(RNS* spline) {
     m_COSpline = spline;
     m_GOSpline = spline ? spline->gameObject() : nullptr;

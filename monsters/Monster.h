@@ -66,8 +66,17 @@ public:
         ANIM_DIE = 10,         // a boss playing its death animation
     };
 
-    // The monster's state record; the whole record is what a stage snapshot saves for it.
+    // The monster's state record; the whole record is what a stage snapshot saves for it, in the
+    // field order DescribeRecord gives. The members are declared with what every sub-step and
+    // range query reads first, so that it shares a cache line.
     struct PrivateData {
+        engine::Vector3 m_vPosition;              // ground position
+        float m_fSplinePos = 0.0f;                // position along the path, normalised to 0..1
+        float m_fScale = 1.0f;                    // drawing scale
+        float m_fCurrentArmor = 0.0f;             // shown health
+        float m_fDestArmor = 0.0f;                // target health
+        float m_fDeltaScaleMonsterHit = 1.0f;     // run-down rate of the shown health, per second
+        EMonsterState m_eMonsterState = MOVING;
         bool m_bVisible = true;
         bool m_bIsKilled = false;
         bool m_bInitStart = true;
@@ -76,33 +85,26 @@ public:
         bool m_bPassedHealthPool = false;
         int m_nWaveID = 0;
         int m_nCurrentFrame = 0;
-        float m_fDeltaScaleMonsterHit = 1.0f;   // run-down rate of the shown health, per second
-        float m_fSplinePos = 0.0f;
-        float m_fCurrentArmor = 0.0f;           // shown health
-        float m_fDestArmor = 0.0f;              // target health
+        float m_fAnimTimer = 0.0f;
         float m_fMonsterDestroyMoney = 0.0f;
         float m_fMaxJump = 0.6f;
         float m_fV0 = 0.0f;
         float m_fJumpV = 0.0f;
         float m_fWaitToJump = 0.0f;
-        float m_fScale = 1.0f;
         float m_fRotate = 0.0f;
         float m_fBasicScale = 1.0f;
         float m_fTimer = 0.0f;
-        float m_fAnimTimer = 0.0f;
         float m_fTimeToEnter = 8.0f;
         float m_fHitTornadoSpinSpeed = 0.0f;
         float m_fTeslaHitTimer = 0.0f;
-        std::string m_strPathName;
-        std::string m_strParentName;
-        EMonsterState m_eMonsterState = MOVING;
         EMonsterState m_eMonsterPrevState = MOVING;
         engine::Vector3 m_vBasicScale;
         engine::Vector3 m_vTmpVec;                // next ground position, or the raised position in flight
         engine::Vector3 m_vEndGameJumpStartPos;
-        engine::Vector3 m_vPosition;              // ground position
         engine::Vector3 m_vDrawPos;
         engine::Vector3 m_vForce{1.0f, 0.0f, 0.0f};
+        std::string m_strPathName;
+        std::string m_strParentName;
 
         static void DescribeRecord(engine::RecordBuilder<PrivateData>& b);
     };
@@ -124,21 +126,29 @@ public:
     static constexpr const char* kFlyingAtEndWarning = "Musze to uzupelnic, co sie dzieje gdy podczas lotu ";
 
     // ---- designer-set ----
+    // (These three and the record are declared first: range queries read them for every monster.)
+    EMonsterType MonsterType = MONSTER_RED;
+    float m_fRadius = 1.0f;
+    engine::Vector3 _DrawOffset;
+
+protected:
+    PrivateData m_PrivateData;
+    // The reach shrinks with the drawing scale (a boss's does not).
+    bool m_bRadiusScales = true;
+
+public:
     float TIME_HIT_BY_TESLA = 0.2f;
     // Walking speed; the editor value is in hundredths of a unit per second, divided at wake.
     float splineSpeed = 0.01f;
     // Lowest speed while slowed; divided at wake like splineSpeed.
     float _MinSpeed = 0.0f;
     float Armor = 10.0f;
-    EMonsterType MonsterType = MONSTER_RED;
     float TimeScaleMonsterHit = 1.0f;
     float MinScale = 0.5f;
-    float m_fRadius = 1.0f;
     int _SpriteId = 0;
     int _SpiteSlowId = 0;
     int _NumFrames = 1;
     float _TimeBtwFrames = 1.0f;
-    engine::Vector3 _DrawOffset;
     engine::Vector3 _SpeedJumpIntoHole{0.0f, 0.0f, -0.5f};
     SoundManager::ESoundID SfxDie = SoundManager::DADDY_NORMAL_ENTER_STAGE;
     SoundManager::ESoundID SfxHit = SoundManager::DADDY_NORMAL_ENTER_STAGE;
@@ -156,10 +166,11 @@ public:
     // ---- virtual operations ----
     // The sound a projectile plays when it first hits this monster.
     virtual SoundManager::ESoundID sfxHit() { return SfxHit; }
-    // The hit radius times the current drawing scale.
-    virtual float Radius() const;
+    // The hit radius times the current drawing scale (a boss's reach does not scale). Range
+    // queries read it for every monster, so it is not virtual: the boss sets m_bRadiusScales.
+    float Radius() const { return m_bRadiusScales ? m_fRadius * m_PrivateData.m_fScale : m_fRadius; }
     // Sets the radius at scale 1.
-    virtual void SetRadius(float f) { m_fRadius = f; }
+    void SetRadius(float f) { m_fRadius = f; }
     // The wake-up, run again on every reuse: health full, basic scale and ground position taken,
     // speeds divided by 100, the creation counted by the game status.
     void Awake() override;
@@ -334,7 +345,6 @@ protected:
     // The grow-from-zero animator is done with: destroyed at the end of the frame.
     void DropScaleFromZero();
 
-    PrivateData m_PrivateData;
     engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
     std::shared_ptr<engine::Template> m_GOPowerUp;
     std::vector<CObjSlowData> m_vSlowData;

@@ -51,6 +51,7 @@ MyProgressBar* MonsterBoss::HealthBar() const { return m_COHealthBar.Get(); }
 
 void MonsterBoss::Awake() {
     TIME_HIT_BY_TESLA = kBossTeslaTime;
+    m_bRadiusScales = false;
     Monster::Awake();
     m_COHealthBar = GetComponentInChildren<MyProgressBar>(true);
     PlaySound(SfxLaugh);

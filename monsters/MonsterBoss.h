@@ -60,10 +60,8 @@ public:
     // The hit sound to play now: SILENCE while the last one is more recent than _TimeToPlaySfx,
     // otherwise SfxHit or _SfxHit1 at random (and the wait starts again).
     SoundManager::ESoundID sfxHit() override;
-    // The unscaled radius: a boss's reach does not change with its health.
-    float Radius() const override { return m_fRadius; }
-    void SetRadius(float f) override { m_fRadius = f; }
-    // A stun of 0.3 s, the monster wake-up, the progress bar found, the laugh, the body material.
+    // A stun of 0.3 s, an unscaled reach (it does not change with its health), the monster
+    // wake-up, the progress bar found, the laugh, the body material.
     void Awake() override;
     // The monster start-up, then EventBossCreated.
     void Start() override;

@@ -184,7 +184,9 @@ private:
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
-    static bool MayTarget(const Tower* coTower, const Monster& m);
+    // The monster colours the tower may hit, one bit per Monster::EMonsterType.
+    static int TargetMask(const Tower* coTower);
+    static bool MayTarget(int mask, const Monster& m);
     static bool IsBossObject(const Monster& m);
     void Walk(std::vector<Monster*>& list, bool dying);
     void ReportSlowed(int nNumMonsterSlowed);

@@ -21,9 +21,10 @@ engine::GameObject* RandPathSet::RandEntry() const {
 }
 
 void RandPathSet::ReportNoSpline(const engine::GameObject* entry) const {
-    engine::Log::Error("RandPath " + gameObject()->Path() + ": the further path " +
-                           (entry ? "\"" + entry->Path() + "\" has no spline" : std::string("is missing")),
-                       gameObject());
+    std::string msg = "RandPath " + gameObject()->Path() + ": the further path ";
+    if (entry) msg.append("\"").append(entry->Path()).append("\" has no spline");
+    else msg.append("is missing");
+    engine::Log::Error(msg, gameObject());
 }
 
 RNS* RandPathSet::RandPath() const {

@@ -573,8 +573,7 @@ Monster* Wave::MakeMonster(bool bIsBoss) {
     return monster;
 }
 
-void Wave::FinishSpawn(Monster* monster, bool bIsBoss, float fDeltaTime) {
-    (void)bIsBoss;
+void Wave::FinishSpawn(Monster* monster, float fDeltaTime) {
     PrivateData& d = m_PrivateData;
     if (MonsterManager* manager = MonsterManager::instance.Get()) manager->EvCreateMonster(monster);
     CurrentSubWave().m_nNumMonstersToSpawn -= 1;
@@ -601,7 +600,7 @@ void Wave::SpawnMonster(bool bIsBoss, float fDeltaTime) {
     } else if (MonsterOutAngle* jump = CurrentSubWave().COMonsterOutAngle()) {
         monster->InitEnterData(jump->ForceAndAnge());
     }
-    FinishSpawn(monster, bIsBoss, fDeltaTime);
+    FinishSpawn(monster, fDeltaTime);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -264,7 +264,7 @@ protected:
     // The shared part of SpawnMonster: steps before and after the armour, which the two forms
     // set differently. Null when the monster could not be made.
     Monster* MakeMonster(bool bIsBoss);
-    void FinishSpawn(Monster* monster, bool bIsBoss, float fDeltaTime);
+    void FinishSpawn(Monster* monster, float fDeltaTime);
     // The monster could not be made: it is counted out so the wave still ends.
     void SkipMonster();
 

@@ -14,5 +14,5 @@ void WaveEndless::SpawnMonster(bool bIsBoss, float fDeltaTime) {
         monster->SetExtraArmorAdditive(CurrentSubWave()._MonsterExtraArmor);
         if (MonsterOutAngle* jump = CurrentSubWave().COMonsterOutAngle()) monster->InitEnterData(jump->ForceAndAnge());
     }
-    FinishSpawn(monster, bIsBoss, fDeltaTime);
+    FinishSpawn(monster, fDeltaTime);
 }

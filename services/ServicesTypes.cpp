@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "engine/core/ComponentType.h"
+#include "services/KWAchievements.h"
 #include "services/OXCloudManagerAndroid.h"
 #include "services/OXGameCenterWrapperAndroid.h"
 
@@ -18,4 +19,5 @@ void RegisterServicesTypes() {
     Register<OXCloudManagerAndroid>("OXCloudManagerAndroid");
     Register<OXGameCenterWrapper>("OXGameCenterWrapper");
     Register<OXGameCenterWrapperAndroid>("OXGameCenterWrapperAndroid");
+    Register<KWAchievements>("KWAchievements");
 }

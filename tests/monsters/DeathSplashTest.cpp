@@ -84,6 +84,11 @@ TEST_F(DeathSplashTest, TheManagerScattersItsSplashesAboveEachOther) {
     Step(600);
     EXPECT_TRUE(Splashes().empty()) << "each splash removes itself";
     EXPECT_TRUE(fx->transform()) << "the manager's object stays";
+
+    // The game's carrier splash scatters its five blobs the same way.
+    ASSERT_TRUE(world().Instantiate("DeathSplashBigDaddy"));
+    Step(5);
+    EXPECT_EQ(Splashes().size(), 5u);
     EXPECT_EQ(cap.Errors(), 0);
 }
 

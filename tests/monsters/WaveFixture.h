@@ -54,7 +54,15 @@ inline std::filesystem::path GameContent() { return std::filesystem::path(GEMRIN
 // A content root for the wave tests, made once per run: the game's carrier template with its
 // clips and materials, and a small monster and boss of the tests' own.
 inline const std::filesystem::path& TestContentRoot() {
-    static const std::filesystem::path root = [] {
+    // Removes the folder when the run ends.
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder root{[] {
         namespace fs = std::filesystem;
         const fs::path dir = fs::temp_directory_path() / ("gemring-wave-tests-" + std::to_string(::getpid()));
         fs::create_directories(dir / "templates");
@@ -78,8 +86,8 @@ inline const std::filesystem::path& TestContentRoot() {
                       {"components", {{{"type", "MonsterBoss"}, {"splineSpeed", 100}, {"Armor", 30}, {"m_fRadius", 0.5},
                                        {"TimeScaleMonsterHit", 0.2}}}}});
         return dir;
-    }();
-    return root;
+    }()};
+    return root.path;
 }
 
 // Test helpers placed in the stage.
@@ -144,7 +152,7 @@ public:
 };
 
 // One control point list per path; paths are objects with an RNS and one child per point.
-struct PathSpec {
+struct PathLayout {
     std::string name;
     std::vector<engine::Vector3> points;
 };
@@ -152,10 +160,10 @@ struct PathSpec {
 // A stage scene written as data: the stage root with its default paths, the game status, the
 // logic clock, the monster manager, the wave manager with the given waves, the paths and the
 // test turret and ring. Loading it wakes everything as a loaded stage does.
-struct StageSpec {
+struct StageLayout {
     int lives = 10;
     float difficultyEasy = 1.0f;
-    std::vector<PathSpec> paths = {
+    std::vector<PathLayout> paths = {
         {"PathIn", {{-8, 0, 4}, {-6, 0, 3.5f}, {-4, 0, 3}}},
         {"PathOut", {{-4, 0, 3}, {-6, 0, 4.5f}, {-9, 0, 5}}},
         {"PathMonsters", {{-4, 0, 3}, {-2, 0, 1.5f}, {0, 0, 0}, {2, 0, -1.5f}, {4, 0, -3}}},
@@ -171,7 +179,7 @@ struct StageSpec {
     bool ring = true;
 };
 
-inline nlohmann::json PathEntry(const PathSpec& p) {
+inline nlohmann::json PathEntry(const PathLayout& p) {
     nlohmann::json children = nlohmann::json::array();
     for (size_t i = 0; i < p.points.size(); ++i)
         children.push_back({{"name", p.name + "_" + std::to_string(i)}, {"position", {p.points[i].x, p.points[i].y, p.points[i].z}}});
@@ -247,14 +255,14 @@ protected:
 
     // Loads the stage and runs one frame, so every component has started; the stage is in
     // normal play and no wave is activated yet.
-    void Load(const StageSpec& spec) {
+    void Load(const StageLayout& layout) {
         nlohmann::json objects = nlohmann::json::array();
         objects.push_back({{"name", "GUI"}, {"components", {{{"type", "GUICamera"}}}}});
         objects.push_back({{"name", "Ground"},
                            {"components",
                             {{{"type", "Level"},
-                              {"initLife", spec.lives},
-                              {"m_fDifficultEasy", spec.difficultyEasy},
+                              {"initLife", layout.lives},
+                              {"m_fDifficultEasy", layout.difficultyEasy},
                               {"defaultWavePathIn", "PathIn"},
                               {"defaultWavePathOut", "PathOut"},
                               {"defaultMonstersPath", "PathMonsters"}}}},
@@ -264,17 +272,17 @@ protected:
         objects.push_back({{"name", "GameStatus"}, {"components", {{{"type", "WaveTestStatus"}}}}});
         objects.push_back({{"name", "Clock"}, {"components", {{{"type", "LogicManager"}}}}});
         objects.push_back({{"name", "Monsters"}, {"components", {{{"type", "MonsterManager"}}}}});
-        for (const PathSpec& p : spec.paths) objects.push_back(PathEntry(p));
+        for (const PathLayout& p : layout.paths) objects.push_back(PathEntry(p));
         nlohmann::json waves = {{"name", "Waves"},
-                                {"components", {{{"type", "WaveManager"}, {"_StartFromWave", spec.startFromWave}}}},
-                                {"children", spec.waves}};
+                                {"components", {{{"type", "WaveManager"}, {"_StartFromWave", layout.startFromWave}}}},
+                                {"children", layout.waves}};
         objects.push_back(waves);
-        if (spec.ring)
+        if (layout.ring)
             objects.push_back({{"name", "Ring"}, {"position", {3, 0, -2.25f}}, {"components", {{{"type", "WaveTestRing"}}}}});
-        if (spec.turret)
+        if (layout.turret)
             objects.push_back({{"name", "Turret"},
                                {"position", {-1, 0, 0.75f}},
-                               {"components", {{{"type", "WaveTestTurret"}, {"_Chance", spec.turretChance}}}}});
+                               {"components", {{{"type", "WaveTestTurret"}, {"_Chance", layout.turretChance}}}}});
         std::istringstream in(nlohmann::json{{"format", 1}, {"objects", objects}}.dump());
         engine::ContentError error;
         if (!world().LoadSceneFromStream(in, "WaveTestStage", "WaveTestStage.json", engine::LoadSceneMode::Single, &error))

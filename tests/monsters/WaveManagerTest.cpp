@@ -13,11 +13,11 @@ namespace {
 // the second emitting its sub-waves interleaved, the third releasing a boss. A turret by the
 // monsters' path hits what passes (at random), and the ring stand-in near the path's end hands out
 // gems, so a monster that gets through costs a life.
-StageSpec FixtureStage(bool turret, int lives) {
-    StageSpec spec;
-    spec.lives = lives;
-    spec.turret = turret;
-    spec.waves = {
+StageLayout FixtureStage(bool turret, int lives) {
+    StageLayout layout;
+    layout.lives = lives;
+    layout.turret = turret;
+    layout.waves = {
         WaveEntry("Wave0", {{"NumMonstersToSpawn", 3},
                             {"AddWaveEnterPath", {"PathExtra"}},
                             {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 2}}}}}),
@@ -27,7 +27,7 @@ StageSpec FixtureStage(bool turret, int lives) {
                             {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 2}}}}}),
         WaveEntry("Wave2", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"WaitTimeToMove", 2}}),
     };
-    return spec;
+    return layout;
 }
 
 class WaveManagerTest : public WaveStageTest {

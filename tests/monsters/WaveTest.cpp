@@ -5,8 +5,11 @@
 #include <map>
 
 #include "engine/render/Animation.h"
+#include "foundation/GubboPrefs.h"
+#include "foundation/PlayerPrefsWrapper.h"
 #include "engine/render/MeshRenderer.h"
 #include "monsters/BigDaddyAnimation.h"
+#include "monsters/WaveEndless.h"
 #include "stage/StageHeight.h"
 
 namespace waves_test {
@@ -86,10 +89,10 @@ protected:
 // emitting one monster a step after arrival and then every TimeBtwEmitMonsters, cheering, walking
 // out and vanishing; the carrier's phases follow.
 TEST_F(WaveTest, CarrierWalksInEmitsAtTheIntervalCheersAndLeaves) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"WaitTimeToMove", 0.5}, {"TimeToReachPortal", 2}})};
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"WaitTimeToMove", 0.5}, {"TimeToReachPortal", 2}})};
     engine::LogCapture cap(false);
-    Load(spec);
+    Load(layout);
     Wave* w = GetWave(0);
     Watch(w);
     int emittingStarts = 0, emittingEnds = 0;
@@ -144,6 +147,31 @@ TEST_F(WaveTest, CarrierWalksInEmitsAtTheIntervalCheersAndLeaves) {
     EXPECT_EQ(cap.Errors(), 0);
 }
 
+// Fast forward runs more logic steps a frame: the wait, the walks, the emission and the happy
+// time all follow the logic time, so the wave takes a third of the frames at three times.
+TEST_F(WaveTest, FastForwardRunsTheWaveOnTheLogicClock) {
+    int frames[2] = {0, 0};
+    for (const int speed : {1, 3}) {
+        FreshWorld(1);
+        StageLayout layout;
+        layout.waves = {WaveEntry("Wave0")};
+        layout.ring = false;
+        Load(layout);
+        LogicManager::SetSpeedUp(speed);
+        Step(1);
+        manager->ActivateWave();
+        Wave* w = GetWave(0);
+        int n = 0;
+        while (w->WaveState() != Wave::WAVE_LEFT && n < 2000) {
+            Step(1);
+            ++n;
+        }
+        frames[speed == 1 ? 0 : 1] = n;
+        EXPECT_EQ(w->m_PrivateData.m_nTotalMonstersSpawned, 3);
+    }
+    EXPECT_NEAR(frames[1] * 3, frames[0], 3) << frames[0] << " frames at 1, " << frames[1] << " at 3";
+}
+
 // With _SwitchEmitting the sub-waves are emitted interleaved: sub-waves of 3 and 1 monsters
 // give 0, 1, 0, 0. Without it they follow one another at the same point.
 TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
@@ -152,10 +180,10 @@ TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
         FreshWorld(1);
         emitted.clear();
         watched.clear();
-        StageSpec spec;
-        spec.waves = {WaveEntry("Wave0", {{"_SwitchEmitting", switching},
+        StageLayout layout;
+        layout.waves = {WaveEntry("Wave0", {{"_SwitchEmitting", switching},
                                           {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}, {"_FoolMoney", true}}}}})};
-        Load(spec);
+        Load(layout);
         Wave* w = GetWave(0);
         Watch(w);
         manager->ActivateWave();
@@ -177,14 +205,14 @@ TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
 // second, a warning at the third where nothing is emitted, then the carrier cheers at the leave
 // spline's start. A hurried carrier walks the later paths fast too.
 TEST_F(WaveTest, ExtraEmitPointsTakeTheFollowingSubWaves) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2},
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2},
                                       {"WaitTimeToMove", 100},
                                       {"TimeToReachPortal", 2},
                                       {"AddWaveEnterPath", {"PathExtra", "PathExtra2"}},
                                       {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}}}}})};
     engine::LogCapture cap;
-    Load(spec);
+    Load(layout);
     Wave* w = GetWave(0);
     Watch(w);
     std::vector<Vector3> emitPoints;
@@ -225,12 +253,12 @@ TEST_F(WaveTest, ExtraEmitPointsTakeTheFollowingSubWaves) {
 // manager at its wave; a kill during the happy phase sends the carrier off at once; the next wave
 // entering ends the happy phase at the next step; pause freezes the carrier's clip.
 TEST_F(WaveTest, HoldKillsAndTheNextWaveCutTheCarrierShort) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"HappyTime", 100}}),
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"HappyTime", 100}}),
                   WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}, {"HappyTime", 100}}),
                   WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
-    spec.ring = false;
-    Load(spec);
+    layout.ring = false;
+    Load(layout);
     Wave* w0 = GetWave(0);
     Wave* w1 = GetWave(1);
     Watch(w0);
@@ -276,12 +304,12 @@ TEST_F(WaveTest, HoldKillsAndTheNextWaveCutTheCarrierShort) {
 // its last sub-wave. A waiting wave sets off early when the wave just before it is destroyed; an
 // older wave destroyed while monsters are active lets nothing go.
 TEST_F(WaveTest, WavesActivateInOrderAndSetOffEarlyWhenThePreviousIsDestroyed) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}}),
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}}),
                   WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 0.1}}),
                   WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
-    spec.ring = false;
-    Load(spec);
+    layout.ring = false;
+    Load(layout);
     std::vector<std::pair<int, int>> activated;   // wave, waves left
     GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(
         this, [&](Wave* w) { activated.emplace_back(w->WaveID(), manager->NumWavesLeft()); });
@@ -322,11 +350,11 @@ TEST_F(WaveTest, WavesActivateInOrderAndSetOffEarlyWhenThePreviousIsDestroyed) {
 
 // A restart puts every wave back and begins at _StartFromWave, paying the skipped waves' money.
 TEST_F(WaveTest, RestartBeginsAtStartFromWaveAndPaysTheSkippedWaves) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"WaveDestroyMoney", 40}}), WaveEntry("Wave1", {{"WaveDestroyMoney", 60}}),
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"WaveDestroyMoney", 40}}), WaveEntry("Wave1", {{"WaveDestroyMoney", 60}}),
                   WaveEntry("Wave2", {{"WaveDestroyMoney", 80}})};
-    spec.startFromWave = 2;
-    Load(spec);
+    layout.startFromWave = 2;
+    Load(layout);
     manager->ActivateWave();
     ASSERT_TRUE(StepUntil([&] { return GetWave(0)->WaveState() == Wave::WAVE_EMIT_HAPPY; }, 600));
     const float money = status->CurrentMoney();
@@ -361,10 +389,10 @@ TEST_F(WaveTest, FinishedGamesAndEasyModeScaleTheCounts) {
     }
 
     FreshWorld(1);
-    StageSpec spec;
+    StageLayout layout;
     const int counts[] = {1, 2, 3, 5, 7, 10};
-    for (int n : counts) spec.waves.push_back(WaveEntry("Wave" + std::to_string(n), {{"NumMonstersToSpawn", n}}));
-    Load(spec);
+    for (int n : counts) layout.waves.push_back(WaveEntry("Wave" + std::to_string(n), {{"NumMonstersToSpawn", n}}));
+    Load(layout);
     struct Row {
         float f;
         int expected[6];
@@ -394,10 +422,10 @@ TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
         FreshWorld(1);
         emitted.clear();
         watched.clear();
-        StageSpec spec;
-        spec.difficultyEasy = 2.0f;
-        spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
-        Load(spec);
+        StageLayout layout;
+        layout.difficultyEasy = 2.0f;
+        layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
+        Load(layout);
         manager->EnableEasyMode(f);
         Wave* w = GetWave(0);
         Watch(w);
@@ -411,16 +439,41 @@ TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
     }
 }
 
+// The endless stage's wave keeps its designer counts whatever the factor, adds each sub-wave's
+// extra armour to its monsters and gives its boss no extra-monster armour.
+TEST_F(WaveTest, AnEndlessWaveKeepsItsCountsAndAddsItsArmour) {
+    StageLayout layout;
+    layout.difficultyEasy = 2.0f;
+    nlohmann::json endless = WaveEntry("Endless", {{"type", "WaveEndless"},
+                                                   {"NumMonstersToSpawn", 5},
+                                                   {"_MonsterExtraArmor", 3},
+                                                   {"MonstersBoss", kBoss},
+                                                   {"BossArmorScaleParam", 1.5}});
+    layout.waves = {endless};
+    Load(layout);
+    Wave* w = GetWave(0);
+    ASSERT_TRUE(dynamic_cast<WaveEndless*>(w));
+    manager->EnableEasyMode(-0.4f);
+    EXPECT_EQ(w->TotalMonstersToSpawn(), 5);
+    Watch(w);
+    manager->ActivateWave();
+    ASSERT_TRUE(RunUntil([&] { return w->WaveState() == Wave::WAVE_LEFT; }, 900));
+    ASSERT_EQ(emitted.size(), 6u);
+    EXPECT_FLOAT_EQ(emitted[0].armor, 10.0f * 2.0f + 3.0f);
+    EXPECT_TRUE(emitted.back().boss);
+    EXPECT_FLOAT_EQ(emitted.back().armor, 30.0f * 1.5f * 2.0f);
+}
+
 // A wave that releases a boss: on arrival of a carrier with no regular monsters its walk phase is
 // kept, the boss comes out at the next step with the whole money, the carrier vanishes and the
 // next wave is activated once; the wave reports itself destroyed once, when the boss has gone.
 TEST_F(WaveTest, ABossWaveActivatesTheNextWaveOnceAndIsDestroyedOnce) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 0}, {"MonstersBoss", kBoss}, {"PowerUp", "DeathSplashBlob"}}),
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 0}, {"MonstersBoss", kBoss}, {"PowerUp", "DeathSplashBlob"}}),
                   WaveEntry("Wave1", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"WaitTimeToMove", 100}}),
                   WaveEntry("Wave2", {{"WaitTimeToMove", 100}})};
-    spec.ring = false;
-    Load(spec);
+    layout.ring = false;
+    Load(layout);
     Wave* w0 = GetWave(0);
     Wave* w1 = GetWave(1);
     Watch(w0);
@@ -472,10 +525,10 @@ TEST_F(WaveTest, TheEndOfTheStageStopsOrCheersTheCarriers) {
     for (const bool lost : {true, false}) {
         SCOPED_TRACE(lost ? "lost" : "won");
         FreshWorld(1);
-        StageSpec spec;
-        spec.waves = {WaveEntry("Wave0", {{"HappyTime", 100}}), WaveEntry("Wave1", {{"WaitTimeToMove", 100}}),
+        StageLayout layout;
+        layout.waves = {WaveEntry("Wave0", {{"HappyTime", 100}}), WaveEntry("Wave1", {{"WaitTimeToMove", 100}}),
                       WaveEntry("Wave2")};
-        Load(spec);
+        Load(layout);
         manager->ActivateWave();
         ASSERT_TRUE(StepUntil([&] { return GetWave(1)->WaveState() == Wave::WAVE_WAITING; }, 600));
         manager->StartEmittingNow();
@@ -497,9 +550,9 @@ TEST_F(WaveTest, TheEndOfTheStageStopsOrCheersTheCarriers) {
 // Percent killed: 10 monsters of which 3 got through give 0.7; with none, 1 unless one got
 // through.
 TEST_F(WaveTest, PercentKilledCountsTheMonstersThrough) {
-    StageSpec spec;
-    spec.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 10}}), WaveEntry("Wave1", {{"NumMonstersToSpawn", 0}})};
-    Load(spec);
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 10}}), WaveEntry("Wave1", {{"NumMonstersToSpawn", 0}})};
+    Load(layout);
     Wave* w = GetWave(0);
     EXPECT_FLOAT_EQ(w->PercentKilled(), 1.0f);
     for (int i = 0; i < 3; ++i) w->EvMonsterReachEndPath(nullptr);
@@ -512,10 +565,10 @@ TEST_F(WaveTest, PercentKilledCountsTheMonstersThrough) {
 
 // Set-up faults are reported by name and the wave still runs to its end.
 TEST_F(WaveTest, AWaveWithoutCarrierOrMonstersReportsAndStillEnds) {
-    StageSpec spec;
-    spec.waves = {{{"name", "Bare"}, {"components", {{{"type", "Wave"}, {"NumMonstersToSpawn", 2}}}}}};
+    StageLayout layout;
+    layout.waves = {{{"name", "Bare"}, {"components", {{{"type", "Wave"}, {"NumMonstersToSpawn", 2}}}}}};
     engine::LogCapture cap;
-    Load(spec);
+    Load(layout);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "Wave nie ma big dadiego - Bare"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Bare - Big Daddy nie ma przydzielonego skryptu BigDaddyAnims"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "Wave Bare Nie ma przypisanych potworkow"), 1);
@@ -524,6 +577,60 @@ TEST_F(WaveTest, AWaveWithoutCarrierOrMonstersReportsAndStillEnds) {
     ASSERT_TRUE(StepUntil([&] { return w->WaveState() == Wave::WAVE_LEFT; }, 1000));
     EXPECT_TRUE(manager->IsAllWavesEmited());
     EXPECT_EQ(monsters->NumMonsters(), 0);
+}
+
+
+// A snapshot brings a wave back where it stood, on the extra path it was walking. A damaged
+// record cannot send it past its sub-waves or enter paths, and a missing one changes nothing.
+TEST_F(WaveTest, ASnapshotRestoresTheWaveAndBoundsWhatItReads) {
+    StageLayout layout;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1},
+                                      {"TimeToReachPortal", 2},
+                                      {"AddWaveEnterPath", {"PathExtra"}},
+                                      {"_ExtraWaves", {{{"_NumMonsters", 1}}}}})};
+    layout.ring = false;
+    Load(layout);
+    Wave* w = GetWave(0);
+    manager->ActivateWave();
+    ASSERT_TRUE(StepUntil([&] { return w->m_PrivateData.m_nCurrEnterpath == 0 && w->m_PrivateData.m_fWaveSplinePos > 0.3f; }, 600));
+    const Vector3 at = w->DaddyPosition();
+    const Wave::PrivateData saved = w->m_PrivateData;
+    manager->SaveGame();
+
+    monsters->RestartStage();
+    manager->RestartStage();
+    ASSERT_EQ(w->WaveState(), Wave::WAVE_NOT_ACTIVE);
+    manager->Load();
+    EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure("WMCurrentWave"));
+    EXPECT_EQ(w->WaveState(), Wave::WAVE_ENTERING);
+    EXPECT_EQ(w->m_PrivateData.m_nTotalMonstersSpawned, saved.m_nTotalMonstersSpawned);
+    EXPECT_EQ(w->m_PortalEnterSpline.Get(), Path("PathExtra"));
+    EXPECT_TRUE(Near(w->DaddyPosition(), at));
+    EXPECT_TRUE(Visible(w));
+    EXPECT_EQ(Phase(w), BigDaddyAnimation::STATE_ENTERING);
+    ASSERT_TRUE(StepUntil([&] { return w->WaveState() == Wave::WAVE_EMITING; }, 200));
+    EXPECT_TRUE(Near(w->DaddyPosition(), Ground(Vector3(-3, 0, -2))));
+
+    Wave::PrivateData bad = saved;
+    bad.m_nCurrtentAddWave = 9;
+    bad.m_nCurrEnterpath = 5;
+    bad.m_ePortalState = Wave::WAVE_EMITING;
+    GubboPrefs::SaveObject("Wave0", &bad);
+    PlayerPrefsWrapper::SetIntSecure("WMCurrentWave", -3);
+    engine::LogCapture cap;
+    manager->Load();
+    EXPECT_EQ(cap.Errors(), 3);
+    EXPECT_EQ(manager->CurrWaveIndex(), 0);
+    EXPECT_EQ(w->m_PrivateData.m_nCurrtentAddWave, 1);
+    EXPECT_EQ(w->m_PrivateData.m_nCurrEnterpath, 0);
+    EXPECT_TRUE(StepUntil([&] { return w->WaveState() == Wave::WAVE_LEFT; }, 600));
+
+    cap.Clear();
+    PlayerPrefsWrapper::DeleteKeySecure("Wave0");
+    const Wave::PrivateData before = w->m_PrivateData;
+    w->Load();
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "no stored state"), 1);
+    EXPECT_EQ(w->WaveState(), before.m_ePortalState);
 }
 
 } // namespace
