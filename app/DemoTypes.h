@@ -1,4 +1,5 @@
 #pragma once
 
-// The demo scene's own components: a spinner, an orb spawner and a ray-casting probe.
+// The program's own components: the demo scene's (spinner, orb spawner, ray probe, clicker) and the
+// stand-in in-stage GUI root of the stage mode.
 void RegisterDemoTypes();

@@ -1,6 +1,5 @@
 #include "app/GameTypes.h"
 
-#include "app/StageRunGui.h"
 #include "debug/DebugTypes.h"
 #include "effects/Effects2Types.h"
 #include "effects/EffectsTypes.h"
@@ -33,5 +32,4 @@ void RegisterGameTypes() {
     RegisterPowerupsTypes();
     RegisterServicesTypes();
     RegisterDebugTypes();
-    if (!engine::ComponentRegistry::Find("StageRunGui")) engine::ComponentRegistry::Register<StageRunGui>("StageRunGui");
 }

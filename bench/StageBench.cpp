@@ -24,11 +24,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "debug/DebugTypes.h"
-#include "effects/Effects2Types.h"
-#include "effects/EffectsTypes.h"
+#include "app/GameTypes.h"
+
 #include "engine/core/ComponentType.h"
-#include "engine/core/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -36,20 +34,10 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/EngineRuntime.h"
-#include "foundation/FoundationAudioTextTypes.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
-#include "gui/GuiTypes.h"
 #include "monsters/MonsterManager.h"
-#include "monsters/MonstersTypes.h"
-#include "monsters/WavesTypes.h"
-#include "powerups/PowerupsTypes.h"
-#include "services/ServicesTypes.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
-#include "stage/StageEconomyTypes.h"
-#include "stage/StageTypes.h"
-#include "towers/TowersTypes.h"
 
 namespace {
 
@@ -92,12 +80,13 @@ double GameSeconds(const std::string& out) {
     return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + 6);
 }
 
-// The headless program plays the stage to its end; the figure is game seconds per wall second,
-// start-up and loading included.
+// The headless program plays the stage to its end. `game_s_per_wall_s` is game seconds per wall
+// second of play (the program's start-up and loading, timed by a one-frame run, taken out);
+// `with_startup` counts the whole run.
 void BM_HeadlessStageSpeed(benchmark::State& state) {
-    double game = 0.0, wall = 0.0;
+    double game = 0.0, wall = 0.0, startup = 0.0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
         const Output o = RunProgram(std::string("--headless --stage ") + kStage + " --seed 1");
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double g = GameSeconds(o.text);
@@ -106,8 +95,13 @@ void BM_HeadlessStageSpeed(benchmark::State& state) {
             return;
         }
         game += g;
+        t0 = std::chrono::steady_clock::now();
+        RunProgram(std::string("--headless --stage ") + kStage + " --seed 1 --frames 1");
+        startup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["game_s_per_wall_s"] = wall > 0.0 ? game / wall : 0.0;
+    const double play = wall - startup;
+    state.counters["game_s_per_wall_s"] = play > 0.0 ? game / play : 0.0;
+    state.counters["with_startup"] = wall > 0.0 ? game / wall : 0.0;
 }
 BENCHMARK(BM_HeadlessStageSpeed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -127,22 +121,7 @@ void BM_HeadlessStagePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStagePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void RegisterAll() {
-    engine::RegisterEngineTypes();
-    RegisterFoundationTypes();
-    RegisterFoundationAudioTextTypes();
-    if (!engine::ComponentRegistry::Find("SpriteManager")) RegisterEffectsTypes();
-    if (!engine::ComponentRegistry::Find("Macka")) RegisterEffects2Types();
-    RegisterStageTypes();
-    RegisterStageEconomyTypes();
-    RegisterMonstersTypes();
-    RegisterWavesTypes();
-    RegisterTowersTypes();
-    RegisterGuiTypes();
-    RegisterPowerupsTypes();
-    RegisterServicesTypes();
-    RegisterDebugTypes();
-}
+void RegisterAll() { RegisterGameTypes(); }
 
 // The stage with crowded waves: each wave brings 100 monsters a tenth of a second apart and the
 // player has lives enough to keep the stage going.

@@ -319,17 +319,26 @@ void SpriteManager::SetTransform(SpriteData& d, float fAngle, float sx, float sy
 
 void SpriteManager::WriteSprite(const SpriteData& d) {
     const size_t first = static_cast<size_t>(m_nWrite) * kVerticesPerQuad;
-    Vector3* v = m_mesh->MutableVertices().data() + first;
-    Vector2* uv = m_mesh->MutableUV().data() + first;
-    engine::Color* col = m_mesh->MutableColors().data() + first;
+    Vector3* __restrict v = m_mesh->MutableVertices().data() + first;
+    Vector2* __restrict uv = m_mesh->MutableUV().data() + first;
+    engine::Color* __restrict col = m_mesh->MutableColors().data() + first;
     const Vector2* cell = static_cast<unsigned>(d.m_nId) < sprajty.size()
                               ? sprajty[static_cast<size_t>(d.m_nId)].baseUVs.data()
                               : kNoUVs.data();
+    // The anchored unit quad lies at height 0 with corner 1 one unit right of corner 0 and corner 3
+    // one unit below it, so the transformed corners are corner 0 plus the images of +x and -z.
+    const Vector3& b0 = m_baseVertices[0];
+    const float ex = d.xx, ez = d.zx;   // image of +x
+    const float fx = d.xz, fz = d.zz;   // image of +z
+    const float x0 = d.m_vPos.x + ex * b0.x + fx * b0.z;
+    const float z0 = d.m_vPos.z + ez * b0.x + fz * b0.z;
+    const float y = d.m_vPos.y;
+    v[0] = Vector3(x0, y, z0);
+    v[1] = Vector3(x0 + ex, y, z0 + ez);
+    v[2] = Vector3(x0 + ex - fx, y, z0 + ez - fz);
+    v[3] = Vector3(x0 - fx, y, z0 - fz);
     const engine::Color color(kVertexRgb, kVertexRgb, kVertexRgb, d.m_fBlend);
-    const Vector3& p = d.m_vPos;
     for (size_t i = 0; i < kVerticesPerQuad; ++i) {
-        const Vector3& b = m_baseVertices[i];
-        v[i] = Vector3(d.xx * b.x + d.xz * b.z + p.x, d.yy * b.y + p.y, d.zx * b.x + d.zz * b.z + p.z);
         uv[i] = cell[i];
         col[i] = color;
     }
@@ -348,24 +357,34 @@ void SpriteManager::SortQueue() {
     // Least-significant-digit radix sort on the height keys: stable, no comparisons, no allocation.
     const size_t n = static_cast<size_t>(m_nQueued);
     if (n < 2) return;
+    constexpr uint32_t kMask = kRadixBuckets - 1;
     uint32_t counts[kRadixPasses][kRadixBuckets] = {};
+    const SortKey* keys = m_vDataToSort.data();
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t k = m_vDataToSort[i].key;
-        for (int p = 0; p < kRadixPasses; ++p) ++counts[p][(k >> (p * kRadixBits)) & (kRadixBuckets - 1)];
+        const uint32_t k = keys[i].key;
+        ++counts[0][k & kMask];
+        ++counts[1][(k >> kRadixBits) & kMask];
+        ++counts[2][(k >> (2 * kRadixBits)) & kMask];
+        ++counts[3][k >> (3 * kRadixBits)];
     }
     SortKey* from = m_vDataToSort.data();
     SortKey* to = m_vSortScratch.data();
     for (int p = 0; p < kRadixPasses; ++p) {
-        uint32_t* count = counts[p];
-        const uint32_t firstKeyBucket = (from[0].key >> (p * kRadixBits)) & (kRadixBuckets - 1);
-        if (count[firstKeyBucket] == n) continue;   // every key shares this digit
+        uint32_t* __restrict count = counts[p];
+        const int shift = p * kRadixBits;
+        if (count[(from[0].key >> shift) & kMask] == n) continue;   // every key shares this digit
         uint32_t sum = 0;
         for (int b = 0; b < kRadixBuckets; ++b) {
             const uint32_t c = count[b];
             count[b] = sum;
             sum += c;
         }
-        for (size_t i = 0; i < n; ++i) to[count[(from[i].key >> (p * kRadixBits)) & (kRadixBuckets - 1)]++] = from[i];
+        const SortKey* __restrict src = from;
+        SortKey* __restrict dst = to;
+        for (size_t i = 0; i < n; ++i) {
+            const SortKey e = src[i];
+            dst[count[(e.key >> shift) & kMask]++] = e;
+        }
         std::swap(from, to);
     }
     if (from != m_vDataToSort.data()) std::copy(from, from + n, m_vDataToSort.data());

@@ -60,7 +60,8 @@ public:
         int m_nId = 0;               // cell index into sprajty
         EDrawType m_eDrawType = EDrawType::Type_T;
         // The kind's transform of a base corner b, worked out when queued:
-        // x' = xx*b.x + xz*b.z, y' = yy*b.y, z' = zx*b.x + zz*b.z (then + m_vPos).
+        // x' = xx*b.x + xz*b.z, y' = yy*b.y, z' = zx*b.x + zz*b.z (then + m_vPos). The base corners
+        // lie at height 0, so yy never moves a corner off the sprite's height.
         float xx = 1.0f, xz = 0.0f, zx = 0.0f, zz = 1.0f, yy = 1.0f;
     };
 

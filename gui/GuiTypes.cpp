@@ -5,6 +5,7 @@
 #include "gui/Drag.h"
 #include "gui/CameraStageEnter.h"
 #include "gui/GUIMenuTowerSelect.h"
+#include "gui/MyProgressBar.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ void RegisterGuiTypes() {
     Register<Drag>("Drag");
     Register<CameraStageEnter>("CameraStageEnter");
     Register<GUIMenuTowerSelect>("GUIMenuTowerSelect");
+    Register<MyProgressBar>("MyProgressBar");
 }

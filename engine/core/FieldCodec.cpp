@@ -83,6 +83,15 @@ GameObject* ResolveObject(const nlohmann::json& j, FieldContext* ctx, std::strin
     return go;
 }
 
+Component* FindComponentMatching(GameObject* go, bool (*match)(Component*)) {
+    for (const auto& c : go->components())
+        if (match(c.get())) return c.get();
+    return nullptr;
+}
+
+std::string ObjectPath(const GameObject* go) { return go->Path(); }
+std::string ComponentObjectPath(const Component* c) { return c->gameObject()->Path(); }
+
 bool QuaternionCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
     float v[4];
     if (j.is_array() && j.size() == 4) {

@@ -84,6 +84,10 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 bool ReadFloat(const nlohmann::json& j, float& out, std::string& error);
 bool ReadFloats(const nlohmann::json& j, float* out, int count, std::string& error);
 GameObject* ResolveObject(const nlohmann::json& j, FieldContext* ctx, std::string& error);
+// The first component of the object that `match` accepts, or null.
+Component* FindComponentMatching(GameObject* go, bool (*match)(Component*));
+std::string ObjectPath(const GameObject* go);
+std::string ComponentObjectPath(const Component* c);
 
 template <class T>
 class ScalarCodec final : public FieldCodec {
@@ -203,18 +207,20 @@ public:
             h = go;
             return true;
         } else {
-            T* c = FindComponentIn<T>(go);
+            T* c = static_cast<T*>(
+                FindComponentMatching(go, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }));
             if (!c) { error = "object '" + j.get<std::string>() + "' has no such component"; return false; }
             h = c;
             return true;
         }
     }
-    nlohmann::json Write(const void* member) const override;
-
-private:
-    // Defined in GameObject.h, where GetComponent is known.
-    template <class C>
-    static C* FindComponentIn(GameObject* go);
+    nlohmann::json Write(const void* member) const override {
+        const Handle<T>& h = *static_cast<const Handle<T>*>(member);
+        T* t = h.Get();
+        if (!t) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) return ObjectPath(t);
+        else return ComponentObjectPath(t);
+    }
 };
 
 // An asset by name, loaded through the asset store.

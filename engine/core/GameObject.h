@@ -153,19 +153,4 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentsInChildren<T>(includeInactive);
 }
 
-template <class T>
-template <class C>
-C* detail::HandleCodec<T>::FindComponentIn(GameObject* go) {
-    return go->GetComponent<C>();
-}
-
-template <class T>
-nlohmann::json detail::HandleCodec<T>::Write(const void* member) const {
-    const Handle<T>& h = *static_cast<const Handle<T>*>(member);
-    T* t = h.Get();
-    if (!t) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) return t->Path();
-    else return t->gameObject()->Path();
-}
-
 } // namespace engine

@@ -123,6 +123,9 @@ TEST_F(OXT_RNSTest, TheStripMeshMapsItsTextureAndIsRefilledInPlace) {
     spline->GenerateMesh();
     EXPECT_EQ(holder->sharedMesh(), mesh);
     EXPECT_EQ(spline->Generate(0.5f, 10.0f, 0, line, dot)->vertexCount(), 0) << "a section longer than the path";
+    cap.Clear();
+    EXPECT_EQ(spline->Generate(0.5f, 0.0f, 0, line, dot)->vertexCount(), 0) << "no section length: no sections";
+    EXPECT_EQ(cap.Errors(), 1);
     EXPECT_FALSE(MakeSpline<OXT_RNS>({{0, 0, 0}}, 0, "Single")->Generate(0.5f, 1.0f, 0, line, dot));
 }
 

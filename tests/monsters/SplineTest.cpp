@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -189,8 +190,10 @@ TEST_F(SplineTest, FastSplineIsThePathCurveAndRebuildsInPlace) {
     const Vector3 mid = fast->GetPosition(0.4f);
 #if GEMRING_COUNT_ALLOCATIONS
     __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-    g_allocations = 0;
     g_counting = true;
+    auto control = std::make_unique<int>(1);   // the counter sees an allocation
+    EXPECT_GE(g_allocations, 1);
+    g_allocations = 0;
 #endif
     fast->BuildSpline();
     for (int i = 0; i < 4; ++i) fast->moveNode(i, pts[i] + Vector3(0, 0, 1));
