@@ -164,8 +164,8 @@ void World::DeactivateTree(GameObject* go) {
     }
 }
 
-GameObject* World::Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject* World::InstantiateTemplate(std::string_view templateName, Transform* parent, const Vector3* position,
+                                       const Quaternion* rotation) {
     ContentError err;
     const nlohmann::json* data = TemplateData(templateName, &err);
     if (!data) {
@@ -180,36 +180,20 @@ GameObject* World::Instantiate(std::string_view templateName, const Vector3& pos
         return nullptr;
     }
     go->SetName(go->name() + "(Clone)");
-    if (parent) {
-        go->transform()->SetPosition(position);
-        go->transform()->SetRotation(rotation);
-    } else {
-        go->transform()->SetLocalPosition(position);
-        go->transform()->SetLocalRotation(rotation);
-    }
+    if (position) go->transform()->SetPosition(*position);
+    if (rotation) go->transform()->SetRotation(*rotation);
     loader.ReadFields();
     loader.Activate();
     return go;
 }
 
+GameObject* World::Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    return InstantiateTemplate(templateName, parent, &position, &rotation);
+}
+
 GameObject* World::Instantiate(std::string_view templateName, Transform* parent) {
-    ContentError err;
-    const nlohmann::json* data = TemplateData(templateName, &err);
-    if (!data) {
-        Log::Error("Instantiate: " + err.ToString());
-        return nullptr;
-    }
-    SceneLoader loader(*this, err.file, parent ? parent->gameObject()->m_sceneId : m_activeSceneId);
-    GameObject* go = loader.Build((*data)["object"], parent, "object");
-    if (!go) {
-        Log::Error("Instantiate: " + loader.error().ToString());
-        loader.Abort();
-        return nullptr;
-    }
-    go->SetName(go->name() + "(Clone)");
-    loader.ReadFields();
-    loader.Activate();
-    return go;
+    return InstantiateTemplate(templateName, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,

@@ -171,6 +171,8 @@ private:
     };
 
     GameObject* NewObject(std::string name, Transform* parent, uint32_t sceneId);
+    GameObject* InstantiateTemplate(std::string_view templateName, Transform* parent, const Vector3* position,
+                                    const Quaternion* rotation);
     void Register(Component* c);                 // a new component: pending start and lists
     void AwakeComponent(Component* c);
     void SetComponentLive(Component* c, bool live); // OnEnable / OnDisable bookkeeping
