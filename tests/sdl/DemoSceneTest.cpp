@@ -118,25 +118,9 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
 
 TEST(DemoProgramTest, ScreenshotAfterFramesShowsTheSceneWithTheRedQuadInPlace) {
     if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-    const auto dir = std::filesystem::temp_directory_path() / "gemring-demo-shot";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string shot = (dir / "shot.png").string();
-    std::ostringstream cmd;
-    cmd << "SDL_AUDIODRIVER=dummy '" << GEMRING_EXE << "' --scene " << kScene << " --frames " << kFrames
-        << " --screenshot '" << shot << "' --window " << kShotWidth << "x" << kShotHeight << " --data-dir '"
-        << (dir / "data").string() << "' --log-level warning > '" << (dir / "out.txt").string() << "' 2>&1";
-    const int status = std::system(cmd.str().c_str());
-    std::ifstream log(dir / "out.txt");
-    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(status, 0) << output;
-
-    std::ifstream in(shot, std::ios::binary);
-    ASSERT_TRUE(in) << "no screenshot written\n" << output;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto picture = Texture::DecodePng("shot", bytes.data(), bytes.size(), error);
-    ASSERT_TRUE(picture) << error;
+    std::string output;
+    auto picture = sdltest::ProgramScreenshot("--scene " + std::string(kScene) + " --frames " + std::to_string(kFrames), "demo-shot", kShotWidth, kShotHeight, output);
+    ASSERT_TRUE(picture) << output;
     ASSERT_EQ(picture->width(), kShotWidth);
     ASSERT_EQ(picture->height(), kShotHeight);
 
@@ -144,7 +128,6 @@ TEST(DemoProgramTest, ScreenshotAfterFramesShowsTheSceneWithTheRedQuadInPlace) {
     EXPECT_GT(LumaVariance(rgba), kMinVariance);
     auto [rx, ry] = RedQuadPixel(kShotWidth, kShotHeight);
     EXPECT_EQ(picture->GetPixel32(rx, ry), Color32(255, 0, 0, 255));   // the texture's rows count from the bottom
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

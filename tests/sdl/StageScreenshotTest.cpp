@@ -32,25 +32,9 @@ bool IsGem(const Color32& c) { return c.g > 160 && c.r < 110 && c.b < 150; }
 
 TEST(StageScreenshotTest, ShowsMonstersOnTheirPathsAndTheGemRing) {
     if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-    const auto dir = std::filesystem::temp_directory_path() / ("gemring-stage-shot-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const std::string shot = (dir / "shot.png").string();
-    std::ostringstream cmd;
-    cmd << "SDL_AUDIODRIVER=dummy '" << GEMRING_EXE << "' --stage " << kStage << " --frames " << kFrames
-        << " --screenshot '" << shot << "' --window " << kShotWidth << "x" << kShotHeight << " --data-dir '"
-        << (dir / "data").string() << "' --log-level warning > '" << (dir / "out.txt").string() << "' 2>&1";
-    const int status = std::system(cmd.str().c_str());
-    std::ifstream log(dir / "out.txt");
-    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(status, 0) << output;
-
-    std::ifstream in(shot, std::ios::binary);
-    ASSERT_TRUE(in) << "no screenshot written\n" << output;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto picture = Texture::DecodePng("shot", bytes.data(), bytes.size(), error);
-    ASSERT_TRUE(picture) << error;
+    std::string output;
+    auto picture = sdltest::ProgramScreenshot("--stage " + std::string(kStage) + " --frames " + std::to_string(kFrames), "stage-shot", kShotWidth, kShotHeight, output);
+    ASSERT_TRUE(picture) << output;
     ASSERT_EQ(picture->width(), kShotWidth);
     ASSERT_EQ(picture->height(), kShotHeight);
 
@@ -76,7 +60,6 @@ TEST(StageScreenshotTest, ShowsMonstersOnTheirPathsAndTheGemRing) {
     EXPECT_GE(red, kMinMonsterPixels) << "no red monsters";
     EXPECT_GE(blue, kMinMonsterPixels) << "no blue monsters";
     EXPECT_GE(gems, kMinGemPixels) << "no gems in the ring";
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

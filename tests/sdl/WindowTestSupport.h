@@ -5,9 +5,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -21,9 +27,43 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace sdltest {
+
+// Runs the program with `args`, a window of the given size and a screenshot after its last frame,
+// in a fresh folder named after `tag` (left in place to look at). The decoded picture, or null
+// with `output` saying why; `output` always holds the program's own output.
+inline std::shared_ptr<engine::Texture> ProgramScreenshot(const std::string& args, const std::string& tag, int width,
+                                                          int height, std::string& output) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gemring-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string shot = (dir / "shot.png").string();
+    std::ostringstream cmd;
+    cmd << "SDL_AUDIODRIVER=dummy '" << GEMRING_EXE << "' " << args << " --screenshot '" << shot << "' --window "
+        << width << "x" << height << " --data-dir '" << (dir / "data").string() << "' --log-level warning > '"
+        << (dir / "out.txt").string() << "' 2>&1";
+    const int status = std::system(cmd.str().c_str());
+    std::ifstream log(dir / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    if (status != 0) {
+        output = "the program failed (" + std::to_string(status) + ")\n" + output;
+        return nullptr;
+    }
+    std::ifstream in(shot, std::ios::binary);
+    if (!in) {
+        output = "no screenshot written\n" + output;
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto picture = engine::Texture::DecodePng("shot", bytes.data(), bytes.size(), error);
+    if (!picture) output = error + "\n" + output;
+    return picture;
+}
+
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
