@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
 #include "foundation/Util.h"
 #include "foundation/UtilText.h"
@@ -57,23 +58,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 std::string FromUtf32(std::string_view bytes, bool bigEndian) {
     if (bytes.size() % 4 != 0) throw std::runtime_error("a UTF-32 text of " + std::to_string(bytes.size()) + " bytes");
@@ -86,7 +70,7 @@ std::string FromUtf32(std::string_view bytes, bool bigEndian) {
         }
         if (cp > kMaxCodePoint || (cp >= kSurrogateFirst && cp <= kSurrogateLast))
             throw std::runtime_error("a UTF-32 text holding no character at byte " + std::to_string(i));
-        AppendUtf8(out, cp);
+        engine::Utf8::Append(out, cp);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <bzlib.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "foundation/Base64.h"
 
 namespace OXUtils {
@@ -38,23 +39,6 @@ bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
     return true;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Owns a decompression stream.
 struct Decompressor {
@@ -310,7 +294,7 @@ std::string UtilText::GetString(const std::vector<uint8_t>& strBytes) {
             engine::Log::Exception("GetString: a lone surrogate at byte " + std::to_string(i));
             return {};
         }
-        AppendUtf8(out, unit);
+        engine::Utf8::Append(out, unit);
     }
     return out;
 }

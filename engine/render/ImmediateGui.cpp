@@ -1,6 +1,7 @@
 #include "engine/render/ImmediateGui.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -44,24 +45,6 @@ const std::vector<ImmediateGui::Command>& Empty() {
 }
 
 Vector2 ToGui(const Vector2& screen) { return Vector2(screen.x, static_cast<float>(Screen::height()) - screen.y); }
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 } // namespace
 
@@ -164,7 +147,7 @@ bool ImmediateGui::TextField(const Rect& r, std::string& text, int maxLength) {
         s.typed.clear();
         if (changed) {
             std::string out;
-            for (uint32_t cp : cps) AppendUtf8(out, cp);
+            for (uint32_t cp : cps) Utf8::Append(out, cp);
             text = std::move(out);
         }
     }
