@@ -93,16 +93,18 @@ TEST_F(StageTest, PlayStartsAfterTheCurtainOrWaitsPausedForASnapshot) {
     BuildStage();
     GameInput::SetIsActive(false);
     g_calls.clear();
+    EXPECT_EQ(level->LeftTopScreenBound(), engine::Vector3::Zero()) << "no bounds before the fly-in ends";
+    engine::Vector3 seenLeftTop;
+    GameStatus::EventCameraZoomOutEnded += engine::Callback<>::Bind(this, [&] {
+        seenLeftTop = Level::instance->LeftTopScreenBound();
+        g_calls.push_back("zoom-out end");
+    });
     level->EvLoadingScreenFadeOutEnd();
     EXPECT_TRUE(GameInput::IsActive());
     EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"first wave"})) << "the fly-in of no duration starts the first wave";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"zoom-out end", "first wave"}))
+        << "the fly-in of no duration ends at once: the bounds, then the first wave";
 
-    EXPECT_EQ(level->LeftTopScreenBound(), engine::Vector3::Zero()) << "no bounds before the fly-in ends";
-    engine::Vector3 seenLeftTop;
-    GameStatus::EventCameraZoomOutEnded +=
-        engine::Callback<>::Bind(this, [&] { seenLeftTop = Level::instance->LeftTopScreenBound(); });
-    status->EvCameraZoomOutEnd();
     const float halfWidth = kCameraSize * static_cast<float>(engine::Screen::width()) / engine::Screen::height();
     EXPECT_NEAR(seenLeftTop.x, -halfWidth, 1e-3f);
     EXPECT_NEAR(seenLeftTop.z, kCameraSize, 1e-3f);
