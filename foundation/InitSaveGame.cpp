@@ -75,12 +75,16 @@ void InitSaveGame::Start() {
 }
 
 void InitSaveGame::InitFirstTime() {
-    Prefs::SetIntSecure(kLaunchFirstTime, 1);
-    Prefs::SetIntSecure("IsSaveGame", 0);
-    for (const auto& [nr, file] : StagesNames::GetStageFileNamesEnumerator())
-        Prefs::SetIntSecure(file + "State", Icon::STAGE_STATE_HIDE);
-    Prefs::SetIntSecure(StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State", Icon::STAGE_STATE_AVAILABLE);
-    Prefs::SetIntSecure("InitVers1.3", 1);
+    // A key that is there, readable or not, may be the player's progress: only absent keys are set.
+    auto setIfAbsent = [](const std::string& key, int value) {
+        if (!Prefs::SecurePrefs::HasKey(key, false)) Prefs::SetIntSecure(key, value);
+    };
+    const std::string firstStage = StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State";
+    setIfAbsent(kLaunchFirstTime, 1);
+    setIfAbsent("IsSaveGame", 0);
+    setIfAbsent(firstStage, Icon::STAGE_STATE_AVAILABLE);
+    for (const auto& [nr, file] : StagesNames::GetStageFileNamesEnumerator()) setIfAbsent(file + "State", Icon::STAGE_STATE_HIDE);
+    setIfAbsent("InitVers1.3", 1);
 }
 
 void InitSaveGame::StaticClearSave() {

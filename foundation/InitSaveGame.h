@@ -26,9 +26,10 @@ public:
     void Awake() override;
     void Start() override;
 
-    // Writes the first-run progress: "LaunchFirstTime" 1, "IsSaveGame" 0, every stage's status
-    // HIDE in the stage table's order, then the first stage (number 10) AVAILABLE, "InitVers1.3" 1.
-    // Nothing else is written; nothing is saved.
+    // Writes the first-run progress: "LaunchFirstTime" 1, "IsSaveGame" 0, the first stage (number
+    // 10) AVAILABLE, every other stage's status HIDE, "InitVers1.3" 1. Each of these is written only
+    // when its key is absent, so progress that is there (even when unreadable, or beside a lost
+    // marker) is never overwritten. Nothing else is written; nothing is saved.
     static void InitFirstTime();
     // Deletes every entry, plain and secure, runs InitFirstTime and saves it all as one change.
     static void StaticClearSave();

@@ -105,7 +105,7 @@ void PlayerPrefsWrapper::Log(std::string_view) {}
 
 std::optional<PlayerPrefsWrapper::Value> PlayerPrefsWrapper::GetPlainEntry(const std::string& strKey) {
     engine::PreferenceStore& store = Store();
-    if (!store.HasKey(strKey)) return std::nullopt;
+    if (!store.IsReadable(strKey)) return std::nullopt;
     // The store answers a read of another type with the default: two different defaults that
     // come back unchanged tell the type apart.
     constexpr int kIntProbeA = 0;

@@ -54,7 +54,7 @@ public:
     static void SaveRepository(const std::string& repository_name);
     static void SaveRepositoryCloud(const std::string& repository_name);
     static void Log(std::string_view text);
-    // The plain entry under the key whatever its type; none when absent.
+    // The plain entry under the key whatever its type; none when absent or unreadable.
     static std::optional<Value> GetPlainEntry(const std::string& strKey);
     // Stores a plain entry of the value's type.
     static void SetPlainEntry(const std::string& strKey, const Value& value);

@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -28,6 +29,7 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
 }
 
 void PreferenceStore::Set(const std::string& key, Value value) {
+    m_unreadableKeys.erase(key);
     m_entries.insert_or_assign(key, std::move(value));
     m_changedKeys.insert(key);
 }
@@ -36,24 +38,32 @@ void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value
 void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
-bool PreferenceStore::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return Find(key) != nullptr || m_unreadableKeys.count(key) > 0;
+}
+
+bool PreferenceStore::IsReadable(const std::string& key) const { return Find(key) != nullptr; }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
-    if (m_entries.erase(key) > 0)
+    const bool unreadable = m_unreadableKeys.erase(key) > 0;
+    if (m_entries.erase(key) > 0 || unreadable)
         m_changedKeys.insert(key);
 }
 
 void PreferenceStore::DeleteAll() {
     m_entries.clear();
+    m_unreadableKeys.clear();
     m_changedKeys.clear();
     m_deleteAllPending = true;
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {
     std::vector<std::string> keys;
-    keys.reserve(m_entries.size());
+    keys.reserve(m_entries.size() + m_unreadableKeys.size());
     for (const auto& [key, value] : m_entries)
         keys.push_back(key);
+    keys.insert(keys.end(), m_unreadableKeys.begin(), m_unreadableKeys.end());
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -77,7 +87,13 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::LoadEntry(const std::string& key, Value value) {
+    m_unreadableKeys.erase(key);
     m_entries.insert_or_assign(key, std::move(value));
+}
+
+void PreferenceStore::LoadUnreadableEntry(const std::string& key) {
+    if (!m_entries.count(key))
+        m_unreadableKeys.insert(key);
 }
 
 } // namespace engine

@@ -17,8 +17,13 @@ namespace engine {
 // from before the save or its value from after it.
 //
 // Each entry has exactly one type, the type of its last write. A read with another type's getter
-// gives the caller's default, as if the key were absent (GetInt on a float entry returns the
-// default); HasKey is true whatever the type.
+// gives the caller's default (GetInt on a float entry returns the default); HasKey is true whatever
+// the type.
+//
+// An entry found in storage that cannot be read (damaged, of an unknown type) is present all the
+// same: HasKey is true, Keys() lists it, and every getter gives the caller's default. Callers that
+// set up defaults for absent keys therefore never write over it; writing or deleting the key
+// replaces it.
 //
 // Subclasses decide where changes go by implementing WriteChanges(). Not thread-safe: use it from
 // the main thread.
@@ -38,14 +43,17 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
-    // True when the key holds an entry of any type.
+    // True when the key holds an entry of any type, readable or not.
     bool HasKey(const std::string& key) const;
+    // True when the key holds an entry that a getter of its type reads (false when absent or
+    // unreadable).
+    bool IsReadable(const std::string& key) const;
     // Removes the key; nothing happens when it is absent.
     void DeleteKey(const std::string& key);
     // Removes every entry.
     void DeleteAll();
 
-    // Every key, in ascending byte order.
+    // Every key, unreadable entries' included, in ascending byte order.
     std::vector<std::string> Keys() const;
     // True when there are changes since the last successful Save().
     bool Dirty() const;
@@ -80,12 +88,16 @@ protected:
     // Puts an entry read from storage into memory without marking it changed. Meant for
     // subclasses filling the store when they open.
     void LoadEntry(const std::string& key, Value value);
+    // Records a key found in storage whose entry cannot be read (see above), without marking it
+    // changed. Ignored when a readable entry of that key was loaded.
+    void LoadUnreadableEntry(const std::string& key);
 
 private:
     const Value* Find(const std::string& key) const;
     void Set(const std::string& key, Value value);
 
     std::map<std::string, Value> m_entries;
+    std::set<std::string> m_unreadableKeys;   // in storage, unreadable, not written since
     std::set<std::string> m_changedKeys;   // written or deleted since the last save
     bool m_deleteAllPending = false;       // DeleteAll() since the last save
 };

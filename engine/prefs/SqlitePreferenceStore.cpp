@@ -372,6 +372,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
     // Nothing reaches memory until every row has been read, so a file found damaged halfway
     // leaves no stray entries behind.
     std::vector<std::pair<std::string, Value>> loaded;
+    std::vector<std::string> unreadable;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
@@ -406,10 +407,12 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
         } else {
             problem = "unknown entry type";
         }
-        if (!problem.empty())
+        if (!problem.empty()) {
             Log::Error(std::string(kLogPrefix) + "the entry " + Quoted(key) + " in " + Quoted(m_path) +
-                       " cannot be read (" + problem + "); it reads as absent and stays in the file "
-                       "until the key is written or everything is deleted");
+                       " cannot be read (" + problem + "); it counts as present, reads as the default "
+                       "and stays in the file until the key is written or everything is deleted");
+            unreadable.push_back(key);
+        }
     }
     if (rc != SQLITE_DONE) {
         reason = LastError();
@@ -417,6 +420,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
     }
     for (auto& [key, value] : loaded)
         LoadEntry(key, std::move(value));
+    for (const std::string& key : unreadable)
+        LoadUnreadableEntry(key);
     return OpenResult::Opened;
 }
 

@@ -25,8 +25,9 @@ namespace engine {
 // "<path>.unreadable-<YYYYMMDD-HHMMSS>" (with "-<n>" added when that name is taken), together with
 // any journal beside it, an error naming both paths is logged, and a fresh store is started at
 // the original path. A single entry that cannot be read (unknown type, value of the wrong kind)
-// is logged with its key, reads as absent, and stays in the file untouched until the key is
-// written again or DeleteAll() is saved.
+// is logged with its key and counts as present (HasKey is true, every getter gives the default),
+// so nothing that fills in absent keys writes over it; it stays in the file untouched until the
+// key is written again or DeleteAll() is saved.
 //
 // When the file cannot be opened at all (no permission, locked by another program, I/O error) the
 // error is logged, the store starts empty in memory and every Save() fails; the file is left

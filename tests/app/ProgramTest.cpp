@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "foundation/PlayerPrefsWrapper.h"
+#include "frontend/PlanetStageIcon.h"
 #include "frontend/StagesNames.h"
 
 namespace {
@@ -71,4 +73,72 @@ TEST(Program, AFreshDataFolderGetsFirstRunProgressOnce) {
         engine::Preferences::Uninstall();
     }
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+// Runs a statement on the store's file directly, behind the game's back.
+void ExecOnFile(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "?");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// SQL text literal.
+std::string Sql(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+// A player's progress beside a damaged first-run marker: the game must not take the damage for a
+// first run and set up fresh progress over the player's.
+TEST(Program, ADamagedFirstRunMarkerKeepsThePlayersProgress) {
+    using P = PlayerPrefsWrapper;
+    struct Case {
+        const char* name;
+        const char* damage;   // SQL run on the file; %K is the marker's stored key
+    };
+    const Case cases[] = {
+        {"marker of the wrong type", "UPDATE prefs SET value = 12 WHERE key = %K"},
+        {"marker of an unknown type", "UPDATE prefs SET type = 9 WHERE key = %K"},
+        {"marker key bit-flipped", "UPDATE prefs SET key = %F WHERE key = %K"},
+        {"marker gone", "DELETE FROM prefs WHERE key = %K"},
+    };
+    const std::string firstState = StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = FreshDataDir("marker");
+        const std::string path = engine::SqlitePreferenceStore::DefaultPath(dir);
+        ASSERT_EQ(RunProgram("--headless --frames 2 --data-dir " + dir).code, 0);
+        // The player completes the first stage and opens the next.
+        engine::Preferences::Install(std::make_unique<engine::SqlitePreferenceStore>(path));
+        P::SetIntSecure(firstState, PlanetStageIcon::STAGE_STATE_PERFECT);
+        P::SetIntSecure("Stage1.2State", PlanetStageIcon::STAGE_STATE_AVAILABLE);
+        P::SetIntSecure("Stage1.1HiScore", 4321);
+        ASSERT_TRUE(engine::Preferences::Get().Save());
+        engine::Preferences::Uninstall();
+
+        const std::string marker = P::SecurePrefs::StoredKey("LaunchFirstTime");
+        std::string flipped = marker;
+        flipped[0] = static_cast<char>(flipped[0] ^ 0x01);
+        std::string sql = c.damage;
+        if (auto at = sql.find("%F"); at != std::string::npos) sql.replace(at, 2, Sql(flipped));
+        if (auto at = sql.find("%K"); at != std::string::npos) sql.replace(at, 2, Sql(marker));
+        ExecOnFile(path, sql);
+
+        EXPECT_EQ(RunProgram("--headless --frames 2 --data-dir " + dir).code, 0);
+        engine::Preferences::Install(std::make_unique<engine::SqlitePreferenceStore>(path));
+        EXPECT_EQ(P::GetIntSecure(firstState, -1), PlanetStageIcon::STAGE_STATE_PERFECT);
+        EXPECT_EQ(P::GetIntSecure("Stage1.2State", -1), PlanetStageIcon::STAGE_STATE_AVAILABLE);
+        EXPECT_EQ(P::GetIntSecure("Stage1.1HiScore", -1), 4321);
+        engine::Preferences::Uninstall();
+        std::filesystem::remove_all(dir);
+    }
 }

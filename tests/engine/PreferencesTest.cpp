@@ -334,7 +334,7 @@ TEST_F(SqlitePreferences, FailedSaveWritesNothingAndCanBeRetried) {
     }
 }
 
-TEST_F(SqlitePreferences, UnreadableEntryReadsAsAbsentAndStaysInTheFile) {
+TEST_F(SqlitePreferences, UnreadableEntryCountsAsPresentAndStaysInTheFile) {
     {
         SqlitePreferenceStore store(m_path);
         store.SetInt("good", 5);
@@ -354,16 +354,23 @@ TEST_F(SqlitePreferences, UnreadableEntryReadsAsAbsentAndStaysInTheFile) {
         EXPECT_TRUE(store.SetAsidePath().empty()) << "one bad entry is no reason to set the file aside";
         EXPECT_EQ(store.GetInt("good"), 5);
         for (const char* key : badKeys) {
-            EXPECT_FALSE(store.HasKey(key)) << key;
+            EXPECT_TRUE(store.HasKey(key)) << key << ": present, so no default is written over it";
+            EXPECT_FALSE(store.IsReadable(key)) << key;
             EXPECT_EQ(store.GetInt(key, -1), -1) << key;
+            EXPECT_EQ(store.GetString(key, "d"), "d") << key;
             EXPECT_EQ(cap.Count(LogLevel::Error, "'" + std::string(key) + "' in '" + m_path + "'"), 1) << key;
         }
+        EXPECT_EQ(store.Keys().size(), 6u);
         store.SetInt("good", 6);
+        store.SetInt("int too big", 7);          // writing replaces the bad entry
+        store.DeleteKey("text as number");       // and so does deleting it
+        EXPECT_FALSE(store.HasKey("text as number"));
         ASSERT_TRUE(store.Save());
     }
     RawDb raw(m_path);
-    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM prefs"), "6");
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM prefs"), "5");
     EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'int as text'"), "x");
+    EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'int too big'"), "7");
 }
 
 // ---- Files that are not ours ------------------------------------------------------------
