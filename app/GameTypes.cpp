@@ -20,9 +20,8 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     RegisterFoundationTypes();
     RegisterFoundationAudioTextTypes();
-    // The two effects halves register without checking, so a second call would name duplicates.
-    if (!engine::ComponentRegistry::Find("SpriteManager")) RegisterEffectsTypes();
-    if (!engine::ComponentRegistry::Find("Macka")) RegisterEffects2Types();
+    RegisterEffectsTypes();
+    RegisterEffects2Types();
     RegisterStageTypes();
     RegisterStageEconomyTypes();
     RegisterMonstersTypes();

@@ -7,13 +7,13 @@
 #include "stage/LogicManager.h"
 
 void Console::Describe(engine::TypeBuilder& b) {
-    b.Field("_AddExtraMoney", &Console::_AddExtraMoney, false);
-    b.Field("_GodMode", &Console::_GodMode, false);
-    b.Field("_ShowHelathBar", &Console::_ShowHelathBar, false);
-    b.Field("_EnableBot", &Console::_EnableBot, false);
-    b.Field("_BotPlayPerfect", &Console::_BotPlayPerfect, false);
-    b.Field("_BotSellTowers", &Console::_BotSellTowers, false);
-    b.Field("_CasualMode", &Console::_CasualMode, false);
+    b.Field("_AddExtraMoney", &Console::_AddExtraMoney);
+    b.Field("_GodMode", &Console::_GodMode);
+    b.Field("_ShowHelathBar", &Console::_ShowHelathBar);
+    b.Field("_EnableBot", &Console::_EnableBot);
+    b.Field("_BotPlayPerfect", &Console::_BotPlayPerfect);
+    b.Field("_BotSellTowers", &Console::_BotSellTowers);
+    b.Field("_CasualMode", &Console::_CasualMode);
 }
 
 void Console::Awake() {

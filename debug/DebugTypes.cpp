@@ -4,16 +4,7 @@
 #include "debug/Console.h"
 #include "debug/GubboBot2.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterDebugTypes() {
-    Register<Console>("Console");
-    Register<GubboBot2>("GubboBot2");
+    engine::ComponentRegistry::Register<Console>("Console");
+    engine::ComponentRegistry::Register<GubboBot2>("GubboBot2");
 }

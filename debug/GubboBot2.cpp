@@ -16,8 +16,8 @@ constexpr std::array<std::string_view, 18> kStageWalk = {
 } // namespace
 
 void GubboBot2::Describe(engine::TypeBuilder& b) {
-    b.Field("_PlayPerfect", &GubboBot2::_PlayPerfect, false);
-    b.Field("_SellTowers", &GubboBot2::_SellTowers, false);
+    b.Field("_PlayPerfect", &GubboBot2::_PlayPerfect);
+    b.Field("_SellTowers", &GubboBot2::_SellTowers);
 }
 
 void GubboBot2::Awake() { ManagerInstance::Register(instance, this); }

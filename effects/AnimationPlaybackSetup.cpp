@@ -4,8 +4,8 @@
 #include "engine/render/Animation.h"
 
 void AnimationPlaybackSetup::Describe(engine::TypeBuilder& b) {
-    b.Field("_AnimationSpeed", &AnimationPlaybackSetup::_AnimationSpeed, 1.0f);
-    b.Field("_AnimationNormalizedTime", &AnimationPlaybackSetup::_AnimationNormalizedTime, 0.0f);
+    b.Field("_AnimationSpeed", &AnimationPlaybackSetup::_AnimationSpeed);
+    b.Field("_AnimationNormalizedTime", &AnimationPlaybackSetup::_AnimationNormalizedTime);
 }
 
 void AnimationPlaybackSetup::Awake() {

@@ -4,8 +4,8 @@
 #include "engine/render/Animation.h"
 
 void AnimationSetup::SetupData::DescribeRecord(engine::RecordBuilder<SetupData>& b) {
-    b.Field("_AnimationIndex", &SetupData::_AnimationIndex, 0);
-    b.Field("_WrapMode", &SetupData::_WrapMode, engine::WrapMode::Once);
+    b.Field("_AnimationIndex", &SetupData::_AnimationIndex);
+    b.Field("_WrapMode", &SetupData::_WrapMode);
 }
 
 void AnimationSetup::Describe(engine::TypeBuilder& b) { b.Field("_AnimationSetup", &AnimationSetup::_AnimationSetup); }

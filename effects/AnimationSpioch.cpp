@@ -8,16 +8,16 @@
 #include "engine/render/Renderer.h"
 
 void AnimationSpioch::Describe(engine::TypeBuilder& b) {
-    b.Field("_FramesX", &AnimationSpioch::_FramesX, 1);
-    b.Field("_FramesY", &AnimationSpioch::_FramesY, 1);
-    b.Field("_FrameTime", &AnimationSpioch::_FrameTime, 1.0f);
-    b.Field("_MinPauseTime", &AnimationSpioch::_MinPauseTime, 0.0f);
-    b.Field("_MaxPauseTime", &AnimationSpioch::_MaxPauseTime, 1.0f);
-    b.Field("_PauseFrame", &AnimationSpioch::_PauseFrame, 1);
-    b.Field("_CurrentFrame", &AnimationSpioch::_CurrentFrame, 0);
-    b.Field("_NextFrameAt", &AnimationSpioch::_NextFrameAt, 0.0f);
-    b.Field("_ScaleX", &AnimationSpioch::_ScaleX, 1.0f);
-    b.Field("_ScaleY", &AnimationSpioch::_ScaleY, 1.0f);
+    b.Field("_FramesX", &AnimationSpioch::_FramesX);
+    b.Field("_FramesY", &AnimationSpioch::_FramesY);
+    b.Field("_FrameTime", &AnimationSpioch::_FrameTime);
+    b.Field("_MinPauseTime", &AnimationSpioch::_MinPauseTime);
+    b.Field("_MaxPauseTime", &AnimationSpioch::_MaxPauseTime);
+    b.Field("_PauseFrame", &AnimationSpioch::_PauseFrame);
+    b.Field("_CurrentFrame", &AnimationSpioch::_CurrentFrame);
+    b.Field("_NextFrameAt", &AnimationSpioch::_NextFrameAt);
+    b.Field("_ScaleX", &AnimationSpioch::_ScaleX);
+    b.Field("_ScaleY", &AnimationSpioch::_ScaleY);
 }
 
 void AnimationSpioch::Start() {

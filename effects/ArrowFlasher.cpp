@@ -8,10 +8,10 @@
 #include "engine/render/Renderer.h"
 
 void ArrowFlasher::Describe(engine::TypeBuilder& b) {
-    b.Field("_MinTime", &ArrowFlasher::_MinTime, 0.0f);
-    b.Field("_MaxTime", &ArrowFlasher::_MaxTime, 1.0f);
-    b.Field("_Probability", &ArrowFlasher::_Probability, 0.5f);
-    b.Field("_DisableOnAwake", &ArrowFlasher::_DisableOnAwake, true);
+    b.Field("_MinTime", &ArrowFlasher::_MinTime);
+    b.Field("_MaxTime", &ArrowFlasher::_MaxTime);
+    b.Field("_Probability", &ArrowFlasher::_Probability);
+    b.Field("_DisableOnAwake", &ArrowFlasher::_DisableOnAwake);
     b.Field("_Renderer", &ArrowFlasher::_Renderer);
     b.Message("Enable", &ArrowFlasher::Enable);
     b.Message("Disable", &ArrowFlasher::Disable);

@@ -8,9 +8,9 @@
 #include "engine/render/Material.h"
 
 void CellOffsetAnim::Describe(engine::TypeBuilder& b) {
-    b.Field("_AnimSpeed", &CellOffsetAnim::_AnimSpeed, 4.0f);
-    b.Field("_NumColumns", &CellOffsetAnim::_NumColumns, 1);
-    b.Field("_NumRows", &CellOffsetAnim::_NumRows, 1);
+    b.Field("_AnimSpeed", &CellOffsetAnim::_AnimSpeed);
+    b.Field("_NumColumns", &CellOffsetAnim::_NumColumns);
+    b.Field("_NumRows", &CellOffsetAnim::_NumRows);
 }
 
 void CellOffsetAnim::Awake() {

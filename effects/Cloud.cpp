@@ -6,7 +6,7 @@
 
 void Cloud::Describe(engine::TypeBuilder& b) {
     b.Field("m_vRotVector", &Cloud::m_vRotVector);
-    b.Field("m_fRotSpeed", &Cloud::m_fRotSpeed, 0.5f);
+    b.Field("m_fRotSpeed", &Cloud::m_fRotSpeed);
 }
 
 void Cloud::Update() {

@@ -54,12 +54,12 @@ constexpr float kItemBlendSwing = 0.45f;
 } // namespace
 
 void EffectsDemo::Describe(engine::TypeBuilder& b) {
-    b.Field("_Sprites", &EffectsDemo::_Sprites, 240);
-    b.Field("_BurstInterval", &EffectsDemo::_BurstInterval, 0.5f);
-    b.Field("_BurstRadius", &EffectsDemo::_BurstRadius, 3.0f);
-    b.Field("_FieldHalfWidth", &EffectsDemo::_FieldHalfWidth, 7.0f);
-    b.Field("_FieldHalfDepth", &EffectsDemo::_FieldHalfDepth, 4.0f);
-    b.Field("_SoldInterval", &EffectsDemo::_SoldInterval, 3.0f);
+    b.Field("_Sprites", &EffectsDemo::_Sprites);
+    b.Field("_BurstInterval", &EffectsDemo::_BurstInterval);
+    b.Field("_BurstRadius", &EffectsDemo::_BurstRadius);
+    b.Field("_FieldHalfWidth", &EffectsDemo::_FieldHalfWidth);
+    b.Field("_FieldHalfDepth", &EffectsDemo::_FieldHalfDepth);
+    b.Field("_SoldInterval", &EffectsDemo::_SoldInterval);
     b.Field("_SoldPosition", &EffectsDemo::_SoldPosition);
 }
 

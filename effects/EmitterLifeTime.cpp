@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 
 void EmitterLifeTime::Describe(engine::TypeBuilder& b) {
-    b.Field("lifeTime", &EmitterLifeTime::lifeTime, 0.0f);
+    b.Field("lifeTime", &EmitterLifeTime::lifeTime);
     b.Message("SetLifeTime", &EmitterLifeTime::SetLifeTime);
 }
 

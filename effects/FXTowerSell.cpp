@@ -10,8 +10,8 @@
 #include "gui/FastGUITextureC.h"
 
 void FXTowerSell::Describe(engine::TypeBuilder& b) {
-    b.Field("MaxScale", &FXTowerSell::MaxScale, 0.1f);
-    b.Field("ActiveTime", &FXTowerSell::ActiveTime, 2.0f);
+    b.Field("MaxScale", &FXTowerSell::MaxScale);
+    b.Field("ActiveTime", &FXTowerSell::ActiveTime);
 }
 
 void FXTowerSell::Start() {

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 
 void FadeIn::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeFadeIn", &FadeIn::_TimeFadeIn, 1.0f);
+    b.Field("_TimeFadeIn", &FadeIn::_TimeFadeIn);
     b.Message("Activate", &FadeIn::Activate);
 }
 

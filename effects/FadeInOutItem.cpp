@@ -5,9 +5,9 @@
 using State = FadeInOutItem::EState;
 
 void FadeInOutItem::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeFadeIn", &FadeInOutItem::_TimeFadeIn, 0.5f);
-    b.Field("_TimeActive", &FadeInOutItem::_TimeActive, 1.0f);
-    b.Field("_TimeFadeOut", &FadeInOutItem::_TimeFadeOut, 0.5f);
+    b.Field("_TimeFadeIn", &FadeInOutItem::_TimeFadeIn);
+    b.Field("_TimeActive", &FadeInOutItem::_TimeActive);
+    b.Field("_TimeFadeOut", &FadeInOutItem::_TimeFadeOut);
     b.Message("Activate", &FadeInOutItem::Activate);
 }
 

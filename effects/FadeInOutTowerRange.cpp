@@ -9,11 +9,11 @@
 using State = FadeInOutTowerRange::EState;
 
 void FadeInOutTowerRange::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeActive", &FadeInOutTowerRange::_TimeActive, 1.0f);
-    b.Field("_TimeFadeInDrag", &FadeInOutTowerRange::_TimeFadeInDrag, 0.25f);
-    b.Field("_TimeFadeOutDrag", &FadeInOutTowerRange::_TimeFadeOutDrag, 0.25f);
-    b.Field("_TimeFadeInDrop", &FadeInOutTowerRange::_TimeFadeInDrop, 0.25f);
-    b.Field("_TimeFadeOutDrop", &FadeInOutTowerRange::_TimeFadeOutDrop, 1.0f);
+    b.Field("_TimeActive", &FadeInOutTowerRange::_TimeActive);
+    b.Field("_TimeFadeInDrag", &FadeInOutTowerRange::_TimeFadeInDrag);
+    b.Field("_TimeFadeOutDrag", &FadeInOutTowerRange::_TimeFadeOutDrag);
+    b.Field("_TimeFadeInDrop", &FadeInOutTowerRange::_TimeFadeInDrop);
+    b.Field("_TimeFadeOutDrop", &FadeInOutTowerRange::_TimeFadeOutDrop);
     b.Field("_COMeshReneder", &FadeInOutTowerRange::_COMeshReneder);
     b.Message("FadeIn", &FadeInOutTowerRange::FadeInMessage);
     b.Message("FadeOut", &FadeInOutTowerRange::FadeOut);

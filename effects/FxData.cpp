@@ -9,7 +9,7 @@
 
 void FxData::DescribeRecord(engine::RecordBuilder<FxData>& b) {
     b.Field("_Fx", &FxData::_Fx);
-    b.Field("_FxId", &FxData::_FxId, 0);
+    b.Field("_FxId", &FxData::_FxId);
 }
 
 bool FxData::Init(engine::Transform* parent) {

@@ -6,8 +6,8 @@
 using State = GuiFader::EObjState;
 
 void GuiFader::Describe(engine::TypeBuilder& b) {
-    b.Field("_FadeInOutTime", &GuiFader::_FadeInOutTime, 0.2f);
-    b.Field("_FadeOutAction", &GuiFader::_FadeOutAction, EFadeOutAction::ENABLED_FALSE);
+    b.Field("_FadeInOutTime", &GuiFader::_FadeInOutTime);
+    b.Field("_FadeOutAction", &GuiFader::_FadeOutAction);
     b.Message("StartFadeIn", &GuiFader::StartFadeIn);
     b.Message("StartFadeOut", &GuiFader::StartFadeOut);
     b.Message("StartDelayFadeIn", &GuiFader::StartDelayFadeIn);

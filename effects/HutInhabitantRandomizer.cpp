@@ -8,7 +8,7 @@
 
 void HutInhabitantRandomizer::Describe(engine::TypeBuilder& b) {
     b.Field("_Textures", &HutInhabitantRandomizer::_Textures);
-    b.Field("_Probability", &HutInhabitantRandomizer::_Probability, 0.0f);
+    b.Field("_Probability", &HutInhabitantRandomizer::_Probability);
     b.Field("_MeshRenderer", &HutInhabitantRandomizer::_MeshRenderer);
 }
 

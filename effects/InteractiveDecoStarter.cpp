@@ -17,15 +17,15 @@
 #include "stage/Level.h"
 
 void InteractiveDecoStarter::Describe(engine::TypeBuilder& b) {
-    b.Field("_PlayAudio", &InteractiveDecoStarter::_PlayAudio, false);
-    b.Field("_PlayAnimation", &InteractiveDecoStarter::_PlayAnimation, false);
-    b.Field("_EmitParticles", &InteractiveDecoStarter::_EmitParticles, 0);
+    b.Field("_PlayAudio", &InteractiveDecoStarter::_PlayAudio);
+    b.Field("_PlayAnimation", &InteractiveDecoStarter::_PlayAnimation);
+    b.Field("_EmitParticles", &InteractiveDecoStarter::_EmitParticles);
     b.Field("_Message", &InteractiveDecoStarter::_Message);
-    b.Field("_UseSoundManager", &InteractiveDecoStarter::_UseSoundManager, false);
+    b.Field("_UseSoundManager", &InteractiveDecoStarter::_UseSoundManager);
     b.Field("_SoundManagerSampleID", &InteractiveDecoStarter::_SoundManagerSampleID);
-    b.Field("_FreezeTime", &InteractiveDecoStarter::_FreezeTime, 1.0f);
-    b.Field("_ID", &InteractiveDecoStarter::_ID, 0);
-    b.Field("_MinNextTime", &InteractiveDecoStarter::_MinNextTime, 0.0f);
+    b.Field("_FreezeTime", &InteractiveDecoStarter::_FreezeTime);
+    b.Field("_ID", &InteractiveDecoStarter::_ID);
+    b.Field("_MinNextTime", &InteractiveDecoStarter::_MinNextTime);
     b.Message("ActivateDeco", &InteractiveDecoStarter::ActivateDeco);
 }
 

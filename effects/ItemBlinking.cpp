@@ -5,10 +5,10 @@
 using State = ItemBlinking::EState;
 
 void ItemBlinking::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeFadeIn", &ItemBlinking::_TimeFadeIn, 0.5f);
-    b.Field("_TimeActive", &ItemBlinking::_TimeActive, 1.0f);
-    b.Field("_TimeFadeOut", &ItemBlinking::_TimeFadeOut, 0.5f);
-    b.Field("_EnableOnAwake", &ItemBlinking::_EnableOnAwake, true);
+    b.Field("_TimeFadeIn", &ItemBlinking::_TimeFadeIn);
+    b.Field("_TimeActive", &ItemBlinking::_TimeActive);
+    b.Field("_TimeFadeOut", &ItemBlinking::_TimeFadeOut);
+    b.Field("_EnableOnAwake", &ItemBlinking::_EnableOnAwake);
     b.Message("Activate", &ItemBlinking::Activate);
 }
 

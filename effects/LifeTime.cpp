@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 
 void LifeTime::Describe(engine::TypeBuilder& b) {
-    b.Field("lifeTime", &LifeTime::lifeTime, 0.0f);
+    b.Field("lifeTime", &LifeTime::lifeTime);
     b.Message("SetLifeTime", &LifeTime::SetLifeTime);
 }
 

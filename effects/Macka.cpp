@@ -6,7 +6,7 @@
 
 void Macka::Describe(engine::TypeBuilder& b) {
     MackaBranch::Describe(b);
-    b.Field("_KonarWysokosc", &Macka::_KonarWysokosc, kDefaultLength);
+    b.Field("_KonarWysokosc", &Macka::_KonarWysokosc);
     b.Field("_AnimationCurve", &Macka::_AnimationCurve);
 }
 

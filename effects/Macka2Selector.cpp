@@ -13,11 +13,11 @@
 
 void Macka2Selector::Describe(engine::TypeBuilder& b) {
     MackaBranch::Describe(b);
-    b.Field("_BounceAmplitude", &Macka2Selector::_BounceAmplitude, 0.075f);
-    b.Field("_BounceSpeedShowing", &Macka2Selector::_BounceSpeedShowing, 2.0f);
-    b.Field("_BounceSpeedHiding", &Macka2Selector::_BounceSpeedHiding, 20.0f);
-    b.Field("_ShowTime", &Macka2Selector::_ShowTime, 2.0f);
-    b.Field("_HideTime", &Macka2Selector::_HideTime, 0.2f);
+    b.Field("_BounceAmplitude", &Macka2Selector::_BounceAmplitude);
+    b.Field("_BounceSpeedShowing", &Macka2Selector::_BounceSpeedShowing);
+    b.Field("_BounceSpeedHiding", &Macka2Selector::_BounceSpeedHiding);
+    b.Field("_ShowTime", &Macka2Selector::_ShowTime);
+    b.Field("_HideTime", &Macka2Selector::_HideTime);
     b.Field("_ShowTimeCurve", &Macka2Selector::_ShowTimeCurve);
     b.Field("_ShapeCurve", &Macka2Selector::_ShapeCurve);
     b.Field("_Path", &Macka2Selector::_Path);

@@ -14,8 +14,8 @@ constexpr float kTextureRepeats = 4.0f;
 }
 
 void MackaBranch::Describe(engine::TypeBuilder& b) {
-    b.Field("_KonarSzerokosc", &MackaBranch::_KonarSzerokosc, kDefaultHalfWidth);
-    b.Field("_KonarLiczbaQuadow", &MackaBranch::_KonarLiczbaQuadow, kDefaultQuads);
+    b.Field("_KonarSzerokosc", &MackaBranch::_KonarSzerokosc);
+    b.Field("_KonarLiczbaQuadow", &MackaBranch::_KonarLiczbaQuadow);
 }
 
 void MackaBranch::CreateMesh(EUVLayout layout) {

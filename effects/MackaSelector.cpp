@@ -8,12 +8,12 @@
 
 void MackaSelector::Describe(engine::TypeBuilder& b) {
     MackaBranch::Describe(b);
-    b.Field("_MaxBounceAmplitude", &MackaSelector::_MaxBounceAmplitude, 2.0f);
-    b.Field("_MinBounceAmplitude", &MackaSelector::_MinBounceAmplitude, 2.0f);
-    b.Field("_BounceSpeedShowing", &MackaSelector::_BounceSpeedShowing, 2.0f);
-    b.Field("_BounceSpeedHiding", &MackaSelector::_BounceSpeedHiding, 20.0f);
-    b.Field("_ShowTime", &MackaSelector::_ShowTime, 2.0f);
-    b.Field("_HideTime", &MackaSelector::_HideTime, 0.2f);
+    b.Field("_MaxBounceAmplitude", &MackaSelector::_MaxBounceAmplitude);
+    b.Field("_MinBounceAmplitude", &MackaSelector::_MinBounceAmplitude);
+    b.Field("_BounceSpeedShowing", &MackaSelector::_BounceSpeedShowing);
+    b.Field("_BounceSpeedHiding", &MackaSelector::_BounceSpeedHiding);
+    b.Field("_ShowTime", &MackaSelector::_ShowTime);
+    b.Field("_HideTime", &MackaSelector::_HideTime);
     b.Field("_MoveToPos", &MackaSelector::_MoveToPos);
     b.Field("_ShowTimeCurve", &MackaSelector::_ShowTimeCurve);
     b.Field("_ShapeCurve", &MackaSelector::_ShapeCurve);

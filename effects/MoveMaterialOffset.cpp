@@ -8,8 +8,8 @@
 #include "engine/render/Renderer.h"
 
 void MoveMaterialOffset::Describe(engine::TypeBuilder& b) {
-    b.Field("_WaitTimeBeforeStart", &MoveMaterialOffset::_WaitTimeBeforeStart, 1.0f);
-    b.Field("_ShiftTime", &MoveMaterialOffset::_ShiftTime, 1.0f);
+    b.Field("_WaitTimeBeforeStart", &MoveMaterialOffset::_WaitTimeBeforeStart);
+    b.Field("_ShiftTime", &MoveMaterialOffset::_ShiftTime);
     b.Field("_Offset", &MoveMaterialOffset::_Offset);
     b.Message("UpdateOffset", &MoveMaterialOffset::UpdateOffset);
 }

@@ -8,8 +8,8 @@ using State = MoveObjFromTo::EMovingState;
 void MoveObjFromTo::Describe(engine::TypeBuilder& b) {
     b.Field("_MoveFrom", &MoveObjFromTo::_MoveFrom);
     b.Field("_MoveTo", &MoveObjFromTo::_MoveTo);
-    b.Field("_MoveOnLoad", &MoveObjFromTo::_MoveOnLoad, false);
-    b.Field("_MovingTime", &MoveObjFromTo::_MovingTime, 0.5f);
+    b.Field("_MoveOnLoad", &MoveObjFromTo::_MoveOnLoad);
+    b.Field("_MovingTime", &MoveObjFromTo::_MovingTime);
     b.Message("MoveForward", &MoveObjFromTo::MoveForward);
     b.Message("MoveBackward", &MoveObjFromTo::MoveBackward);
     b.Message("MoveBack", &MoveObjFromTo::MoveBack);

@@ -6,8 +6,8 @@
 #include "engine/render/Renderer.h"
 
 void MoveOffset::Describe(engine::TypeBuilder& b) {
-    b.Field("_WaitTimeBeforeStart", &MoveOffset::_WaitTimeBeforeStart, 1.0f);
-    b.Field("_ShiftTime", &MoveOffset::_ShiftTime, 1.0f);
+    b.Field("_WaitTimeBeforeStart", &MoveOffset::_WaitTimeBeforeStart);
+    b.Field("_ShiftTime", &MoveOffset::_ShiftTime);
     b.Field("_Offset", &MoveOffset::_Offset);
     b.Message("UpdateOffset", &MoveOffset::UpdateOffset);
 }

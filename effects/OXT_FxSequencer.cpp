@@ -25,25 +25,25 @@ bool Switched(int activationType, bool current) {
 } // namespace
 
 void OXT_FxSequencer::ActionData::DescribeRecord(engine::RecordBuilder<ActionData>& b) {
-    b.Field("_ActionType", &ActionData::_ActionType, Kind::ParticleSystemEmit);
-    b.Field("_Time", &ActionData::_Time, 0.0f);
-    b.Field("_Loops", &ActionData::_Loops, 0);
+    b.Field("_ActionType", &ActionData::_ActionType);
+    b.Field("_Time", &ActionData::_Time);
+    b.Field("_Loops", &ActionData::_Loops);
     b.Field("_ParticleSystem", &ActionData::_ParticleSystem);
-    b.Field("_ParticlesToEmit", &ActionData::_ParticlesToEmit, 0);
+    b.Field("_ParticlesToEmit", &ActionData::_ParticlesToEmit);
     b.Field("_AudioSource", &ActionData::_AudioSource);
-    b.Field("_AudioVolumeMin", &ActionData::_AudioVolumeMin, 0.5f);
-    b.Field("_AudioVolumeMax", &ActionData::_AudioVolumeMax, 1.0f);
-    b.Field("_AudioPitchMin", &ActionData::_AudioPitchMin, 1.0f);
-    b.Field("_AudioPitchMax", &ActionData::_AudioPitchMax, 1.0f);
+    b.Field("_AudioVolumeMin", &ActionData::_AudioVolumeMin);
+    b.Field("_AudioVolumeMax", &ActionData::_AudioVolumeMax);
+    b.Field("_AudioPitchMin", &ActionData::_AudioPitchMin);
+    b.Field("_AudioPitchMax", &ActionData::_AudioPitchMax);
     b.Field("_TargetObject", &ActionData::_TargetObject);
-    b.Field("_ActivationType", &ActionData::_ActivationType, 0);
+    b.Field("_ActivationType", &ActionData::_ActivationType);
     b.Field("_Message", &ActionData::_Message);
-    b.Field("_MessageTargetReference", &ActionData::_MessageTargetReference, 0);
+    b.Field("_MessageTargetReference", &ActionData::_MessageTargetReference);
     b.Field("_MessageTargetTag", &ActionData::_MessageTargetTag);
     b.Field("_MessageParameters", &ActionData::_MessageParameters);
     b.Field("_NewParent", &ActionData::_NewParent);
     b.Field("_AnimationName", &ActionData::_AnimationName);
-    b.Field("_AnimationCrossFadeTime", &ActionData::_AnimationCrossFadeTime, 0.0f);
+    b.Field("_AnimationCrossFadeTime", &ActionData::_AnimationCrossFadeTime);
     b.Field("_AnimatorState", &ActionData::_AnimatorState);
     b.Field("_Rotation", &ActionData::_Rotation);
     b.Field("_Script", &ActionData::_Script);
@@ -52,7 +52,7 @@ void OXT_FxSequencer::ActionData::DescribeRecord(engine::RecordBuilder<ActionDat
 
 void OXT_FxSequencer::Describe(engine::TypeBuilder& b) {
     b.Field("_Actions", &OXT_FxSequencer::_Actions);
-    b.Field("_PlayOnAwake", &OXT_FxSequencer::_PlayOnAwake, true);
+    b.Field("_PlayOnAwake", &OXT_FxSequencer::_PlayOnAwake);
     b.Message(kExecute, &OXT_FxSequencer::ExecuteAction);
     b.Message("ResetSequence", &OXT_FxSequencer::ResetSequence);
 }

@@ -10,12 +10,12 @@ using Axis = OXT_Enums::EWorldAxes;
 using Anchor = OXT_Enums::EMeshAnchor;
 
 void OXT_MeshQuad::Describe(engine::TypeBuilder& b) {
-    b.Field("_Axis", &OXT_MeshQuad::_Axis, Axis::X_PLUS);
-    b.Field("_Anchor", &OXT_MeshQuad::_Anchor, Anchor::CENTER);
-    b.Field("_QuadSize", &OXT_MeshQuad::_QuadSize, engine::Vector2(1.0f, 1.0f));
-    b.Field("_UVs", &OXT_MeshQuad::_UVs, engine::Vector4(0.0f, 0.0f, 1.0f, 1.0f));
-    b.Field("_AssignVertexColors", &OXT_MeshQuad::_AssignVertexColors, false);
-    b.Field("_VertexColor", &OXT_MeshQuad::_VertexColor, engine::Color::White());
+    b.Field("_Axis", &OXT_MeshQuad::_Axis);
+    b.Field("_Anchor", &OXT_MeshQuad::_Anchor);
+    b.Field("_QuadSize", &OXT_MeshQuad::_QuadSize);
+    b.Field("_UVs", &OXT_MeshQuad::_UVs);
+    b.Field("_AssignVertexColors", &OXT_MeshQuad::_AssignVertexColors);
+    b.Field("_VertexColor", &OXT_MeshQuad::_VertexColor);
     b.Message("GenerateQuad", &OXT_MeshQuad::GenerateQuad);
 }
 

@@ -12,6 +12,6 @@ public:
 
     static void Describe(engine::TypeBuilder& b) {
         b.Field("_Text", &OXT_Note::_Text);
-        b.Field("_Type", &OXT_Note::_Type, OXT_Enums::ENoteType::NONE);
+        b.Field("_Type", &OXT_Note::_Type);
     }
 };

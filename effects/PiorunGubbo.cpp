@@ -15,9 +15,9 @@
 void PiorunGubbo::Describe(engine::TypeBuilder& b) {
     SplineTube::Describe(b);
     b.Field("PunktB", &PiorunGubbo::PunktB);
-    b.Field("RandomTimeMin", &PiorunGubbo::RandomTimeMin, 0.2f);
-    b.Field("RandomTimeMax", &PiorunGubbo::RandomTimeMax, 0.6f);
-    b.Field("RandomMoveSpeed", &PiorunGubbo::RandomMoveSpeed, 1.0f);
+    b.Field("RandomTimeMin", &PiorunGubbo::RandomTimeMin);
+    b.Field("RandomTimeMax", &PiorunGubbo::RandomTimeMax);
+    b.Field("RandomMoveSpeed", &PiorunGubbo::RandomMoveSpeed);
 }
 
 void PiorunGubbo::Awake() {

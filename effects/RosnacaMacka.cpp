@@ -9,7 +9,7 @@
 void RosnacaMacka::Describe(engine::TypeBuilder& b) {
     SplineTube::Describe(b);
     b.Field("PunktB", &RosnacaMacka::PunktB);
-    b.Field("Grow", &RosnacaMacka::Grow, 0.0f);
+    b.Field("Grow", &RosnacaMacka::Grow);
 }
 
 void RosnacaMacka::Awake() {

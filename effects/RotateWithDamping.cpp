@@ -6,8 +6,8 @@
 #include "engine/math/Random.h"
 
 void RotateWithDamping::Describe(engine::TypeBuilder& b) {
-    b.Field("_Speed", &RotateWithDamping::_Speed, 10.0f);
-    b.Field("_Damping", &RotateWithDamping::_Damping, 0.9f);
+    b.Field("_Speed", &RotateWithDamping::_Speed);
+    b.Field("_Damping", &RotateWithDamping::_Damping);
 }
 
 void RotateWithDamping::Awake() {

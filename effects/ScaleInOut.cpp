@@ -8,10 +8,10 @@
 void ScaleInOut::Describe(engine::TypeBuilder& b) {
     b.Field("_ScaleInCurve", &ScaleInOut::_ScaleInCurve);
     b.Field("_ScaleOutCurve", &ScaleInOut::_ScaleOutCurve);
-    b.Field("_ScaleInTime", &ScaleInOut::_ScaleInTime, 0.5f);
-    b.Field("_ScaleOutTime", &ScaleInOut::_ScaleOutTime, 0.5f);
-    b.Field("_InitState", &ScaleInOut::_InitState, EState::HIDE);
-    b.Field("_ScaleOutAction", &ScaleInOut::_ScaleOutAction, EScaleOutAction::NOTHING);
+    b.Field("_ScaleInTime", &ScaleInOut::_ScaleInTime);
+    b.Field("_ScaleOutTime", &ScaleInOut::_ScaleOutTime);
+    b.Field("_InitState", &ScaleInOut::_InitState);
+    b.Field("_ScaleOutAction", &ScaleInOut::_ScaleOutAction);
     b.Message("HideObj", &ScaleInOut::HideObj);
 }
 

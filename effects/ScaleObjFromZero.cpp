@@ -14,10 +14,10 @@ const char* const kKeyScale = "SOScale";
 } // namespace
 
 void ScaleObjFromZero::Describe(engine::TypeBuilder& b) {
-    b.Field("ScaleTime", &ScaleObjFromZero::ScaleTime, 1.0f);
-    b.Field("ScaleObject", &ScaleObjFromZero::ScaleObject, false);
-    b.Field("ScaleSprite", &ScaleObjFromZero::ScaleSprite, false);
-    b.Field("BasicSpriteScale", &ScaleObjFromZero::BasicSpriteScale, 1.0f);
+    b.Field("ScaleTime", &ScaleObjFromZero::ScaleTime);
+    b.Field("ScaleObject", &ScaleObjFromZero::ScaleObject);
+    b.Field("ScaleSprite", &ScaleObjFromZero::ScaleSprite);
+    b.Field("BasicSpriteScale", &ScaleObjFromZero::BasicSpriteScale);
 }
 
 void ScaleObjFromZero::Awake() {

@@ -12,10 +12,10 @@ const char* const kKeyTimer = "SOTimer";
 } // namespace
 
 void ScaleObjToZero::Describe(engine::TypeBuilder& b) {
-    b.Field("ScaleObject", &ScaleObjToZero::ScaleObject, true);
-    b.Field("ScaleTime", &ScaleObjToZero::ScaleTime, 0.0f);
-    b.Field("ScaleSprite", &ScaleObjToZero::ScaleSprite, false);
-    b.Field("BasicSpriteScale", &ScaleObjToZero::BasicSpriteScale, 1.0f);
+    b.Field("ScaleObject", &ScaleObjToZero::ScaleObject);
+    b.Field("ScaleTime", &ScaleObjToZero::ScaleTime);
+    b.Field("ScaleSprite", &ScaleObjToZero::ScaleSprite);
+    b.Field("BasicSpriteScale", &ScaleObjToZero::BasicSpriteScale);
 }
 
 void ScaleObjToZero::Awake() {

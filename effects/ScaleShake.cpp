@@ -9,13 +9,13 @@
 using State = ScaleShake::eHEAD_STATE;
 
 void ScaleShake::Describe(engine::TypeBuilder& b) {
-    b.Field("m_fConstMaxAmp", &ScaleShake::m_fConstMaxAmp, 0.5f);
-    b.Field("m_fConstTimeHideShow", &ScaleShake::m_fConstTimeHideShow, 0.1f);
-    b.Field("m_fConstMaxScale", &ScaleShake::m_fConstMaxScale, 1.0f);
-    b.Field("m_fConstMinScale", &ScaleShake::m_fConstMinScale, 0.0f);
-    b.Field("m_fConstHeadShakeTime", &ScaleShake::m_fConstHeadShakeTime, 1.0f);
-    b.Field("m_fNumShakes", &ScaleShake::m_fNumShakes, 2.0f);
-    b.Field("m_bInitScale", &ScaleShake::m_bInitScale, false);
+    b.Field("m_fConstMaxAmp", &ScaleShake::m_fConstMaxAmp);
+    b.Field("m_fConstTimeHideShow", &ScaleShake::m_fConstTimeHideShow);
+    b.Field("m_fConstMaxScale", &ScaleShake::m_fConstMaxScale);
+    b.Field("m_fConstMinScale", &ScaleShake::m_fConstMinScale);
+    b.Field("m_fConstHeadShakeTime", &ScaleShake::m_fConstHeadShakeTime);
+    b.Field("m_fNumShakes", &ScaleShake::m_fNumShakes);
+    b.Field("m_bInitScale", &ScaleShake::m_bInitScale);
     b.Message("StartShowing", &ScaleShake::StartShowing);
     b.Message("StartHiding", &ScaleShake::StartHiding);
     b.Message("SetVisible", &ScaleShake::SetVisible);

@@ -2,7 +2,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // Pop-in and pop-out scaler of a GUI picture: scales its own object uniformly with the engine's
 // frame time. StartShowing grows from the hidden to the shown scale in the show time, wobbles

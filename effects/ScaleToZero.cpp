@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 
 void ScaleToZero::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeScale", &ScaleToZero::_TimeScale, 0.5f);
-    b.Field("_EndAction", &ScaleToZero::_EndAction, EAction::NOTHING);
+    b.Field("_TimeScale", &ScaleToZero::_TimeScale);
+    b.Field("_EndAction", &ScaleToZero::_EndAction);
 }
 
 void ScaleToZero::Start() {

@@ -13,14 +13,14 @@
 #include "stage/GameStatus.h"
 
 void SetFrame4::Describe(engine::TypeBuilder& b) {
-    b.Field("_TextureChannel", &SetFrame4::_TextureChannel, std::string("_MainTex"));
+    b.Field("_TextureChannel", &SetFrame4::_TextureChannel);
     b.Field("_Renderer", &SetFrame4::_Renderer);
     b.Field("_SpawnFX", &SetFrame4::_SpawnFX);
     b.Field("_SfxBlast", &SetFrame4::_SfxBlast);
     b.Field("_SfxDie", &SetFrame4::_SfxDie);
-    b.Field("_MinPitch", &SetFrame4::_MinPitch, 0.5f);
-    b.Field("_MaxPitch", &SetFrame4::_MaxPitch, 1.0f);
-    b.Field("SfxDie", &SetFrame4::SfxDie, SoundManager::SILENCE);
+    b.Field("_MinPitch", &SetFrame4::_MinPitch);
+    b.Field("_MaxPitch", &SetFrame4::_MaxPitch);
+    b.Field("SfxDie", &SetFrame4::SfxDie);
     b.Message("Frame0", &SetFrame4::Frame0);
     b.Message("Frame1", &SetFrame4::Frame1);
     b.Message("Frame2", &SetFrame4::Frame2);

@@ -9,25 +9,25 @@
 
 void SheetClipAnimator::FrameClipData::DescribeRecord(engine::RecordBuilder<FrameClipData>& b) {
     b.Field("_Frames", &FrameClipData::_Frames);
-    b.Field("_MinLoops", &FrameClipData::_MinLoops, 1);
-    b.Field("_MaxLoops", &FrameClipData::_MaxLoops, 1);
-    b.Field("_FrameTime", &FrameClipData::_FrameTime, 0.1f);
-    b.Field("_Loops", &FrameClipData::_Loops, 1);
+    b.Field("_MinLoops", &FrameClipData::_MinLoops);
+    b.Field("_MaxLoops", &FrameClipData::_MaxLoops);
+    b.Field("_FrameTime", &FrameClipData::_FrameTime);
+    b.Field("_Loops", &FrameClipData::_Loops);
 }
 
 void SheetClipAnimator::Describe(engine::TypeBuilder& b) {
-    b.Field("_FramesX", &SheetClipAnimator::_FramesX, 1);
-    b.Field("_FramesY", &SheetClipAnimator::_FramesY, 1);
-    b.Field("_Autoplay", &SheetClipAnimator::_Autoplay, true);
-    b.Field("_EndAnimAction", &SheetClipAnimator::_EndAnimAction, EAnimEndAction::LOOP);
+    b.Field("_FramesX", &SheetClipAnimator::_FramesX);
+    b.Field("_FramesY", &SheetClipAnimator::_FramesY);
+    b.Field("_Autoplay", &SheetClipAnimator::_Autoplay);
+    b.Field("_EndAnimAction", &SheetClipAnimator::_EndAnimAction);
     b.Field("_Clips", &SheetClipAnimator::_Clips);
-    b.Field("_CurrentFrame", &SheetClipAnimator::_CurrentFrame, 0);
-    b.Field("_CurrentFrameIndex", &SheetClipAnimator::_CurrentFrameIndex, 0);
-    b.Field("_ClipIndex", &SheetClipAnimator::_ClipIndex, 0);
-    b.Field("_ClipLoop", &SheetClipAnimator::_ClipLoop, 0);
-    b.Field("_NextFrameAt", &SheetClipAnimator::_NextFrameAt, 1.0f);
-    b.Field("_ScaleX", &SheetClipAnimator::_ScaleX, 1.0f);
-    b.Field("_ScaleY", &SheetClipAnimator::_ScaleY, 1.0f);
+    b.Field("_CurrentFrame", &SheetClipAnimator::_CurrentFrame);
+    b.Field("_CurrentFrameIndex", &SheetClipAnimator::_CurrentFrameIndex);
+    b.Field("_ClipIndex", &SheetClipAnimator::_ClipIndex);
+    b.Field("_ClipLoop", &SheetClipAnimator::_ClipLoop);
+    b.Field("_NextFrameAt", &SheetClipAnimator::_NextFrameAt);
+    b.Field("_ScaleX", &SheetClipAnimator::_ScaleX);
+    b.Field("_ScaleY", &SheetClipAnimator::_ScaleY);
     b.Message("Play", &SheetClipAnimator::Play);
     b.Message("Reset", &SheetClipAnimator::ResetMessage);
 }

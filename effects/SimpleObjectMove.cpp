@@ -4,9 +4,9 @@
 #include "engine/core/Transform.h"
 
 void SimpleObjectMove::Describe(engine::TypeBuilder& b) {
-    b.Field("vel_x", &SimpleObjectMove::vel_x, 0.0f);
-    b.Field("vel_y", &SimpleObjectMove::vel_y, 0.0f);
-    b.Field("vel_z", &SimpleObjectMove::vel_z, 0.0f);
+    b.Field("vel_x", &SimpleObjectMove::vel_x);
+    b.Field("vel_y", &SimpleObjectMove::vel_y);
+    b.Field("vel_z", &SimpleObjectMove::vel_z);
 }
 
 void SimpleObjectMove::Update() {

@@ -8,11 +8,11 @@
 #include "engine/math/Random.h"
 
 void SpaceKiwiMove::Describe(engine::TypeBuilder& b) {
-    b.Field("_AngleDir", &SpaceKiwiMove::_AngleDir, 30.0f);
-    b.Field("_MoveDistance", &SpaceKiwiMove::_MoveDistance, 5.0f);
-    b.Field("_WaitTime", &SpaceKiwiMove::_WaitTime, 8.0f);
-    b.Field("_RangeX", &SpaceKiwiMove::_RangeX, 3.0f);
-    b.Field("_Speed", &SpaceKiwiMove::_Speed, 0.1f);
+    b.Field("_AngleDir", &SpaceKiwiMove::_AngleDir);
+    b.Field("_MoveDistance", &SpaceKiwiMove::_MoveDistance);
+    b.Field("_WaitTime", &SpaceKiwiMove::_WaitTime);
+    b.Field("_RangeX", &SpaceKiwiMove::_RangeX);
+    b.Field("_Speed", &SpaceKiwiMove::_Speed);
 }
 
 void SpaceKiwiMove::Awake() {

@@ -6,14 +6,14 @@
 #include "engine/math/Random.h"
 
 void Spadochroniarz::Describe(engine::TypeBuilder& b) {
-    b.Field("_AngleFrom", &Spadochroniarz::_AngleFrom, -30.0f);
-    b.Field("_AngleTo", &Spadochroniarz::_AngleTo, 30.0f);
-    b.Field("_Speed", &Spadochroniarz::_Speed, 5.0f);
+    b.Field("_AngleFrom", &Spadochroniarz::_AngleFrom);
+    b.Field("_AngleTo", &Spadochroniarz::_AngleTo);
+    b.Field("_Speed", &Spadochroniarz::_Speed);
     b.Field("_SwingCurve", &Spadochroniarz::_SwingCurve);
     b.Field("_Zrenica", &Spadochroniarz::_Zrenica);
-    b.Field("_ZrenicaSpeed", &Spadochroniarz::_ZrenicaSpeed, 0.01f);
-    b.Field("_ZrenicaFrequency", &Spadochroniarz::_ZrenicaFrequency, 2.0f);
-    b.Field("_ZrenicaMaxDist", &Spadochroniarz::_ZrenicaMaxDist, 0.2f);
+    b.Field("_ZrenicaSpeed", &Spadochroniarz::_ZrenicaSpeed);
+    b.Field("_ZrenicaFrequency", &Spadochroniarz::_ZrenicaFrequency);
+    b.Field("_ZrenicaMaxDist", &Spadochroniarz::_ZrenicaMaxDist);
 }
 
 void Spadochroniarz::Awake() {

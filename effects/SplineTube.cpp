@@ -27,14 +27,14 @@ constexpr float kZeroDirection = 1e-12f;
 void SplineTube::Describe(engine::TypeBuilder& b) {
     b.Field("PunktA", &SplineTube::PunktA);
     b.Field("Resolution", &SplineTube::Resolution);
-    b.Field("Grubosc", &SplineTube::Grubosc, 1.0f);
-    b.Field("IloscZgiec", &SplineTube::IloscZgiec, kDefaultControlPoints);
-    b.Field("SectionsNumber", &SplineTube::SectionsNumber, kDefaultSections);
+    b.Field("Grubosc", &SplineTube::Grubosc);
+    b.Field("IloscZgiec", &SplineTube::IloscZgiec);
+    b.Field("SectionsNumber", &SplineTube::SectionsNumber);
     b.Field("Radius", &SplineTube::Radius);
     b.Field("Spine", &SplineTube::Spine);
-    b.Field("active_sections_no", &SplineTube::active_sections_no, 0);
-    b.Field("prev_palec_no", &SplineTube::prev_palec_no, 0);
-    b.Field("palec_id", &SplineTube::palec_id, 0);
+    b.Field("active_sections_no", &SplineTube::active_sections_no);
+    b.Field("prev_palec_no", &SplineTube::prev_palec_no);
+    b.Field("palec_id", &SplineTube::palec_id);
 }
 
 void SplineTube::MakeBuffers(int nControlPoints) {

@@ -59,11 +59,11 @@ void SpriteManager::Sprite::DescribeRecord(engine::RecordBuilder<Sprite>& b) {
 
 void SpriteManager::Describe(engine::TypeBuilder& b) {
     b.ExecutionOrder(kFlushExecutionOrder);
-    b.Field("SpritesNumber", &SpriteManager::SpritesNumber, 1);
-    b.Field("Zaczepienie", &SpriteManager::Zaczepienie, eZaczepienie::LewyGorny);
+    b.Field("SpritesNumber", &SpriteManager::SpritesNumber);
+    b.Field("Zaczepienie", &SpriteManager::Zaczepienie);
     b.Field("sprajty", &SpriteManager::sprajty);
     b.Field("_CellTable", &SpriteManager::_CellTable);
-    b.Field("MaxSpriteUsed", &SpriteManager::MaxSpriteUsed, 0);
+    b.Field("MaxSpriteUsed", &SpriteManager::MaxSpriteUsed);
 }
 
 void SpriteManager::Awake() {

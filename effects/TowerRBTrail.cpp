@@ -7,8 +7,8 @@
 #include "engine/render/Renderer.h"
 
 void TowerRBTrail::Describe(engine::TypeBuilder& b) {
-    b.Field("_AnimTotalTime", &TowerRBTrail::_AnimTotalTime, 4.0f);
-    b.Field("_NumRows", &TowerRBTrail::_NumRows, 1);
+    b.Field("_AnimTotalTime", &TowerRBTrail::_AnimTotalTime);
+    b.Field("_NumRows", &TowerRBTrail::_NumRows);
 }
 
 void TowerRBTrail::Awake() {

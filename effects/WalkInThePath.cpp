@@ -7,9 +7,9 @@
 
 void WalkInThePath::Describe(engine::TypeBuilder& b) {
     b.Field("_Path", &WalkInThePath::_Path);
-    b.Field("_Speed", &WalkInThePath::_Speed, 10.0f);
+    b.Field("_Speed", &WalkInThePath::_Speed);
     b.Field("_FxID", &WalkInThePath::_FxID);
-    b.Field("_Loop", &WalkInThePath::_Loop, true);
+    b.Field("_Loop", &WalkInThePath::_Loop);
 }
 
 void WalkInThePath::Awake() {

@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 
 void AspectSettings::CameraSettings::DescribeRecord(engine::RecordBuilder<CameraSettings>& b) {
-    b.Field("_OrthographicSize", &CameraSettings::_OrthographicSize, kDefaultOrthographicSize);
-    b.Field("_FieldOfView", &CameraSettings::_FieldOfView, kDefaultFieldOfView);
-    b.Field("_Aspect", &CameraSettings::_Aspect, 0.0f);
+    b.Field("_OrthographicSize", &CameraSettings::_OrthographicSize);
+    b.Field("_FieldOfView", &CameraSettings::_FieldOfView);
+    b.Field("_Aspect", &CameraSettings::_Aspect);
 }
 
 void AspectSettings::Describe(engine::TypeBuilder& b) { b.Field("_Camera", &AspectSettings::_Camera); }

@@ -3,8 +3,8 @@
 #include "engine/core/ComponentType.h"
 
 void ExtSound::Describe(engine::TypeBuilder& b) {
-    b.Field("SampleName", &ExtSound::SampleName, std::string());
-    b.Field("PlayAfterLoad", &ExtSound::PlayAfterLoad, false);
+    b.Field("SampleName", &ExtSound::SampleName);
+    b.Field("PlayAfterLoad", &ExtSound::PlayAfterLoad);
 }
 
 void ExtSound::Start() { Load(); }

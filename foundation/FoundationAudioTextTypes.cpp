@@ -20,32 +20,23 @@
 #include "foundation/SuperGUI.h"
 #include "foundation/iPhoneHighQuality.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterFoundationAudioTextTypes() {
-    Register<LocalizationManager>("LocalizationManager");
-    Register<LocalizationTextMesh>("LocalizationTextMesh");
-    Register<LocalizationTextMeshNoResize>("LocalizationTextMeshNoResize");
-    Register<LocalizationTextMeshFont>("LocalizationTextMeshFont");
-    Register<LocalizationTexture>("LocalizationTexture");
-    Register<SoundManager>("SoundManager");
-    Register<ManagedSound>("ManagedSound");
-    Register<ExtSound>("ExtSound");
-    Register<MusicManager>("MusicManager");
-    Register<SoundEffects>("SoundEffects");
-    Register<DJ>("DJ");
-    Register<Message>("Message");
-    Register<GlobalGameData>("GlobalGameData");
-    Register<SuperGUI>("SuperGUI");
-    Register<AspectSettings>("AspectSettings");
-    Register<AntiFullScreen>("AntiFullScreen");
-    Register<FrameRateManager>("FrameRateManager");
-    Register<iPhoneHighQuality>("iPhoneHighQuality");
+    engine::ComponentRegistry::Register<LocalizationManager>("LocalizationManager");
+    engine::ComponentRegistry::Register<LocalizationTextMesh>("LocalizationTextMesh");
+    engine::ComponentRegistry::Register<LocalizationTextMeshNoResize>("LocalizationTextMeshNoResize");
+    engine::ComponentRegistry::Register<LocalizationTextMeshFont>("LocalizationTextMeshFont");
+    engine::ComponentRegistry::Register<LocalizationTexture>("LocalizationTexture");
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<ManagedSound>("ManagedSound");
+    engine::ComponentRegistry::Register<ExtSound>("ExtSound");
+    engine::ComponentRegistry::Register<MusicManager>("MusicManager");
+    engine::ComponentRegistry::Register<SoundEffects>("SoundEffects");
+    engine::ComponentRegistry::Register<DJ>("DJ");
+    engine::ComponentRegistry::Register<Message>("Message");
+    engine::ComponentRegistry::Register<GlobalGameData>("GlobalGameData");
+    engine::ComponentRegistry::Register<SuperGUI>("SuperGUI");
+    engine::ComponentRegistry::Register<AspectSettings>("AspectSettings");
+    engine::ComponentRegistry::Register<AntiFullScreen>("AntiFullScreen");
+    engine::ComponentRegistry::Register<FrameRateManager>("FrameRateManager");
+    engine::ComponentRegistry::Register<iPhoneHighQuality>("iPhoneHighQuality");
 }

@@ -8,20 +8,11 @@
 #include "foundation/Preloader.h"
 #include "foundation/SystemManager.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterFoundationTypes() {
-    Register<AutoStartPlaceObj>("AutoStartPlaceObj");
-    Register<CoroutineManager>("CoroutineManager");
-    Register<HelperClass>("HelperClass");
-    Register<InitSaveGame>("InitSaveGame");
-    Register<Preloader>("Preloader");
-    Register<SystemManager>("SystemManager");
+    engine::ComponentRegistry::Register<AutoStartPlaceObj>("AutoStartPlaceObj");
+    engine::ComponentRegistry::Register<CoroutineManager>("CoroutineManager");
+    engine::ComponentRegistry::Register<HelperClass>("HelperClass");
+    engine::ComponentRegistry::Register<InitSaveGame>("InitSaveGame");
+    engine::ComponentRegistry::Register<Preloader>("Preloader");
+    engine::ComponentRegistry::Register<SystemManager>("SystemManager");
 }

@@ -68,7 +68,6 @@ public:
         nlohmann::json fields;
         if (!ReadXml(xml, TypeNames::Short<R>(), fields, error)) return std::nullopt;
         R record{};
-        engine::RecordBuilder<R>::ApplyDefaults(record);
         if (!engine::ReadRecord(fields, record, error)) return std::nullopt;
         return record;
     }

@@ -10,10 +10,10 @@
 engine::Handle<HelperClass> HelperClass::instance;
 
 void HelperClass::Describe(engine::TypeBuilder& b) {
-    b.Field("TOW_DEF_MIN_Y", &HelperClass::TOW_DEF_MIN_Y, kDefaultMinY);
-    b.Field("TOW_DEF_MAX_Y", &HelperClass::TOW_DEF_MAX_Y, kDefaultMaxY);
-    b.Field("STAGE_HEIGHT_Y", &HelperClass::STAGE_HEIGHT_Y, kDefaultStageHeight);
-    b.Field("STAGE_HALF_HEIGHT", &HelperClass::STAGE_HALF_HEIGHT, kDefaultStageHeight * 0.5f);
+    b.Field("TOW_DEF_MIN_Y", &HelperClass::TOW_DEF_MIN_Y);
+    b.Field("TOW_DEF_MAX_Y", &HelperClass::TOW_DEF_MAX_Y);
+    b.Field("STAGE_HEIGHT_Y", &HelperClass::STAGE_HEIGHT_Y);
+    b.Field("STAGE_HALF_HEIGHT", &HelperClass::STAGE_HALF_HEIGHT);
 }
 
 void HelperClass::Awake() {

@@ -55,7 +55,7 @@ void SaveStore(const char* what) {
 
 } // namespace
 
-void InitSaveGame::Describe(engine::TypeBuilder& b) { b.Field("m_bEnableCloud", &InitSaveGame::m_bEnableCloud, false); }
+void InitSaveGame::Describe(engine::TypeBuilder& b) { b.Field("m_bEnableCloud", &InitSaveGame::m_bEnableCloud); }
 
 void InitSaveGame::Awake() {
     if (!Prefs::SecurePrefs::HasKey(kLaunchFirstTime, false)) {

@@ -48,7 +48,7 @@ size_t SequenceLength(unsigned char lead) {
 void LocalizationManager::Row::DescribeRecord(engine::RecordBuilder<Row>& b) { b.Field("_Columns", &Row::_Columns); }
 
 void LocalizationManager::LocalizedTexture::DescribeRecord(engine::RecordBuilder<LocalizedTexture>& b) {
-    b.Field("_TextureResourcePath", &LocalizedTexture::_TextureResourcePath, std::string());
+    b.Field("_TextureResourcePath", &LocalizedTexture::_TextureResourcePath);
     b.Field("m_COTexture", &LocalizedTexture::m_COTexture);
 }
 
@@ -56,7 +56,7 @@ LocalizationManager::TextureRow::TextureRow(const std::vector<std::shared_ptr<en
     : _LocalizedTextures(textures.size()) {}
 
 void LocalizationManager::TextureRow::DescribeRecord(engine::RecordBuilder<TextureRow>& b) {
-    b.Field("_TextID", &TextureRow::_TextID, std::string());
+    b.Field("_TextID", &TextureRow::_TextID);
     b.Field("_LocalizedTextures", &TextureRow::_LocalizedTextures);
 }
 
@@ -100,7 +100,7 @@ void LocalizationManager::TextureRow::RemoveColumn(int nIndex) {
 }
 
 void LocalizationManager::LanguageData::DescribeRecord(engine::RecordBuilder<LanguageData>& b) {
-    b.Field("_LanguageID", &LanguageData::_LanguageID, NOTES);
+    b.Field("_LanguageID", &LanguageData::_LanguageID);
     b.Field("_Font", &LanguageData::_Font);
 }
 
@@ -110,7 +110,7 @@ void LocalizationManager::Describe(engine::TypeBuilder& b) {
     b.Field("_Text", &LocalizationManager::_Text);
     b.Field("_TextureText", &LocalizationManager::_TextureText);
     b.Field("_LanguagesData", &LocalizationManager::_LanguagesData);
-    b.Field("_TextFile", &LocalizationManager::_TextFile, std::string(kDefaultTextFile));
+    b.Field("_TextFile", &LocalizationManager::_TextFile);
 }
 
 void LocalizationManager::Awake() {

@@ -8,8 +8,8 @@
 
 void LocalizationTextMesh::Describe(engine::TypeBuilder& b) {
     LocalizationTextMeshBase::Describe(b);
-    b.Field("_MaxCharacterSize", &LocalizationTextMesh::_MaxCharacterSize, kDefaultMaxCharacterSize);
-    b.Field("_MaxSize", &LocalizationTextMesh::_MaxSize, engine::Vector3(kDefaultMaxWidth, kDefaultMaxHeight, 0.0f));
+    b.Field("_MaxCharacterSize", &LocalizationTextMesh::_MaxCharacterSize);
+    b.Field("_MaxSize", &LocalizationTextMesh::_MaxSize);
 }
 
 void LocalizationTextMesh::OnEnable() {

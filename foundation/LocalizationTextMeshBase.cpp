@@ -10,8 +10,8 @@
 
 void LocalizationTextMeshBase::Describe(engine::TypeBuilder& b) {
     b.Field("_TextMesh", &LocalizationTextMeshBase::_TextMesh);
-    b.Field("_TextID", &LocalizationTextMeshBase::_TextID, std::string());
-    b.Field("UpdateTextOnLanguageChange", &LocalizationTextMeshBase::UpdateTextOnLanguageChange, true);
+    b.Field("_TextID", &LocalizationTextMeshBase::_TextID);
+    b.Field("UpdateTextOnLanguageChange", &LocalizationTextMeshBase::UpdateTextOnLanguageChange);
 }
 
 void LocalizationTextMeshBase::Awake() {

@@ -8,7 +8,7 @@
 #include "engine/render/Texture.h"
 
 void LocalizationTexture::Describe(engine::TypeBuilder& b) {
-    b.Field("_TextID", &LocalizationTexture::_TextID, std::string());
+    b.Field("_TextID", &LocalizationTexture::_TextID);
 }
 
 void LocalizationTexture::Awake() {

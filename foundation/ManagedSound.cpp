@@ -11,8 +11,8 @@
 #include "foundation/Util.h"
 
 void ManagedSound::Describe(engine::TypeBuilder& b) {
-    b.Field("SampleName", &ManagedSound::SampleName, std::string());
-    b.Field("PlayAfterLoad", &ManagedSound::PlayAfterLoad, false);
+    b.Field("SampleName", &ManagedSound::SampleName);
+    b.Field("PlayAfterLoad", &ManagedSound::PlayAfterLoad);
 }
 
 void ManagedSound::Awake() {

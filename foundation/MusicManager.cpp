@@ -13,15 +13,15 @@
 #include "monsters/MonsterBoss.h"
 
 void MusicManager::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeFadeIn", &MusicManager::_TimeFadeIn, kDefaultTimeFadeIn);
-    b.Field("_TimeFadeOut", &MusicManager::_TimeFadeOut, kDefaultTimeFadeOut);
+    b.Field("_TimeFadeIn", &MusicManager::_TimeFadeIn);
+    b.Field("_TimeFadeOut", &MusicManager::_TimeFadeOut);
     b.Field("_FadeInOutCurve", &MusicManager::_FadeInOutCurve);
-    b.Field("_Volume", &MusicManager::_Volume, kDefaultVolume);
-    b.Field("_FadeInOnAwake", &MusicManager::_FadeInOnAwake, true);
+    b.Field("_Volume", &MusicManager::_Volume);
+    b.Field("_FadeInOnAwake", &MusicManager::_FadeInOnAwake);
     b.Field("_Ambient", &MusicManager::_Ambient);
-    b.Field("_AmbientVolume", &MusicManager::_AmbientVolume, kDefaultAmbientVolume);
+    b.Field("_AmbientVolume", &MusicManager::_AmbientVolume);
     b.Field("_Songs", &MusicManager::_Songs);
-    b.Field("_PlayOnAwake", &MusicManager::_PlayOnAwake, true);
+    b.Field("_PlayOnAwake", &MusicManager::_PlayOnAwake);
     b.Message("FadeIn", &MusicManager::FadeIn);
     b.Message("FadeOut", &MusicManager::FadeOut);
     b.Message("EvRestartStage", &MusicManager::EvRestartStage);

@@ -11,8 +11,8 @@
 
 void SfxData::DescribeRecord(engine::RecordBuilder<SfxData>& b) {
     b.Field("Sfx", &SfxData::Sfx);
-    b.Field("SfxId", &SfxData::SfxId, 0);
-    b.Field("MaxInstances", &SfxData::MaxInstances, kDefaultMaxInstances);
+    b.Field("SfxId", &SfxData::SfxId);
+    b.Field("MaxInstances", &SfxData::MaxInstances);
 }
 
 void SfxData::SetOwner(engine::GameObject* owner) { m_GOOwner = owner; }

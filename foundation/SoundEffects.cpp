@@ -9,12 +9,12 @@
 #include "engine/core/Time.h"
 
 void SoundEffects::Describe(engine::TypeBuilder& b) {
-    b.Field("_TimeFadeIn", &SoundEffects::_TimeFadeIn, kDefaultTimeFadeIn);
-    b.Field("_TimeFadeOut", &SoundEffects::_TimeFadeOut, kDefaultTimeFadeOut);
+    b.Field("_TimeFadeIn", &SoundEffects::_TimeFadeIn);
+    b.Field("_TimeFadeOut", &SoundEffects::_TimeFadeOut);
     b.Field("_FadeInCurve", &SoundEffects::_FadeInCurve);
     b.Field("_FadeOutCurve", &SoundEffects::_FadeOutCurve);
-    b.Field("_Volume", &SoundEffects::_Volume, kDefaultVolume);
-    b.Field("_FadeInOnAwake", &SoundEffects::_FadeInOnAwake, true);
+    b.Field("_Volume", &SoundEffects::_Volume);
+    b.Field("_FadeInOnAwake", &SoundEffects::_FadeInOnAwake);
     b.Message("FadeIn", &SoundEffects::FadeIn);
     b.Message("FadeOut", &SoundEffects::FadeOut);
 }

@@ -29,7 +29,7 @@ constexpr std::array<const char*, SoundManager::kNumSoundIDs> kSoundNames = {
 } // namespace
 
 void SoundManager::Describe(engine::TypeBuilder& b) {
-    b.Field("_Enabled", &SoundManager::_Enabled, true);
+    b.Field("_Enabled", &SoundManager::_Enabled);
     b.Field("Sounds", &SoundManager::Sounds);
 }
 

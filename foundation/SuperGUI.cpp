@@ -5,10 +5,10 @@
 #include "engine/render/Camera.h"
 
 void SuperGUI::Describe(engine::TypeBuilder& b) {
-    b.Field("DrawDepth", &SuperGUI::DrawDepth, kDefaultDrawDepth);
+    b.Field("DrawDepth", &SuperGUI::DrawDepth);
     b.Field("_uiCameraHolder", &SuperGUI::_uiCameraHolder);
-    b.Field("_xOffset", &SuperGUI::_xOffset, 0.0f);
-    b.Field("_yOffset", &SuperGUI::_yOffset, 0.0f);
+    b.Field("_xOffset", &SuperGUI::_xOffset);
+    b.Field("_yOffset", &SuperGUI::_yOffset);
     b.Field("_screenResolution", &SuperGUI::_screenResolution);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // The results dialog. This first form holds only the event the stage root listens to and the
 // layout flags the stage end writes; the front-end work completes the dialog.

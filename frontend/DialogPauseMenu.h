@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // The pause dialog. This first form holds only the events the stage root listens to; the front-end
 // work completes the dialog.

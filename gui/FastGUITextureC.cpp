@@ -9,7 +9,7 @@
 void FastGUITextureC::Describe(engine::TypeBuilder& b) {
     b.Field("UvStart", &FastGUITextureC::UvStart);
     b.Field("UvEnd", &FastGUITextureC::UvEnd);
-    b.Field("Zaczepienie", &FastGUITextureC::Zaczepienie, eZaczepienie::LewyGorny);
+    b.Field("Zaczepienie", &FastGUITextureC::Zaczepienie);
     b.Field("Pozycja", &FastGUITextureC::Pozycja);
     b.Field("Wymiary", &FastGUITextureC::Wymiary);
 }

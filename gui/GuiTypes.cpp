@@ -7,19 +7,10 @@
 #include "gui/GUIMenuTowerSelect.h"
 #include "gui/MyProgressBar.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterGuiTypes() {
-    Register<GUICamera>("GUICamera");
-    Register<Drag>("Drag");
-    Register<CameraStageEnter>("CameraStageEnter");
-    Register<GUIMenuTowerSelect>("GUIMenuTowerSelect");
-    Register<MyProgressBar>("MyProgressBar");
+    engine::ComponentRegistry::Register<GUICamera>("GUICamera");
+    engine::ComponentRegistry::Register<Drag>("Drag");
+    engine::ComponentRegistry::Register<CameraStageEnter>("CameraStageEnter");
+    engine::ComponentRegistry::Register<GUIMenuTowerSelect>("GUIMenuTowerSelect");
+    engine::ComponentRegistry::Register<MyProgressBar>("MyProgressBar");
 }

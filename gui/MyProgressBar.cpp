@@ -1,3 +1,3 @@
 #include "gui/MyProgressBar.h"
 
-void MyProgressBar::Describe(engine::TypeBuilder& b) { b.Field("Value", &MyProgressBar::Value, 1.0f); }
+void MyProgressBar::Describe(engine::TypeBuilder& b) { b.Field("Value", &MyProgressBar::Value); }

@@ -13,9 +13,9 @@ struct AngleRange {
     float EndForce = kDefaultEndForce;
 
     static void DescribeRecord(engine::RecordBuilder<AngleRange>& b) {
-        b.Field("StartAngle", &AngleRange::StartAngle, 0.0f);
-        b.Field("EndAngle", &AngleRange::EndAngle, 0.0f);
-        b.Field("StartForce", &AngleRange::StartForce, kDefaultStartForce);
-        b.Field("EndForce", &AngleRange::EndForce, kDefaultEndForce);
+        b.Field("StartAngle", &AngleRange::StartAngle);
+        b.Field("EndAngle", &AngleRange::EndAngle);
+        b.Field("StartForce", &AngleRange::StartForce);
+        b.Field("EndForce", &AngleRange::EndForce);
     }
 };

@@ -13,11 +13,11 @@ struct CMonsterFlyData {
     engine::Vector3 m_vDir;        // unit direction of the flight
 
     static void DescribeRecord(engine::RecordBuilder<CMonsterFlyData>& b) {
-        b.Field("m_fDistance", &CMonsterFlyData::m_fDistance, 0.0f);
-        b.Field("m_fFlyTime", &CMonsterFlyData::m_fFlyTime, 0.0f);
-        b.Field("m_fInitFlyTime", &CMonsterFlyData::m_fInitFlyTime, 0.0f);
-        b.Field("m_fMaxZ", &CMonsterFlyData::m_fMaxZ, 0.0f);
-        b.Field("m_fSpeed", &CMonsterFlyData::m_fSpeed, 0.0f);
+        b.Field("m_fDistance", &CMonsterFlyData::m_fDistance);
+        b.Field("m_fFlyTime", &CMonsterFlyData::m_fFlyTime);
+        b.Field("m_fInitFlyTime", &CMonsterFlyData::m_fInitFlyTime);
+        b.Field("m_fMaxZ", &CMonsterFlyData::m_fMaxZ);
+        b.Field("m_fSpeed", &CMonsterFlyData::m_fSpeed);
         b.Field("m_vDestPos", &CMonsterFlyData::m_vDestPos);
         b.Field("m_vDir", &CMonsterFlyData::m_vDir);
     }

@@ -14,9 +14,9 @@ struct CanonPathData {
 
     static void DescribeRecord(engine::RecordBuilder<CanonPathData>& b) {
         b.Field("ShootPath", &CanonPathData::ShootPath);
-        b.Field("SplinePosition", &CanonPathData::SplinePosition, 0.0f);
-        b.Field("Spread", &CanonPathData::Spread, 0.0f);
-        b.Field("MaxZ", &CanonPathData::MaxZ, 1.0f);
-        b.Field("FlyTime", &CanonPathData::FlyTime, 1.0f);
+        b.Field("SplinePosition", &CanonPathData::SplinePosition);
+        b.Field("Spread", &CanonPathData::Spread);
+        b.Field("MaxZ", &CanonPathData::MaxZ);
+        b.Field("FlyTime", &CanonPathData::FlyTime);
     }
 };

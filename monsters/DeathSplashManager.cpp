@@ -14,10 +14,10 @@ constexpr float kHalf = 0.5f;
 
 void DeathSplashManager::Describe(engine::TypeBuilder& b) {
     b.Field("_Splashes", &DeathSplashManager::_Splashes);
-    b.Field("_SpawnSize", &DeathSplashManager::_SpawnSize, engine::Vector3::Zero());
-    b.Field("_Delay", &DeathSplashManager::_Delay, 0.05f);
-    b.Field("_PlaySample", &DeathSplashManager::_PlaySample, false);
-    b.Field("_SoundManagerSample", &DeathSplashManager::_SoundManagerSample, SoundManager::DADDY_NORMAL_ENTER_STAGE);
+    b.Field("_SpawnSize", &DeathSplashManager::_SpawnSize);
+    b.Field("_Delay", &DeathSplashManager::_Delay);
+    b.Field("_PlaySample", &DeathSplashManager::_PlaySample);
+    b.Field("_SoundManagerSample", &DeathSplashManager::_SoundManagerSample);
     b.Message("SpawnSplashes", &DeathSplashManager::SpawnSplashes);
 }
 

@@ -12,17 +12,17 @@
 #include "engine/render/Renderer.h"
 
 void DeathSplashObject::Describe(engine::TypeBuilder& b) {
-    b.Field("_SplashTimeMin", &DeathSplashObject::_SplashTimeMin, 0.1f);
-    b.Field("_SplashTimeMax", &DeathSplashObject::_SplashTimeMax, 0.2f);
+    b.Field("_SplashTimeMin", &DeathSplashObject::_SplashTimeMin);
+    b.Field("_SplashTimeMax", &DeathSplashObject::_SplashTimeMax);
     b.Field("_GubboChild", &DeathSplashObject::_GubboChild);
-    b.Field("_ChildScaleMin", &DeathSplashObject::_ChildScaleMin, 0.2f);
-    b.Field("_ChildScaleMax", &DeathSplashObject::_ChildScaleMax, 0.5f);
-    b.Field("_Gravity", &DeathSplashObject::_Gravity, engine::Vector3::Zero());
-    b.Field("_FadeoutTimeMin", &DeathSplashObject::_FadeoutTimeMin, 1.0f);
-    b.Field("_FadeoutTimeMax", &DeathSplashObject::_FadeoutTimeMax, 2.0f);
-    b.Field("_FadeoutSpeed", &DeathSplashObject::_FadeoutSpeed, 0.0f);
-    b.Field("_FadeoutScale", &DeathSplashObject::_FadeoutScale, engine::Vector3::Zero());
-    b.Field("_ColorChannelName", &DeathSplashObject::_ColorChannelName, std::string(kDefaultColorChannel));
+    b.Field("_ChildScaleMin", &DeathSplashObject::_ChildScaleMin);
+    b.Field("_ChildScaleMax", &DeathSplashObject::_ChildScaleMax);
+    b.Field("_Gravity", &DeathSplashObject::_Gravity);
+    b.Field("_FadeoutTimeMin", &DeathSplashObject::_FadeoutTimeMin);
+    b.Field("_FadeoutTimeMax", &DeathSplashObject::_FadeoutTimeMax);
+    b.Field("_FadeoutSpeed", &DeathSplashObject::_FadeoutSpeed);
+    b.Field("_FadeoutScale", &DeathSplashObject::_FadeoutScale);
+    b.Field("_ColorChannelName", &DeathSplashObject::_ColorChannelName);
 }
 
 void DeathSplashObject::Start() {

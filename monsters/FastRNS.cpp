@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "monsters/SplineMath.h"
 
-void FastRNS::Describe(engine::TypeBuilder& b) { b.Field("m_fTestPosition", &FastRNS::m_fTestPosition, 0.0f); }
+void FastRNS::Describe(engine::TypeBuilder& b) { b.Field("m_fTestPosition", &FastRNS::m_fTestPosition); }
 
 void FastRNS::Awake() { hermite = SplineMath::HermiteBasis(); }
 

@@ -24,10 +24,10 @@ void PlaySound(SoundManager::ESoundID id) {
 
 void MonsterBoss::Describe(engine::TypeBuilder& b) {
     Monster::Describe(b);
-    b.Field("SfxLaugh", &MonsterBoss::SfxLaugh, SoundManager::ENEMY_BOSS_LAUGH);
-    b.Field("TimeBtwEating", &MonsterBoss::TimeBtwEating, 1.0f);
+    b.Field("SfxLaugh", &MonsterBoss::SfxLaugh);
+    b.Field("TimeBtwEating", &MonsterBoss::TimeBtwEating);
     b.Field("_SfxHit1", &MonsterBoss::_SfxHit1);
-    b.Field("_TimeToPlaySfx", &MonsterBoss::_TimeToPlaySfx, 2.0f);
+    b.Field("_TimeToPlaySfx", &MonsterBoss::_TimeToPlaySfx);
     b.Field("_AnimDieing", &MonsterBoss::_AnimDieing);
     b.Field("_BossAnimation", &MonsterBoss::_BossAnimation);
     b.Field("_TextureBossNormal", &MonsterBoss::_TextureBossNormal);

@@ -3,7 +3,7 @@
 
 #include "engine/core/Handle.h"
 #include "monsters/Monster.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 namespace engine {
 class Animation;

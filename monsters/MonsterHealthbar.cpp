@@ -9,7 +9,7 @@
 #include "engine/render/MeshFilter.h"
 
 void MonsterHealthbar::Describe(engine::TypeBuilder& b) {
-    b.Field("_NumFrames", &MonsterHealthbar::_NumFrames, kDefaultNumFrames);
+    b.Field("_NumFrames", &MonsterHealthbar::_NumFrames);
 }
 
 void MonsterHealthbar::Awake() {

@@ -15,27 +15,18 @@
 #include "monsters/Wave.h"
 #include "monsters/WaveManager.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterMonstersTypes() {
-    Register<RNS>("RNS");
-    Register<FastRNS>("FastRNS");
-    Register<GoToRandPath>("GoToRandPath");
-    Register<ReturnToRandPath>("ReturnToRandPath");
-    Register<Monster>("Monster");
-    Register<MonsterBoss>("MonsterBoss");
-    Register<MonsterHealthbar>("MonsterHealthbar");
-    Register<MonsterOutAngle>("MonsterOutAngle");
-    Register<MonsterCannon>("MonsterCannon");
-    Register<Cannon>("Cannon");
-    Register<MonsterManager>("MonsterManager");
-    Register<Wave>("Wave");
-    Register<WaveManager>("WaveManager");
+    engine::ComponentRegistry::Register<RNS>("RNS");
+    engine::ComponentRegistry::Register<FastRNS>("FastRNS");
+    engine::ComponentRegistry::Register<GoToRandPath>("GoToRandPath");
+    engine::ComponentRegistry::Register<ReturnToRandPath>("ReturnToRandPath");
+    engine::ComponentRegistry::Register<Monster>("Monster");
+    engine::ComponentRegistry::Register<MonsterBoss>("MonsterBoss");
+    engine::ComponentRegistry::Register<MonsterHealthbar>("MonsterHealthbar");
+    engine::ComponentRegistry::Register<MonsterOutAngle>("MonsterOutAngle");
+    engine::ComponentRegistry::Register<MonsterCannon>("MonsterCannon");
+    engine::ComponentRegistry::Register<Cannon>("Cannon");
+    engine::ComponentRegistry::Register<MonsterManager>("MonsterManager");
+    engine::ComponentRegistry::Register<Wave>("Wave");
+    engine::ComponentRegistry::Register<WaveManager>("WaveManager");
 }

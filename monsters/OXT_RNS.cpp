@@ -19,18 +19,18 @@ constexpr int kIndicesPerSection = 6;
 } // namespace
 
 void OXT_RNS::Describe(engine::TypeBuilder& b) {
-    b.Field("m_fTestPosition", &OXT_RNS::m_fTestPosition, 0.0f);
-    b.Field("_SmoothIterations", &OXT_RNS::_SmoothIterations, 0);
-    b.Field("_DrawPath", &OXT_RNS::_DrawPath, true);
-    b.Field("_DrawNodes", &OXT_RNS::_DrawNodes, true);
-    b.Field("m_drawColor", &OXT_RNS::m_drawColor, engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
-    b.Field("_GenerateMeshOnStart", &OXT_RNS::_GenerateMeshOnStart, false);
-    b.Field("_MeshWidth", &OXT_RNS::_MeshWidth, 0.1f);
-    b.Field("_MeshStep", &OXT_RNS::_MeshStep, 0.1f);
-    b.Field("_TextureMapping", &OXT_RNS::_TextureMapping, OXT_Enums::ERNSMapping::CONTINUOUS);
-    b.Field("_Section1UV", &OXT_RNS::_Section1UV, engine::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
-    b.Field("_Section2UV", &OXT_RNS::_Section2UV, engine::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
-    b.Field("_Section2Interval", &OXT_RNS::_Section2Interval, 0);
+    b.Field("m_fTestPosition", &OXT_RNS::m_fTestPosition);
+    b.Field("_SmoothIterations", &OXT_RNS::_SmoothIterations);
+    b.Field("_DrawPath", &OXT_RNS::_DrawPath);
+    b.Field("_DrawNodes", &OXT_RNS::_DrawNodes);
+    b.Field("m_drawColor", &OXT_RNS::m_drawColor);
+    b.Field("_GenerateMeshOnStart", &OXT_RNS::_GenerateMeshOnStart);
+    b.Field("_MeshWidth", &OXT_RNS::_MeshWidth);
+    b.Field("_MeshStep", &OXT_RNS::_MeshStep);
+    b.Field("_TextureMapping", &OXT_RNS::_TextureMapping);
+    b.Field("_Section1UV", &OXT_RNS::_Section1UV);
+    b.Field("_Section2UV", &OXT_RNS::_Section2UV);
+    b.Field("_Section2Interval", &OXT_RNS::_Section2Interval);
 }
 
 void OXT_RNS::Awake() {

@@ -13,11 +13,11 @@ constexpr float kLookAhead = 2.0f;
 
 void OXT_RNSRider::Describe(engine::TypeBuilder& b) {
     b.Field("_Spline", &OXT_RNSRider::_Spline);
-    b.Field("_Speed", &OXT_RNSRider::_Speed, 1.0f);
+    b.Field("_Speed", &OXT_RNSRider::_Speed);
     b.Field("_PositionCurve", &OXT_RNSRider::_PositionCurve);
-    b.Field("_PlayOnStart", &OXT_RNSRider::_PlayOnStart, false);
-    b.Field("_LookAlongPath", &OXT_RNSRider::_LookAlongPath, false);
-    b.Field("_LoopsToPlay", &OXT_RNSRider::_LoopsToPlay, 0.0f);
+    b.Field("_PlayOnStart", &OXT_RNSRider::_PlayOnStart);
+    b.Field("_LookAlongPath", &OXT_RNSRider::_LookAlongPath);
+    b.Field("_LoopsToPlay", &OXT_RNSRider::_LoopsToPlay);
     b.Message("Play", &OXT_RNSRider::Play);
     b.Message("Pause", &OXT_RNSRider::Pause);
     b.Message("Stop", &OXT_RNSRider::Stop);

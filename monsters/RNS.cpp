@@ -21,13 +21,13 @@ float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0
 } // namespace
 
 void RNS::Describe(engine::TypeBuilder& b) {
-    b.Field("m_fTestPosition", &RNS::m_fTestPosition, 0.0f);
-    b.Field("StartAngle", &RNS::StartAngle, 0.0f);
-    b.Field("EndAngle", &RNS::EndAngle, 0.0f);
-    b.Field("_StartOrthographicSize", &RNS::_StartOrthographicSize, 0.0f);
-    b.Field("_EndOrthographicSize", &RNS::_EndOrthographicSize, 0.0f);
-    b.Field("_DrawPath", &RNS::_DrawPath, true);
-    b.Field("m_drawColor", &RNS::m_drawColor, WHITE);
+    b.Field("m_fTestPosition", &RNS::m_fTestPosition);
+    b.Field("StartAngle", &RNS::StartAngle);
+    b.Field("EndAngle", &RNS::EndAngle);
+    b.Field("_StartOrthographicSize", &RNS::_StartOrthographicSize);
+    b.Field("_EndOrthographicSize", &RNS::_EndOrthographicSize);
+    b.Field("_DrawPath", &RNS::_DrawPath);
+    b.Field("m_drawColor", &RNS::m_drawColor);
 }
 
 void RNS::Awake() {

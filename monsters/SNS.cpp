@@ -10,7 +10,7 @@ constexpr float kHalf = 0.5f;
 constexpr float kThree = 3.0f;
 } // namespace
 
-void SNS::Describe(engine::TypeBuilder& b) { b.Field("visible", &SNS::visible, false); }
+void SNS::Describe(engine::TypeBuilder& b) { b.Field("visible", &SNS::visible); }
 
 void SNS::Init() {
     hermite = SplineMath::HermiteBasis();

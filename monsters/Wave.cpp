@@ -39,29 +39,29 @@ MonsterOutAngle* Wave::WaveData::COMonsterOutAngle() const { return m_COMonsterO
 
 void Wave::WaveData::DescribeRecord(engine::RecordBuilder<WaveData>& b) {
     b.Field("_MonstersPath", &WaveData::_MonstersPath);
-    b.Field("_NumMonsters", &WaveData::_NumMonsters, 1);
-    b.Field("_FoolMoney", &WaveData::_FoolMoney, false);
-    b.Field("_MonsterExtraArmor", &WaveData::_MonsterExtraArmor, 0.0f);
+    b.Field("_NumMonsters", &WaveData::_NumMonsters);
+    b.Field("_FoolMoney", &WaveData::_FoolMoney);
+    b.Field("_MonsterExtraArmor", &WaveData::_MonsterExtraArmor);
 }
 
 void Wave::PrivateData::DescribeRecord(engine::RecordBuilder<PrivateData>& b) {
-    b.Field("m_bMonsterChildKilled", &PrivateData::m_bMonsterChildKilled, false);
-    b.Field("m_bWaitToEmitMonsters", &PrivateData::m_bWaitToEmitMonsters, false);
-    b.Field("m_nCurrEnterpath", &PrivateData::m_nCurrEnterpath, -1);
-    b.Field("m_nWaveID", &PrivateData::m_nWaveID, 0);
-    b.Field("m_nCurrtentAddWave", &PrivateData::m_nCurrtentAddWave, 0);
-    b.Field("m_nTotalMonstersToSpawn", &PrivateData::m_nTotalMonstersToSpawn, 0);
-    b.Field("m_nTotalMonstersSpawned", &PrivateData::m_nTotalMonstersSpawned, 0);
-    b.Field("m_nNumMonsterHavePowerUp", &PrivateData::m_nNumMonsterHavePowerUp, 0);
-    b.Field("m_nNumActiveMonsters", &PrivateData::m_nNumActiveMonsters, 0);
-    b.Field("m_nNumMonstersReachEnd", &PrivateData::m_nNumMonstersReachEnd, 0);
-    b.Field("m_fSpeed", &PrivateData::m_fSpeed, 0.0f);
-    b.Field("m_fTimer", &PrivateData::m_fTimer, 0.0f);
-    b.Field("m_fMonsterDestroyMoney", &PrivateData::m_fMonsterDestroyMoney, 0.0f);
-    b.Field("m_fHappyTime", &PrivateData::m_fHappyTime, 0.0f);
-    b.Field("m_fWaveSplinePos", &PrivateData::m_fWaveSplinePos, 0.0f);
-    b.Field("m_vStartPosSpline", &PrivateData::m_vStartPosSpline, engine::Vector3::Zero());
-    b.Field("m_ePortalState", &PrivateData::m_ePortalState, WAVE_NOT_ACTIVE);
+    b.Field("m_bMonsterChildKilled", &PrivateData::m_bMonsterChildKilled);
+    b.Field("m_bWaitToEmitMonsters", &PrivateData::m_bWaitToEmitMonsters);
+    b.Field("m_nCurrEnterpath", &PrivateData::m_nCurrEnterpath);
+    b.Field("m_nWaveID", &PrivateData::m_nWaveID);
+    b.Field("m_nCurrtentAddWave", &PrivateData::m_nCurrtentAddWave);
+    b.Field("m_nTotalMonstersToSpawn", &PrivateData::m_nTotalMonstersToSpawn);
+    b.Field("m_nTotalMonstersSpawned", &PrivateData::m_nTotalMonstersSpawned);
+    b.Field("m_nNumMonsterHavePowerUp", &PrivateData::m_nNumMonsterHavePowerUp);
+    b.Field("m_nNumActiveMonsters", &PrivateData::m_nNumActiveMonsters);
+    b.Field("m_nNumMonstersReachEnd", &PrivateData::m_nNumMonstersReachEnd);
+    b.Field("m_fSpeed", &PrivateData::m_fSpeed);
+    b.Field("m_fTimer", &PrivateData::m_fTimer);
+    b.Field("m_fMonsterDestroyMoney", &PrivateData::m_fMonsterDestroyMoney);
+    b.Field("m_fHappyTime", &PrivateData::m_fHappyTime);
+    b.Field("m_fWaveSplinePos", &PrivateData::m_fWaveSplinePos);
+    b.Field("m_vStartPosSpline", &PrivateData::m_vStartPosSpline);
+    b.Field("m_ePortalState", &PrivateData::m_ePortalState);
 }
 
 void Wave::ClearEvents() {
@@ -72,25 +72,25 @@ void Wave::ClearEvents() {
 
 void Wave::Describe(engine::TypeBuilder& b) {
     b.ExecutionOrder(kExecutionOrder);
-    b.Field("WaitTimeToMove", &Wave::WaitTimeToMove, 1.0f);
-    b.Field("TimeToReachPortal", &Wave::TimeToReachPortal, 1.0f);
-    b.Field("TimeBtwEmitMonsters", &Wave::TimeBtwEmitMonsters, 1.0f);
+    b.Field("WaitTimeToMove", &Wave::WaitTimeToMove);
+    b.Field("TimeToReachPortal", &Wave::TimeToReachPortal);
+    b.Field("TimeBtwEmitMonsters", &Wave::TimeBtwEmitMonsters);
     b.Field("MonstersPath", &Wave::MonstersPath);
     b.Field("MonstersToSpawn", &Wave::MonstersToSpawn);
-    b.Field("NumMonstersToSpawn", &Wave::NumMonstersToSpawn, 1);
-    b.Field("WaveDestroyMoney", &Wave::WaveDestroyMoney, 100);
-    b.Field("_FoolMoney", &Wave::_FoolMoney, false);
-    b.Field("_MonsterExtraArmor", &Wave::_MonsterExtraArmor, 0.0f);
+    b.Field("NumMonstersToSpawn", &Wave::NumMonstersToSpawn);
+    b.Field("WaveDestroyMoney", &Wave::WaveDestroyMoney);
+    b.Field("_FoolMoney", &Wave::_FoolMoney);
+    b.Field("_MonsterExtraArmor", &Wave::_MonsterExtraArmor);
     b.Field("WavePathEnter", &Wave::WavePathEnter);
     b.Field("WavePathLeave", &Wave::WavePathLeave);
     b.Field("MonstersDaddy", &Wave::MonstersDaddy);
     b.Field("_ExtraWaves", &Wave::_ExtraWaves);
     b.Field("MonstersBoss", &Wave::MonstersBoss);
-    b.Field("BossArmorScaleParam", &Wave::BossArmorScaleParam, 1.0f);
+    b.Field("BossArmorScaleParam", &Wave::BossArmorScaleParam);
     b.Field("AddWaveEnterPath", &Wave::AddWaveEnterPath);
-    b.Field("HappyTime", &Wave::HappyTime, 2.0f);
+    b.Field("HappyTime", &Wave::HappyTime);
     b.Field("PowerUp", &Wave::PowerUp);
-    b.Field("_SwitchEmitting", &Wave::_SwitchEmitting, false);
+    b.Field("_SwitchEmitting", &Wave::_SwitchEmitting);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
 #include "monsters/Monster.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 namespace engine {
 class MeshRenderer;

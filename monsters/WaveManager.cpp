@@ -14,7 +14,7 @@
 
 void WaveManager::Describe(engine::TypeBuilder& b) {
     b.ExecutionOrder(kExecutionOrder);
-    b.Field("_StartFromWave", &WaveManager::_StartFromWave, 0);
+    b.Field("_StartFromWave", &WaveManager::_StartFromWave);
 }
 
 void WaveManager::Awake() {

@@ -12,24 +12,15 @@
 #include "monsters/WaveEndless.h"
 #include "monsters/WaveManager.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterWavesTypes() {
-    Register<Wave>("Wave");
-    Register<WaveEndless>("WaveEndless");
-    Register<WaveManager>("WaveManager");
-    Register<BigDaddyAnimation>("BigDaddyAnimation");
-    Register<BigDaddyData>("BigDaddyData");
-    Register<DeathSplashManager>("DeathSplashManager");
-    Register<DeathSplashObject>("DeathSplashObject");
-    Register<OXT_RNS>("OXT_RNS");
-    Register<OXT_RNSRider>("OXT_RNSRider");
-    Register<SNS>("SNS");
+    engine::ComponentRegistry::Register<Wave>("Wave");
+    engine::ComponentRegistry::Register<WaveEndless>("WaveEndless");
+    engine::ComponentRegistry::Register<WaveManager>("WaveManager");
+    engine::ComponentRegistry::Register<BigDaddyAnimation>("BigDaddyAnimation");
+    engine::ComponentRegistry::Register<BigDaddyData>("BigDaddyData");
+    engine::ComponentRegistry::Register<DeathSplashManager>("DeathSplashManager");
+    engine::ComponentRegistry::Register<DeathSplashObject>("DeathSplashObject");
+    engine::ComponentRegistry::Register<OXT_RNS>("OXT_RNS");
+    engine::ComponentRegistry::Register<OXT_RNSRider>("OXT_RNSRider");
+    engine::ComponentRegistry::Register<SNS>("SNS");
 }

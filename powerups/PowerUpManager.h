@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/TSingleton.h"
 #include "powerups/PowerUpStage.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // The stage's power-ups. This first form holds only what the stage root and the game status call
 // and listen to; the power-up work completes it. The stage operations are virtual so a test can

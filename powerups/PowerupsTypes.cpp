@@ -4,16 +4,7 @@
 #include "powerups/PowerUpStage.h"
 #include "powerups/PowerUpManager.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterPowerupsTypes() {
-    Register<PowerUpStage>("PowerUpStage");
-    Register<PowerUpManager>("PowerUpManager");
+    engine::ComponentRegistry::Register<PowerUpStage>("PowerUpStage");
+    engine::ComponentRegistry::Register<PowerUpManager>("PowerUpManager");
 }

@@ -5,19 +5,10 @@
 #include "services/OXCloudManagerAndroid.h"
 #include "services/OXGameCenterWrapperAndroid.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterServicesTypes() {
-    Register<OXCloudManager>("OXCloudManager");
-    Register<OXCloudManagerAndroid>("OXCloudManagerAndroid");
-    Register<OXGameCenterWrapper>("OXGameCenterWrapper");
-    Register<OXGameCenterWrapperAndroid>("OXGameCenterWrapperAndroid");
-    Register<KWAchievements>("KWAchievements");
+    engine::ComponentRegistry::Register<OXCloudManager>("OXCloudManager");
+    engine::ComponentRegistry::Register<OXCloudManagerAndroid>("OXCloudManagerAndroid");
+    engine::ComponentRegistry::Register<OXGameCenterWrapper>("OXGameCenterWrapper");
+    engine::ComponentRegistry::Register<OXGameCenterWrapperAndroid>("OXGameCenterWrapperAndroid");
+    engine::ComponentRegistry::Register<KWAchievements>("KWAchievements");
 }

@@ -46,41 +46,40 @@ void PlayCoinSound(SoundManager::ESoundID id) {
 } // namespace
 
 void Coin::PrivateData::DescribeRecord(engine::RecordBuilder<PrivateData>& b) {
-    const PrivateData d;
-    b.Field("m_fMoney", &PrivateData::m_fMoney, d.m_fMoney);
-    b.Field("m_fBlend", &PrivateData::m_fBlend, d.m_fBlend);
-    b.Field("m_fBlendSpeed", &PrivateData::m_fBlendSpeed, d.m_fBlendSpeed);
-    b.Field("m_fFlyTimer", &PrivateData::m_fFlyTimer, d.m_fFlyTimer);
-    b.Field("m_ActiveTime", &PrivateData::m_ActiveTime, d.m_ActiveTime);
-    b.Field("m_FadeToPoolTimer", &PrivateData::m_FadeToPoolTimer, d.m_FadeToPoolTimer);
-    b.Field("m_FadeToPoolTime", &PrivateData::m_FadeToPoolTime, d.m_FadeToPoolTime);
-    b.Field("m_fCurrFallDist", &PrivateData::m_fCurrFallDist, d.m_fCurrFallDist);
-    b.Field("m_fCurrFlyAmplitude", &PrivateData::m_fCurrFlyAmplitude, d.m_fCurrFlyAmplitude);
-    b.Field("m_vFIDeltaPos", &PrivateData::m_vFIDeltaPos, d.m_vFIDeltaPos);
-    b.Field("m_vFIStartPos", &PrivateData::m_vFIStartPos, d.m_vFIStartPos);
-    b.Field("m_vVecUp", &PrivateData::m_vVecUp, d.m_vVecUp);
-    b.Field("m_vVecUpShadow", &PrivateData::m_vVecUpShadow, d.m_vVecUpShadow);
-    b.Field("m_vVecShadow", &PrivateData::m_vVecShadow, d.m_vVecShadow);
-    b.Field("m_vBottomRightlevelBound", &PrivateData::m_vBottomRightlevelBound, d.m_vBottomRightlevelBound);
-    b.Field("m_vPosition", &PrivateData::m_vPosition, d.m_vPosition);
-    b.Field("m_eCoinState", &PrivateData::m_eCoinState, d.m_eCoinState);
+    b.Field("m_fMoney", &PrivateData::m_fMoney);
+    b.Field("m_fBlend", &PrivateData::m_fBlend);
+    b.Field("m_fBlendSpeed", &PrivateData::m_fBlendSpeed);
+    b.Field("m_fFlyTimer", &PrivateData::m_fFlyTimer);
+    b.Field("m_ActiveTime", &PrivateData::m_ActiveTime);
+    b.Field("m_FadeToPoolTimer", &PrivateData::m_FadeToPoolTimer);
+    b.Field("m_FadeToPoolTime", &PrivateData::m_FadeToPoolTime);
+    b.Field("m_fCurrFallDist", &PrivateData::m_fCurrFallDist);
+    b.Field("m_fCurrFlyAmplitude", &PrivateData::m_fCurrFlyAmplitude);
+    b.Field("m_vFIDeltaPos", &PrivateData::m_vFIDeltaPos);
+    b.Field("m_vFIStartPos", &PrivateData::m_vFIStartPos);
+    b.Field("m_vVecUp", &PrivateData::m_vVecUp);
+    b.Field("m_vVecUpShadow", &PrivateData::m_vVecUpShadow);
+    b.Field("m_vVecShadow", &PrivateData::m_vVecShadow);
+    b.Field("m_vBottomRightlevelBound", &PrivateData::m_vBottomRightlevelBound);
+    b.Field("m_vPosition", &PrivateData::m_vPosition);
+    b.Field("m_eCoinState", &PrivateData::m_eCoinState);
 }
 
 void Coin::Describe(engine::TypeBuilder& b) {
-    b.Field("ActiveTime", &Coin::ActiveTime, 10.0f);
-    b.Field("MinThrowDist", &Coin::MinThrowDist, 0.25f);
-    b.Field("MaxThrowDist", &Coin::MaxThrowDist, 0.4f);
-    b.Field("FlyTime", &Coin::FlyTime, 1.0f);
-    b.Field("FlyAmplitude", &Coin::FlyAmplitude, 2.0f);
-    b.Field("BlinkingTime", &Coin::BlinkingTime, 5.0f);
-    b.Field("_BlinkingSpeed", &Coin::_BlinkingSpeed, 1.0f);
-    b.Field("FallDist", &Coin::FallDist, 0.05f);
-    b.Field("DampingFallDist", &Coin::DampingFallDist, 0.9f);
-    b.Field("MinFallDist", &Coin::MinFallDist, 0.2f);
-    b.Field("_ShadowSpriteId", &Coin::_ShadowSpriteId, 24);
-    b.Field("_OffsetFromBottomScreen", &Coin::_OffsetFromBottomScreen, 1.5f);
-    b.Field("_ScaleTime", &Coin::_ScaleTime, 1.0f);
-    b.Field("_MaxScale", &Coin::_MaxScale, 1.0f);
+    b.Field("ActiveTime", &Coin::ActiveTime);
+    b.Field("MinThrowDist", &Coin::MinThrowDist);
+    b.Field("MaxThrowDist", &Coin::MaxThrowDist);
+    b.Field("FlyTime", &Coin::FlyTime);
+    b.Field("FlyAmplitude", &Coin::FlyAmplitude);
+    b.Field("BlinkingTime", &Coin::BlinkingTime);
+    b.Field("_BlinkingSpeed", &Coin::_BlinkingSpeed);
+    b.Field("FallDist", &Coin::FallDist);
+    b.Field("DampingFallDist", &Coin::DampingFallDist);
+    b.Field("MinFallDist", &Coin::MinFallDist);
+    b.Field("_ShadowSpriteId", &Coin::_ShadowSpriteId);
+    b.Field("_OffsetFromBottomScreen", &Coin::_OffsetFromBottomScreen);
+    b.Field("_ScaleTime", &Coin::_ScaleTime);
+    b.Field("_MaxScale", &Coin::_MaxScale);
     b.Field("_MeshRenderer", &Coin::_MeshRenderer);
     b.Message("EvMouseLBClick", &Coin::EvMouseLBClick);
     b.Message("EvEndBonusStage", &Coin::EvEndBonusStage);

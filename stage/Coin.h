@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 namespace engine {
 class MeshRenderer;

@@ -30,9 +30,9 @@ std::vector<engine::GameObject*> ChildrenLastFirst(const engine::GameObject* hol
 } // namespace
 
 void CoinsManager::Describe(engine::TypeBuilder& b) {
-    b.Field("_CoinValue", &CoinsManager::_CoinValue, 10.0f);
-    b.Field("_CoinMaxValue", &CoinsManager::_CoinMaxValue, 100.0f);
-    b.Field("_CoinMaxValue2", &CoinsManager::_CoinMaxValue2, 500.0f);
+    b.Field("_CoinValue", &CoinsManager::_CoinValue);
+    b.Field("_CoinMaxValue", &CoinsManager::_CoinMaxValue);
+    b.Field("_CoinMaxValue2", &CoinsManager::_CoinMaxValue2);
     b.Field("_LevelCoin", &CoinsManager::_LevelCoin);
     b.Field("_CoinsParent", &CoinsManager::_CoinsParent);
     b.Field("_PowerUpsParent", &CoinsManager::_PowerUpsParent);

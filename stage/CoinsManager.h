@@ -6,7 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // The coin factory of a stage: splits a money value into coins of three denominations, creates and
 // throws them, keeps every coin and every thrown power-up item under two holder objects, and

@@ -108,7 +108,7 @@ void GameStatus::ClearEvents() {
 }
 
 void GameStatus::Describe(engine::TypeBuilder& b) {
-    b.Field("PercentTowerSell", &GameStatus::PercentTowerSell, 0.75f);
+    b.Field("PercentTowerSell", &GameStatus::PercentTowerSell);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 #include "powerups/PowerUpStage.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 class Coin;
 class GubboBot2;

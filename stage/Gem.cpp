@@ -45,8 +45,8 @@ float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
 } // namespace
 
 void Gem::Describe(engine::TypeBuilder& b) {
-    b.Field("TimeFlyToPool", &Gem::TimeFlyToPool, 1.0f);
-    b.Field("BSRadius", &Gem::BSRadius, 0.7f);
+    b.Field("TimeFlyToPool", &Gem::TimeFlyToPool);
+    b.Field("BSRadius", &Gem::BSRadius);
     b.Message("EvMouseLBClick", &Gem::EvMouseLBClick);
 }
 

@@ -32,36 +32,35 @@ bool Acts() {
 } // namespace
 
 void GemLikeCoin::PrivateData::DescribeRecord(engine::RecordBuilder<PrivateData>& b) {
-    const PrivateData d;
-    b.Field("m_fFlyTimer", &PrivateData::m_fFlyTimer, d.m_fFlyTimer);
-    b.Field("m_ActiveTime", &PrivateData::m_ActiveTime, d.m_ActiveTime);
-    b.Field("m_fCurrFallDist", &PrivateData::m_fCurrFallDist, d.m_fCurrFallDist);
-    b.Field("m_fCurrFlyAmplitude", &PrivateData::m_fCurrFlyAmplitude, d.m_fCurrFlyAmplitude);
-    b.Field("m_fCoinScale", &PrivateData::m_fCoinScale, d.m_fCoinScale);
-    b.Field("m_fScaleOutTime", &PrivateData::m_fScaleOutTime, d.m_fScaleOutTime);
-    b.Field("m_vFIDestPos", &PrivateData::m_vFIDestPos, d.m_vFIDestPos);
-    b.Field("m_vFIStartPos", &PrivateData::m_vFIStartPos, d.m_vFIStartPos);
-    b.Field("m_vVecUp", &PrivateData::m_vVecUp, d.m_vVecUp);
-    b.Field("m_vVecUpShadow", &PrivateData::m_vVecUpShadow, d.m_vVecUpShadow);
-    b.Field("m_vVecShadow", &PrivateData::m_vVecShadow, d.m_vVecShadow);
-    b.Field("m_vBottomRightlevelBound", &PrivateData::m_vBottomRightlevelBound, d.m_vBottomRightlevelBound);
-    b.Field("m_vPosition", &PrivateData::m_vPosition, d.m_vPosition);
-    b.Field("m_eCoinState", &PrivateData::m_eCoinState, d.m_eCoinState);
+    b.Field("m_fFlyTimer", &PrivateData::m_fFlyTimer);
+    b.Field("m_ActiveTime", &PrivateData::m_ActiveTime);
+    b.Field("m_fCurrFallDist", &PrivateData::m_fCurrFallDist);
+    b.Field("m_fCurrFlyAmplitude", &PrivateData::m_fCurrFlyAmplitude);
+    b.Field("m_fCoinScale", &PrivateData::m_fCoinScale);
+    b.Field("m_fScaleOutTime", &PrivateData::m_fScaleOutTime);
+    b.Field("m_vFIDestPos", &PrivateData::m_vFIDestPos);
+    b.Field("m_vFIStartPos", &PrivateData::m_vFIStartPos);
+    b.Field("m_vVecUp", &PrivateData::m_vVecUp);
+    b.Field("m_vVecUpShadow", &PrivateData::m_vVecUpShadow);
+    b.Field("m_vVecShadow", &PrivateData::m_vVecShadow);
+    b.Field("m_vBottomRightlevelBound", &PrivateData::m_vBottomRightlevelBound);
+    b.Field("m_vPosition", &PrivateData::m_vPosition);
+    b.Field("m_eCoinState", &PrivateData::m_eCoinState);
 }
 
 void GemLikeCoin::Describe(engine::TypeBuilder& b) {
-    b.Field("ActiveTime", &GemLikeCoin::ActiveTime, 10.0f);
-    b.Field("MinThrowDist", &GemLikeCoin::MinThrowDist, 0.25f);
-    b.Field("MaxThrowDist", &GemLikeCoin::MaxThrowDist, 0.4f);
-    b.Field("FlyTime", &GemLikeCoin::FlyTime, 1.0f);
-    b.Field("_MaxFlyTime", &GemLikeCoin::_MaxFlyTime, 1.0f);
-    b.Field("FlyAmplitude", &GemLikeCoin::FlyAmplitude, 2.0f);
-    b.Field("FallDist", &GemLikeCoin::FallDist, 0.05f);
-    b.Field("DampingFallDist", &GemLikeCoin::DampingFallDist, 0.9f);
-    b.Field("MinFallDist", &GemLikeCoin::MinFallDist, 0.2f);
-    b.Field("_ShadowSpriteId", &GemLikeCoin::_ShadowSpriteId, 24);
-    b.Field("_OffsetFromBottomScreen", &GemLikeCoin::_OffsetFromBottomScreen, 1.5f);
-    b.Field("_ScaleOutTime", &GemLikeCoin::_ScaleOutTime, 0.5f);
+    b.Field("ActiveTime", &GemLikeCoin::ActiveTime);
+    b.Field("MinThrowDist", &GemLikeCoin::MinThrowDist);
+    b.Field("MaxThrowDist", &GemLikeCoin::MaxThrowDist);
+    b.Field("FlyTime", &GemLikeCoin::FlyTime);
+    b.Field("_MaxFlyTime", &GemLikeCoin::_MaxFlyTime);
+    b.Field("FlyAmplitude", &GemLikeCoin::FlyAmplitude);
+    b.Field("FallDist", &GemLikeCoin::FallDist);
+    b.Field("DampingFallDist", &GemLikeCoin::DampingFallDist);
+    b.Field("MinFallDist", &GemLikeCoin::MinFallDist);
+    b.Field("_ShadowSpriteId", &GemLikeCoin::_ShadowSpriteId);
+    b.Field("_OffsetFromBottomScreen", &GemLikeCoin::_OffsetFromBottomScreen);
+    b.Field("_ScaleOutTime", &GemLikeCoin::_ScaleOutTime);
     b.Message("EvMouseLBClick", &GemLikeCoin::EvMouseLBClick);
     b.Message("LoadCoin", &GemLikeCoin::LoadCoin);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/math/Vector3.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 class Monster;
 

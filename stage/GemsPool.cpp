@@ -52,12 +52,12 @@ Gem* GemsPool::PoolSlot::COGem() const { return m_COGem.Get(); }
 
 void GemsPool::Describe(engine::TypeBuilder& b) {
     b.Field("PoolGem", &GemsPool::PoolGem);
-    b.Field("GemsNum", &GemsPool::GemsNum, kDefaultGemsNum);
-    b.Field("PoolRadius", &GemsPool::PoolRadius, 1.0f);
-    b.Field("MaxAmplitudeFlow", &GemsPool::MaxAmplitudeFlow, 0.1f);
-    b.Field("TimeFlow", &GemsPool::TimeFlow, 2.0f);
-    b.Field("TextFlowAmplitude", &GemsPool::TextFlowAmplitude, 0.1f);
-    b.Field("BSRadius", &GemsPool::BSRadius, 0.5f);
+    b.Field("GemsNum", &GemsPool::GemsNum);
+    b.Field("PoolRadius", &GemsPool::PoolRadius);
+    b.Field("MaxAmplitudeFlow", &GemsPool::MaxAmplitudeFlow);
+    b.Field("TimeFlow", &GemsPool::TimeFlow);
+    b.Field("TextFlowAmplitude", &GemsPool::TextFlowAmplitude);
+    b.Field("BSRadius", &GemsPool::BSRadius);
     b.Field("_SfxGemsTaken", &GemsPool::_SfxGemsTaken);
 }
 

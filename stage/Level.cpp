@@ -56,12 +56,12 @@ constexpr int kClearSaveOpenStageNr = 11;
 } // namespace
 
 void Level::Describe(engine::TypeBuilder& b) {
-    b.Field("initLife", &Level::initLife, kDefaultInitLife);
-    b.Field("initMoney", &Level::initMoney, kDefaultInitMoney);
-    b.Field("Difficult", &Level::Difficult, EASY);
-    b.Field("m_fDifficultEasy", &Level::m_fDifficultEasy, 1.0f);
-    b.Field("m_fDifficultMedium", &Level::m_fDifficultMedium, 1.5f);
-    b.Field("m_fDifficultHard", &Level::m_fDifficultHard, 2.0f);
+    b.Field("initLife", &Level::initLife);
+    b.Field("initMoney", &Level::initMoney);
+    b.Field("Difficult", &Level::Difficult);
+    b.Field("m_fDifficultEasy", &Level::m_fDifficultEasy);
+    b.Field("m_fDifficultMedium", &Level::m_fDifficultMedium);
+    b.Field("m_fDifficultHard", &Level::m_fDifficultHard);
     b.Field("defaultWavePathIn", &Level::defaultWavePathIn);
     b.Field("defaultWavePathOut", &Level::defaultWavePathOut);
     b.Field("defaultMonstersPath", &Level::defaultMonstersPath);

@@ -14,7 +14,7 @@
 #include "frontend/PlanetStageIcon.h"
 #include "gui/CameraStageEnter.h"
 #include "gui/Drag.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 class GemsPool;
 

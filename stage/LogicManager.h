@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 
 // The logic clock of a stage. Every frame it settles the speed factor, works out the logic step
 // time, runs as many logic sub-steps as the speed factor (each updates all monsters, then raises

@@ -7,19 +7,10 @@
 #include "stage/GemLikeCoin.h"
 #include "stage/GemsPool.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterStageEconomyTypes() {
-    Register<CoinsManager>("CoinsManager");
-    Register<Coin>("Coin");
-    Register<GemsPool>("GemsPool");
-    Register<Gem>("Gem");
-    Register<GemLikeCoin>("GemLikeCoin");
+    engine::ComponentRegistry::Register<CoinsManager>("CoinsManager");
+    engine::ComponentRegistry::Register<Coin>("Coin");
+    engine::ComponentRegistry::Register<GemsPool>("GemsPool");
+    engine::ComponentRegistry::Register<Gem>("Gem");
+    engine::ComponentRegistry::Register<GemLikeCoin>("GemLikeCoin");
 }

@@ -9,21 +9,12 @@
 #include "stage/GameStatusEndless.h"
 #include "stage/GameStatusTutorial.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterStageTypes() {
-    Register<LogicManager>("LogicManager");
-    Register<Level>("Level");
-    Register<GameStatus>("GameStatus");
-    Register<GameStatusBonusStage>("GameStatusBonusStage");
-    Register<GameStatusChristmas>("GameStatusChristmas");
-    Register<GameStatusEndless>("GameStatusEndless");
-    Register<GameStatusTutorial>("GameStatusTutorial");
+    engine::ComponentRegistry::Register<LogicManager>("LogicManager");
+    engine::ComponentRegistry::Register<Level>("Level");
+    engine::ComponentRegistry::Register<GameStatus>("GameStatus");
+    engine::ComponentRegistry::Register<GameStatusBonusStage>("GameStatusBonusStage");
+    engine::ComponentRegistry::Register<GameStatusChristmas>("GameStatusChristmas");
+    engine::ComponentRegistry::Register<GameStatusEndless>("GameStatusEndless");
+    engine::ComponentRegistry::Register<GameStatusTutorial>("GameStatusTutorial");
 }

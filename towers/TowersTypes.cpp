@@ -5,17 +5,8 @@
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
 
-namespace {
-
-template <class T>
-void Register(const char* name) {
-    if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name);
-}
-
-} // namespace
-
 void RegisterTowersTypes() {
-    Register<Tower>("Tower");
-    Register<TowerManager>("TowerManager");
-    Register<TowerPlaceManager>("TowerPlaceManager");
+    engine::ComponentRegistry::Register<Tower>("Tower");
+    engine::ComponentRegistry::Register<TowerManager>("TowerManager");
+    engine::ComponentRegistry::Register<TowerPlaceManager>("TowerPlaceManager");
 }

@@ -48,13 +48,13 @@ const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
 
 void AudioSource::Describe(TypeBuilder& b) {
     b.Field("clip", &AudioSource::m_clip);
-    b.Field("volume", &AudioSource::m_volume, 1.0f);
-    b.Field("pitch", &AudioSource::m_pitch, 1.0f);
-    b.Field("loop", &AudioSource::m_loop, false);
-    b.Field("playOnAwake", &AudioSource::m_playOnAwake, true);
-    b.Field("mute", &AudioSource::m_mute, false);
-    b.Field("spatialBlend", &AudioSource::m_spatialBlend, 0.0f);
-    b.Field("maxDistance", &AudioSource::m_maxDistance, 500.0f);
+    b.Field("volume", &AudioSource::m_volume);
+    b.Field("pitch", &AudioSource::m_pitch);
+    b.Field("loop", &AudioSource::m_loop);
+    b.Field("playOnAwake", &AudioSource::m_playOnAwake);
+    b.Field("mute", &AudioSource::m_mute);
+    b.Field("spatialBlend", &AudioSource::m_spatialBlend);
+    b.Field("maxDistance", &AudioSource::m_maxDistance);
 }
 
 void AudioSource::Awake() {

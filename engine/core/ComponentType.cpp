@@ -22,11 +22,19 @@ const RoutineInfo* ComponentType::FindRoutine(std::string_view n) const {
 }
 
 bool ComponentRegistry::Add(const std::string& name, ComponentType* type) {
-    auto [it, inserted] = Types().emplace(name, type);
-    if (!inserted && it->second != type) {
-        Log::Error("component type '" + name + "' is registered twice");
+    auto it = Types().find(name);
+    if (it != Types().end()) {
+        if (it->second == type) return true;
+        Log::Error("component type '" + name + "' is registered twice: the second class is refused");
         return false;
     }
+    if (!type->name.empty() && type->name != name) {
+        Log::Error("component type '" + name + "' is refused: its class is already registered as '" +
+                   type->name + "'");
+        return false;
+    }
+    type->name = name;
+    Types().emplace(name, type);
     return true;
 }
 

@@ -53,17 +53,12 @@ public:
         m_type.executionOrder = order;
         return *this;
     }
+    // A designer-set field: its key in data and its member. The member's initializer in the class
+    // is the field's default (a derived class that wants another default sets it in its
+    // constructor).
     template <class C, class M>
     TypeBuilder& Field(std::string name, M C::*member) {
-        AddField<C, M>(std::move(name), member, nullptr);
-        return *this;
-    }
-    template <class C, class M, class D>
-    TypeBuilder& Field(std::string name, M C::*member, D def) {
-        M value = static_cast<M>(def);
-        AddField<C, M>(std::move(name), member, [member, value](void* owner) {
-            static_cast<C*>(static_cast<Component*>(owner))->*member = value;
-        });
+        AddField<C, M>(std::move(name), member);
         return *this;
     }
 
@@ -102,7 +97,7 @@ public:
 
 private:
     template <class C, class M>
-    void AddField(std::string name, M C::*member, std::function<void(void*)> setDefault) {
+    void AddField(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<Component, C>);
         FieldInfo f;
         f.name = std::move(name);
@@ -110,7 +105,6 @@ private:
         f.address = [member](void* owner) -> void* {
             return &(static_cast<C*>(static_cast<Component*>(owner))->*member);
         };
-        f.setDefault = std::move(setDefault);
         m_type.fields.Add(std::move(f));
     }
     void Put(const std::string& name, std::function<bool(Component*, const MessageArg&, std::string&)> call) {
@@ -142,14 +136,15 @@ ComponentType& TypeOf() {
 }
 
 // Component classes known by data name. Each subsystem registers its types from one function
-// called by the program and by the tests; a duplicate name is an error naming it.
+// called by the program and by the tests, so registering a class again under its own name does
+// nothing. A name already taken by another class, or a second name for a class, is refused with
+// an error naming both; the first registration stays.
 class ComponentRegistry {
 public:
+    // True when `name` now names T.
     template <class T>
     static bool Register(const std::string& name) {
-        ComponentType& t = TypeOf<T>();
-        if (t.name.empty()) t.name = name;
-        return Add(name, &t);
+        return Add(name, &TypeOf<T>());
     }
     static const ComponentType* Find(std::string_view name);
     static std::vector<std::string> Names();

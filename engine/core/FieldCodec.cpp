@@ -19,11 +19,6 @@ void FieldTable::Add(FieldInfo info) {
     m_fields.push_back(std::move(info));
 }
 
-void FieldTable::ApplyDefaults(void* owner) const {
-    for (const FieldInfo& f : m_fields)
-        if (f.setDefault) f.setDefault(owner);
-}
-
 void FieldTable::Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
                       const std::function<void(const std::string&, const std::string&)>& onError,
                       const std::vector<std::string>& ignoredKeys) const {

@@ -44,8 +44,6 @@ struct FieldInfo {
     const FieldCodec* codec = nullptr;
     // From the owner (as passed to the table) to the member's address.
     std::function<void*(void* owner)> address;
-    // Sets the declared default on a fresh owner; null when the in-class value is the default.
-    std::function<void(void* owner)> setDefault;
 };
 
 // Types that describe their fields for records: `static void DescribeRecord(RecordBuilder<T>&)`.
@@ -175,7 +173,6 @@ public:
         const FieldCodec& inner = CodecFor<E>();
         for (size_t i = 0; i < j.size(); ++i) {
             E e{};
-            if constexpr (DescribedRecord<E>) RecordBuilder<E>::ApplyDefaults(e);
             std::string err;
             if (!inner.Read(j[i], &e, ctx, err)) {
                 error = "[" + std::to_string(i) + "]: " + err;
@@ -281,7 +278,6 @@ public:
     const std::vector<FieldInfo>& fields() const { return m_fields; }
     const FieldInfo* Find(std::string_view name) const;
     void Add(FieldInfo info);
-    void ApplyDefaults(void* owner) const;
     // Reads every key of an object: unknown keys and bad values are reported through `onError`
     // (key, message) and leave the default in place.
     void Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
@@ -299,15 +295,10 @@ class RecordBuilder {
 public:
     explicit RecordBuilder(FieldTable& table) : m_table(table) {}
 
+    // A field: its key and its member; the member's initializer in R is the default.
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member) {
-        Add<M>(std::move(name), member, nullptr);
-        return *this;
-    }
-    template <class M, class D>
-    RecordBuilder& Field(std::string name, M R::*member, D def) {
-        M value = static_cast<M>(def);
-        Add<M>(std::move(name), member, [member, value](void* owner) { static_cast<R*>(owner)->*member = value; });
+        Add<M>(std::move(name), member);
         return *this;
     }
 
@@ -320,16 +311,14 @@ public:
         }();
         return table;
     }
-    static void ApplyDefaults(R& r) { Table().ApplyDefaults(&r); }
 
 private:
     template <class M>
-    void Add(std::string name, M R::*member, std::function<void(void*)> setDefault) {
+    void Add(std::string name, M R::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.codec = &CodecFor<M>();
         f.address = [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); };
-        f.setDefault = std::move(setDefault);
         m_table.Add(std::move(f));
     }
     FieldTable& m_table;

@@ -81,7 +81,6 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     Component* raw = c.get();
     raw->m_gameObject = this;
     raw->m_type = type;
-    type->fields.ApplyDefaults(static_cast<Component*>(raw));
     m_components.push_back(std::move(c));
     if (m_world) m_world->Register(raw);
 }

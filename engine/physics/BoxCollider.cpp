@@ -19,8 +19,8 @@ Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fab
 
 void BoxCollider::Describe(TypeBuilder& b) {
     Collider::Describe(b);
-    b.Field("center", &BoxCollider::m_center, Vector3::Zero());
-    b.Field("size", &BoxCollider::m_size, Vector3::One());
+    b.Field("center", &BoxCollider::m_center);
+    b.Field("size", &BoxCollider::m_size);
 }
 
 OrientedBox BoxCollider::worldBox() const {

@@ -10,7 +10,7 @@ Collider::~Collider() {
     if (m_registered) Physics::Unregister(*this);
 }
 
-void Collider::Describe(TypeBuilder& b) { b.Field("isTrigger", &Collider::m_isTrigger, false); }
+void Collider::Describe(TypeBuilder& b) { b.Field("isTrigger", &Collider::m_isTrigger); }
 
 bool Collider::IsLive() const { return !IsDestroying() && isActiveAndEnabled(); }
 

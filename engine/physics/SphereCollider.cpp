@@ -9,8 +9,8 @@ namespace engine {
 
 void SphereCollider::Describe(TypeBuilder& b) {
     Collider::Describe(b);
-    b.Field("center", &SphereCollider::m_center, Vector3::Zero());
-    b.Field("radius", &SphereCollider::m_radius, kDefaultRadius);
+    b.Field("center", &SphereCollider::m_center);
+    b.Field("radius", &SphereCollider::m_radius);
 }
 
 Vector3 SphereCollider::worldCenter() const { return transform()->TransformPoint(m_center); }

@@ -18,13 +18,13 @@ float SafeDepth(float z) {
 } // namespace
 
 void Camera::Describe(TypeBuilder& b) {
-    b.Field("orthographic", &Camera::orthographic, false);
-    b.Field("orthographicSize", &Camera::orthographicSize, kDefaultOrthographicSize);
-    b.Field("fieldOfView", &Camera::fieldOfView, kDefaultFieldOfView);
-    b.Field("nearClipPlane", &Camera::nearClipPlane, kDefaultNear);
-    b.Field("farClipPlane", &Camera::farClipPlane, kDefaultFar);
-    b.Field("depth", &Camera::depth, 0.0f);
-    b.Field("cullingMask", &Camera::cullingMask, kEverything);
+    b.Field("orthographic", &Camera::orthographic);
+    b.Field("orthographicSize", &Camera::orthographicSize);
+    b.Field("fieldOfView", &Camera::fieldOfView);
+    b.Field("nearClipPlane", &Camera::nearClipPlane);
+    b.Field("farClipPlane", &Camera::farClipPlane);
+    b.Field("depth", &Camera::depth);
+    b.Field("cullingMask", &Camera::cullingMask);
     b.Field("clearFlags", &Camera::clearFlags);
     b.Field("backgroundColor", &Camera::backgroundColor);
     b.Field("rect", &Camera::m_rect);

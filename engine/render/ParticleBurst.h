@@ -10,8 +10,8 @@ struct ParticleBurst {
     int count = 0;
 
     static void DescribeRecord(RecordBuilder<ParticleBurst>& b) {
-        b.Field("time", &ParticleBurst::time, 0.0f);
-        b.Field("count", &ParticleBurst::count, 0);
+        b.Field("time", &ParticleBurst::time);
+        b.Field("count", &ParticleBurst::count);
     }
 };
 

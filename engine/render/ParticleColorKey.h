@@ -11,8 +11,8 @@ struct ParticleColorKey {
     Color color = Color::White();
 
     static void DescribeRecord(RecordBuilder<ParticleColorKey>& b) {
-        b.Field("time", &ParticleColorKey::time, 0.0f);
-        b.Field("color", &ParticleColorKey::color, Color::White());
+        b.Field("time", &ParticleColorKey::time);
+        b.Field("color", &ParticleColorKey::color);
     }
 };
 

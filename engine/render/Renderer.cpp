@@ -9,7 +9,7 @@ namespace engine {
 void Renderer::Describe(TypeBuilder& b) {
     b.Field("material", &Renderer::m_materialField);
     b.Field("materials", &Renderer::m_materials);
-    b.Field("sortingOrder", &Renderer::m_sortingOrder, 0);
+    b.Field("sortingOrder", &Renderer::m_sortingOrder);
 }
 
 Renderer::Renderer() { RenderRegistry::Add(this); }

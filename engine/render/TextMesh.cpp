@@ -14,15 +14,15 @@ void TextMesh::Describe(TypeBuilder& b) {
     Renderer::Describe(b);
     b.Field("text", &TextMesh::m_text);
     b.Field("font", &TextMesh::m_font);
-    b.Field("fontSize", &TextMesh::m_fontSize, 0);
-    b.Field("characterSize", &TextMesh::m_characterSize, 1.0f);
-    b.Field("lineSpacing", &TextMesh::m_lineSpacing, 1.0f);
-    b.Field("anchor", &TextMesh::m_anchor, TextAnchor::UpperLeft);
-    b.Field("alignment", &TextMesh::m_alignment, TextAlignment::Left);
-    b.Field("tabSize", &TextMesh::m_tabSize, kDefaultTabSize);
+    b.Field("fontSize", &TextMesh::m_fontSize);
+    b.Field("characterSize", &TextMesh::m_characterSize);
+    b.Field("lineSpacing", &TextMesh::m_lineSpacing);
+    b.Field("anchor", &TextMesh::m_anchor);
+    b.Field("alignment", &TextMesh::m_alignment);
+    b.Field("tabSize", &TextMesh::m_tabSize);
     b.Field("color", &TextMesh::m_color);
-    b.Field("richText", &TextMesh::m_richText, false);
-    b.Field("offsetZ", &TextMesh::m_offsetZ, 0.0f);
+    b.Field("richText", &TextMesh::m_richText);
+    b.Field("offsetZ", &TextMesh::m_offsetZ);
 }
 
 TextMesh::TextMesh() : m_mesh(std::make_shared<Mesh>("TextMesh")) {}

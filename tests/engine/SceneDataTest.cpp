@@ -27,7 +27,7 @@ public:
     void Text(std::string t) { lastText = std::move(t); }
 
     static void Describe(TypeBuilder& b) {
-        b.Field("speed", &Probe::speed, 1.0f);
+        b.Field("speed", &Probe::speed);
         b.Field("label", &Probe::label);
         b.Field("counts", &Probe::counts);
         b.Field("offset", &Probe::offset);

@@ -74,8 +74,7 @@ protected:
         RegisterStageTypes();
         RegisterStageEconomyTypes();
         RegisterMonstersTypes();
-        if (!engine::ComponentRegistry::Find("MyProgressBar"))
-            engine::ComponentRegistry::Register<MyProgressBar>("MyProgressBar");
+        engine::ComponentRegistry::Register<MyProgressBar>("MyProgressBar");
         world.SetContentRoot(GEMRING_TEST_CONTENT);
         ResetClassState();
         engine::Random::InitState(20240611u);

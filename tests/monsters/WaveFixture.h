@@ -100,9 +100,9 @@ public:
     float _Power = 0.5f;
     float _Chance = 0.5f;
     static void Describe(engine::TypeBuilder& b) {
-        b.Field("_Range", &WaveTestTurret::_Range, 1.5f);
-        b.Field("_Power", &WaveTestTurret::_Power, 0.5f);
-        b.Field("_Chance", &WaveTestTurret::_Chance, 0.5f);
+        b.Field("_Range", &WaveTestTurret::_Range);
+        b.Field("_Power", &WaveTestTurret::_Power);
+        b.Field("_Chance", &WaveTestTurret::_Chance);
     }
     void Start() override { LogicManager::EventLogicUpdate += engine::Callback<>(this, &WaveTestTurret::Step); }
     void OnDestroy() override { LogicManager::EventLogicUpdate -= engine::Callback<>(this, &WaveTestTurret::Step); }
@@ -123,7 +123,7 @@ private:
 class WaveTestRing : public engine::Component {
 public:
     float _Range = 0.8f;
-    static void Describe(engine::TypeBuilder& b) { b.Field("_Range", &WaveTestRing::_Range, 0.8f); }
+    static void Describe(engine::TypeBuilder& b) { b.Field("_Range", &WaveTestRing::_Range); }
     void Start() override { LogicManager::EventLogicUpdate += engine::Callback<>(this, &WaveTestRing::Step); }
     void OnDestroy() override { LogicManager::EventLogicUpdate -= engine::Callback<>(this, &WaveTestRing::Step); }
     void Step() {
@@ -211,11 +211,9 @@ protected:
         RegisterEffectsTypes();
         RegisterMonstersTypes();
         RegisterWavesTypes();
-        if (!engine::ComponentRegistry::Find("WaveTestTurret")) {
-            engine::ComponentRegistry::Register<WaveTestTurret>("WaveTestTurret");
-            engine::ComponentRegistry::Register<WaveTestRing>("WaveTestRing");
-            engine::ComponentRegistry::Register<WaveTestStatus>("WaveTestStatus");
-        }
+        engine::ComponentRegistry::Register<WaveTestTurret>("WaveTestTurret");
+        engine::ComponentRegistry::Register<WaveTestRing>("WaveTestRing");
+        engine::ComponentRegistry::Register<WaveTestStatus>("WaveTestStatus");
         FreshWorld(1);
     }
     ~WaveStageTest() override {

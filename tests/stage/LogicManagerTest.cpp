@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Callback.h"
-#include "stage/Delegate.h"
+#include "foundation/Delegate.h"
 #include "tests/stage/StageFixture.h"
 
 using namespace stage_test;
