@@ -337,6 +337,13 @@ void Level::UnlockThings(PlanetStageIcon::EStageStatus status) {
         if (status == PlanetStageIcon::STAGE_STATE_AVAILABLE)
             if (KWAchievements* achievements = KWAchievements::singleton()) achievements->EvFinishedAllStages();
     }
+    // The encyclopedia unlocks are listed by stage number; a stage outside the table has none.
+    if (!StagesNames::IsStageExist(m_nStageNr)) {
+        engine::Log::Error("Level: the stage \"" + m_strStageName +
+                               "\" is not in the stage table; its encyclopedia unlocks are skipped",
+                           gameObject());
+        return;
+    }
     if (const std::vector<std::string>* ids = StagesNames::GetUnlockDurevurido(m_nStageNr))
         for (const std::string& id : *ids) PlayerPrefsWrapper::SetIntSecure("Durevurido" + id, 1);
 }

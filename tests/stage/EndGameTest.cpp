@@ -258,3 +258,22 @@ TEST_F(EndGameTest, FirstWinSendsTheAnalyticsEventsAndLaterWinsNone) {
     EXPECT_EQ(level->StageState(), Level::END_GAME);
     EXPECT_EQ(AnalyticsService::Events().size(), 2u);
 }
+
+// A won stage the stage table does not hold still ends: records under its file name, the managers
+// stopped, the results shown; what needs a stage number is skipped with a logged error.
+TEST_F(EndGameTest, WonStageMissingFromTheStageTableStillEnds) {
+    BuildOptions o;
+    o.stageName = "Stage9.9";
+    engine::LogCapture log;
+    GameStatus* s = BuildStage(o);
+    ASSERT_EQ(level->StageNr(), 0);
+    SetUpExample(s);
+    g_calls.clear();
+    log.Clear();
+    ASSERT_NO_THROW(s->EndGame());
+    EXPECT_EQ(SecureInt("Stage9.9HiScore"), 1236);
+    EXPECT_EQ(SecureInt("Stage9.9State"), PlanetStageIcon::STAGE_STATE_COMPLETED);
+    for (const char* call : {"coins end", "pool end", "waves end", "towers end", "monsters end", "results"})
+        EXPECT_TRUE(Called(call)) << call;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Stage9.9"), 1);
+}
