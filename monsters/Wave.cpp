@@ -16,6 +16,7 @@
 #include "monsters/BigDaddyData.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/MonsterOutAngle.h"
+#include "monsters/RandPathSet.h"
 #include "monsters/RNS.h"
 #include "monsters/WaveManager.h"
 #include "stage/GameStatus.h"
@@ -589,6 +590,8 @@ void Wave::SkipMonster() {
     CountOut();
 }
 
+void Wave::ArmBoss(Monster* boss) { boss->SetExtraArmor(1.0f + ExtraMonstersInWave()); }
+
 void Wave::SpawnMonster(bool bIsBoss, float fDeltaTime) {
     Monster* monster = MakeMonster(bIsBoss);
     if (!monster) {
@@ -596,7 +599,7 @@ void Wave::SpawnMonster(bool bIsBoss, float fDeltaTime) {
         return;
     }
     if (bIsBoss) {
-        monster->SetExtraArmor(1.0f + ExtraMonstersInWave());
+        ArmBoss(monster);
     } else if (MonsterOutAngle* jump = CurrentSubWave().COMonsterOutAngle()) {
         monster->InitEnterData(jump->ForceAndAnge());
     }
@@ -704,6 +707,17 @@ Monster* Wave::CreateMonsterAndLoadData(const Monster::PrivateData& data, const 
     if (!tmpl || !manager) {
         engine::Log::Error("Wave " + name() + ": the saved monster \"" + key + "\" has no template or monster manager",
                            gameObject());
+        CountOut();
+        return nullptr;
+    }
+    // A monster must walk a path of this stage; one whose path is unknown is not brought back (and
+    // no longer counts as the wave's, so the wave can still end).
+    engine::GameObject* path = data.m_strPathName.empty() ? nullptr : engine::World::Current().Find(data.m_strPathName);
+    if (!RandPathSet::FindSpline(path)) {
+        engine::Log::Error("Wave " + name() + ": the saved monster \"" + key + "\" walks the path \"" +
+                               data.m_strPathName + "\", which the stage has not; it is skipped",
+                           gameObject());
+        CountOut();
         return nullptr;
     }
     engine::GameObject* go = engine::World::Current().Instantiate(
@@ -717,6 +731,7 @@ Monster* Wave::CreateMonsterAndLoadData(const Monster::PrivateData& data, const 
     monster->SetParentWave(this);
     const Level* level = Level::instance.Get();
     monster->SetExtraArmor((data.m_bIsBoss ? BossArmorScaleParam : 1.0f) * (level ? level->GetMonstersExtraArmor() : 1.0f));
+    if (data.m_bIsBoss) ArmBoss(monster);
     monster->Load(key, data);
     m_PrivateData.m_nTotalMonstersSpawned += 1;
     return monster;

@@ -194,6 +194,9 @@ public:
     virtual void SpawnMonster(bool bIsBoss, float fDeltaTime);
     // The carrier is put at the start of the leave spline.
     virtual void InitLeavingPortal();
+    // The boss's armour beyond the level factor: times 1 + the wave manager's extra-monster
+    // factor. Applied to an emitted boss and to one restored from a snapshot alike.
+    virtual void ArmBoss(Monster* boss);
 
     // ---- operations ----
     // timer = WaitTimeToMove, state WAVE_WAITING.

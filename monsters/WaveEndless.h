@@ -10,4 +10,6 @@ public:
 
     void InitNumMonsterInWaves() override;
     void SpawnMonster(bool bIsBoss, float fDeltaTime) override;
+    // Nothing: the endless stage's boss keeps the level factor alone.
+    void ArmBoss(Monster* boss) override { (void)boss; }
 };

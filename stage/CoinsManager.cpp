@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "stage/Coin.h"
@@ -16,7 +17,7 @@ namespace {
 // Coins of one denomination for the value: none below two units, else all but one unit.
 int CoinsOf(float value, float unit) {
     if (unit <= 0.0f || value < 2.0f * unit) return 0;
-    return static_cast<int>(std::trunc(value / unit)) - 1;
+    return engine::Mathf::TruncToInt(value / unit) - 1;
 }
 
 // The children of the holder, last first (a copy, since destroying may change the list).
@@ -48,7 +49,7 @@ float CoinsManager::CreateCoins(const engine::Vector3& vPos, const engine::Vecto
     v -= static_cast<float>(large) * _CoinMaxValue2;
     const int medium = CoinsOf(v, _CoinMaxValue);
     v -= static_cast<float>(medium) * _CoinMaxValue;
-    const int small = _CoinValue > 0.0f && v > 0.0f ? static_cast<int>(std::trunc(v / _CoinValue)) : 0;
+    const int small = _CoinValue > 0.0f && v > 0.0f ? engine::Mathf::TruncToInt(v / _CoinValue) : 0;
 
     // Only coins that were made count as placed; what could not be made stays with the caller.
     float placed = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "debug/Console.h"
 #include "debug/GubboBot2.h"
@@ -11,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/Preferences.h"
+#include "foundation/GubboPrefs.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/SoundManager.h"
@@ -354,7 +357,7 @@ void GameStatus::CalcFinalScore(bool fullLivesAfterCoins, bool scoreGems) {
     const TowerManager* towers = TowerManager::instance.Get();
     const float towersValue = towers ? towers->GetAllTowersValue() : 0.0f;
     d.m_nPointsTowers = engine::Mathf::RoundToInt(towersValue * POINTS_PERCENT_TOWERS);
-    d.m_nPointsCoins = static_cast<int>(std::trunc(d.m_fCurrentMoney)) * POINTS_FOR_COINS;
+    d.m_nPointsCoins = engine::Mathf::TruncToInt(d.m_fCurrentMoney) * POINTS_FOR_COINS;
     if (fullLivesAfterCoins) SetLives(InitLife());
     if (!scoreGems) d.m_nPointsGems = 0;
 
@@ -485,7 +488,7 @@ void GameStatus::EvBuyUpgradeTower(Tower* tower) {
 void GameStatus::EvSellTower(Tower* tower) {
     if (!tower) return;
     // The refund rounded to a multiple of 10, halves upward.
-    int v = static_cast<int>(std::trunc(static_cast<float>(tower->TotalCost()) * PercentTowerSell));
+    int v = engine::Mathf::TruncToInt(static_cast<float>(tower->TotalCost()) * PercentTowerSell);
     const int r = v % kSaleRoundingStep;
     if (r >= kSaleRoundUpFrom) v += kSaleRoundingStep;
     v -= r;
@@ -517,12 +520,66 @@ void GameStatus::EvWaveDestroid(Wave* coWave) {
 void GameStatus::EvForcedToEmitt(Wave* coWave) {
     if (!coWave) return;
     m_PrivateData.m_nPointsTime +=
-        static_cast<int>(std::trunc(coWave->EnteringTimeToReachEndPath() * static_cast<float>(POINTS_FOR_EXTRA_TIME)));
+        engine::Mathf::TruncToInt(coWave->EnteringTimeToReachEndPath() * static_cast<float>(POINTS_FOR_EXTRA_TIME));
 }
 
 void GameStatus::EvCameraZoomOutEnd() {
     if (Level* level = Level::instance.Get()) level->EvCameraZoomOutEnded();
     EventCameraZoomOutEnded.Invoke();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage snapshot
+
+void GameStatus::SaveGame() const { GubboPrefs::SaveObject(kGameStatusDataKey, &m_PrivateData); }
+
+namespace {
+// A stored float put into [lo, hi]: a value outside (or not finite) is logged naming the field.
+float BoundedStored(float v, float lo, float hi, const char* field, const engine::GameObject* ctx) {
+    if (std::isfinite(v) && v >= lo && v <= hi) return v;
+    const float bounded = std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+    engine::Log::Error(std::string("GameStatus snapshot: \"") + GameStatus::kGameStatusDataKey + "\" holds " + field +
+                           " = " + std::to_string(v) + ", outside " + std::to_string(lo) + ".." + std::to_string(hi) +
+                           "; " + std::to_string(bounded) + " is used",
+                       ctx);
+    return bounded;
+}
+} // namespace
+
+bool GameStatus::Load() {
+    std::optional<PrivateData> record = GubboPrefs::LoadObject<PrivateData>(kGameStatusDataKey);
+    if (!record) {
+        engine::Log::Error(std::string("GameStatus snapshot: no readable record under \"") + kGameStatusDataKey +
+                               "\"; the stage keeps its fresh numbers",
+                           gameObject());
+        return false;
+    }
+    PrivateData& r = *record;
+    const engine::GameObject* ctx = gameObject();
+    if (r.m_tNumTowers.size() != static_cast<size_t>(m_nMaxTypeTowers) ||
+        r.m_tNumMonsters.size() != static_cast<size_t>(m_nMaxTypeMonsters)) {
+        engine::Log::Error(std::string("GameStatus snapshot: the record under \"") + kGameStatusDataKey +
+                               "\" has tables of the wrong size; they are resized",
+                           ctx);
+        r.m_tNumTowers.resize(static_cast<size_t>(m_nMaxTypeTowers), 0);
+        r.m_tNumMonsters.resize(static_cast<size_t>(m_nMaxTypeMonsters), 0);
+    }
+    const int initLife = std::max(InitLife(), 0);
+    if (r.m_nCurrentLife < 0 || r.m_nCurrentLife > initLife) {
+        const int bounded = std::clamp(r.m_nCurrentLife, 0, initLife);
+        engine::Log::Error(std::string("GameStatus snapshot: \"") + kGameStatusDataKey + "\" holds m_nCurrentLife = " +
+                               std::to_string(r.m_nCurrentLife) + ", outside 0.." + std::to_string(initLife) + "; " +
+                               std::to_string(bounded) + " is used",
+                           ctx);
+        r.m_nCurrentLife = bounded;
+    }
+    r.m_fCurrentMoney = BoundedStored(r.m_fCurrentMoney, -kMaxMoney, kMaxMoney, "m_fCurrentMoney", ctx);
+    r.m_fDestMoney = BoundedStored(r.m_fDestMoney, -kMaxMoney, kMaxMoney, "m_fDestMoney", ctx);
+    r.m_fCoinValue = BoundedStored(r.m_fCoinValue, -kMaxMoney, kMaxMoney, "m_fCoinValue", ctx);
+    r.m_fTimeToDrawEndMenu =
+        BoundedStored(r.m_fTimeToDrawEndMenu, 0.0f, TIME_BEFORE_DRAW_END_MENU, "m_fTimeToDrawEndMenu", ctx);
+    m_PrivateData = std::move(r);
+    return true;
 }
 
 void GameStatus::EvGamePaused(bool bEnabled) { EventGamePaused.Invoke(bEnabled); }

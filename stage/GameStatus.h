@@ -42,6 +42,10 @@ public:
     static constexpr int m_nMaxTypeTowers = 3;
     static constexpr int kMaxSpeedUp = 99;
     static constexpr int kMaxFinishedGamesBonus = 3;
+    // A stage's money never goes beyond this either way; a stored value outside is bad data.
+    static constexpr float kMaxMoney = 1000000.0f;
+    // The secure key of the game status's record in a stage snapshot.
+    static constexpr const char* kGameStatusDataKey = "GameStatusData";
     // The shown money moves this share of the way to the money each logic step and snaps within 1.
     static constexpr float kShownMoneyEase = 0.1f;
     static constexpr float kShownMoneySnap = 1.0f;
@@ -187,6 +191,16 @@ public:
     void EvEndBonusStage();
     void EvPowerUpStarted(PowerUpStage::EPowerUp ePowerUp);
     void EvPowerUpEnded(PowerUpStage::EPowerUp ePowerUp);
+
+    // ---- stage snapshot ----
+    // Stores the whole record under "GameStatusData".
+    void SaveGame() const;
+    // Takes the record stored under "GameStatusData", bounded like anything read from storage:
+    // lives 0..the stage's initial lives, money values finite within +-kMaxMoney, the end delay
+    // 0..TIME_BEFORE_DRAW_END_MENU, the per-type tables at their fixed sizes; each value put back
+    // in range is logged. A missing or unreadable record is logged and the fresh numbers are
+    // kept: false.
+    bool Load();
 
     // ---- other operations ----
     // Adds money, doubled while the debug console's casual mode is on.

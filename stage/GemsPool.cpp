@@ -110,12 +110,12 @@ void GemsPool::Start() {
         if (const engine::GameObject* first = m_tPoolSlots.front().GOGem()) m_vBasicScale = first->transform()->localScale();
 
     const GameStatus* status = GameStatus::instance.Get();
-    m_nCurrentMoney = status ? static_cast<int>(status->CurrentMoney()) : 0;
+    m_nCurrentMoney = status ? engine::Mathf::TruncToInt(status->CurrentMoney()) : 0;
     if (engine::TextMesh* text = GetComponentInChildren<engine::TextMesh>()) {
         m_COTextNumWaves = text;
         m_vTextPos = text->transform()->position();
         m_pTextFlowData.m_fBasicZ = m_vTextPos.z;
-        text->SetText(std::to_string(status ? static_cast<int>(status->DestMoney()) : 0));
+        text->SetText(std::to_string(status ? engine::Mathf::TruncToInt(status->DestMoney()) : 0));
     }
     if (const engine::Transform* fx = transform()->Find(kFxEndGameName))
         for (engine::ParticleSystem* ps : fx->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
@@ -314,7 +314,7 @@ void GemsPool::UpdateTaking() {
 void GemsPool::UpdateFlow(float dt) {
     if (engine::TextMesh* text = m_COTextNumWaves.Get()) {
         if (const GameStatus* status = GameStatus::instance.Get()) {
-            const int money = static_cast<int>(status->DestMoney());
+            const int money = engine::Mathf::TruncToInt(status->DestMoney());
             if (money != m_nCurrentMoney) SetMoneyText(money);
         }
         m_pTextFlowData.m_fOffset = AdvancePhase(m_pTextFlowData.m_fOffset, m_fFlowSpeed * dt);

@@ -34,6 +34,7 @@
 #include "stage/CoinsManager.h"
 #include "stage/GameStatus.h"
 #include "stage/GemsPool.h"
+#include "stage/StageSnapshot.h"
 #include "towers/Tower.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
@@ -181,9 +182,15 @@ void Level::EvRestartStage() {
 
 void Level::EvLoadingScreenFadeOutEnd() {
     GameInput::SetIsActive(true);
-    if (PlayerPrefsWrapper::GetIntSecure("IsSaveGame", 0) != 0) {
-        EnablePauseMenu(true);
-        return;
+    const int saved = PlayerPrefsWrapper::GetIntSecure(StageSnapshot::kIsSaveGameKey, 0);
+    if (saved == 1 && CanLoadGame()) {
+        LoadGame();
+    } else if (saved != 0) {
+        engine::Log::Error(std::string("Level: the stored snapshot (\"") + StageSnapshot::kIsSaveGameKey + "\" = " +
+                               std::to_string(saved) + ") cannot be restored; it is dropped and the stage starts fresh",
+                           gameObject());
+        PlayerPrefsWrapper::DeleteKeySecure(StageSnapshot::kIsSaveGameKey);
+        PlayerPrefsWrapper::DeleteKeySecure(StageSnapshot::kSaveGameStageNameKey);
     }
     m_eStageState = MODE_NORMAL;
     if (CameraStageEnter* fly = m_COCameraStageEnter.Get()) fly->Enable(true);
@@ -373,4 +380,8 @@ void Level::ClearSave() {
     engine::Preferences::Get().Save();
 }
 
-void Level::SaveGame() { PlayerPrefsWrapper::SetIntSecure("IsSaveGame", 0); }
+void Level::SaveGame() { PlayerPrefsWrapper::SetIntSecure(StageSnapshot::kIsSaveGameKey, 0); }
+
+bool Level::CanLoadGame() const { return StageSnapshot::CanLoadGame(StageSnapshot::ForScene()); }
+
+void Level::LoadGame() { StageSnapshot::LoadGame(StageSnapshot::ForScene()); }

@@ -93,8 +93,11 @@ public:
     // MODE_NORMAL, the managers reset in their fixed order, EventGameRestart, the achievements'
     // stage tracking forgotten, the first wave activated (no fly-in).
     void EvRestartStage();
-    // The loading curtain has lifted: input on; a stored snapshot waits paused, otherwise play
-    // starts with the camera fly-in.
+    // The loading curtain has lifted: input on, state MODE_NORMAL and the camera fly-in (which a
+    // restored snapshot has already spent). A snapshot still marked as stored ("IsSaveGame" not
+    // 0) was not restored before the curtain lifted: one marked 1 is restored now if the managers
+    // have started; otherwise its keys are dropped with a logged error and the stage starts
+    // fresh. A stage never waits paused without a dialog to leave the pause.
     void EvLoadingScreenFadeOutEnd();
     // Only in TUTORIAL: state MODE_NORMAL and the camera fly-in starts.
     void EvStopDrawTutorial();
@@ -140,6 +143,10 @@ public:
     void ClearSave();
     // Marks that no mid-stage snapshot is stored ("IsSaveGame" = 0).
     void SaveGame();
+    // The stage snapshot: whether the game status, coins, waves, monsters, gem ring and towers
+    // have all started, and the restore in its fixed order (StageSnapshot).
+    bool CanLoadGame() const;
+    void LoadGame();
 
     // The key of a per-stage record: the stage's scene file name followed by the suffix.
     std::string StageKey(const char* suffix) const { return m_strStageName + suffix; }

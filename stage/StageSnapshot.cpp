@@ -1,11 +1,8 @@
 #include "stage/StageSnapshot.h"
 
-#include <optional>
-
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "foundation/GubboPrefs.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "gui/CameraStageEnter.h"
 #include "monsters/MonsterManager.h"
@@ -35,7 +32,7 @@ StageSnapshot::Steps StageSnapshot::ForScene() {
         if (CameraStageEnter* fly = world ? world->FindObjectOfType<CameraStageEnter>() : nullptr) fly->Enable(false);
     };
     s.loadGameStatus = [] {
-        if (GameStatus* status = GameStatus::instance.Get()) LoadGameStatus(*status);
+        if (GameStatus* status = GameStatus::instance.Get()) status->Load();
     };
     s.loadCoins = [] {
         if (CoinsManager* coins = CoinsManager::instance.Get()) coins->Load();
@@ -86,29 +83,4 @@ engine::Routine StageSnapshot::WaitAndLoad(Steps steps, float fMaxWaitSeconds, s
     }
     LoadGame(steps);
     if (done) done(true);
-}
-
-void StageSnapshot::SaveGameStatus(const GameStatus& status) {
-    GubboPrefs::SaveObject(kGameStatusDataKey, &status.m_PrivateData);
-}
-
-bool StageSnapshot::LoadGameStatus(GameStatus& status) {
-    std::optional<GameStatus::PrivateData> record = GubboPrefs::LoadObject<GameStatus::PrivateData>(kGameStatusDataKey);
-    if (!record) {
-        engine::Log::Error(std::string("StageSnapshot: no readable game status record under \"") + kGameStatusDataKey +
-                               "\"; the stage keeps its fresh numbers",
-                           status.gameObject());
-        return false;
-    }
-    // Counts read from storage are bounded: the per-type tables keep their fixed sizes.
-    if (record->m_tNumTowers.size() != static_cast<size_t>(GameStatus::m_nMaxTypeTowers) ||
-        record->m_tNumMonsters.size() != static_cast<size_t>(GameStatus::m_nMaxTypeMonsters)) {
-        engine::Log::Error(std::string("StageSnapshot: the game status record under \"") + kGameStatusDataKey +
-                               "\" has tables of the wrong size; they are resized",
-                           status.gameObject());
-        record->m_tNumTowers.resize(static_cast<size_t>(GameStatus::m_nMaxTypeTowers), 0);
-        record->m_tNumMonsters.resize(static_cast<size_t>(GameStatus::m_nMaxTypeMonsters), 0);
-    }
-    status.m_PrivateData = *record;
-    return true;
 }

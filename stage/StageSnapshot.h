@@ -4,17 +4,15 @@
 
 #include "engine/core/Routine.h"
 
-class GameStatus;
-
 // The restore of a stage snapshot: a stage in progress stored in the secure preferences under
 // "IsSaveGame" (1: a snapshot is stored) and "SaveGameStageName". Every manager stores and restores
 // its own records; this class checks that they have started and restores them in their fixed
-// order, and carries the bounded wait for them.
+// order, and carries the bounded wait for them. The stage root's CanLoadGame and LoadGame are the
+// entry points of a running stage (Level::CanLoadGame, Level::LoadGame).
 class StageSnapshot {
 public:
     static constexpr const char* kIsSaveGameKey = "IsSaveGame";
     static constexpr const char* kSaveGameStageNameKey = "SaveGameStageName";
-    static constexpr const char* kGameStatusDataKey = "GameStatusData";
     // How long a restore waits for the managers to start, in unscaled seconds.
     static constexpr float kDefaultMaxWaitSeconds = 5.0f;
 
@@ -49,12 +47,6 @@ public:
     // time, then restores. On time-out the snapshot keys are deleted, an error is logged and the
     // stage starts fresh. `done` (optional) is told whether the snapshot was restored.
     static engine::Routine WaitAndLoad(Steps steps, float fMaxWaitSeconds, std::function<void(bool)> done);
-
-    // The game status's whole record under "GameStatusData".
-    static void SaveGameStatus(const GameStatus& status);
-    // Takes the stored record; a missing or unreadable one is logged and the status keeps its
-    // fresh record.
-    static bool LoadGameStatus(GameStatus& status);
 
 private:
     static void DeleteSnapshotKeys();

@@ -46,6 +46,8 @@ public:
     // NaN gives 0 (never undefined behaviour on bad data).
     static int FloorToInt(float f) { return ToIntSaturated(std::floor(f)); }
     static int CeilToInt(float f) { return ToIntSaturated(std::ceil(f)); }
+    // Drops the fraction (towards zero), as a C cast would for values in range.
+    static int TruncToInt(float f) { return ToIntSaturated(std::trunc(f)); }
     // Rounds to the nearest integer; exact halves go to the even neighbour (0.5 -> 0, 1.5 -> 2).
     static float Round(float f);
     static int RoundToInt(float f) { return ToIntSaturated(Round(f)); }

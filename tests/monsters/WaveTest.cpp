@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "engine/render/Animation.h"
 #include "foundation/GubboPrefs.h"
@@ -631,6 +632,61 @@ TEST_F(WaveTest, ASnapshotRestoresTheWaveAndBoundsWhatItReads) {
     w->Load();
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "no stored state"), 1);
     EXPECT_EQ(w->WaveState(), before.m_ePortalState);
+}
+
+// Monsters restored from a snapshot: a boss is armoured as an emitted one is (level factor, its own
+// factor and 1 + the extra-monster factor); a monster on a path the stage does not have is skipped
+// with an error and counted out, so its wave still ends.
+TEST_F(WaveTest, RestoredMonstersAreArmouredAsEmittedAndUnknownPathsSkipped) {
+    StageLayout layout;
+    layout.difficultyEasy = 2.0f;
+    layout.ring = false;
+    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
+    Load(layout);
+    manager->EnableEasyMode(0.2f);
+    Wave* w = GetWave(0);
+    manager->ActivateWave();
+    ASSERT_TRUE(StepUntil([&] { return monsters->NumMonsters() == 2; }, 900));
+    Monster* boss = nullptr;
+    for (Monster* m : monsters->MonsterList())
+        if (m->IsBoss()) boss = m;
+    ASSERT_NE(boss, nullptr);
+    const float armour = boss->Armor;
+    EXPECT_FLOAT_EQ(armour, 30.0f * 1.5f * 2.0f * 1.2f);
+    boss->Hit(10.0f);
+    manager->SaveGame();
+    monsters->SaveGame();
+
+    // The regular monster's record names a path the stage has not.
+    std::optional<Monster::PrivateData> lost;
+    int lostIndex = -1;
+    for (int i = 0; i < 2; ++i) {
+        auto r = GubboPrefs::LoadObject<Monster::PrivateData>("ActiveMoster" + std::to_string(i));
+        ASSERT_TRUE(r);
+        if (!r->m_bIsBoss) {
+            lost = r;
+            lostIndex = i;
+        }
+    }
+    ASSERT_TRUE(lost);
+    lost->m_strPathName = "PathGone";
+    GubboPrefs::SaveObject("ActiveMoster" + std::to_string(lostIndex), &*lost);
+
+    monsters->RestartStage();
+    manager->RestartStage();
+    manager->Load();
+    engine::LogCapture cap;
+    monsters->Load();
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "PathGone"), 1);
+    ASSERT_EQ(monsters->NumMonsters(), 1);
+    Monster* restored = monsters->MonsterList().front();
+    ASSERT_TRUE(restored->IsBoss());
+    EXPECT_FLOAT_EQ(restored->Armor, armour);
+    EXPECT_FLOAT_EQ(restored->DestArmor(), armour - 10.0f);
+    EXPECT_EQ(w->m_PrivateData.m_nNumActiveMonsters, 1) << "the skipped monster no longer counts";
+
+    restored->Hit(1.0e6f);
+    EXPECT_TRUE(StepUntil([&] { return w->m_PrivateData.m_nNumActiveMonsters <= 0; }, 600)) << "the wave ends";
 }
 
 } // namespace

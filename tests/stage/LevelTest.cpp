@@ -89,7 +89,7 @@ TEST_F(StageTest, CoinMaskReadsTheMaskUnderTheGroundAndClampsItsEdge) {
     EXPECT_TRUE(level->GetCoinMask(engine::Vector3(-0.25f, 5.0f, 0.0f))) << "only the mask layer counts";
 }
 
-TEST_F(StageTest, PlayStartsAfterTheCurtainOrWaitsPausedForASnapshot) {
+TEST_F(StageTest, PlayStartsAfterTheCurtainWithTheFlyIn) {
     BuildStage();
     GameInput::SetIsActive(false);
     g_calls.clear();
@@ -112,17 +112,30 @@ TEST_F(StageTest, PlayStartsAfterTheCurtainOrWaitsPausedForASnapshot) {
     EXPECT_NEAR(level->RightBottomScreenBound().z, -kCameraSize, 1e-3f);
     EXPECT_EQ(level->RightBottomScreenBound().y, 0.0f);
 
-    // A stored snapshot: the stage waits in the pause dialog.
+    level->EvStopDrawTutorial();
+    EXPECT_EQ(level->StageState(), Level::MODE_NORMAL) << "outside TUTORIAL it changes nothing";
+}
+
+// A snapshot still marked as stored when the curtain lifts was not restored (here the gem ring
+// never reports its start, so the managers are not ready); the stage must not wait paused with no
+// dialog to leave the pause: the keys go, an error names them, and play starts.
+TEST_F(StageTest, ASnapshotNotRestoredByTheCurtainNeverLeavesTheStagePaused) {
+    BuildStage();
     bool paused = false;
     GameStatus::EventGamePaused += engine::Callback<bool>::Bind(this, [&](bool p) { paused = p; });
-    level->SetStageState(Level::FADE_IN);
-    PlayerPrefsWrapper::SetIntSecure("IsSaveGame", 1);
-    level->EvLoadingScreenFadeOutEnd();
-    EXPECT_EQ(level->StageState(), Level::PAUSE);
-    EXPECT_TRUE(paused);
-
-    level->EvStopDrawTutorial();
-    EXPECT_EQ(level->StageState(), Level::PAUSE) << "outside TUTORIAL it changes nothing";
+    for (int stored : {1, 2, -1}) {
+        SCOPED_TRACE("IsSaveGame " + std::to_string(stored));
+        level->SetStageState(Level::FADE_IN);
+        PlayerPrefsWrapper::SetIntSecure("IsSaveGame", stored);
+        PlayerPrefsWrapper::SetStringSecure("SaveGameStageName", "Stage1.1");
+        engine::LogCapture log;
+        level->EvLoadingScreenFadeOutEnd();
+        EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
+        EXPECT_FALSE(paused);
+        EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure("IsSaveGame"));
+        EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure("SaveGameStageName"));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "IsSaveGame"), 1);
+    }
 }
 
 TEST_F(StageTest, NextStageGoesToTheProgressScreenOnlyAfterNewGemsWithoutABot) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,18 +92,17 @@ TEST_F(StageSnapshotTest, TheRestoreWaitsForTheManagersButNotForever) {
 
 TEST_F(StageSnapshotTest, TheSceneStepsWaitForAllSixManagersAndRestoreTheRecords) {
     BuildStage();
-    const StageSnapshot::Steps steps = StageSnapshot::ForScene();
-    EXPECT_FALSE(StageSnapshot::CanLoadGame(steps)) << "no wave or tower manager yet";
+    EXPECT_FALSE(level->CanLoadGame()) << "no wave or tower manager yet";
     world.CreateGameObject("Waves")->AddComponent<WaveManager>();
     world.CreateGameObject("Towers")->AddComponent<TowerManager>();
-    EXPECT_FALSE(StageSnapshot::CanLoadGame(steps)) << "not started";
+    EXPECT_FALSE(level->CanLoadGame()) << "not started";
     Step();
-    EXPECT_TRUE(StageSnapshot::CanLoadGame(steps));
+    EXPECT_TRUE(level->CanLoadGame());
 
     // The game status record and the coins come back; the ring keeps its stored count.
     status->m_PrivateData.m_fCurrentMoney = 345.0f;
     status->m_PrivateData.m_nCurrentLife = 6;
-    StageSnapshot::SaveGameStatus(*status);
+    status->SaveGame();
     coins->CreateCoins(engine::Vector3(1, 0, -1), engine::Vector3(1, 0, 0), 20);
     StepSeconds(1.5f);
     coins->SaveGame();
@@ -114,7 +114,7 @@ TEST_F(StageSnapshotTest, TheSceneStepsWaitForAllSixManagersAndRestoreTheRecords
     ring->Restart();
     Step();
     StoreSnapshotKeys();
-    StageSnapshot::LoadGame(steps);
+    level->LoadGame();
     Step();
     EXPECT_FLOAT_EQ(status->CurrentMoney(), 345.0f);
     EXPECT_EQ(status->CurrentLife(), 6);
@@ -123,17 +123,91 @@ TEST_F(StageSnapshotTest, TheSceneStepsWaitForAllSixManagersAndRestoreTheRecords
     EXPECT_FALSE(StageSnapshot::IsSaveGame());
 }
 
+// A snapshot the GUI did not restore before the curtain lifted is restored then, once the
+// managers have started; the camera stands at its end, so the screen bounds are set.
+TEST_F(StageSnapshotTest, TheCurtainRestoresASnapshotLeftStoredAndPlays) {
+    BuildStage();
+    world.CreateGameObject("Waves")->AddComponent<WaveManager>();
+    world.CreateGameObject("Towers")->AddComponent<TowerManager>();
+    Step();
+    status->m_PrivateData.m_fCurrentMoney = 345.0f;
+    status->SaveGame();
+    status->m_PrivateData.m_fCurrentMoney = 0.0f;
+    StoreSnapshotKeys();
+    level->SetStageState(Level::FADE_IN);
+    level->EvLoadingScreenFadeOutEnd();
+    EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
+    EXPECT_FLOAT_EQ(status->CurrentMoney(), 345.0f);
+    EXPECT_FALSE(StageSnapshot::IsSaveGame());
+    EXPECT_NEAR(level->LeftTopScreenBound().z, kCameraSize, 1e-3f);
+    EXPECT_NEAR(level->RightBottomScreenBound().z, -kCameraSize, 1e-3f);
+}
+
 TEST_F(StageSnapshotTest, AMissingOrUnreadableGameStatusRecordKeepsTheFreshNumbers) {
     BuildStage();
     const float money = status->CurrentMoney();
     for (const char* stored : {"", "<PrivateData><m_fCurrentMoney>oops"}) {
-        if (*stored) PlayerPrefsWrapper::SetStringSecure(StageSnapshot::kGameStatusDataKey, stored);
-        else PlayerPrefsWrapper::DeleteKeySecure(StageSnapshot::kGameStatusDataKey);
+        if (*stored) PlayerPrefsWrapper::SetStringSecure(GameStatus::kGameStatusDataKey, stored);
+        else PlayerPrefsWrapper::DeleteKeySecure(GameStatus::kGameStatusDataKey);
         engine::LogCapture cap;
-        EXPECT_FALSE(StageSnapshot::LoadGameStatus(*status)) << stored;
-        EXPECT_GE(cap.Count(engine::LogLevel::Error, StageSnapshot::kGameStatusDataKey), 1) << stored;
+        EXPECT_FALSE(status->Load()) << stored;
+        EXPECT_GE(cap.Count(engine::LogLevel::Error, GameStatus::kGameStatusDataKey), 1) << stored;
         EXPECT_FLOAT_EQ(status->CurrentMoney(), money) << stored;
     }
+}
+
+// What a snapshot restores is bounded: each value out of range comes back in range, logged with
+// the field's name.
+TEST_F(StageSnapshotTest, ARestoredGameStatusIsBounded) {
+    BuildStage();
+    const int initLife = level->initLife;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* field;
+        void (*store)(GameStatus::PrivateData&, float);
+        float stored;
+        float (*read)(const GameStatus&);
+        float expected;
+    };
+    auto life = [](GameStatus::PrivateData& d, float v) { d.m_nCurrentLife = static_cast<int>(v); };
+    auto readLife = [](const GameStatus& g) { return static_cast<float>(g.CurrentLife()); };
+    auto money = [](GameStatus::PrivateData& d, float v) { d.m_fCurrentMoney = v; };
+    auto readMoney = [](const GameStatus& g) { return g.CurrentMoney(); };
+    auto pending = [](GameStatus::PrivateData& d, float v) { d.m_fCoinValue = v; };
+    auto readPending = [](const GameStatus& g) { return g.PendingCoinValue(); };
+    auto delay = [](GameStatus::PrivateData& d, float v) { d.m_fTimeToDrawEndMenu = v; };
+    auto readDelay = [](const GameStatus& g) { return g.TimeToDrawEndMenu(); };
+    const Row rows[] = {
+        {"m_nCurrentLife", life, -3.0f, readLife, 0.0f},
+        {"m_nCurrentLife", life, static_cast<float>(initLife + 5), readLife, static_cast<float>(initLife)},
+        {"m_fCurrentMoney", money, 1e30f, readMoney, GameStatus::kMaxMoney},
+        {"m_fCurrentMoney", money, nan, readMoney, 0.0f},
+        {"m_fCoinValue", pending, -inf, readPending, 0.0f},
+        {"m_fCoinValue", pending, 3e9f, readPending, GameStatus::kMaxMoney},
+        {"m_fTimeToDrawEndMenu", delay, inf, readDelay, 0.0f},
+        {"m_fTimeToDrawEndMenu", delay, -1.0f, readDelay, 0.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.field) + " = " + std::to_string(r.stored));
+        GameStatus::PrivateData saved = status->m_PrivateData;
+        r.store(status->m_PrivateData, r.stored);
+        status->SaveGame();
+        status->m_PrivateData = saved;
+        engine::LogCapture cap;
+        EXPECT_TRUE(status->Load());
+        EXPECT_EQ(r.read(*status), r.expected);
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error, r.field), 1);
+    }
+    // In range: taken as stored, nothing logged.
+    status->m_PrivateData.m_nCurrentLife = initLife - 1;
+    status->m_PrivateData.m_fCurrentMoney = 250.0f;
+    status->SaveGame();
+    engine::LogCapture cap;
+    EXPECT_TRUE(status->Load());
+    EXPECT_EQ(status->CurrentLife(), initLife - 1);
+    EXPECT_EQ(status->CurrentMoney(), 250.0f);
+    EXPECT_EQ(cap.Errors(), 0);
 }
 
 } // namespace
