@@ -36,6 +36,13 @@
 
 namespace {
 
+// A tower that only carries its colour (no template data, no set-up).
+class ColourTower : public Tower {
+public:
+    void Awake() override {}
+    void Start() override {}
+};
+
 constexpr int kPaths = 3;
 constexpr int kMonstersPerPath = 100;
 constexpr int kPathPoints = 16;
@@ -119,7 +126,7 @@ void BM_MonsterSubStep(benchmark::State& state) {
     std::vector<Tower*> towers;
     std::vector<engine::Vector3> towerPos;
     for (int i = 0; i < kQueries; ++i) {
-        Tower* t = world.CreateGameObject("Tower")->AddComponent<Tower>();
+        Tower* t = world.CreateGameObject("Tower")->AddComponent<ColourTower>();
         t->SetTowerType(static_cast<Tower::ETowerType>(i % 3));
         towers.push_back(t);
         towerPos.emplace_back(rng.NextRange(-8.0f, 8.0f), 0.0f, rng.NextRange(-5.0f, 5.0f));

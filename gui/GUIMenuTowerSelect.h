@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+class Tower;
+
 // The tower menu. This first form holds only the restart the stage root calls; the GUI work
 // completes it. Restart is virtual so a test can stand in for the menu.
 class GUIMenuTowerSelect : public engine::Component {
@@ -13,4 +15,13 @@ public:
 
     // Resets the upgrade and sell buttons and forgets the selected tower.
     virtual void Restart() {}
+    // A built tower was tapped: the menu opens over it.
+    virtual void onClickTower(Tower* tower) { (void)tower; }
+    // The menu closes (the selected tower's stage ended, or its bought upgrade completed).
+    virtual void onUnselectTower() {}
+    virtual void onUnselectTower(Tower* tower) { (void)tower; }
+    // The tower is being sold.
+    virtual void onSellTower(Tower* tower) { (void)tower; }
+    // Puts the menu over the tower (a tower restored mid-upgrade).
+    virtual void PlaceOverTower(Tower* tower) { (void)tower; }
 };

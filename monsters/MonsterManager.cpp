@@ -228,26 +228,7 @@ bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, floa
     return outDist < reach * reach;
 }
 
-int MonsterManager::TargetMask(const Tower* coTower) {
-    // The tower's colour rule: red hits red, blue hits blue, red-blue both.
-    constexpr int kRed = 1 << Monster::MONSTER_RED;
-    constexpr int kBlue = 1 << Monster::MONSTER_BLUE;
-    if (!coTower) return 0;
-    switch (coTower->TowerType()) {
-    case Tower::TOWER_RED:
-        return kRed;
-    case Tower::TOWER_BLUE:
-        return kBlue;
-    case Tower::TOWER_RED_BLUE:
-        return kRed | kBlue;
-    }
-    return 0;
-}
-
-bool MonsterManager::MayTarget(int mask, const Monster& m) {
-    const int type = static_cast<int>(m.MonsterType);
-    return type >= 0 && type < 2 && ((mask >> type) & 1) != 0;
-}
+bool MonsterManager::MayTarget(const Tower* coTower, const Monster& m) { return coTower && coTower->CheckTarget(m); }
 
 void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                         float fRange) const {
@@ -281,19 +262,17 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
     vObjList.clear();
-    const int mask = TargetMask(coTower);
-    for (Monster* m : m_vMonsterList) {
+        for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
-        if (MayTarget(mask, *m) && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
+        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
     }
     if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
 }
 
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
-    const int mask = TargetMask(coTower);
-    for (const Monster* m : m_vMonsterList) {
+        for (const Monster* m : m_vMonsterList) {
         float d = 0.0f;
-        if (MayTarget(mask, *m) && InRange(*m, vPos, fRange, d)) return true;
+        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) return true;
     }
     return false;
 }
@@ -302,10 +281,9 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
                                                            const Tower* coTower) const {
     Monster* best = nullptr;
     float bestPos = -1.0f;
-    const int mask = TargetMask(coTower);
-    for (Monster* m : m_vMonsterList) {
+        for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
-        if (m->SplinePos() > bestPos && MayTarget(mask, *m) && InRange(*m, vPos, fRange, d)) {
+        if (m->SplinePos() > bestPos && MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) {
             best = m;
             bestPos = m->SplinePos();
         }

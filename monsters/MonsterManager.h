@@ -184,9 +184,8 @@ private:
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
-    // The monster colours the tower may hit, one bit per Monster::EMonsterType.
-    static int TargetMask(const Tower* coTower);
-    static bool MayTarget(int mask, const Monster& m);
+    // The tower's colour rule (Tower::CheckTarget); no tower targets nothing.
+    static bool MayTarget(const Tower* coTower, const Monster& m);
     static bool IsBossObject(const Monster& m);
     void Walk(std::vector<Monster*>& list, bool dying);
     void ReportSlowed(int nNumMonsterSlowed);

@@ -1,6 +1,8 @@
 #pragma once
 #include "foundation/TSingleton.h"
 
+class Tower;
+
 // The game's achievements. This first form holds only the calls the stage makes; the online-services
 // work completes it (tracking, awards, the awarded event). The calls are virtual so a test can stand
 // in for it.
@@ -14,6 +16,14 @@ public:
     virtual void EvFinishedAllStages() {}
     // Every decoration secret of the game was found.
     virtual void EvFoundAllSecrets() {}
+    // A tower was placed (counts towers and notes different kinds placed in the stage).
+    virtual void EvTowerDropped(Tower* coTower) { (void)coTower; }
+    // A bought level of the tower completed.
+    virtual void EvTowerUpgrade(Tower* coTower) { (void)coTower; }
+    // A general now buffs this many towers.
+    virtual void EvTowerMetGeneral(int nNumTowers) { (void)nNumTowers; }
+    // The upgrade-all power-up upgraded this many towers.
+    virtual void EvPowerupUpgrade(int nNumTowersUpgraded) { (void)nNumTowersUpgraded; }
 
     static void Describe(engine::TypeBuilder& b) { b.Message("EvFoundAllSecrets", &KWAchievements::EvFoundAllSecrets); }
 };

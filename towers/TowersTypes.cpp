@@ -1,12 +1,28 @@
 #include "towers/TowersTypes.h"
 
 #include "engine/core/ComponentType.h"
+#include "towers/ObjectDetectionRng.h"
 #include "towers/Tower.h"
+#include "towers/TowerAnimation.h"
+#include "towers/TowerBulletBase.h"
+#include "towers/TowerGeneral.h"
 #include "towers/TowerManager.h"
+#include "towers/TowerPlace.h"
+#include "towers/TowerPlaceAnim.h"
 #include "towers/TowerPlaceManager.h"
+#include "towers/TowerRange.h"
+#include "towers/TowerWeapon.h"
 
 void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<Tower>("Tower");
+    engine::ComponentRegistry::Register<TowerGeneral>("TowerGeneral");
+    engine::ComponentRegistry::Register<TowerWeapon>("TowerWeapon");
+    engine::ComponentRegistry::Register<TowerRange>("TowerRange");
+    engine::ComponentRegistry::Register<TowerAnimation>("TowerAnimation");
+    engine::ComponentRegistry::Register<TowerBulletBase>("TowerBulletBase");
+    engine::ComponentRegistry::Register<ObjectDetectionRng>("ObjectDetectionRng");
+    engine::ComponentRegistry::Register<TowerPlace>("TowerPlace");
+    engine::ComponentRegistry::Register<TowerPlaceAnim>("TowerPlaceAnim");
     engine::ComponentRegistry::Register<TowerManager>("TowerManager");
     engine::ComponentRegistry::Register<TowerPlaceManager>("TowerPlaceManager");
 }

@@ -38,6 +38,13 @@ std::vector<const Monster*> Monsters(const Pairs& pairs) {
 
 } // namespace
 
+// A tower that only carries its colour (no template data, no set-up).
+class ColourTower : public Tower {
+public:
+    void Awake() override {}
+    void Start() override {}
+};
+
 class MonsterManagerTest : public MonstersTest {
 protected:
     // A monster standing still at a ground point, at a path position.
@@ -49,7 +56,7 @@ protected:
         return m;
     }
     Tower* MakeTower(Tower::ETowerType type) {
-        Tower* t = world.CreateGameObject("Tower")->AddComponent<Tower>();
+        Tower* t = world.CreateGameObject("Tower")->AddComponent<ColourTower>();
         t->SetTowerType(type);
         return t;
     }

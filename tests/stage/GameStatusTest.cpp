@@ -51,6 +51,9 @@ class TestTower : public Tower {
 public:
     void Awake() override {}
     void Start() override {}
+    // The price of level 0 (the tower's value while it stands unupgraded) and its total cost.
+    void SetTowerValue(int value) { TowerCost = {value}; }
+    void SetTotalCost(int total) { m_PrivateData.m_nTotalCost = total; }
 };
 
 } // namespace
@@ -66,7 +69,7 @@ protected:
         return m;
     }
     Tower* MakeTower(Tower::ETowerType type, int value, int totalCost = 0) {
-        Tower* t = world.CreateGameObject("Tower")->AddComponent<TestTower>();
+        TestTower* t = world.CreateGameObject("Tower")->AddComponent<TestTower>();
         t->SetTowerType(type);
         t->SetTowerValue(value);
         t->SetTotalCost(totalCost);
