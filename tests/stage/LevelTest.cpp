@@ -102,8 +102,10 @@ TEST_F(StageTest, PlayStartsAfterTheCurtainWithTheFlyIn) {
     level->EvLoadingScreenFadeOutEnd();
     EXPECT_TRUE(GameInput::IsActive());
     EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"zoom-out end", "first wave"}))
-        << "the fly-in of no duration ends at once: the bounds, then the first wave";
+    const std::string popUp = "sound " + std::to_string(SoundManager::TOWER_PLACE_SHOW);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{popUp, "zoom-out end", "first wave"}))
+        << "the fly-in of no duration ends at once: the tower places (listening first) start popping up, the "
+           "bounds are fixed, then the first wave";
 
     const float halfWidth = kCameraSize * static_cast<float>(engine::Screen::width()) / engine::Screen::height();
     EXPECT_NEAR(seenLeftTop.x, -halfWidth, 1e-3f);
