@@ -15,11 +15,11 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/BackendModule.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "engine/sdl/DesktopBackend.h"
 #include "foundation/Settings.h"
 #include "foundation/SystemManager.h"
 
@@ -80,11 +80,17 @@ bool GameApp::SetUp() {
     RegisterDemoTypes();
 
     if (!m_options.headless) {
-        m_backend = engine::sdl::CreateDesktopBackend();
+        // The window's libraries are mapped only now: a headless run never loads them.
+        std::string error;
+        m_backend = engine::BackendModule::CreateDesktopBackend(error);
+        if (!m_backend) {
+            engine::Log::Error("the desktop backend cannot be loaded (" + error + "); try --headless");
+            return false;
+        }
         engine::BackendConfig config;
         config.width = m_options.windowWidth;
         config.height = m_options.windowHeight;
-        if (!m_backend || !m_backend->Open(config, *m_world)) {
+        if (!m_backend->Open(config, *m_world)) {
             engine::Log::Error("no window could be opened (try --headless)");
             return false;
         }

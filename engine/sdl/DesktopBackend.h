@@ -9,3 +9,7 @@ namespace engine::sdl {
 std::unique_ptr<Backend> CreateDesktopBackend();
 
 } // namespace engine::sdl
+
+// The backend module's entry point (see engine::BackendModule): a new desktop backend, owned by the
+// caller, or null when the caller expects another interface version.
+extern "C" engine::Backend* GemringCreateDesktopBackend(int interfaceVersion);

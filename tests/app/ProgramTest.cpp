@@ -142,3 +142,19 @@ TEST(Program, ADamagedFirstRunMarkerKeepsThePlayersProgress) {
         std::filesystem::remove_all(dir);
     }
 }
+
+// A headless run never maps the desktop backend or the window and sound libraries behind it: the
+// dynamic loader's own trace of the files it opens names none of them.
+TEST(Program, AHeadlessRunMapsNoDesktopLibrary) {
+    const std::string cmd = "LD_DEBUG=files " + std::string(GEMRING_EXE) + " --headless --stage Stage1.1 --frames 2 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string trace;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), p)) trace += buf.data();
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << trace;
+    ASSERT_NE(trace.find("file=libstdc++"), std::string::npos) << "the loader traced nothing";
+    for (const char* library : {"libSDL2", "libgemring_sdl", "libasound", "libpulse", "libX11", "libwayland"})
+        EXPECT_EQ(trace.find(library), std::string::npos) << library;
+}
