@@ -1,8 +1,5 @@
 #include "foundation/SystemManager.h"
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -13,22 +10,9 @@
 #include "services/OXCloudManagerAndroid.h"
 #include "services/OXGameCenterWrapperAndroid.h"
 
-namespace {
-
-// Allocates the blocks, holding each until all exist, then frees them all.
-void PreGrowHeap() {
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
-    blocks.reserve(SystemManager::kHeapWarmUpBlocks);
-    for (int i = 0; i < SystemManager::kHeapWarmUpBlocks; ++i)
-        blocks.push_back(std::make_unique<std::byte[]>(SystemManager::kHeapWarmUpBlockSize));
-}
-
-} // namespace
-
 void SystemManager::Awake() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     engine::Platform::SetKeepScreenAwake(true);
-    PreGrowHeap();
     gameObject()->AddComponent<OXGameCenterWrapperAndroid>();
     gameObject()->AddComponent<OXCloudManagerAndroid>();
     engine::World::Current().DontDestroyOnLoad(gameObject());

@@ -6,15 +6,17 @@ class GameObject;
 }
 
 // The start-up object: lives for the whole run. When it wakes it sets 60 frames per second, keeps
-// the screen awake, pre-grows the heap, adds the game-service wrapper and then the cloud manager to
-// its own object, keeps its object across scene loads and starts the analytics session (key: the
-// setting "AnalyticsApiKey"). When it starts it signs in to the game service unless the player
-// cancelled sign-in before.
+// the screen awake, adds the game-service wrapper and then the cloud manager to its own object,
+// keeps its object across scene loads and starts the analytics session (key: the setting
+// "AnalyticsApiKey"). When it starts it signs in to the game service unless the player cancelled
+// sign-in before.
+//
+// The heap is not pre-grown: blocks allocated and freed at start-up go straight back to the system
+// allocator's free lists (or to the system), so later allocations gain nothing from a warm-up, and
+// it cost start-up time and resident memory.
 class SystemManager : public engine::Component {
 public:
     static constexpr int kTargetFrameRate = 60;
-    static constexpr int kHeapWarmUpBlocks = 8192;
-    static constexpr int kHeapWarmUpBlockSize = 1024;
 
     void Awake() override;
     void Start() override;
