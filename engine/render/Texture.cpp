@@ -43,16 +43,91 @@ Texture::Texture(const Texture& other)
       m_name(other.m_name),
       m_width(other.m_width),
       m_height(other.m_height),
-      m_pixels(other.m_pixels),
+      m_pixels(other.pixels()),
       m_placeholder(other.m_placeholder) {}
+
+namespace {
+
+constexpr unsigned char kPngSignature[] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+constexpr size_t kChunkOverhead = 12;   // length, type and CRC around a chunk's data
+constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
+
+uint32_t ReadBigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// Walks a PNG's chunks without inflating anything: each must fit in the data, and the last must
+// be IEND. Catches a file cut short at load time, cheaply.
+bool ChunksComplete(const unsigned char* data, size_t size, std::string& error) {
+    size_t at = sizeof kPngSignature;
+    while (size - at >= kChunkOverhead) {
+        const uint32_t length = ReadBigEndian32(data + at);
+        if (length > kMaxChunkLength || length > size - at - kChunkOverhead) break;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += kChunkOverhead + length;
+    }
+    error = "not a complete PNG (cut short before its end chunk)";
+    return false;
+}
+
+// Reads the header: the picture's size, refused when it is not a readable PNG or too big.
+bool ReadHeader(png_image& image, const unsigned char* data, size_t size, std::string& error) {
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!data || size == 0) {
+        error = "empty file";
+        return false;
+    }
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error = std::string("not a readable PNG: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxDimension) ||
+        image.height > static_cast<png_uint_32>(kMaxDimension)) {
+        error = "unsupported size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+// Decodes a PNG into RGBA8 pixels, bottom row first, sized by its header.
+bool DecodeInto(const unsigned char* data, size_t size, int& width, int& height, std::vector<Color32>& pixels,
+                std::string& error) {
+    png_image image;
+    if (!ReadHeader(image, data, size, error)) return false;
+    image.format = PNG_FORMAT_RGBA;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
+    static_assert(sizeof(Color32) == 4, "pixels are packed RGBA8");
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));   // bottom row first
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+        error = std::string("broken PNG data: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    png_image_free(&image);
+    return true;
+}
+
+// The magenta and black checker, at any size.
+void FillChecker(std::vector<Color32>& pixels, int width, int height) {
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool a = ((x / Texture::kPlaceholderCell) + (y / Texture::kPlaceholderCell)) % 2 == 0;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                a ? kPlaceholderA : kPlaceholderB;
+        }
+}
+
+} // namespace
 
 std::shared_ptr<Texture> Texture::MakePlaceholder(const std::string& name) {
     auto t = std::make_shared<Texture>(name, kPlaceholderSize, kPlaceholderSize);
-    for (int y = 0; y < kPlaceholderSize; ++y)
-        for (int x = 0; x < kPlaceholderSize; ++x) {
-            const bool a = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
-            t->m_pixels[static_cast<size_t>(y * kPlaceholderSize + x)] = a ? kPlaceholderA : kPlaceholderB;
-        }
+    FillChecker(t->m_pixels, kPlaceholderSize, kPlaceholderSize);
     t->filterMode = FilterMode::Point;
     t->wrapMode = TextureWrapMode::Repeat;
     t->m_placeholder = true;
@@ -61,36 +136,23 @@ std::shared_ptr<Texture> Texture::MakePlaceholder(const std::string& name) {
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::string& name, const unsigned char* data, size_t size,
                                             std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!data || size == 0) {
-        error = "empty file";
-        return nullptr;
-    }
-    if (!png_image_begin_read_from_memory(&image, data, size)) {
-        error = std::string("not a readable PNG: ") + image.message;
-        png_image_free(&image);
-        return nullptr;
-    }
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxDimension) ||
-        image.height > static_cast<png_uint_32>(kMaxDimension)) {
-        error = "unsupported size " + std::to_string(image.width) + "x" + std::to_string(image.height);
-        png_image_free(&image);
-        return nullptr;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
-    auto t = std::make_shared<Texture>(name, w, h);
-    static_assert(sizeof(Color32) == 4, "pixels are packed RGBA8");
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));   // bottom row first
-    if (!png_image_finish_read(&image, nullptr, t->m_pixels.data(), stride, nullptr)) {
-        error = std::string("broken PNG data: ") + image.message;
-        png_image_free(&image);
-        return nullptr;
-    }
-    png_image_free(&image);
+    auto t = std::make_shared<Texture>();
+    t->m_name = name;
+    if (!DecodeInto(data, size, t->m_width, t->m_height, t->m_pixels, error)) return nullptr;
     return t;
+}
+
+void Texture::DecodePending() const {
+    const std::unique_ptr<Pending> pending = std::move(m_pending);
+    int width = 0, height = 0;
+    std::string error;
+    if (DecodeInto(pending->bytes.data(), pending->bytes.size(), width, height, m_pixels, error) &&
+        width == m_width && height == m_height)
+        return;
+    if (error.empty()) error = "the picture's size changed";
+    Log::Error("texture " + pending->path + ": " + error);
+    FillChecker(m_pixels, m_width, m_height);
+    m_placeholder = true;
 }
 
 std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string& error) {
@@ -113,12 +175,21 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         auto it = cache.byPath.find(key);
         if (it != cache.byPath.end()) return it->second;
     }
+    // Only the header is read now, and the chunks counted; the pixels are decoded on first use.
     std::vector<unsigned char> bytes;
     std::shared_ptr<Texture> t;
+    png_image header;
     if (!ContentFiles::ReadAll(path, bytes)) {
         error = "missing texture file";
-    } else {
-        t = DecodePng(name, bytes.data(), bytes.size(), error);
+    } else if (ReadHeader(header, bytes.data(), bytes.size(), error)) {
+        png_image_free(&header);
+        if (ChunksComplete(bytes.data(), bytes.size(), error)) {
+            t = std::make_shared<Texture>();
+            t->m_name = name;
+            t->m_width = static_cast<int>(header.width);
+            t->m_height = static_cast<int>(header.height);
+            t->m_pending = std::make_unique<Pending>(Pending{std::move(bytes), key});
+        }
     }
     if (!t) {
         error = key + ": " + error;
@@ -168,6 +239,7 @@ void Texture::ClearCache() {
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {
+    EnsureDecoded();
     if (m_pixels.empty()) return Color32(0, 0, 0, 0);
     x = Mathf::Clamp(x, 0, m_width - 1);
     y = Mathf::Clamp(y, 0, m_height - 1);
@@ -177,6 +249,7 @@ Color32 Texture::GetPixel32(int x, int y) const {
 Color Texture::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
+    EnsureDecoded();
     if (m_pixels.empty()) return Color::Clear();
     u = Mathf::Clamp01(u);
     v = Mathf::Clamp01(v);
@@ -194,16 +267,18 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 void Texture::SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32::FromColor(c)); }
 
 void Texture::SetPixel32(int x, int y, const Color32& c) {
+    EnsureDecoded();
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
     m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = c;
 }
 
 bool Texture::SetPixels(const std::vector<Color32>& pixels) {
-    if (pixels.size() != m_pixels.size()) {
+    if (pixels.size() != static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) {
         Log::Error("texture '" + m_name + "': SetPixels got " + std::to_string(pixels.size()) + " pixels for " +
                    std::to_string(m_width) + "x" + std::to_string(m_height));
         return false;
     }
+    m_pending.reset();
     m_pixels = pixels;
     return true;
 }
@@ -212,6 +287,7 @@ void Texture::Resize(int width, int height) {
     width = Mathf::Clamp(width, 0, kMaxDimension);
     height = Mathf::Clamp(height, 0, kMaxDimension);
     if (width == m_width && height == m_height) return;
+    EnsureDecoded();
     std::vector<Color32> next(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
     const int cw = Mathf::Min(width, m_width), ch = Mathf::Min(height, m_height);
     for (int y = 0; y < ch; ++y)

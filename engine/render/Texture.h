@@ -18,6 +18,12 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 //
 // Edits (SetPixel, SetPixels, Resize) change the CPU copy only; Apply() bumps version() so a
 // backend uploads again.
+//
+// A picture loaded from a file is decoded when its pixels are first needed (a pixel read, an edit,
+// a copy, a backend upload), not when it is loaded: loading reads the file, its header (so width
+// and height are known at once) and checks that every chunk is there. Data that turns out broken
+// when it is decoded logs an error naming the file, and the picture becomes the placeholder checker
+// at the size its header gave.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     static constexpr int kPlaceholderSize = 8;     // pixels a side of the missing-texture checker
@@ -54,8 +60,13 @@ public:
     void SetName(std::string n) { m_name = std::move(n); }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // True for the stand-in of a file that could not be read.
-    bool isPlaceholder() const { return m_placeholder; }
+    // True for the stand-in of a file that could not be read (decodes a pending picture to know).
+    bool isPlaceholder() const {
+        EnsureDecoded();
+        return m_placeholder;
+    }
+    // False while a picture loaded from a file waits to be decoded (diagnostics and tests).
+    bool isDecoded() const { return !m_pending; }
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
@@ -67,8 +78,11 @@ public:
     // Bilinear sample at texture coordinate (u, v); u and v are clamped to [0, 1] whatever the
     // wrap mode, so (1, 1) reads the upper-right pixel.
     Color GetPixelBilinear(float u, float v) const;
-    const std::vector<Color32>& pixels() const { return m_pixels; }
-    const uint8_t* rawData() const { return reinterpret_cast<const uint8_t*>(m_pixels.data()); }
+    const std::vector<Color32>& pixels() const {
+        EnsureDecoded();
+        return m_pixels;
+    }
+    const uint8_t* rawData() const { return reinterpret_cast<const uint8_t*>(pixels().data()); }
 
     // Writes one pixel; outside the picture does nothing.
     void SetPixel(int x, int y, const Color& c);
@@ -83,12 +97,24 @@ public:
     uint64_t version() const { return m_version; }
 
 private:
+    // A file's bytes waiting to be decoded, and the file's path for the error if they are broken.
+    struct Pending {
+        std::vector<unsigned char> bytes;
+        std::string path;
+    };
+
+    void EnsureDecoded() const {
+        if (m_pending) DecodePending();
+    }
+    void DecodePending() const;
+
     std::string m_name;
     int m_width = 0;
     int m_height = 0;
-    std::vector<Color32> m_pixels;
+    mutable std::vector<Color32> m_pixels;
+    mutable std::unique_ptr<Pending> m_pending;
     uint64_t m_version = 1;
-    bool m_placeholder = false;
+    mutable bool m_placeholder = false;
     bool m_fromFile = false;
     mutable std::string m_token;
 };

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,9 +75,13 @@ TEST_F(RenderTextureTest, PngDecodesWithBottomRowFirstAndIsSharedByName) {
     auto t = Texture::LoadAsset("Small", error);
     ASSERT_TRUE(t);
     EXPECT_TRUE(error.empty()) << error;
-    EXPECT_FALSE(t->isPlaceholder());
+    // The size is known from the header; the pixels wait for their first reader.
     EXPECT_EQ(t->width(), 2);
     EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->isDecoded());
+    EXPECT_EQ(t->pixels().size(), 4u);
+    EXPECT_TRUE(t->isDecoded());
+    EXPECT_FALSE(t->isPlaceholder());
     EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));      // lower-left
     EXPECT_EQ(t->GetPixel32(1, 0), Color32(255, 255, 255, 128));
     EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255));      // upper-left
@@ -105,6 +110,33 @@ TEST_F(RenderTextureTest, UnreadableFilesGivePlaceholderAndNameTheFile) {
         EXPECT_EQ(t->GetPixel32(0, 0), Color32(255, 0, 255, 255));
         EXPECT_EQ(t->GetPixel32(Texture::kPlaceholderCell, 0), Color32(0, 0, 0, 255));
     }
+}
+
+// A file whose chunks are all there but whose picture data is broken loads without a word; the
+// first read of its pixels logs the file and gives the checker at the header's size.
+TEST_F(RenderTextureTest, BrokenPictureDataIsReportedWhenFirstRead) {
+    std::vector<unsigned char> bytes = EncodePng(4, 4, std::vector<unsigned char>(4 * 4 * 4, 200));
+    const std::string idat = "IDAT";
+    const auto at = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end());
+    ASSERT_NE(at, bytes.end());
+    at[idat.size()] ^= 0xff;   // the first data byte: the chunk's check sum no longer matches
+    content.WriteBytes("Flipped", bytes);
+    LogCapture cap;
+    std::string error;
+    auto t = Texture::LoadAsset("Flipped", error);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(cap.Errors(), 0);
+    EXPECT_EQ(t->width(), 4);
+
+    const Texture copy(*t);   // a copy reads the pixels too
+    EXPECT_EQ(cap.Count(LogLevel::Error, "Flipped"), 1);
+    EXPECT_TRUE(t->isPlaceholder());
+    EXPECT_TRUE(copy.isPlaceholder());
+    EXPECT_EQ(t->pixels().size(), 16u);
+    EXPECT_EQ(t->GetPixel32(0, 0), Color32(255, 0, 255, 255));
+    EXPECT_EQ(t->GetPixel32(Texture::kPlaceholderCell, 0), Color32(0, 0, 0, 255));
+    EXPECT_EQ(cap.Errors(), 1);
 }
 
 TEST_F(RenderTextureTest, BilinearSamplingClampsToTheEdgePixels) {
