@@ -128,6 +128,7 @@ int GameApp::Run() {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    const auto playStart = last;
     while (m_options.frames < 0 || m_frames < m_options.frames) {
         float dt = kFixedFrameTime;
         if (m_backend) {
@@ -144,6 +145,7 @@ int GameApp::Run() {
         if (m_stageRun && StageFrameDone()) break;
         if (engine::Log::FailOnError() && engine::Log::HasFailed()) break;
     }
+    const double playMs = std::chrono::duration<double, std::milli>(Clock::now() - playStart).count();
 
     int code = 0;
     if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = 1;
@@ -153,7 +155,8 @@ int GameApp::Run() {
                          engine::Log::FirstFailure().c_str());
             code = 1;
         } else {
-            std::printf("%s\n", m_stageRun->ResultLine().c_str());
+            // The play time is the one field that differs between two runs of one seed.
+            std::printf("%s %s=%.3f\n", m_stageRun->ResultLine().c_str(), kPlayTimeField, playMs);
             if (m_stageExitCode != 0) code = m_stageExitCode;
         }
     } else if (m_options.headless || m_options.frames >= 0) {

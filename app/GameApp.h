@@ -28,6 +28,9 @@ public:
     std::string Summary() const;
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
+    // The last field of a stage's result line: wall milliseconds from the first frame to the last
+    // (the stage's play alone, without start-up, loading before the first frame, or exit).
+    static constexpr const char* kPlayTimeField = "play_ms";
 
 private:
     bool SetUp();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -35,20 +36,26 @@ ProgramRun RunProgram(const std::string& args) {
     return r;
 }
 
-// The stage's result line ("gemring: stage=..."), split into its key=value fields.
-std::map<std::string, std::string> ResultFields(const std::string& out, std::string* line = nullptr) {
-    std::map<std::string, std::string> fields;
+// The stage's result line ("gemring: stage=..."), as printed.
+std::string RawResultLine(const std::string& out) {
     std::istringstream in(out);
     std::string l;
-    while (std::getline(in, l)) {
-        if (l.rfind("gemring: stage=", 0) != 0) continue;
-        if (line) *line = l;
-        std::istringstream words(l.substr(std::string("gemring: ").size()));
-        std::string w;
-        while (words >> w) {
-            const auto eq = w.find('=');
-            if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-        }
+    while (std::getline(in, l))
+        if (l.rfind("gemring: stage=", 0) == 0) return l;
+    return {};
+}
+
+// The result line split into its key=value fields. `line` gets the line without its last field,
+// the play time, which is the one field that differs between two runs of a seed.
+std::map<std::string, std::string> ResultFields(const std::string& out, std::string* line = nullptr) {
+    std::map<std::string, std::string> fields;
+    const std::string l = RawResultLine(out);
+    if (line) *line = l.substr(0, l.rfind(" play_ms="));
+    std::istringstream words(l.substr(std::min(l.size(), std::string("gemring: ").size())));
+    std::string w;
+    while (words >> w) {
+        const auto eq = w.find('=');
+        if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
     }
     return fields;
 }
@@ -66,6 +73,12 @@ TEST(StageRunTest, HeadlessStagePlaysToTheEndAndRepeats) {
     auto f = ResultFields(start.out);
     EXPECT_EQ(f["outcome"], "running");
     EXPECT_EQ(f["lives"], "10");
+    // The play time comes last.
+    const std::string raw = RawResultLine(start.out);
+    const auto play = raw.rfind(" play_ms=");
+    ASSERT_NE(play, std::string::npos) << raw;
+    EXPECT_EQ(raw.find(' ', play + 1), std::string::npos) << raw;
+    EXPECT_GE(std::stod(f["play_ms"]), 0.0) << raw;
 
     std::string line1, line2;
     const ProgramRun a = RunProgram("--headless --stage Stage1.1 --seed 7");
