@@ -1,10 +1,25 @@
-// The first stage as a whole: how much faster than real time the headless program plays it, what
-// a frame costs with 300 monsters on screen (logic and sprite batching: the world's whole frame),
-// and the program's peak memory for the headless stage.
+// The first stage as a whole, and the frame of a crowded stage. Every benchmark checks its own
+// targets and fails (an error in the report) when it misses one.
 //
-// Targets: at least 500 game seconds per wall second; at most 1 ms a frame with 300 monsters; at
-// most 150 MB peak resident memory. The program is found through GEMRING_EXE, else beside this
-// benchmark's folder.
+// BM_HeadlessStage: the headless program plays Stage1.1 to its end, kProgramRuns times. Per run:
+// the play time the program prints in its result line (play_ms, timed inside the program from
+// the first frame to the last), the stage's game time, and the wall time of the whole process.
+// Targets (medians): at least kMinPlaySpeed game seconds per wall second of play; at most
+// kMaxStartupMs of the process outside play (start-up to the first frame, and exit); at most
+// kMaxPeakMB of peak resident memory.
+//
+// BM_StageFrame/N: Stage1.1 with N monsters walking its three paths, one whole frame: the world's
+// step (logic sub-steps, sprite batching, everything) and the window's draw build (the render
+// model to one batched draw list, as the desktop backend does before it draws). Reports the
+// logic and draw times, draw items, draw calls and quads. Targets: the draw build at most
+// kMaxDrawNsPerQuad a quad at 300 monsters; at 3,000 monsters a frame's cost per monster at most
+// kMaxPerMonsterGrowth times its cost at 300 (run the 300 case first; alone, the 3,000 case
+// reports without checking).
+//
+// BM_StageFrameAllocations: the crowded stage with coins lying on the ground: whole frames
+// (world step and draw build) after warm-up make no heap allocation.
+//
+// The program is found through GEMRING_EXE, else beside this benchmark's folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,10 +29,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,19 +44,31 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
-
-#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "engine/sdl/DrawFrame.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/TextureBinder.h"
 #include "foundation/PlayerPrefsWrapper.h"
+#include "monsters/Monster.h"
 #include "monsters/MonsterManager.h"
+#include "monsters/RNS.h"
+#include "stage/CoinsManager.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
+
+#include "bench/AllocationCounter.h"
+
+extern char** environ;
 
 namespace {
 
@@ -45,9 +76,41 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStage = "Stage1.1";
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kStressMonsters = 300;
-constexpr int kMaxWarmFrames = 60 * 120;
+
+// ---- targets ----
+constexpr double kMinPlaySpeed = 5000.0;        // game seconds per wall second of play
+constexpr double kMaxStartupMs = 20.0;          // the process outside play
+constexpr double kMaxPeakMB = 150.0;
+constexpr double kMaxDrawNsPerQuad = 80.0;      // at kDrawTargetMonsters
+constexpr int kDrawTargetMonsters = 300;
+constexpr double kMaxPerMonsterGrowth = 1.5;    // frame cost per monster, 3,000 against 300
+
+constexpr int kProgramRuns = 9;
 constexpr double kBytesPerKilobyte = 1024.0;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr int kWarmFrames = 120;
+constexpr int kIndicesPerQuad = 6;
+// Monsters past this far along their path are put back near its start, so the crowd stays.
+constexpr float kWrapFrom = 0.97f;
+constexpr float kWrapTo = 0.03f;
+
+const char* const kPaths[] = {"PathNorthWest", "PathSouthWest", "PathNorth"};
+const char* const kMonsterTemplates[] = {"Monster Red Normal", "Monster Blue Normal", "Monster Red Fast",
+                                         "Monster Blue Fast",  "Monster Red Slow",    "Monster Blue Slow"};
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 
 std::string ProgramPath() {
     if (const char* exe = std::getenv("GEMRING_EXE")) return exe;
@@ -57,152 +120,302 @@ std::string ProgramPath() {
     return "gemring";
 }
 
-struct Output {
+struct ProgramRun {
     int code = -1;
-    std::string text;
+    std::string out;          // stdout
+    double wallMs = 0.0;      // spawn to exit
+    double peakMB = 0.0;
 };
 
-Output RunProgram(const std::string& args) {
-    Output o;
-    const std::string cmd = "'" + ProgramPath() + "' " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return o;
+// Runs the program directly (no shell in between, so the wall time is the program's own), with
+// stderr dropped and stdout collected.
+ProgramRun RunProgram(const std::vector<std::string>& args) {
+    ProgramRun r;
+    std::vector<std::string> argv{ProgramPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (std::string& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return r;
+    }
     std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), p)) o.text += buf.data();
-    const int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
-
-// The "time=" field of the program's result line; negative when there is none.
-double GameSeconds(const std::string& out) {
-    const auto at = out.find(" time=");
-    return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + 6);
-}
-
-// The headless program plays the stage to its end. `game_s_per_wall_s` is game seconds per wall
-// second of play (the program's start-up and loading, timed by a one-frame run, taken out);
-// `with_startup` counts the whole run.
-void BM_HeadlessStageSpeed(benchmark::State& state) {
-    double game = 0.0, wall = 0.0, startup = 0.0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        const Output o = RunProgram(std::string("--headless --stage ") + kStage + " --seed 1");
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double g = GameSeconds(o.text);
-        if (o.code != 0 || g <= 0.0) {
-            state.SkipWithError(("the headless stage did not run: " + o.text).c_str());
-            return;
-        }
-        game += g;
-        t0 = std::chrono::steady_clock::now();
-        RunProgram(std::string("--headless --stage ") + kStage + " --seed 1 --frames 1");
-        startup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-    const double play = wall - startup;
-    state.counters["game_s_per_wall_s"] = play > 0.0 ? game / play : 0.0;
-    state.counters["with_startup"] = wall > 0.0 ? game / wall : 0.0;
-}
-BENCHMARK(BM_HeadlessStageSpeed)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Peak resident memory of the headless program over one whole stage.
-void BM_HeadlessStagePeakMemory(benchmark::State& state) {
-    for (auto _ : state) {
-        const Output o = RunProgram(std::string("--headless --stage ") + kStage + " --seed 1");
-        if (o.code != 0) {
-            state.SkipWithError(("the headless stage did not run: " + o.text).c_str());
-            return;
-        }
-    }
+    ssize_t n = 0;
+    while ((n = read(out[0], buf.data(), buf.size())) > 0) r.out.append(buf.data(), static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    // ru_maxrss is in kilobytes on Linux: the largest of the children waited for.
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / kBytesPerKilobyte;
+    wait4(pid, &status, 0, &usage);
+    r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.peakMB = static_cast<double>(usage.ru_maxrss) / kBytesPerKilobyte;   // kilobytes on Linux
+    return r;
 }
-BENCHMARK(BM_HeadlessStagePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void RegisterAll() { RegisterGameTypes(); }
+// A numeric field ("key=value") of the program's result line; negative when there is none.
+double Field(const std::string& out, const std::string& key) {
+    const auto at = out.find(" " + key + "=");
+    return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + key.size() + 2);
+}
 
-// The stage with crowded waves: each wave brings 100 monsters a tenth of a second apart and the
-// player has lives enough to keep the stage going.
-std::string StressStageJson(const fs::path& contentRoot) {
-    nlohmann::json scene;
-    std::ifstream(contentRoot / "scenes" / (std::string(kStage) + ".json")) >> scene;
-    nlohmann::json objects = nlohmann::json::array();
-    // The in-stage GUI root stands first, so the stage root loads no GUI scene.
-    objects.push_back({{"name", "GUI"}, {"components", {{{"type", "GUICamera"}}}}});
-    for (auto& o : scene["objects"]) {
-        if (o.value("name", "") == "Ground")
-            for (auto& c : o["components"])
-                if (c["type"] == "Level") c["initLife"] = 100000;
-        if (o.value("name", "") == "WaveManager")
-            for (auto& w : o["children"]) {
-                auto& wave = w["components"][0];
-                wave["NumMonstersToSpawn"] = 100;
-                wave["TimeBtwEmitMonsters"] = 1;
-                wave.erase("_ExtraWaves");
-                wave.erase("MonstersBoss");
+void BM_HeadlessStage(benchmark::State& state) {
+    std::vector<double> speed, startup, play, peak;
+    for (auto _ : state) {
+        for (int i = 0; i < kProgramRuns; ++i) {
+            const ProgramRun r = RunProgram({"--headless", "--stage", kStage, "--seed", "1"});
+            const double game = Field(r.out, "time"), playMs = Field(r.out, "play_ms");
+            if (r.code != 0 || game <= 0.0 || playMs <= 0.0) {
+                state.SkipWithError(("the headless stage did not run: " + r.out).c_str());
+                return;
             }
-        objects.push_back(o);
-    }
-    scene["objects"] = objects;
-    return scene.dump();
-}
-
-// One frame of the stage with 300 monsters walking: the logic sub-step over every monster, the
-// game status, waves and coins, and the sprite batch.
-void BM_StageFrame300Monsters(benchmark::State& state) {
-    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-    RegisterAll();
-    engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
-    engine::Time::Reset();
-    engine::Random::InitState(1);
-    LogicManager::ResetClock();
-    {
-        engine::EngineRuntime runtime;
-        engine::World& world = runtime.world();
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", kStage);
-        // One finished game: the waves keep their counts.
-        PlayerPrefsWrapper::SetIntSecure("NumFinishedGame", 1);
-        std::istringstream in(StressStageJson(world.ContentRoot()));
-        if (!world.LoadSceneFromStream(in, kStage, std::string(kStage) + ".json")) {
-            state.SkipWithError("the stress stage did not load");
-            return;
+            speed.push_back(game * 1e3 / playMs);
+            play.push_back(playMs);
+            startup.push_back(r.wallMs - playMs);
+            peak.push_back(r.peakMB);
         }
-        world.Step(kFrame);
+    }
+    const double medianSpeed = Median(speed), medianStartup = Median(startup);
+    const double mostPeak = *std::max_element(peak.begin(), peak.end());
+    state.counters["game_s_per_wall_s"] = medianSpeed;
+    state.counters["play_ms"] = Median(play);
+    state.counters["startup_and_exit_ms"] = medianStartup;
+    state.counters["peak_MB"] = mostPeak;
+    std::string missed;
+    if (medianSpeed < kMinPlaySpeed)
+        missed += " play at " + Num(medianSpeed) + " times real time, below " + Num(kMinPlaySpeed) + ";";
+    if (medianStartup > kMaxStartupMs)
+        missed += " start-up and exit " + Num(medianStartup) + " ms, above " + Num(kMaxStartupMs) + ";";
+    if (mostPeak > kMaxPeakMB) missed += " peak memory " + Num(mostPeak) + " MB, above " + Num(kMaxPeakMB) + ";";
+    if (!missed.empty()) state.SkipWithError(("missed:" + missed).c_str());
+}
+BENCHMARK(BM_HeadlessStage)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every texture gets the same name: the draw build is measured, not uploading.
+class CountingBinder final : public engine::sdl::TextureBinder {
+public:
+    std::uint32_t Bind(const std::shared_ptr<engine::Texture>& t) override { return t ? 1 : 0; }
+};
+
+// Stage1.1 loaded as the front end loads it, with lives enough to go on for ever, and a crowd of
+// monsters placed along its three paths (made by the monster manager from the stage's templates,
+// as waves make them, but all at once and spread out).
+class CrowdedStage {
+public:
+    CrowdedStage() {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        RegisterGameTypes();
+        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        engine::Time::Reset();
+        engine::Random::InitState(1);
+        LogicManager::ResetClock();
+        engine::Screen::SetResolution(kScreenWidth, kScreenHeight);
+        m_runtime = std::make_unique<engine::EngineRuntime>();
+    }
+    ~CrowdedStage() {
+        m_runtime.reset();
+        LogicManager::ResetClock();
+        engine::Preferences::Install(nullptr);
+    }
+    CrowdedStage(const CrowdedStage&) = delete;
+    CrowdedStage& operator=(const CrowdedStage&) = delete;
+
+    engine::World& world() { return m_runtime->world(); }
+
+    bool Start(int monsters, std::string& error) {
+        engine::World& w = world();
+        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", kStage);
+        PlayerPrefsWrapper::SetIntSecure("NumFinishedGame", 1);
+        std::istringstream in(SceneJson(w.ContentRoot()));
+        if (!w.LoadSceneFromStream(in, kStage, std::string(kStage) + ".json")) {
+            error = "the stage did not load";
+            return false;
+        }
+        w.Step(kFrame);
         Level* level = Level::instance.Get();
-        if (!level) {
-            state.SkipWithError("the stress stage has no stage root");
-            return;
+        MonsterManager* manager = MonsterManager::instance.Get();
+        if (!level || !manager) {
+            error = "the stage has no stage root or monster manager";
+            return false;
         }
         level->EvLoadingScreenFadeOutEnd();
-        int warm = 0, most = 0;
-        while (warm++ < kMaxWarmFrames) {
-            const MonsterManager* monsters = MonsterManager::instance.Get();
-            most = std::max(most, monsters ? monsters->NumMonsters() : 0);
-            if (most >= kStressMonsters) break;
-            world.Step(kFrame);
+        engine::Random rng(7);
+        for (int i = 0; i < monsters; ++i) {
+            const engine::GameObject* pathObject = w.Find(kPaths[i % std::size(kPaths)]);
+            RNS* path = pathObject ? pathObject->GetComponent<RNS>() : nullptr;
+            if (!path) {
+                error = std::string("no path ") + kPaths[i % std::size(kPaths)];
+                return false;
+            }
+            const float at = rng.NextRange(kWrapTo, kWrapFrom);
+            const engine::Vector3 pos = path->GetPosition(at);
+            Monster* m = manager->CreateMonster(kMonsterTemplates[i % std::size(kMonsterTemplates)], pos,
+                                                engine::Quaternion::Identity());
+            if (!m) {
+                error = "a monster could not be made";
+                return false;
+            }
+            m->SetSpline(path);
+            m->SetSplinePos(at);
+            m->BugFixSetPosition(pos);
+            manager->EvCreateMonster(m);
         }
-        const MonsterManager* monsters = MonsterManager::instance.Get();
-        if (!monsters || monsters->NumMonsters() < kStressMonsters) {
-            state.SkipWithError(("fewer than 300 monsters came on the stage: at most " + std::to_string(most)).c_str());
-            return;
-        }
-        int fewest = monsters->NumMonsters();
-        double seconds = 0.0;
-        for (auto _ : state) {
-            const auto t0 = std::chrono::steady_clock::now();
-            world.Step(kFrame);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            fewest = std::min(fewest, monsters->NumMonsters());
-        }
-        state.counters["fewest_monsters"] = fewest;
-        state.counters["ms_per_frame"] = seconds * 1e3 / static_cast<double>(state.iterations());
+        return true;
     }
-    LogicManager::ResetClock();
-    engine::Preferences::Install(nullptr);
+
+    void Step() {
+        world().Step(kFrame);
+        if (const MonsterManager* manager = MonsterManager::instance.Get())
+            for (Monster* m : manager->MonsterList())
+                if (m->SplinePos() > kWrapFrom) m->SetSplinePos(kWrapTo);
+    }
+
+    void Draw() {
+        engine::RenderRegistry::ResetStats();
+        m_drawer.Build(m_frame, m_binder, kScreenWidth, kScreenHeight, engine::RenderRegistry::stats());
+    }
+    const engine::sdl::DrawFrame& frame() const { return m_frame; }
+
+    static int Monsters() {
+        const MonsterManager* manager = MonsterManager::instance.Get();
+        return manager ? manager->NumMonsters() : 0;
+    }
+
+private:
+    static std::string SceneJson(const fs::path& contentRoot) {
+        nlohmann::json scene;
+        std::ifstream(contentRoot / "scenes" / (std::string(kStage) + ".json")) >> scene;
+        nlohmann::json objects = nlohmann::json::array();
+        // The in-stage GUI root stands first, so the stage root loads no GUI scene.
+        objects.push_back({{"name", "GUI"}, {"components", {{{"type", "GUICamera"}}}}});
+        for (auto& o : scene["objects"]) {
+            if (o.value("name", "") == "Ground")
+                for (auto& c : o["components"])
+                    if (c["type"] == "Level") c["initLife"] = 100000;
+            objects.push_back(o);
+        }
+        scene["objects"] = objects;
+        return scene.dump();
+    }
+
+    std::unique_ptr<engine::EngineRuntime> m_runtime;
+    engine::sdl::SceneDrawer m_drawer;
+    engine::sdl::DrawFrame m_frame;
+    CountingBinder m_binder;
+};
+
+// Frame cost per monster at each crowd size measured so far (for the linearity check).
+std::map<int, double> g_frameUsPerMonster;
+
+void BM_StageFrame(benchmark::State& state) {
+    const int wanted = static_cast<int>(state.range(0));
+    CrowdedStage stage;
+    std::string error;
+    if (!stage.Start(wanted, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < kWarmFrames; ++i) {
+        stage.Step();
+        stage.Draw();
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> logic, draw;
+    int fewest = CrowdedStage::Monsters();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        stage.Step();
+        const auto t1 = Clock::now();
+        stage.Draw();
+        const auto t2 = Clock::now();
+        logic.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        fewest = std::min(fewest, CrowdedStage::Monsters());
+    }
+    const engine::RenderRegistry::Stats& stats = engine::RenderRegistry::stats();
+    const double quads = static_cast<double>(stage.frame().indices().size()) / kIndicesPerQuad;
+    const double logicUs = Median(logic), drawUs = Median(draw);
+    const double perMonster = (logicUs + drawUs) / std::max(fewest, 1);
+    const double nsPerQuad = quads > 0 ? drawUs * 1e3 / quads : 0.0;
+    state.counters["monsters"] = fewest;
+    state.counters["logic_us"] = logicUs;
+    state.counters["draw_us"] = drawUs;
+    state.counters["draw_items"] = stats.batches;
+    state.counters["draw_calls"] = stage.frame().drawCalls();
+    state.counters["quads"] = quads;
+    state.counters["draw_ns_per_quad"] = nsPerQuad;
+    state.counters["frame_us_per_monster"] = perMonster;
+    g_frameUsPerMonster[wanted] = perMonster;
+
+    std::string missed;
+    if (fewest < wanted) missed += " " + Num(fewest) + " monsters, fewer than asked;";
+    if (wanted == kDrawTargetMonsters && nsPerQuad > kMaxDrawNsPerQuad)
+        missed += " draw build " + Num(nsPerQuad) + " ns a quad, above " + Num(kMaxDrawNsPerQuad) + ";";
+    const auto base = g_frameUsPerMonster.find(kDrawTargetMonsters);
+    if (wanted > kDrawTargetMonsters && base != g_frameUsPerMonster.end() &&
+        perMonster > kMaxPerMonsterGrowth * base->second)
+        missed += " " + Num(perMonster) + " us a monster, above " + Num(kMaxPerMonsterGrowth) + " times the " +
+                  Num(base->second) + " us at " + Num(kDrawTargetMonsters) + " monsters;";
+    if (!missed.empty())
+        state.SkipWithError(("missed:" + missed + " (logic " + Num(logicUs) + " us, draw " + Num(drawUs) + " us, " +
+                             Num(stats.batches) + " draw items, " + Num(quads) + " quads)")
+                                .c_str());
 }
-BENCHMARK(BM_StageFrame300Monsters)->Unit(benchmark::kMicrosecond)->Iterations(120);
+BENCHMARK(BM_StageFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+void BM_StageFrameAllocations(benchmark::State& state) {
+    CrowdedStage stage;
+    std::string error;
+    if (!stage.Start(kDrawTargetMonsters, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CoinsManager* coins = CoinsManager::instance.Get();
+    if (!coins) {
+        state.SkipWithError("the stage has no coin manager");
+        return;
+    }
+    // Coins thrown at a few places; they land during warm-up and lie there while frames are counted.
+    constexpr int kCoinSpots = 8;
+    constexpr float kCoinMoney = 250.0f;
+    for (int i = 0; i < kCoinSpots; ++i) {
+        const engine::Vector3 at(-6.0f + 1.5f * static_cast<float>(i), 0.0f, (i % 2) ? 1.0f : -1.0f);
+        coins->CreateCoins(at, engine::Vector3(1.0f, 0.0f, 0.0f), kCoinMoney);
+    }
+    for (int i = 0; i < kWarmFrames; ++i) {
+        stage.Step();
+        stage.Draw();
+    }
+    const engine::GameObject* holder = coins->_CoinsParent.Get();
+    const int coinsOut = holder ? holder->transform()->childCount() : 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        stage.Step();
+        stage.Draw();
+    }
+    const long long allocations = g_allocations.load() - before;
+    state.counters["monsters"] = CrowdedStage::Monsters();
+    state.counters["coins"] = coinsOut;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (coinsOut == 0) state.SkipWithError("no coin lay on the ground");
+    else if (allocations != 0)
+        state.SkipWithError(("whole frames allocated " + Num(static_cast<double>(allocations)) + " times in " +
+                             Num(static_cast<double>(state.iterations())) + " frames")
+                                .c_str());
+}
+BENCHMARK(BM_StageFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 } // namespace
 
