@@ -196,6 +196,8 @@ void Tower::InitStart() {
         red->InitRange(range);
         red->SetVisible(true);
     }
+    // Trigger contacts reach a new object before it starts: a place found already shows its disc.
+    if (IsDraging() && m_COClosestTowerPlace) UpdateVisibleRange();
 }
 
 // ---- the logic tick ----
@@ -314,6 +316,11 @@ void Tower::InitAnimUnderConstraction(bool bCreate) {
             idle->SetSpeed(0.0f);
             idle->SetWrapMode(engine::WrapMode::ClampForever);
             anim->Play(kConstructionClip);
+        } else {
+            engine::Log::Error("Tower: the construction site \"" + _ObjUnderConstraction->name() + "\" of " +
+                                   gameObject()->name() + " has no clip \"" + kConstructionClip +
+                                   "\"; each logic step counts as one play",
+                               gameObject());
         }
     } else {
         engine::Log::Error("NIe ma m_AnimUnderConstraction", gameObject());
