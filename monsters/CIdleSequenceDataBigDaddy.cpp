@@ -33,6 +33,7 @@ void CIdleSequenceDataBigDaddy::InitAnim(int nIndex) {
     if (!state) return;
     state->SetTime(0.0f);
     if (rec.m_fAnimSpeed > 0.0f) state->SetSpeed(rec.m_fAnimSpeed);
+    m_bPaused = false;
     anim->CrossFade(name, m_fAnimCrossFadeTime);
 }
 
@@ -68,7 +69,8 @@ void CIdleSequenceDataBigDaddy::SetNormalizedTime(float f) {
 
 void CIdleSequenceDataBigDaddy::Pause(bool bPause) {
     engine::AnimationState* state = CurrentState();
-    if (!state) return;
+    if (!state || bPause == m_bPaused) return;
+    m_bPaused = bPause;
     if (bPause) {
         m_fPauseSpeed = state->speed();
         state->SetSpeed(0.0f);

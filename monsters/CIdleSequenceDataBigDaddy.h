@@ -38,8 +38,11 @@ public:
     // The current clip's normalised time (0 when there is no clip); a write sets it.
     float NormalizedTime() const;
     void SetNormalizedTime(float f);
-    // Pausing keeps the current clip's speed and sets it to 0; resuming gives it back.
+    // Pausing keeps the current clip's speed and sets it to 0; resuming gives it back. A pause
+    // while paused, or a resume while running, changes nothing (so a second pause never stores
+    // the frozen speed of 0).
     void Pause(bool bPause);
+    bool IsPaused() const { return m_bPaused; }
     // Enables or disables the bound object's Animation component.
     void EnableAnim(bool bAnim);
     // Back to the first record.
@@ -62,4 +65,5 @@ private:
     engine::Handle<engine::GameObject> m_GOAnim;
     BigDaddyAnimation* m_COAnim = nullptr;   // the owner, which outlives its sequences
     float m_fPauseSpeed = 1.0f;
+    bool m_bPaused = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
@@ -119,7 +120,7 @@ float Wave::ExtraMonstersInWave() {
 
 int Wave::ScaledCount(int n, float f) {
     const float extra = static_cast<float>(n) * f;
-    return n + static_cast<int>(std::trunc(extra));
+    return n + engine::Mathf::TruncToInt(extra);
 }
 
 int Wave::NumMonstersToCountOut() const { return m_PrivateData.m_nTotalMonstersToSpawn + (MonstersBoss ? 1 : 0); }
@@ -379,7 +380,13 @@ void Wave::UpdateWaiting(float dt) {
 }
 
 void Wave::InitPortal() {
-    if (TimeToReachPortal <= 0.0f) engine::Log::Error("Time to reach portal <= 0", gameObject());
+    if (!(TimeToReachPortal > 0.0f)) {
+        engine::Log::Error("Time to reach portal <= 0: wave " + name() + " has TimeToReachPortal " +
+                               std::to_string(TimeToReachPortal) + "; " + std::to_string(kMinTimeToReachPortal) +
+                               " s is used",
+                           gameObject());
+        TimeToReachPortal = kMinTimeToReachPortal;
+    }
     PlaceDaddy(m_PortalEnterSpline.Get(), 0.0f);
     m_PrivateData.m_fSpeed = 1.0f / TimeToReachPortal;
     m_PrivateData.m_fTimer = TimeToReachPortal;

@@ -124,6 +124,9 @@ public:
     static constexpr float kLostStageHappyTime = 10000000.0f;
     // Waves start before the wave manager.
     static constexpr int kExecutionOrder = -20;
+    // The shortest walk of the carrier along one spline; a TimeToReachPortal of 0 or below (or
+    // not a number) is set to it with an error, since the carrier would never arrive.
+    static constexpr float kMinTimeToReachPortal = 0.1f;
 
     // The carrier arrives at an emit point (raised before its first monster, also while held).
     static inline delegateEvWave EventWaveStartedEmiting;

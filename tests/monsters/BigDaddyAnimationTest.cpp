@@ -29,6 +29,17 @@ public:
     void PlaySound(ESoundID id) override { played.push_back(id); }
 };
 
+// Counts the footfall messages its carrier's clips send.
+class FootfallCounter : public engine::Component {
+public:
+    int footfalls = 0;
+    void Footfall() { ++footfalls; }
+    static void Describe(engine::TypeBuilder& b) {
+        b.Message("PlaySfxLeftLeg", &FootfallCounter::Footfall);
+        b.Message("PlaySfxRightLeg", &FootfallCounter::Footfall);
+    }
+};
+
 class BigDaddyAnimationTest : public ::testing::Test {
 protected:
     BigDaddyAnimationTest() {
@@ -173,7 +184,8 @@ TEST_F(BigDaddyAnimationTest, ASequenceResumesWhereItWasLeft) {
 }
 
 // Pausing in the middle of a clip freezes it; resuming gives it its own speed back (0.6 for the
-// emitting loop). Outside a phase nothing happens.
+// emitting loop), also after two pauses in a row; a second resume changes nothing. Outside a
+// phase nothing happens.
 TEST_F(BigDaddyAnimationTest, PauseFreezesTheClipAndResumeRestoresItsSpeed) {
     BigDaddyAnimation* carrier = MakeCarrier(8);
     carrier->PauseAnim(true);
@@ -185,10 +197,14 @@ TEST_F(BigDaddyAnimationTest, PauseFreezesTheClipAndResumeRestoresItsSpeed) {
     EXPECT_FLOAT_EQ(Clip(2)->speed(), 0.0f);
     const float time = Clip(2)->time();
     Step(60);
+    carrier->PauseAnim(true);
     EXPECT_FLOAT_EQ(Clip(2)->time(), time);
     EXPECT_EQ(carrier->AnimsEmitting->CurrentAnim(), 1);
     carrier->PauseAnim(false);
     EXPECT_FLOAT_EQ(Clip(2)->speed(), 0.6f);
+    Clip(2)->SetSpeed(0.7f);
+    carrier->PauseAnim(false);
+    EXPECT_FLOAT_EQ(Clip(2)->speed(), 0.7f) << "a resume while running changes nothing";
     Step(1);
     EXPECT_GT(Clip(2)->time(), time);
 }
@@ -228,8 +244,15 @@ TEST_F(BigDaddyAnimationTest, TheGameCarriersHoldTheirClipsAndFootfalls) {
         }
         EXPECT_GE(footfalls, 2);
     }
-    EXPECT_TRUE(sound->played.empty()) << "the carriers' own footfalls are silent";
+    // A carrier walking in steps on its footfall events, and they play nothing.
     engine::GameObject* go = world().Instantiate("BigDaddyNormal");
+    FootfallCounter* steps = go->AddComponent<FootfallCounter>();
+    BigDaddyAnimation* walker = go->GetComponent<BigDaddyAnimation>();
+    walker->EnableAnimation(true);
+    walker->onEntering();
+    Step(120);
+    EXPECT_GE(steps->footfalls, 2);
+    EXPECT_TRUE(sound->played.empty()) << "the carriers' own footfalls are silent";
     go->SendMessage("PlaySfxBossLeftLeg");
     go->SendMessage("PlaySfxBossRightLeg");
     EXPECT_EQ(sound->played, (std::vector<SoundManager::ESoundID>{SoundManager::BOSS_LEFT_LEG, SoundManager::BOSS_RIGHT_LEG}));

@@ -418,7 +418,12 @@ TEST_F(WaveTest, FinishedGamesAndEasyModeScaleTheCounts) {
 // Armour: every monster gets the stage difficulty's factor; a boss also its own factor and one
 // more, 1 + the extra-monster factor.
 TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
-    for (const float f : {0.0f, -0.4f}) {
+    struct Row {
+        float factor;
+        int regular;   // 2 + trunc(2 x factor)
+    };
+    for (const Row& row : {Row{0.0f, 2}, Row{-0.4f, 2}, Row{0.5f, 3}, Row{-0.5f, 1}}) {
+        const float f = row.factor;
         SCOPED_TRACE(f);
         FreshWorld(1);
         emitted.clear();
@@ -432,8 +437,7 @@ TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
         Watch(w);
         manager->ActivateWave();
         ASSERT_TRUE(RunUntil([&] { return w->WaveState() == Wave::WAVE_LEFT; }, 600));
-        const int regular = f == 0.0f ? 2 : 2;   // 2 + trunc(2 * -0.4) = 2
-        ASSERT_EQ(static_cast<int>(emitted.size()), regular + 1);
+        ASSERT_EQ(static_cast<int>(emitted.size()), row.regular + 1);
         EXPECT_FLOAT_EQ(emitted[0].armor, 20.0f) << "10 x the difficulty's 2";
         EXPECT_TRUE(emitted.back().boss);
         EXPECT_FLOAT_EQ(emitted.back().armor, 30.0f * 1.5f * 2.0f * (1.0f + f));
@@ -687,6 +691,28 @@ TEST_F(WaveTest, RestoredMonstersAreArmouredAsEmittedAndUnknownPathsSkipped) {
 
     restored->Hit(1.0e6f);
     EXPECT_TRUE(StepUntil([&] { return w->m_PrivateData.m_nNumActiveMonsters <= 0; }, 600)) << "the wave ends";
+}
+
+// A carrier's walk time of 0 or below would keep the wave entering for ever: it is set to the
+// shortest walk with an error naming the wave, and the wave emits and ends.
+TEST_F(WaveTest, AWalkTimeOfZeroOrBelowIsClampedAndTheWaveStillEnds) {
+    for (const float walk : {0.0f, -2.0f}) {
+        SCOPED_TRACE(walk);
+        FreshWorld(1);
+        StageLayout layout;
+        layout.ring = false;
+        layout.waves = {WaveEntry("WaveSlowpoke", {{"NumMonstersToSpawn", 1}, {"TimeToReachPortal", walk}})};
+        Load(layout);
+        Wave* w = GetWave(0);
+        engine::LogCapture cap;
+        manager->ActivateWave();
+        ASSERT_TRUE(StepUntil([&] { return w->WaveState() == Wave::WAVE_EMITING; }, 300));
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error, "WaveSlowpoke"), 1);
+        EXPECT_FLOAT_EQ(w->TimeToReachPortal, Wave::kMinTimeToReachPortal);
+        ASSERT_TRUE(StepUntil([&] { return monsters->NumMonsters() == 1; }, 300));
+        monsters->MonsterList().front()->Hit(1.0e6f);
+        EXPECT_TRUE(StepUntil([&] { return w->AllMonstersAreKilled() && w->WaveState() == Wave::WAVE_LEFT; }, 900));
+    }
 }
 
 } // namespace
