@@ -168,17 +168,24 @@ void Monster::Awake() {
             m_COMonsterTransform = body->transform();
             m_COMeshFilter = body->GetComponent<engine::MeshFilter>();
         }
+        // The first walk cell from the start: a new monster is drawn before it starts.
+        TakeQuadMeshes();
+        InitUV(_SpriteId);
     }
+}
+
+void Monster::TakeQuadMeshes() {
+    engine::MeshFilter* quad = m_COMeshFilter.Get();
+    engine::MeshFilter* cloud = _COSlowMeshFilter.Get();
+    m_Meshes[0] = quad ? quad->mesh() : nullptr;
+    m_Meshes[1] = cloud ? cloud->mesh() : nullptr;
 }
 
 void Monster::Start() {
     if (!m_COSpline) engine::Log::Error(kNoPathError, gameObject());
     m_bCanUpdate = true;
     if (!_SkinnedMeshBody) {
-        engine::MeshFilter* quad = m_COMeshFilter.Get();
-        engine::MeshFilter* cloud = _COSlowMeshFilter.Get();
-        m_Meshes[0] = quad ? quad->mesh() : nullptr;
-        m_Meshes[1] = cloud ? cloud->mesh() : nullptr;
+        TakeQuadMeshes();
         InitUV(_SpriteId);
         if (engine::GameObject* go = _GOSlowCloud.Get()) go->SetActive(false);
     }

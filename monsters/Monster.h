@@ -344,6 +344,8 @@ protected:
     void Stun();
     // The grow-from-zero animator is done with: destroyed at the end of the frame.
     void DropScaleFromZero();
+    // The quad's and the slow cloud's own meshes, from their mesh filters.
+    void TakeQuadMeshes();
 
     engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
     std::shared_ptr<engine::Template> m_GOPowerUp;

@@ -59,18 +59,22 @@ class Canvas:
 
 
 class Cell:
-    def __init__(self, canvas, index):
+    """A square of the canvas, `size` pixels a side, the index-th in a grid of such squares."""
+
+    def __init__(self, canvas, index, size=CELL):
         self.c = canvas
-        self.ox = (index % GRID) * CELL
-        self.oy = (index // GRID) * CELL
+        self.size = size
+        per_row = canvas.size // size
+        self.ox = (index % per_row) * size
+        self.oy = (index // per_row) * size
 
     def shape(self, inside, bbox, color, alpha=1.0, shade=None):
         """Fills the points where inside(x, y) holds; shade(x, y) may vary the colour."""
         x0, y0, x1, y1 = bbox
         x0 = max(0, int(math.floor(x0)))
         y0 = max(0, int(math.floor(y0)))
-        x1 = min(CELL, int(math.ceil(x1)))
-        y1 = min(CELL, int(math.ceil(y1)))
+        x1 = min(self.size, int(math.ceil(x1)))
+        y1 = min(self.size, int(math.ceil(y1)))
         step = 1.0 / SUB
         for py in range(y0, y1):
             for px in range(x0, x1):
@@ -138,8 +142,8 @@ class Cell:
     def soft(self, cx, cy, r, color, peak, falloff=2.0, ry=None):
         """A radial blob whose alpha falls from peak at the centre to 0 at the edge."""
         ry = ry or r
-        for py in range(max(0, int(cy - ry)), min(CELL, int(math.ceil(cy + ry)))):
-            for px in range(max(0, int(cx - r)), min(CELL, int(math.ceil(cx + r)))):
+        for py in range(max(0, int(cy - ry)), min(self.size, int(math.ceil(cy + ry)))):
+            for px in range(max(0, int(cx - r)), min(self.size, int(math.ceil(cx + r)))):
                 dx = (px + 0.5 - cx) / r
                 dy = (py + 0.5 - cy) / ry
                 d = math.sqrt(dx * dx + dy * dy)
@@ -448,9 +452,11 @@ def build():
     return canvas, names
 
 
-def write_png(path, canvas):
+def write_png(path, canvas, height=None):
+    """Writes the canvas (or its top `height` rows) as an RGBA PNG."""
+    height = height or canvas.size
     rows = bytearray()
-    for y in range(canvas.size):
+    for y in range(height):
         rows.append(0)  # no filter
         for x in range(canvas.size):
             r, g, b, a = canvas.px[y * canvas.size + x]
@@ -461,7 +467,7 @@ def write_png(path, canvas):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.size, canvas.size, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.size, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:

@@ -10,9 +10,11 @@ monsters walk. Writes (standard library only, so the committed output can be rem
                                    the tower pads and the hole at the roads' end
     textures/Stage1_1CoinMask.png  where thrown coins may lie (opaque) and may not (transparent:
                                    the rocks along the top and the hole)
-    materials/Stage1_1Ground.json, meshes/Stage1_1Ground.json, meshes/MonsterQuad.json
-    templates/Monster {Red,Blue} {Normal,Fast,Slow,Boss}.json, Coin.json, Gem.json
+    materials/Stage1_1Ground.json, meshes/Stage1_1Ground.json
+    templates/Coin.json, Gem.json
     scenes/Stage1.1.json           the stage scene
+
+The monster templates the waves name come from make_monsters.py.
 
 Stage coordinates: seen from above, the ground is the x-z plane (16 x 9 units around the origin),
 +x right, +z up the screen.
@@ -53,17 +55,6 @@ ENTER_PATHS = {
 TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9), (3.9, 1.4), (4.4, -3.0),
                 (-3.9, -3.6)]
 DECORATIONS = [("DecoSpaceKiwi", (-5.5, -0.4)), ("DecoSecret", (5.6, 2.6))]
-
-# Monster kinds: sprite cells (three walk frames then the stunned look), editor speed (hundredths
-# of a unit a second), health, hit radius, drawn size, sounds and death effect.
-SFX = {"normal": (10, 15), "fast": (11, 16), "slow": (12, 17), "boss": (13, 18)}
-KINDS = {
-    "Normal": {"cell": 0, "speed": 50, "armor": 10, "radius": 0.3, "size": 0.7},
-    "Fast": {"cell": 4, "speed": 80, "armor": 6, "radius": 0.25, "size": 0.6},
-    "Slow": {"cell": 8, "speed": 35, "armor": 20, "radius": 0.35, "size": 0.85},
-    "Boss": {"cell": 12, "speed": 30, "armor": 150, "radius": 0.5, "size": 1.3},
-}
-COLOURS = {"Red": {"type": 0, "base": 32, "fx": 9}, "Blue": {"type": 1, "base": 48, "fx": 10}}
 
 # The waves: (monster template, count, monster path, carrier, emit interval in tenths of a second).
 WAVES = [
@@ -221,26 +212,22 @@ def r3(v):
     return round(v, 4)
 
 
-def path_entry(name, pts, color):
-    return {"name": name, "components": [{"type": "RNS"}],
+# Monsters jump out of their carrier within this many degrees either side of their road's first
+# direction, and blend onto the road (growing in meanwhile).
+JUMP_SPREAD = 35.0
+
+
+def path_entry(name, pts, color, jump=False):
+    comps = [{"type": "RNS"}]
+    if jump:
+        # The engine turns (1, 0, 0) by an angle a about the vertical into (cos a, 0, -sin a).
+        (x0, z0), (x1, z1) = pts[0], pts[1]
+        ahead = math.degrees(math.atan2(-(z1 - z0), x1 - x0))
+        comps.append({"type": "MonsterOutAngle", "MonsterOutAngles": [
+            {"StartAngle": r3(ahead - JUMP_SPREAD), "EndAngle": r3(ahead + JUMP_SPREAD),
+             "StartForce": 0.04, "EndForce": 0.08}]})
+    return {"name": name, "components": comps,
             "children": [{"name": "%s_%d" % (name, i), "position": [r3(x), 0, r3(z)]} for i, (x, z) in enumerate(pts)]}
-
-
-def monster_template(colour, kind):
-    c, k = COLOURS[colour], KINDS[kind]
-    first = c["base"] + k["cell"]
-    sfx = SFX[kind.lower()]
-    monster = {"type": "MonsterBoss" if kind == "Boss" else "Monster",
-               "splineSpeed": k["speed"], "Armor": k["armor"], "MonsterType": c["type"], "m_fRadius": k["radius"],
-               "_SpriteId": first, "_SpiteSlowId": 17, "_NumFrames": 3, "_TimeBtwFrames": 0.15,
-               "SfxHit": sfx[0], "SfxDie": sfx[1], "_FxDie": c["fx"], "_GOMonster": "Body"}
-    children = [{"name": "Body", "scale": k["size"],
-                 "components": [{"type": "MeshFilter", "mesh": "MonsterQuad"},
-                                {"type": "MeshRenderer", "material": "SpriteAtlas"}]}]
-    if kind == "Boss":
-        monster["_SfxHit1"] = 30
-    return {"format": 1, "object": {"name": "Monster %s %s" % (colour, kind), "components": [monster],
-                                    "children": children}}
 
 
 def quad_mesh(w, h):
@@ -319,7 +306,7 @@ def scene():
     ]
     colours = {"PathNorthWest": [1, 0.9, 0.3, 1], "PathSouthWest": [0.3, 1, 0.9, 1], "PathNorth": [1, 0.5, 1, 1]}
     for name, pts in MONSTER_PATHS.items():
-        objects.append(path_entry(name, pts, colours[name]))
+        objects.append(path_entry(name, pts, colours[name], jump=True))
     for name, pts in ENTER_PATHS.items():
         objects.append(path_entry(name, pts, [1, 1, 1, 1]))
     waves = [wave_entry(i, w) for i, w in enumerate(WAVES)]
@@ -353,10 +340,6 @@ def main():
                {"mainTexture": "Stage1_1Ground", "blend": "Opaque", "renderQueue": 1000})
     ground = quad_mesh(GROUND_W, GROUND_H)
     write_json(os.path.join(out, "meshes", "Stage1_1Ground.json"), ground)
-    write_json(os.path.join(out, "meshes", "MonsterQuad.json"), quad_mesh(1.0, 1.0))
-    for colour in COLOURS:
-        for kind in KINDS:
-            write_json(os.path.join(out, "templates", "Monster %s %s.json" % (colour, kind)), monster_template(colour, kind))
     write_json(os.path.join(out, "templates", "Coin.json"), coin_template())
     write_json(os.path.join(out, "templates", "Gem.json"), gem_template())
     write_json(os.path.join(out, "scenes", "Stage1.1.json"), scene())

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/DemoTypes.h"
 #include "app/GameTypes.h"
@@ -12,7 +18,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "effects/ScaleObjFromZero.h"
 #include "engine/math/Random.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Screen.h"
@@ -27,6 +38,7 @@
 #include "stage/Gem.h"
 #include "stage/GemsPool.h"
 #include "stage/Level.h"
+#include "gui/MyProgressBar.h"
 #include "stage/LogicManager.h"
 
 // The shipped stage Stage1.1, loaded in this process the way the program loads it (the routing's
@@ -173,4 +185,144 @@ TEST_F(Stage1_1LoadedTest, KilledCarrierPastTheRingLeavesCoinsWhereThrownAndAGem
     // The tap sends it home.
     gem->EvMouseLBClick();
     EXPECT_EQ(gem->GemState(), Gem::FLY_TO_POOL);
+}
+
+namespace {
+
+// The drawn size of each ordinary monster kind, by its first sprite cell, from the shipped
+// templates (their grow-in animators' full scale).
+std::map<int, float> KindSizes() {
+    std::map<int, float> sizes;
+    for (const char* colour : {"Red", "Blue"})
+        for (const char* kind : {"Normal", "Fast", "Slow"}) {
+            std::ifstream in(std::string(GEMRING_CONTENT) + "/templates/Monster " + colour + " " + kind + ".json");
+            const nlohmann::json t = nlohmann::json::parse(in);
+            int cell = -1;
+            float size = 0.0f;
+            for (const auto& c : t["object"]["components"]) {
+                if (c["type"] == "Monster") cell = c["_SpriteId"].get<int>();
+                if (c["type"] == "ScaleObjFromZero") size = c["BasicSpriteScale"].get<float>();
+            }
+            sizes[cell] = size;
+        }
+    return sizes;
+}
+
+const engine::Mesh* BodyMesh(const Monster* m) {
+    engine::GameObject* body = m->_GOMonster.Get();
+    engine::MeshFilter* filter = body ? body->GetComponent<engine::MeshFilter>() : nullptr;
+    return filter ? filter->mesh().get() : nullptr;
+}
+
+} // namespace
+
+// Every kind is drawn at its own size: it grows in from nothing when it is emitted and stands at
+// its kind's size once grown, also when a pooled monster is reused as another kind; it shows one
+// sprite cell from the frame it is made, never the whole atlas.
+TEST_F(Stage1_1LoadedTest, MonsterKindsGrowInToTheirOwnSizesAfterEmissionAndReuse) {
+    const std::map<int, float> sizes = KindSizes();
+    ASSERT_EQ(sizes.size(), 6u);
+    const float normal = sizes.at(32), fast = sizes.at(36), slow = sizes.at(40);
+    EXPECT_LT(fast, normal);
+    EXPECT_LT(normal, slow);
+    Load();
+
+    std::map<const Monster*, std::set<int>> kindsSeen;
+    std::map<int, int> grownChecks;
+    int growing = 0;
+    bool wholeAtlas = false;
+    for (int f = 0; f < 45 * 60; ++f) {
+        Step();
+        for (const Monster* m : MonsterManager::instance->MonsterList()) {
+            if (m->IsBoss()) continue;
+            const engine::Mesh* mesh = BodyMesh(m);
+            ASSERT_NE(mesh, nullptr);
+            float uMin = 1.0f, uMax = 0.0f;
+            for (const engine::Vector2& uv : mesh->uv()) {
+                uMin = std::min(uMin, uv.x);
+                uMax = std::max(uMax, uv.x);
+            }
+            if (uMax - uMin > 0.2f) wholeAtlas = true;
+            const float scale = m->_GOMonster->transform()->localScale().x;
+            const float size = sizes.at(m->_SpriteId);
+            kindsSeen[m].insert(m->_SpriteId);
+            if (m->COScaleFromZero()) {
+                if (scale < size) ++growing;
+                continue;
+            }
+            if (m->MonsterState() != Monster::MOVING || m->DestArmor() != m->Armor || m->CurrentArmor() != m->Armor)
+                continue;
+            ++grownChecks[m->_SpriteId];
+            ASSERT_NEAR(scale, size, 1e-4f) << "cell " << m->_SpriteId << " at frame " << frames;
+        }
+    }
+    EXPECT_FALSE(wholeAtlas) << "a monster showed the whole sprite atlas";
+    EXPECT_GT(growing, 0) << "no monster grew in";
+    for (int cell : {32, 36, 40, 48, 52, 56}) EXPECT_GT(grownChecks[cell], 0) << "no grown monster of cell " << cell;
+    int reusedAsOtherKind = 0;
+    for (const auto& [m, kinds] : kindsSeen)
+        if (kinds.size() > 1) ++reusedAsOtherKind;
+    EXPECT_GT(reusedAsOtherKind, 0) << "no pooled monster came back as another kind";
+}
+
+// The boss walks as a body of its own with its health bar over it: it does not shrink when hit,
+// the bar drops at once, a stun shows the stunned look instead of skin and eyes, and its death
+// plays its death animation before it leaves play and throws its coins.
+TEST_F(Stage1_1LoadedTest, TheBossWalksWithItsBarAndShowsItsStunAndDeath) {
+    Load();
+    MonsterBoss* boss = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (Monster* m : MonsterManager::instance->MonsterList())
+                if (auto* b = dynamic_cast<MonsterBoss*>(m)) boss = b;
+            return boss != nullptr;
+        },
+        90.0f));
+    engine::Renderer* skin = boss->_SkinnedMeshBody.Get();
+    engine::Renderer* eyes = boss->_SkinnedMeshEye.Get();
+    engine::GameObject* stunned = boss->_HitByLaser.Get();
+    MyProgressBar* bar = boss->HealthBar();
+    ASSERT_TRUE(skin && eyes && stunned && bar && boss->_AnimDieing);
+    EXPECT_TRUE(skin->enabled() && eyes->enabled());
+    EXPECT_FALSE(stunned->activeSelf());
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    const float barWidth = bar->Wymiary.x;
+    ASSERT_EQ(bar->mesh()->vertexCount(), MyProgressBar::m_nNumVertices);
+    EXPECT_FLOAT_EQ(bar->mesh()->vertices()[5].x, barWidth);
+    const float skinSize = skin->transform()->localScale().x;
+
+    boss->Hit(boss->Armor * 0.5f);
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(bar->Value, 0.5f);
+    EXPECT_NEAR(bar->mesh()->vertices()[5].x, barWidth * 0.5f, 1e-4f);
+    for (int i = 0; i < 120; ++i) Step();
+    EXPECT_NEAR(skin->transform()->localScale().x, skinSize, skinSize * 0.06f) << "a boss does not shrink";
+
+    boss->EvHitByLaser();
+    EXPECT_TRUE(stunned->activeSelf());
+    EXPECT_FALSE(skin->enabled());
+    EXPECT_FALSE(eyes->enabled());
+    for (int i = 0; i < 30; ++i) Step();
+    EXPECT_FALSE(stunned->activeSelf());
+    EXPECT_TRUE(skin->enabled() && eyes->enabled());
+
+    int startedDying = 0, killed = 0;
+    MonsterBoss::EventBossStartedDying += engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss*) { ++startedDying; });
+    MonsterBoss::EventBossKilled += engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss*) { ++killed; });
+    engine::GameObject* dying = boss->_AnimDieing.Get();
+    const engine::Handle<MonsterBoss> handle(boss);
+    const size_t coinsBefore = Coins().size();
+    boss->Hit(1.0e6f);
+    ASSERT_TRUE(StepUntil([&] { return startedDying == 1; }, 3.0f));
+    EXPECT_TRUE(dying->activeSelf());
+    EXPECT_TRUE(dying->GetComponent<engine::Animation>()->isPlaying());
+    EXPECT_FALSE(boss->_GOMonster->activeSelf());
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    EXPECT_EQ(killed, 0);
+    EXPECT_EQ(Coins().size(), coinsBefore) << "the coins fall when the animation ends";
+    ASSERT_TRUE(StepUntil([&] { return killed == 1; }, 5.0f));
+    for (int i = 0; i < 2; ++i) Step();
+    EXPECT_FALSE(handle) << "the boss left play";
+    EXPECT_GT(Coins().size(), coinsBefore);
 }
