@@ -79,8 +79,10 @@ bool PreferenceStore::Save() {
         const Value* value = Find(key);
         changes.changes.push_back(Change{key, value ? std::optional<Value>(*value) : std::nullopt});
     }
-    if (!WriteChanges(changes))
+    if (!WriteChanges(changes)) {
+        m_saveFailed = true;
         return false;
+    }
     m_changedKeys.clear();
     m_deleteAllPending = false;
     return true;

@@ -62,6 +62,8 @@ public:
     // was nothing to store). On failure an error is logged, nothing is half-written, and the
     // changes stay pending so a later Save() can retry.
     bool Save();
+    // True once a Save() of this store has failed, even when a later one stored everything.
+    bool SaveHasFailed() const { return m_saveFailed; }
 
 protected:
     PreferenceStore() = default;
@@ -100,6 +102,7 @@ private:
     std::set<std::string> m_unreadableKeys;   // in storage, unreadable, not written since
     std::set<std::string> m_changedKeys;   // written or deleted since the last save
     bool m_deleteAllPending = false;       // DeleteAll() since the last save
+    bool m_saveFailed = false;
 };
 
 } // namespace engine

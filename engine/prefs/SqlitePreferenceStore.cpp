@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -64,6 +65,17 @@ constexpr int kPrimaryCodeMask = 0xff;
 bool IsUnreadableCode(int rc) {
     const int primary = rc & kPrimaryCodeMask;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// The integrity check reports a page it could not fetch as "unable to get the page. error
+// code=N": unless N says the page is corrupt, that is a failing read, not a damaged file.
+bool IsReadFailureVerdict(const std::string& verdict) {
+    constexpr std::string_view kMarker = "error code=";
+    const std::size_t at = verdict.find(kMarker);
+    if (at == std::string::npos)
+        return false;
+    const int code = std::atoi(verdict.c_str() + at + kMarker.size());
+    return (code & kPrimaryCodeMask) != SQLITE_CORRUPT;
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -148,6 +160,7 @@ std::string SqlitePreferenceStore::DefaultDataDir() {
 }
 
 void SqlitePreferenceStore::Close() {
+    m_deleteNonTextKey.reset();
     m_upsert.reset();
     m_deleteOne.reset();
     m_deleteAll.reset();
@@ -184,17 +197,24 @@ void SqlitePreferenceStore::Open() {
     }
 
     std::string reason;
-    OpenResult result = CheckHeader(reason);
-    if (result == OpenResult::Opened)
-        result = TryOpen(reason);
-    if (result == OpenResult::Opened)
+    const OpenResult first = OpenOnce(reason);
+    if (first == OpenResult::Opened)
         return;
-    Close();
-    if (result == OpenResult::Failed) {
-        Log::Error(std::string(kLogPrefix) + "cannot open " + Quoted(m_path) + " (" + reason +
-                   "); preferences are kept in memory only and saving will fail");
+    // One bad read can make a healthy file look damaged: only a second look, on a fresh
+    // connection, that agrees may set the file aside.
+    Log::Warning(std::string(kLogPrefix) + "opening " + Quoted(m_path) + " failed (" + reason +
+                 "); trying once more on a fresh connection");
+    std::string secondReason;
+    const OpenResult second = OpenOnce(secondReason);
+    if (second == OpenResult::Opened)
+        return;
+    if (first == OpenResult::Failed || second == OpenResult::Failed) {
+        Log::Error(std::string(kLogPrefix) + "cannot open " + Quoted(m_path) + " (" + secondReason +
+                   "); the file is left as it is, preferences are kept in memory only and saving "
+                   "will fail");
         return;
     }
+    reason = secondReason;
 
     std::string setAside;
     if (!SetAside(setAside)) {
@@ -216,6 +236,15 @@ void SqlitePreferenceStore::Open() {
     }
 }
 
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenOnce(std::string& reason) {
+    OpenResult result = CheckHeader(reason);
+    if (result == OpenResult::Opened)
+        result = TryOpen(reason);
+    if (result != OpenResult::Opened)
+        Close();
+    return result;
+}
+
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string& reason) const {
     std::error_code ec;
     const fs::file_status status = fs::status(m_path, ec);
@@ -232,6 +261,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string
     }
     unsigned char header[kSqliteHeaderSize] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (in.bad()) {
+        reason = "the file's first bytes cannot be read";
+        return OpenResult::Failed;
+    }
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got == 0 && in.eof())
         return OpenResult::Opened;   // an empty file is an empty database
@@ -263,10 +296,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& re
 
     if (OpenResult schema = CheckSchema(reason); schema != OpenResult::Opened)
         return schema;
-    // Only now that the file is known to be ours may anything write to it.
+    // A table the statements cannot work on (no key constraint, a view) would never load or save.
+    if (OpenResult statements = PrepareStatements(reason); statements != OpenResult::Opened)
+        return statements;
+    // Only now that the file is known to be ours and usable may anything write to it.
     if (!Execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", reason))
-        return OpenResult::Failed;
-    if (!PrepareStatements(reason))
         return OpenResult::Failed;
     return LoadEntries(reason);
 }
@@ -322,7 +356,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
         const std::string verdict = ColumnText(check.get(), 0);
         if (verdict != "ok") {
             reason = "damaged: " + verdict;
-            return OpenResult::Unreadable;
+            return IsReadFailureVerdict(verdict) ? OpenResult::Failed : OpenResult::Unreadable;
         }
     }
 
@@ -355,24 +389,39 @@ bool SqlitePreferenceStore::CreateSchema(std::string& reason) {
     return true;
 }
 
-bool SqlitePreferenceStore::PrepareStatements(std::string& reason) {
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareFailure() const {
+    // A plain SQL error after the schema checks means the schema cannot serve these statements,
+    // and never will; anything else (busy, out of memory, a failing disk) may pass.
+    const int primary = sqlite3_extended_errcode(m_db.get()) & kPrimaryCodeMask;
+    return primary == SQLITE_ERROR || IsUnreadableCode(primary) ? OpenResult::Unreadable : OpenResult::Failed;
+}
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareStatements(std::string& reason) {
     m_upsert = Prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                        reason);
     m_deleteOne = m_upsert ? Prepare("DELETE FROM prefs WHERE key = ?1", reason) : nullptr;
     m_deleteAll = m_deleteOne ? Prepare("DELETE FROM prefs", reason) : nullptr;
-    return m_deleteAll != nullptr;
+    m_deleteNonTextKey =
+        m_deleteAll ? Prepare("DELETE FROM prefs WHERE typeof(key) <> 'text' AND CAST(key AS BLOB) = CAST(?1 AS BLOB)",
+                              reason)
+                    : nullptr;
+    if (m_deleteNonTextKey)
+        return OpenResult::Opened;
+    reason = "the table 'prefs' cannot be used: " + reason;
+    return PrepareFailure();
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string& reason) {
-    Statement select = Prepare("SELECT key, type, value FROM prefs", reason);
+    Statement select = Prepare("SELECT key, type, value, typeof(key) = 'text' FROM prefs", reason);
     if (!select)
-        return OpenResult::Failed;
+        return PrepareFailure();
 
     // Nothing reaches memory until every row has been read, so a file found damaged halfway
     // leaves no stray entries behind.
     std::vector<std::pair<std::string, Value>> loaded;
     std::vector<std::string> unreadable;
+    std::vector<std::string> nonTextKeys;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
@@ -381,7 +430,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
         const std::int64_t type =
             sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
         std::string problem;
-        if (type == kTypeInt) {
+        if (sqlite3_column_int(row, 3) == 0) {
+            // The same bytes may also be stored as a text key: only text keys are entries.
+            problem = "its key is stored as a blob, not as text";
+            nonTextKeys.push_back(key);
+        } else if (type == kTypeInt) {
             const std::int64_t value = sqlite3_column_int64(row, 2);
             if (valueKind != SQLITE_INTEGER)
                 problem = "an int entry without an integer value";
@@ -422,6 +475,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
         LoadEntry(key, std::move(value));
     for (const std::string& key : unreadable)
         LoadUnreadableEntry(key);
+    m_nonTextKeys.insert(nonTextKeys.begin(), nonTextKeys.end());
     return OpenResult::Opened;
 }
 
@@ -516,11 +570,24 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
             break;
         }
         ok = run(statement, reason);
+        // Rows of the same key stored as a blob go with any write or delete of the key.
+        if (ok && m_nonTextKeys.count(change.key)) {
+            rc = sqlite3_bind_text64(m_deleteNonTextKey.get(), 1, change.key.data(), change.key.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            ok = rc == SQLITE_OK ? run(m_deleteNonTextKey.get(), reason) : false;
+            if (rc != SQLITE_OK)
+                reason = "the entry " + Quoted(change.key) + ": " + sqlite3_errstr(rc);
+        }
     }
     if (ok)
         ok = Execute("COMMIT", reason);
-    if (ok)
+    if (ok) {
+        if (changes.deleteAll)
+            m_nonTextKeys.clear();
+        for (const Change& change : changes.changes)
+            m_nonTextKeys.erase(change.key);
         return true;
+    }
 
     std::string ignored;
     if (!sqlite3_get_autocommit(m_db.get()))

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -19,15 +20,19 @@ namespace engine {
 // at any moment leaves every key at its value from before or after that save.
 //
 // Opening loads every entry into memory. A file that is not a readable store of ours (not SQLite,
-// another program's, corrupt, another schema, a newer format version) is kept as found (the only
+// another program's, corrupt, another schema, a table the store's statements cannot work on such
+// as one without its key constraint or a view, a newer format version) is kept as found (the only
 // write it may see is SQLite rolling back an interrupted save in a file marked as ours): it is
-// renamed to
-// "<path>.unreadable-<YYYYMMDD-HHMMSS>" (with "-<n>" added when that name is taken), together with
-// any journal beside it, an error naming both paths is logged, and a fresh store is started at
-// the original path. A single entry that cannot be read (unknown type, value of the wrong kind)
-// is logged with its key and counts as present (HasKey is true, every getter gives the default),
-// so nothing that fills in absent keys writes over it; it stays in the file untouched until the
-// key is written again or DeleteAll() is saved.
+// renamed to "<path>.unreadable-<YYYYMMDD-HHMMSS>" (with "-<n>" added when that name is taken),
+// together with any journal beside it, an error naming both paths is logged, and a fresh store is
+// started at the original path. A file is set aside only when a second attempt, on a fresh
+// connection, finds it unreadable too; a failing read (a bad disk) never sets a file aside.
+//
+// Only rows whose key is text are entries. A single entry that cannot be read (unknown type,
+// value of the wrong kind, a key stored as a blob) is logged with its key and counts as present
+// (HasKey is true, every getter gives the default), so nothing that fills in absent keys writes
+// over it; it stays in the file untouched until the key is written again (which also removes the
+// key's blob rows) or DeleteAll() is saved.
 //
 // When the file cannot be opened at all (no permission, locked by another program, I/O error) the
 // error is logged, the store starts empty in memory and every Save() fails; the file is left
@@ -74,6 +79,9 @@ private:
     enum class OpenResult { Opened, Unreadable, Failed };
 
     void Open();
+    // One attempt at opening: the header check, then the connection and its checks; closed again
+    // unless it opened.
+    OpenResult OpenOnce(std::string& reason);
     // Looks at the file's header before SQLite touches the file, so a file of another kind or
     // another program (and any journal beside it) is set aside exactly as it was found.
     OpenResult CheckHeader(std::string& reason) const;
@@ -81,7 +89,9 @@ private:
     OpenResult CheckSchema(std::string& reason);
     OpenResult LoadEntries(std::string& reason);
     bool CreateSchema(std::string& reason);
-    bool PrepareStatements(std::string& reason);
+    OpenResult PrepareStatements(std::string& reason);
+    // How a statement that failed to prepare on the opened file counts.
+    OpenResult PrepareFailure() const;
     bool SetAside(std::string& newPath);
     bool Execute(const char* sql, std::string& reason);
     Statement Prepare(const char* sql, std::string& reason);
@@ -95,6 +105,9 @@ private:
     Statement m_upsert;
     Statement m_deleteOne;
     Statement m_deleteAll;
+    Statement m_deleteNonTextKey;
+    // Keys whose bytes the file also holds as a non-text key; those rows go when the key is saved.
+    std::set<std::string> m_nonTextKeys;
 };
 
 } // namespace engine

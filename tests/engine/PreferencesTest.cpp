@@ -373,6 +373,46 @@ TEST_F(SqlitePreferences, UnreadableEntryCountsAsPresentAndStaysInTheFile) {
     EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'int too big'"), "7");
 }
 
+TEST_F(SqlitePreferences, AKeyStoredAlsoAsABlobNeverBringsBackAnOldValue) {
+    {
+        SqlitePreferenceStore store(m_path);
+        store.SetInt("x", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        // The same key's bytes as a blob, holding an older value, behind the text row.
+        RawDb raw(m_path);
+        raw.Exec("INSERT INTO prefs VALUES (CAST('x' AS BLOB), 1, 0)");
+    }
+    {
+        LogCapture cap;
+        SqlitePreferenceStore store(m_path);
+        EXPECT_TRUE(store.SetAsidePath().empty());
+        EXPECT_EQ(store.GetInt("x", -1), 1) << "the text row is the entry";
+        EXPECT_EQ(cap.Count(LogLevel::Error, "'x' in '" + m_path + "'"), 1) << "the blob row is reported";
+        store.SetInt("x", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        SqlitePreferenceStore store(m_path);
+        EXPECT_EQ(store.GetInt("x", -1), 2);
+    }
+    RawDb raw(m_path);
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM prefs"), "1") << "writing the key replaced the blob row";
+
+    // A blob key alone is an unreadable entry: present, read as the default, kept until written.
+    raw.Exec("INSERT INTO prefs VALUES (CAST('y' AS BLOB), 1, 7)");
+    {
+        LogCapture cap;
+        SqlitePreferenceStore store(m_path);
+        EXPECT_TRUE(store.HasKey("y"));
+        EXPECT_EQ(store.GetInt("y", -1), -1);
+        store.DeleteKey("y");
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM prefs"), "1");
+}
+
 // ---- Files that are not ours ------------------------------------------------------------
 
 std::string RandomBytes(std::size_t count, unsigned seed) {
@@ -419,6 +459,18 @@ TEST_F(SqlitePreferences, UnreadableFileIsSetAsideAndAFreshStoreStarts) {
         {"prefs table with other columns",
          [](const std::string& p) {
              MakeSqliteFile(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+                               "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
+         }},
+        {"prefs table without its key constraint",
+         [](const std::string& p) {
+             MakeSqliteFile(p, "CREATE TABLE prefs (key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                               "INSERT INTO prefs VALUES ('progress', 1, 3);"
+                               "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
+         }},
+        {"prefs is a view",
+         [](const std::string& p) {
+             MakeSqliteFile(p, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                               "CREATE VIEW prefs AS SELECT key, type, value FROM t;"
                                "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
          }},
         {"newer format version",
@@ -498,6 +550,136 @@ TEST_F(SqlitePreferences, FileThatCannotBeOpenedIsLeftAlone) {
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.Dirty());
     EXPECT_TRUE(SetAsideFiles(m_dir.Path()).empty());
+}
+
+// ---- A disk that fails to read -----------------------------------------------------------
+
+// A VFS over the default one whose reads of main database files fail with an I/O error from a
+// given offset on, a given number of times. Installed as the default VFS while it lives.
+class FailingReadVfs {
+public:
+    static constexpr int kForever = -1;
+
+    FailingReadVfs(sqlite3_int64 fromOffset, int failures) {
+        s_base = sqlite3_vfs_find(nullptr);
+        s_fromOffset = fromOffset;
+        s_failuresLeft = failures;
+        s_failed = 0;
+        m_vfs = *s_base;
+        m_vfs.iVersion = 1;
+        m_vfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + s_base->szOsFile;
+        m_vfs.zName = "failing-read";
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FailingReadVfs() {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_base, 1);
+    }
+    FailingReadVfs(const FailingReadVfs&) = delete;
+    FailingReadVfs& operator=(const FailingReadVfs&) = delete;
+
+    static int Failed() { return s_failed; }
+
+private:
+    struct ShimFile {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool mainDb;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* shim = reinterpret_cast<ShimFile*>(file);
+        shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+        shim->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        const int rc = s_base->xOpen(s_base, name, shim->real, flags, outFlags);
+        shim->base.pMethods = shim->real->pMethods ? &kMethods : nullptr;
+        return rc;
+    }
+    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+        if (reinterpret_cast<ShimFile*>(f)->mainDb && offset >= s_fromOffset && s_failuresLeft != 0) {
+            if (s_failuresLeft > 0)
+                --s_failuresLeft;
+            ++s_failed;
+            return SQLITE_IOERR_READ;
+        }
+        return Real(f)->pMethods->xRead(Real(f), out, amount, offset);
+    }
+    static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+        return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
+    }
+    static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+    static int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+    static int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+    static int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
+    static int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
+    static int CheckReservedLock(sqlite3_file* f, int* out) {
+        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+    }
+    static int FileControl(sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+    }
+    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+    static int DeviceCharacteristics(sqlite3_file* f) {
+        return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+    }
+
+    static constexpr sqlite3_io_methods kMethods = {
+        1, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock, &CheckReservedLock,
+        &FileControl, &SectorSize, &DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline sqlite3_int64 s_fromOffset = 0;
+    static inline int s_failuresLeft = 0;
+    static inline int s_failed = 0;
+};
+
+TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
+    constexpr int kEntries = 200;     // several pages, so a failing read can hit the middle
+    constexpr sqlite3_int64 kPageSize = 4096;
+    struct Case {
+        const char* name;
+        int failures;
+        bool opens;   // the store ends up backed by its file
+    };
+    const Case cases[] = {
+        {"one failed read", 1, true},
+        {"reads keep failing", FailingReadVfs::kForever, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = SqlitePreferenceStore::DefaultPath(dir.Path());
+        {
+            SqlitePreferenceStore store(path);
+            for (int i = 0; i < kEntries; ++i)
+                store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+            ASSERT_TRUE(store.Save());
+        }
+        const std::string original = ReadBytes(path);
+        ASSERT_GT(original.size(), static_cast<std::size_t>(3 * kPageSize));
+
+        LogCapture cap;
+        {
+            FailingReadVfs disk(2 * kPageSize, c.failures);
+            SqlitePreferenceStore store(path);
+            EXPECT_GT(FailingReadVfs::Failed(), 0) << "the fault was reached";
+            EXPECT_TRUE(store.SetAsidePath().empty());
+            EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+            EXPECT_EQ(store.IsOpen(), c.opens);
+            if (c.opens) {
+                EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(kEntries));
+                EXPECT_EQ(cap.Errors(), 0);
+            } else {
+                EXPECT_EQ(cap.Count(LogLevel::Error, path), 1);
+            }
+        }
+        EXPECT_TRUE(ReadBytes(path) == original) << "the file is left as it was";
+    }
 }
 
 // ---- A process killed while saving ------------------------------------------------------
