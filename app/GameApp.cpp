@@ -48,7 +48,8 @@ bool GameApp::SetUp() {
     engine::Log::SetMinimumLevel(level);
     engine::Log::SetFailOnError(m_options.failOnError);
 
-    std::string dataDir = m_options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : m_options.dataDir;
+    m_dataDir = m_options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : m_options.dataDir;
+    const std::string& dataDir = m_dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
@@ -123,8 +124,8 @@ bool GameApp::StartScene() {
 }
 
 int GameApp::Run() {
-    if (!SetUp()) return 1;
-    if (!StartScene()) return 1;
+    if (!SetUp()) return kExitError;
+    if (!StartScene()) return kExitError;
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -142,18 +143,19 @@ int GameApp::Run() {
         ++m_frames;
         if (m_backend) m_backend->Present();
         if (m_world->QuitRequested()) break;
+        if (m_backend) TellOnceIfSavesFail();
         if (m_stageRun && StageFrameDone()) break;
         if (engine::Log::FailOnError() && engine::Log::HasFailed()) break;
     }
     const double playMs = std::chrono::duration<double, std::milli>(Clock::now() - playStart).count();
 
-    int code = 0;
-    if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = 1;
+    int code = kExitOk;
+    if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = kExitError;
     if (m_stageRun) {
         if (m_stageLoadFailed) {
             std::fprintf(stderr, "gemring: the stage %s cannot run: %s\n", m_options.stage.c_str(),
                          engine::Log::FirstFailure().c_str());
-            code = 1;
+            code = kExitError;
         } else {
             // The play time is the one field that differs between two runs of one seed.
             std::printf("%s %s=%.3f\n", m_stageRun->ResultLine().c_str(), kPlayTimeField, playMs);
@@ -164,10 +166,22 @@ int GameApp::Run() {
     }
     if (!m_stageLoadFailed && engine::Log::FailOnError() && engine::Log::HasFailed()) {
         std::fprintf(stderr, "gemring: stopped on error: %s\n", engine::Log::FirstFailure().c_str());
-        code = 1;
+        code = kExitError;
     }
-    ShutDown();
+    if (!ShutDown()) {
+        std::fprintf(stderr, "gemring: the progress could not be saved to %s (see the errors above)\n",
+                     m_dataDir.c_str());
+        if (code == kExitOk) code = kExitNotSaved;
+    }
     return code;
+}
+
+void GameApp::TellOnceIfSavesFail() {
+    if (m_saveAlertShown || !engine::Preferences::Get().SaveHasFailed()) return;
+    m_saveAlertShown = true;
+    m_backend->ShowAlert("Gem Ring", "Your progress cannot be saved in " + m_dataDir +
+                                         ".\n\nYou can go on playing, but what you earn from now on may be lost "
+                                         "when the game closes. The game's log says why.");
 }
 
 bool GameApp::StageFrameDone() {
@@ -192,7 +206,7 @@ bool GameApp::StageFrameDone() {
     if (m_stageRun->result().gameTime > StageRun::kMaxGameSeconds) {
         std::fprintf(stderr, "gemring: the stage %s did not end within %.0f game seconds\n", m_options.stage.c_str(),
                      StageRun::kMaxGameSeconds);
-        m_stageExitCode = 1;
+        m_stageExitCode = kExitError;
         return true;
     }
     return false;
@@ -218,7 +232,7 @@ std::string GameApp::Summary() const {
     return line;
 }
 
-void GameApp::ShutDown() {
+bool GameApp::ShutDown() {
     if (m_runtime) {
         m_world->SendApplicationQuit();
         m_world = nullptr;
@@ -228,5 +242,6 @@ void GameApp::ShutDown() {
         m_backend->Close();
         m_backend.reset();
     }
-    if (auto store = engine::Preferences::Uninstall()) store->Save();
+    if (auto store = engine::Preferences::Uninstall()) return store->Save();
+    return true;
 }

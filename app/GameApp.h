@@ -38,9 +38,14 @@ private:
     // After each frame of a stage run: ends the load phase (errors in it stop the program) and
     // tells whether the run is over (a headless stage ends with the stage).
     bool StageFrameDone();
-    void ShutDown();
+    // Tears the world down and saves the preferences one last time; false when that save failed.
+    bool ShutDown();
+    // In a window: the first time a save has failed, tells the player with an alert.
+    void TellOnceIfSavesFail();
 
     Options m_options;
+    std::string m_dataDir;
+    bool m_saveAlertShown = false;
     std::unique_ptr<engine::EngineRuntime> m_runtime;
     engine::World* m_world = nullptr;
     std::unique_ptr<engine::Backend> m_backend;

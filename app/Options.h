@@ -3,6 +3,14 @@
 #include <optional>
 #include <string>
 
+// The program's exit codes, as --help and the README list them.
+enum ExitCode : int {
+    kExitOk = 0,         // ran to the end
+    kExitError = 1,      // could not start, bad content, stopped on an error, a stage that never ended
+    kExitUsage = 2,      // a bad command line
+    kExitNotSaved = 3,   // ran, but the progress could not be saved
+};
+
 // What the program was asked to do on its command line.
 struct Options {
     bool headless = false;

@@ -26,6 +26,8 @@ public:
     virtual void Present() = 0;
     // Writes the last presented frame as PNG. False, with the reason logged, on failure.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // Shows a message the player must acknowledge (one button) and waits for the answer.
+    virtual void ShowAlert(const std::string& title, const std::string& message) = 0;
     virtual void Close() = 0;
 };
 

@@ -22,7 +22,7 @@ public:
     static constexpr const char* kFileName = "libgemring_sdl.so";
     static constexpr const char* kEntryPoint = "GemringCreateDesktopBackend";
     // Raised whenever Backend's virtual interface changes, so a module from another build is refused.
-    static constexpr int kInterfaceVersion = 1;
+    static constexpr int kInterfaceVersion = 2;
     using EntryPoint = Backend* (*)(int interfaceVersion);
 
     // Opens the module and makes a desktop backend; null with the reason in `error` (the places

@@ -14,6 +14,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/PngWriter.h"
+#include "engine/sdl/SdlAlert.h"
 #include "engine/sdl/SdlAudioBackend.h"
 
 namespace engine::sdl {
@@ -302,6 +303,10 @@ bool SdlBackend::ReadPixels(int& width, int& height, std::vector<std::uint8_t>& 
     // The window is opaque whatever alpha the drawing left behind.
     for (size_t i = kBytesPerPixel - 1; i < rgba.size(); i += kBytesPerPixel) rgba[i] = kOpaque;
     return true;
+}
+
+void SdlBackend::ShowAlert(const std::string& title, const std::string& message) {
+    SdlAlert::Show(title, message, "OK");
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

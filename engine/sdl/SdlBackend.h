@@ -55,6 +55,7 @@ public:
     bool PumpEvents() override;
     void Present() override;
     bool SaveScreenshot(const std::string& path) override;
+    void ShowAlert(const std::string& title, const std::string& message) override;
     void Close() override;
 
     // Reads the drawn frame back: width x height RGBA pixels, rows from the top. False (logged)

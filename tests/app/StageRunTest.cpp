@@ -146,3 +146,17 @@ TEST(StageRunTest, BadContentNamesFileAndKeyAndFails) {
     }
     fs::remove_all(root);
 }
+
+// Progress that cannot be stored is a failed run, not a success: the store's file is a folder here,
+// so every save fails.
+TEST(StageRunTest, AStageRunWhoseSavesFailExitsNonZero) {
+    const fs::path dir = fs::temp_directory_path() / ("gemring-stage-nosave-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs.sqlite");
+    const ProgramRun r = RunProgram("--headless --stage Stage1.1 --seed 1 --frames 30 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 3) << r.out;
+    EXPECT_NE(r.out.find("outcome="), std::string::npos) << "the stage itself ran\n" << r.out;
+    EXPECT_NE(r.out.find("progress could not be saved"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.sqlite")) << "what is in the way is left alone";
+    fs::remove_all(dir);
+}
