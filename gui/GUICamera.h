@@ -26,9 +26,15 @@ public:
     // Hides the results dialog; a stage restart does it.
     void HideEndGameMenu() { m_bEndGameMenuVisible = false; }
 
+    // The pause button's lock: while set, taps on it do nothing (it stays shown). The power-up
+    // manager sets it while a shake runs.
+    bool LockBtnPause() const { return m_bLockBtnPause; }
+    virtual void SetLockBtnPause(bool bLock) { m_bLockBtnPause = bLock; }
+
     // The tower templates the HUD's icons offer, in icon order.
     std::vector<std::shared_ptr<engine::Template>> m_vTowerPrefabs;
 
 protected:
     bool m_bEndGameMenuVisible = false;
+    bool m_bLockBtnPause = false;
 };

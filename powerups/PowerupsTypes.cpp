@@ -1,10 +1,37 @@
 #include "powerups/PowerupsTypes.h"
 
 #include "engine/core/ComponentType.h"
-#include "powerups/PowerUpStage.h"
+#include "powerups/MonsterCrasher.h"
+#include "powerups/PowerUpEarthquake.h"
 #include "powerups/PowerUpManager.h"
+#include "powerups/PowerUpMeteor.h"
+#include "powerups/PowerUpMeteorShower.h"
+#include "powerups/PowerUpMoneyRain.h"
+#include "powerups/PowerUpMonsterCrasher.h"
+#include "powerups/PowerUpSlowCloud.h"
+#include "powerups/PowerUpStage.h"
+#include "powerups/PowerUpStormCloud.h"
+#include "powerups/PowerUpTornado.h"
+#include "powerups/PowerUpUpgradeAllTowers.h"
+#include "powerups/SlowCloud.h"
+#include "powerups/StormCloud.h"
+#include "powerups/Tornado.h"
 
 void RegisterPowerupsTypes() {
-    engine::ComponentRegistry::Register<PowerUpStage>("PowerUpStage");
-    engine::ComponentRegistry::Register<PowerUpManager>("PowerUpManager");
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<PowerUpStage>("PowerUpStage");
+    ComponentRegistry::Register<PowerUpEarthquake>("PowerUpEarthquake");
+    ComponentRegistry::Register<PowerUpMoneyRain>("PowerUpMoneyRain");
+    ComponentRegistry::Register<PowerUpUpgradeAllTowers>("PowerUpUpgradeAllTowers");
+    ComponentRegistry::Register<PowerUpMeteorShower>("PowerUpMeteorShower");
+    ComponentRegistry::Register<PowerUpSlowCloud>("PowerUpSlowCloud");
+    ComponentRegistry::Register<PowerUpStormCloud>("PowerUpStormCloud");
+    ComponentRegistry::Register<PowerUpMonsterCrasher>("PowerUpMonsterCrasher");
+    ComponentRegistry::Register<PowerUpTornado>("PowerUpTornado");
+    ComponentRegistry::Register<PowerUpManager>("PowerUpManager");
+    ComponentRegistry::Register<PowerUpMeteor>("PowerUpMeteor");
+    ComponentRegistry::Register<MonsterCrasher>("MonsterCrasher");
+    ComponentRegistry::Register<StormCloud>("StormCloud");
+    ComponentRegistry::Register<Tornado>("Tornado");
+    ComponentRegistry::Register<SlowCloud>("SlowCloud");
 }

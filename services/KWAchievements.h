@@ -24,6 +24,10 @@ public:
     virtual void EvTowerMetGeneral(int nNumTowers) { (void)nNumTowers; }
     // The upgrade-all power-up upgraded this many towers.
     virtual void EvPowerupUpgrade(int nNumTowersUpgraded) { (void)nNumTowersUpgraded; }
+    // A monster was killed by the monster crasher / by a meteor / thrown by the tornado.
+    virtual void EvBukaKilledMonster() {}
+    virtual void EvMeteorKilledMonster() {}
+    virtual void EvTornadoKilledMonster() {}
 
     static void Describe(engine::TypeBuilder& b) { b.Message("EvFoundAllSecrets", &KWAchievements::EvFoundAllSecrets); }
 };

@@ -20,3 +20,13 @@ engine::Vector3 StageHeight::WithPosY(engine::Vector3 vPos) {
 void StageHeight::CalcPosY(engine::Transform& lTransform) {
     lTransform.SetPosition(WithPosY(lTransform.position()));
 }
+
+float StageHeight::MinY() {
+    const HelperClass* helper = HelperClass::instance.Get();
+    return helper ? helper->TOW_DEF_MIN_Y : HelperClass::kDefaultMinY;
+}
+
+float StageHeight::MaxY() {
+    const HelperClass* helper = HelperClass::instance.Get();
+    return helper ? helper->TOW_DEF_MAX_Y : HelperClass::kDefaultMaxY;
+}

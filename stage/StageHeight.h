@@ -16,4 +16,7 @@ public:
     static engine::Vector3 WithPosY(engine::Vector3 vPos);
     // Moves the object (world position) to the height its depth gives.
     static void CalcPosY(engine::Transform& lTransform);
+    // The scene's TOW_DEF_MIN_Y and TOW_DEF_MAX_Y (their defaults without a HelperClass).
+    static float MinY();
+    static float MaxY();
 };

@@ -52,7 +52,7 @@ public:
     // Every tower destroyed, the lists emptied.
     virtual void RestartStage();
     // Upgrades every tower that can (with effect); the achievements hear how many did.
-    void UpgradeAllTowers();
+    virtual void UpgradeAllTowers();
 
     // ---- generals and twins ----
     void AddGeneral(TowerGeneral* coGeneral);
