@@ -50,7 +50,7 @@ class Wave;
 class Monster : public engine::Component {
 public:
     // The monster's colour; a red tower hits red monsters, a blue tower blue ones.
-    enum EMonsterType { MONSTER_RED = 0, MONSTER_BLUE = 1 };
+    enum EMonsterType : int { MONSTER_RED = 0, MONSTER_BLUE = 1 };
 
     enum EMonsterState {
         ENTERING = 0,          // jumping out of the wave's carrier and blending onto the path
