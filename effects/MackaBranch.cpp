@@ -19,13 +19,12 @@ void MackaBranch::Describe(engine::TypeBuilder& b) {
 }
 
 void MackaBranch::CreateMesh(EUVLayout layout) {
-    m_nQuads = _KonarLiczbaQuadow;
-    if (m_nQuads < 1) {
+    m_nQuads = std::clamp(_KonarLiczbaQuadow, 1, kMaxQuads);
+    if (m_nQuads != _KonarLiczbaQuadow)
         engine::Log::Warning(type().name + " on " + gameObject()->Path() + ": _KonarLiczbaQuadow " +
-                                 std::to_string(_KonarLiczbaQuadow) + " is below 1; using 1",
+                                 std::to_string(_KonarLiczbaQuadow) + " is outside 1.." + std::to_string(kMaxQuads) +
+                                 "; using " + std::to_string(m_nQuads),
                              gameObject());
-        m_nQuads = 1;
-    }
     const int n = m_nQuads;
     m_nNumVerticesPerBranch = 2 * n + 2;
     m_tVertices.assign(static_cast<size_t>(m_nNumVerticesPerBranch), engine::Vector3::Zero());

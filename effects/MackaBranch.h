@@ -27,13 +27,15 @@ public:
     enum EState { HIDE = 0, SHOWING = 1, ACTIVE = 2, HIDING = 3 };
 
     static constexpr int kDefaultQuads = 6;
+    // The most quads a strip is built of: far beyond any tentacle, small enough for its arrays.
+    static constexpr int kMaxQuads = 4096;
     static constexpr float kDefaultHalfWidth = 2.0f;
     // Each segment after the first turns by this much more than the one before it.
     static constexpr float kBendGrowth = 0.2f;
 
     // ---- designer-set ----
     float _KonarSzerokosc = kDefaultHalfWidth;   // half-width of the base
-    int _KonarLiczbaQuadow = kDefaultQuads;      // quads in the strip (at least 1 is used)
+    int _KonarLiczbaQuadow = kDefaultQuads;      // quads in the strip (1..kMaxQuads are used)
 
     static void Describe(engine::TypeBuilder& b);
 
@@ -60,7 +62,7 @@ protected:
         AcrossRibbon,  // (1 - k / N, 0 | 1): u from 1 at the base to 0 at the tip
     };
 
-    // Fixes the quad count (a count below 1 is reported and taken as 1), makes the arrays and the
+    // Fixes the quad count (a count outside 1..kMaxQuads is reported and bounded), makes the arrays and the
     // mesh, and hands the mesh to the object's MeshFilter (a missing one is reported; the strip
     // is then still built, only not drawn).
     void CreateMesh(EUVLayout layout);

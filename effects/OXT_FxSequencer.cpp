@@ -1,5 +1,7 @@
 #include "effects/OXT_FxSequencer.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -57,9 +59,12 @@ void OXT_FxSequencer::Describe(engine::TypeBuilder& b) {
     b.Message("ResetSequence", &OXT_FxSequencer::ResetSequence);
 }
 
-void OXT_FxSequencer::Awake() {
+void OXT_FxSequencer::Awake() { SyncLoopTable(); }
+
+void OXT_FxSequencer::SyncLoopTable() {
+    const size_t known = std::min(m_vLoopsLeft.size(), _Actions.size());
     m_vLoopsLeft.resize(_Actions.size());
-    for (size_t i = 0; i < _Actions.size(); ++i) {
+    for (size_t i = known; i < _Actions.size(); ++i) {
         int loops = _Actions[i]._Loops;
         if (loops < 0) {
             engine::Log::Warning("OXT_FxSequencer: " + gameObject()->Path() + " action " + std::to_string(i) +
@@ -83,6 +88,7 @@ void OXT_FxSequencer::ExecuteAction() {
                                gameObject());
             return;
         }
+        SyncLoopTable();
         SetEnabled(true);
         RunAction(_Actions[static_cast<size_t>(m_nActionIndex)]);
         if (IsDestroying()) return;

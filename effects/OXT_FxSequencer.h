@@ -80,6 +80,10 @@ public:
 
 private:
     void RunAction(ActionData& a);
+    // The loops left of each action, one entry per action: entries for actions added since are
+    // made from their `_Loops` (a negative count is reported and runs once), entries of actions
+    // taken away go.
+    void SyncLoopTable();
 
     int m_nActionIndex = 0;
     bool m_ResetSequence = false;

@@ -64,6 +64,14 @@ void SheetClipAnimator::Start() {
     _ScaleY = 1.0f / static_cast<float>(_FramesY);
     m_material->SetMainTextureScale(engine::Vector2(_ScaleX, _ScaleY));
     const FrameClipData& clip = _Clips[static_cast<size_t>(_ClipIndex)];
+    // The position in the clip comes from data too: one outside the clip's frames starts it over.
+    if (_CurrentFrameIndex < 0 || _CurrentFrameIndex >= static_cast<int>(clip._Frames.size())) {
+        engine::Log::Warning(std::string(animatorName()) + ": " + gameObject()->Path() + " has _CurrentFrameIndex " +
+                                 std::to_string(_CurrentFrameIndex) + " outside its clip of " +
+                                 std::to_string(clip._Frames.size()) + " frames; it starts at 0",
+                             gameObject());
+        _CurrentFrameIndex = 0;
+    }
     _NextFrameAt = engine::Time::time() + clip._FrameTime;
     _CurrentFrame = clip._Frames.front();
     for (FrameClipData& c : _Clips) DrawLoops(c);

@@ -39,18 +39,16 @@ void SplineTube::Describe(engine::TypeBuilder& b) {
 
 void SplineTube::MakeBuffers(int nControlPoints) {
     const std::string where = type().name + " on " + gameObject()->Path();
-    if (Resolution < kMinResolution) {
-        engine::Log::Warning(where + ": Resolution " + std::to_string(Resolution) + " is below " +
-                                 std::to_string(kMinResolution) + "; using " + std::to_string(kMinResolution),
+    auto bound = [&](int& value, const char* field, int lo, int hi) {
+        if (value >= lo && value <= hi) return;
+        const int used = std::clamp(value, lo, hi);
+        engine::Log::Warning(where + ": " + field + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
+                                 ".." + std::to_string(hi) + "; using " + std::to_string(used),
                              gameObject());
-        Resolution = kMinResolution;
-    }
-    if (SectionsNumber < kMinSections) {
-        engine::Log::Warning(where + ": SectionsNumber " + std::to_string(SectionsNumber) + " is below " +
-                                 std::to_string(kMinSections) + "; using " + std::to_string(kMinSections),
-                             gameObject());
-        SectionsNumber = kMinSections;
-    }
+        value = used;
+    };
+    bound(Resolution, "Resolution", kMinResolution, kMaxResolution);
+    bound(SectionsNumber, "SectionsNumber", kMinSections, kMaxSections);
     if (!Spine) engine::Log::Error(where + ": no Spine; nothing is drawn", gameObject());
 
     Ctrls.assign(static_cast<size_t>(nControlPoints), engine::Vector3::Zero());

@@ -23,14 +23,19 @@ class Transform;
 // u = 1 (the texture seam); v is the ring's spine position. The buffers hold (R+1)(N+1) entries,
 // the last ring's worth staying at the origin. The index buffer (6R(N−1) entries) is made once.
 //
-// `Resolution` is taken as at least 1 and `SectionsNumber` as at least 2 (a smaller value is
-// reported), so no buffer is overrun and no step divides by 0. A ring whose direction is the zero
+// `Resolution` is taken within 1..kMaxResolution and `SectionsNumber` within 2..kMaxSections (a
+// value outside is reported), so no buffer is overrun, no count overflows and no step divides by
+// 0. A ring whose direction is the zero
 // vector keeps its unrotated orientation. Mesh coordinates are world coordinates. Frame time;
 // rebuilding writes the existing buffers in place and allocates nothing.
 class SplineTube : public engine::Component {
 public:
     static constexpr int kMinResolution = 1;
     static constexpr int kMinSections = 2;
+    // Bounds of the counts read from data: far beyond any tube the game draws, small enough that
+    // the buffers stay a few megabytes.
+    static constexpr int kMaxResolution = 256;
+    static constexpr int kMaxSections = 1024;
     static constexpr int kDefaultSections = 10;
     static constexpr int kDefaultControlPoints = 4;
     // Spine distance over which GetDirAtPoint takes the direction.

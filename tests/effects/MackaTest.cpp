@@ -69,6 +69,29 @@ TEST_F(MackaTest, StripLayoutSixQuads) {
     EXPECT_EQ(mesh.uv()[13], engine::Vector2(1.0f, 4.0f));
 }
 
+// A quad count from data is bounded both ways: below 1 is 1, a huge one (which would ask for
+// gigabytes) the most a strip has.
+TEST_F(MackaTest, TheQuadCountFromDataIsBounded) {
+    struct Row {
+        int quads;
+        int used;
+    };
+    for (const Row& r : {Row{0, 1}, Row{-9, 1}, Row{MackaBranch::kMaxQuads, MackaBranch::kMaxQuads},
+                         Row{1 << 30, MackaBranch::kMaxQuads}}) {
+        SCOPED_TRACE(r.quads);
+        engine::LogCapture cap;
+        auto* macka = MakeStrip<Macka>("Macka");
+        macka->_AnimationCurve = Constant(1.0f);
+        macka->_KonarLiczbaQuadow = r.quads;
+        Wake(macka);
+        EXPECT_EQ(macka->QuadCount(), r.used);
+        EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "_KonarLiczbaQuadow"), r.quads == r.used ? 0 : 1);
+        const engine::Mesh& mesh = *macka->gameObject()->GetComponent<engine::MeshFilter>()->sharedMesh();
+        EXPECT_EQ(mesh.vertexCount(), 2 * r.used + 2);
+        macka->gameObject()->SetActive(false);
+    }
+}
+
 TEST_F(MackaTest, StraightStripIsInLocalCoordinatesAndBendGrowsTowardsTip) {
     auto* macka = MakeStrip<Macka>("Macka");
     macka->_AnimationCurve = Constant(1.0f);

@@ -130,6 +130,29 @@ TEST_F(SequencerTest, NegativeOrHugeZeroTimeLoopsNeverHangAFrame) {
     EXPECT_FALSE(seq->enabled());
 }
 
+// Actions given after the sequencer woke (or taken away) keep their own loop counts.
+TEST_F(SequencerTest, ActionsGivenAfterWakeRunWithTheirLoops) {
+    engine::GameObject* go = seq->gameObject();
+    seq->_PlayOnAwake = false;
+    Run({});
+    seq->_Actions = {Message(go, "A", 0.25f, 1), Message(go, "B", 0.25f)};
+    seq->ExecuteAction();
+    Step(0.125f, 8);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A", "B"}));
+    EXPECT_EQ(seq->loopsLeft(0), 0);
+
+    probe->hits.clear();
+    seq->_Actions.push_back(Message(go, "C", 0.25f, 2));
+    seq->ResetSequence();
+    Step(0.125f, 10);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C", "C", "C"})) << "the first loop is spent for good";
+    seq->_Actions.resize(1);
+    probe->hits.clear();
+    seq->ResetSequence();
+    Step(0.125f, 4);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+}
+
 TEST_F(SequencerTest, MessagesCarryTheirParametersAndResetRestartsFromInside) {
     engine::GameObject* go = seq->gameObject();
     Action f = Message(go, "WithFloat", 0.125f);

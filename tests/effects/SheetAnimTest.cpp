@@ -134,6 +134,30 @@ TEST_F(SheetAnimTest, EmptyClipsWarnAndStayIdle) {
     EXPECT_EQ(c->_CurrentFrame, 0);
 }
 
+// The position in the clip is a data field too: one outside the clip is reported and the clip
+// starts at its first frame, never reading outside its frame list.
+TEST_F(SheetAnimTest, AFrameIndexFromDataOutsideTheClipStartsItOver) {
+    for (int index : {-7, -1, 3, 40}) {
+        SCOPED_TRACE(index);
+        engine::LogCapture cap;
+        engine::MeshRenderer* r = MakeRenderer("Sheet");
+        r->gameObject()->SetActive(false);
+        auto* a = r->gameObject()->AddComponent<OXT_SpriteAnimations>();
+        a->_FramesX = 4;
+        a->_FramesY = 1;
+        a->_Clips = {MakeClip({2, 3, 1}, 5, 5)};
+        a->_CurrentFrameIndex = index;
+        Wake(a);
+        Step(kTick);
+        EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "_CurrentFrameIndex"), 1);
+        EXPECT_EQ(a->_CurrentFrameIndex, 0);
+        for (int expected : {3, 1, 2, 3}) {
+            Step(kTick);
+            EXPECT_EQ(a->_CurrentFrame, expected);
+        }
+    }
+}
+
 TEST_F(SheetAnimTest, MoveOffsetAnimWalksEveryCellInTurn) {
     engine::MeshRenderer* r = MakeRenderer("Indicator");
     r->gameObject()->SetActive(false);

@@ -50,7 +50,11 @@ TEST_F(SplineTubeTest, BufferAndTriangleCountsWithClampedSettings) {
         int usedResolution, usedSections;
         int warnings;
     };
-    const Case cases[] = {{7, 10, 7, 10, 0}, {1, 2, 1, 2, 0}, {0, 1, 1, 2, 2}, {-3, 0, 1, 2, 2}, {4, -5, 4, 2, 1}};
+    // Counts from data are bounded both ways (a huge one would overflow the buffer sizes).
+    const int maxR = SplineTube::kMaxResolution, maxS = SplineTube::kMaxSections;
+    const Case cases[] = {{7, 10, 7, 10, 0},   {1, 2, 1, 2, 0},          {0, 1, 1, 2, 2},
+                          {-3, 0, 1, 2, 2},    {4, -5, 4, 2, 1},         {maxR, maxS, maxR, maxS, 0},
+                          {100000, 3, maxR, 3, 1}, {2, 2000000000, 2, maxS, 1}};
     for (bool bolt : {false, true}) {
         for (const Case& c : cases) {
             engine::LogCapture cap;
@@ -70,7 +74,7 @@ TEST_F(SplineTubeTest, BufferAndTriangleCountsWithClampedSettings) {
             if (auto* p = dynamic_cast<PiorunGubbo*>(tube)) p->SetEnable(true);
             Step();
 
-            EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "is below"), c.warnings) << what;
+            EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "is outside"), c.warnings) << what;
             EXPECT_EQ(tube->Resolution, c.usedResolution) << what;
             EXPECT_EQ(tube->SectionsNumber, c.usedSections) << what;
             const int ring = c.usedResolution + 1;
