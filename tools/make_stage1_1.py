@@ -7,7 +7,8 @@ One table of paths drives everything, so the roads painted on the ground are the
 monsters walk. Writes (standard library only, so the committed output can be remade anywhere):
 
     textures/Stage1_1Ground.png    the ground picture: grass, rocks, the roads, the ring's clearing,
-                                   the tower pads and the hole at the roads' end
+                                   the trodden ground under the tower places and the hole at the
+                                   roads' end
     textures/Stage1_1CoinMask.png  where thrown coins may lie (opaque) and may not (transparent:
                                    the rocks along the top and the hole)
     materials/Stage1_1Ground.json, meshes/Stage1_1Ground.json
@@ -175,11 +176,11 @@ def paint_ground(rng):
     hx, hy = to_px(*HOLE)
     img.disc(hx, hy, 0.6 * PX_PER_UNIT, (0.25, 0.18, 0.12), 1.0, 3)
     img.disc(hx, hy, 0.45 * PX_PER_UNIT, (0.05, 0.03, 0.02), 1.0, 3)
-    # Tower pads: stone circles.
+    # Trodden ground where the tower places pop up (their stone pads are objects of their own).
     for (x, z) in TOWER_PLACES:
         px, py = to_px(x, z)
-        img.disc(px, py, 0.5 * PX_PER_UNIT, (0.35, 0.33, 0.30), 1.0, 2)
-        img.disc(px, py, 0.42 * PX_PER_UNIT, (0.66, 0.64, 0.60), 1.0, 2)
+        img.disc(px, py, 0.56 * PX_PER_UNIT, (0.36, 0.42, 0.2), 0.7, 4)
+        img.disc(px, py, 0.46 * PX_PER_UNIT, (0.5, 0.45, 0.3), 0.8, 4)
     # Flowers and tufts.
     for _ in range(260):
         x, z = rng.uniform(-7.8, 7.8), rng.uniform(-4.4, 3.6)
@@ -312,8 +313,12 @@ def scene():
     waves = [wave_entry(i, w) for i, w in enumerate(WAVES)]
     waves.append(wave_entry(len(WAVES), BOSS_WAVE[:5], BOSS_WAVE[5], BOSS_WAVE[6]))
     objects.append({"name": "WaveManager", "components": [{"type": "WaveManager"}], "children": waves})
-    objects.append({"name": "TowerPlaces", "children": [
-        {"name": "TowerPlace%d" % (i + 1), "position": [x, 0.05, z]} for i, (x, z) in enumerate(TOWER_PLACES)]})
+    # The tower places (template "TowerPlace", tools/make_towers.py) pop up one after another once
+    # the camera's opening move has ended; placed towers become children of the tower manager.
+    objects.append({"name": "TowerPlaceManager", "components": [{"type": "TowerPlaceManager", "_TimeSinglePopUp": 0.2}],
+                    "children": [{"name": "TowerPlace%d" % (i + 1), "template": "TowerPlace", "position": [x, 0.05, z]}
+                                 for i, (x, z) in enumerate(TOWER_PLACES)]})
+    objects.append({"name": "TowerManager", "components": [{"type": "TowerManager"}]})
     objects.append({"name": "Decorations", "children": [
         {"name": name, "template": name, "position": [x, 0.15, z]} for name, (x, z) in DECORATIONS]})
     return {"format": 1, "objects": objects}

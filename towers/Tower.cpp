@@ -10,13 +10,14 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "foundation/GubboPrefs.h"
-#include "foundation/HelperClass.h"
 #include "gui/GUIMenuTowerSelect.h"
 #include "monsters/Monster.h"
 #include "services/KWAchievements.h"
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
+#include "stage/StageHeight.h"
 #include "stage/LogicManager.h"
 #include "towers/TowerAnimation.h"
 #include "towers/TowerBulletBase.h"
@@ -329,6 +330,9 @@ void Tower::InitAnimUnderConstraction(bool bCreate) {
     if (skin) {
         m_SkmUnderConstraction = skin;
         m_COMaterialBorn = skin->material();
+        // The frame rows are addressed with offsets below 0 (-0.25 red, -0.5 blue): the sheet wraps.
+        if (const std::shared_ptr<engine::Texture>& sheet = m_COMaterialBorn->mainTexture())
+            sheet->wrapMode = engine::TextureWrapMode::Repeat;
     } else {
         engine::Log::Error("NIe ma m_SkmUnderConstraction", gameObject());
     }
@@ -774,7 +778,7 @@ void Tower::OnDropTower(bool bTakeTowerCost) {
     if (status) status->EvDropTower(this);
     TowerRange* active = m_COTowerRange.Get();
     if (active) active->OnClick();
-    if (const HelperClass* helper = HelperClass::instance.Get()) helper->CalcPosY(*m_COTransform);
+    StageHeight::CalcPosY(*m_COTransform);
     if (bTakeTowerCost) {
         if (active && !active->GetComponent<engine::SphereCollider>())
             active->gameObject()->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);

@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "foundation/HelperClass.h"
 #include "foundation/PlayerPrefsWrapper.h"
+#include "stage/StageHeight.h"
 
 namespace {
 constexpr const char* kFreeSuffix = "Free";
@@ -13,7 +13,7 @@ constexpr const char* kFreeSuffix = "Free";
 
 void TowerPlace::Start() {
     m_MeshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
-    if (const HelperClass* helper = HelperClass::instance.Get()) helper->CalcPosY(*transform());
+    StageHeight::CalcPosY(*transform());
 }
 
 engine::MeshRenderer* TowerPlace::MeshRenderer() const { return m_MeshRenderer.Get(); }

@@ -5,6 +5,7 @@
 #include "towers/Tower.h"
 #include "towers/TowerAnimation.h"
 #include "towers/TowerBulletBase.h"
+#include "towers/TowerBulletInstantHit.h"
 #include "towers/TowerGeneral.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlace.h"
@@ -20,6 +21,7 @@ void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<TowerRange>("TowerRange");
     engine::ComponentRegistry::Register<TowerAnimation>("TowerAnimation");
     engine::ComponentRegistry::Register<TowerBulletBase>("TowerBulletBase");
+    engine::ComponentRegistry::Register<TowerBulletInstantHit>("TowerBulletInstantHit");
     engine::ComponentRegistry::Register<ObjectDetectionRng>("ObjectDetectionRng");
     engine::ComponentRegistry::Register<TowerPlace>("TowerPlace");
     engine::ComponentRegistry::Register<TowerPlaceAnim>("TowerPlaceAnim");
