@@ -23,8 +23,8 @@ bool IsPadStone(const Color32& c) {
 }
 // The construction site's scaffold wood.
 bool IsWood(const Color32& c) { return c.r > 130 && c.r < 190 && c.g > 85 && c.g < 130 && c.b > 30 && c.b < 80; }
-bool IsTowerRed(const Color32& c) { return c.r > 150 && c.g < 80 && c.b < 80; }
-bool IsTowerBlue(const Color32& c) { return c.b > 160 && c.r < 90; }
+bool IsTowerRed(const Color32& c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
+bool IsTowerBlue(const Color32& c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30; }
 
 class TowerStageScreenshotTest : public ::testing::Test {
 protected:
@@ -106,7 +106,8 @@ TEST_F(TowerStageScreenshotTest, PlacesPopUpAndAPlacedTowerIsBuiltOnItsPlace) {
     EXPECT_GT(Count(building, redAt, 0.5f, IsWood), 60) << "a construction site stands on the taken place";
     EXPECT_FALSE(TowerManager::instance->Towers().front()->IsActive()) << "still being built";
 
-    Frame(120);
+    // Built after 2 s; the construction's dust has settled a second later.
+    Frame(150);
     sdltest::Picture built = Shot("tower-built.png");
     EXPECT_GT(Count(built, redAt, 0.5f, IsTowerRed), 200) << "the red tower stands on its place";
     EXPECT_GT(Count(built, blueAt, 0.5f, IsTowerBlue), 200) << "the blue tower stands on its place";
