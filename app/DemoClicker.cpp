@@ -12,8 +12,8 @@ void DemoClicker::Update() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()), hit,
-                                  cam->farClipPlane, _LayerMask))
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()), hit, cam->farClipPlane,
+                                  _LayerMask))
         return;
     ++m_nClicks;
     hit.collider->gameObject()->SendMessage("EvMouseLBClick", hit.point);

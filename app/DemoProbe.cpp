@@ -15,11 +15,12 @@ void DemoProbe::Start() { StartCoroutine(ProbeLoop(), "ProbeLoop"); }
 engine::Routine DemoProbe::ProbeLoop() {
     for (;;) {
         co_await engine::WaitForSeconds(_Interval);
-        const engine::Vector3 from = transform()->position() + engine::Vector3(engine::Random::Range(-_Area.x, _Area.x),
-                                                                                engine::Random::Range(-_Area.y, _Area.y),
-                                                                                -kProbeDistance);
+        const engine::Vector3 from =
+            transform()->position() + engine::Vector3(engine::Random::Range(-_Area.x, _Area.x),
+                                                      engine::Random::Range(-_Area.y, _Area.y), -kProbeDistance);
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(engine::Ray(from, engine::Vector3::Forward()), hit, kProbeDistance * 2, _LayerMask)) {
+        if (engine::Physics::Raycast(engine::Ray(from, engine::Vector3::Forward()), hit, kProbeDistance * 2,
+                                     _LayerMask)) {
             ++m_nHits;
             hit.collider->gameObject()->SendMessage("EvMouseLBClick", hit.point);
         }

@@ -11,7 +11,7 @@ class DemoSpawner : public engine::Component {
 public:
     std::shared_ptr<engine::Template> _Orb;
     float _Interval = 0.5f;
-    engine::Vector2 _Area{4, 3};   // half extents in x and y
+    engine::Vector2 _Area{4, 3}; // half extents in x and y
     void Start() override;
     int spawned() const { return m_nSpawned; }
     static void Describe(engine::TypeBuilder& b);

@@ -137,7 +137,7 @@ int GameApp::Run() {
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            if (m_frames == 0 || m_options.frames >= 0) dt = kFixedFrameTime;   // a counted run replays exactly
+            if (m_frames == 0 || m_options.frames >= 0) dt = kFixedFrameTime; // a counted run replays exactly
         }
         m_world->Step(dt);
         ++m_frames;
@@ -150,7 +150,8 @@ int GameApp::Run() {
     const double playMs = std::chrono::duration<double, std::milli>(Clock::now() - playStart).count();
 
     int code = kExitOk;
-    if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot)) code = kExitError;
+    if (m_backend && !m_options.screenshot.empty() && !m_backend->SaveScreenshot(m_options.screenshot))
+        code = kExitError;
     if (m_stageRun) {
         if (m_stageLoadFailed) {
             std::fprintf(stderr, "gemring: the stage %s cannot run: %s\n", m_options.stage.c_str(),
@@ -226,7 +227,8 @@ std::string GameApp::Summary() const {
         }
     }
     char line[256];
-    std::snprintf(line, sizeof line, "gemring: scene=%s frames=%ld time=%.3f objects=%zu routines=%zu state=%016" PRIx64,
+    std::snprintf(line, sizeof line,
+                  "gemring: scene=%s frames=%ld time=%.3f objects=%zu routines=%zu state=%016" PRIx64,
                   m_startScene.c_str(), m_frames, static_cast<double>(engine::Time::time()), objects,
                   m_world ? m_world->RoutineCount() : 0, h);
     return line;

@@ -9,7 +9,9 @@ std::optional<int> Options::Parse(int argc, char** argv, Options& out) {
     app.add_flag("--headless", out.headless, "Run without a window or sound");
     app.add_option("--stage", out.stage, "Start this stage directly (for example Stage1.1)");
     app.add_flag("--bot", out.bot, "Let the auto-play bot play");
-    app.add_option("--seed", out.seed, "Seed of the random generator")->each([&](const std::string&) { out.seedGiven = true; });
+    app.add_option("--seed", out.seed, "Seed of the random generator")->each([&](const std::string&) {
+        out.seedGiven = true;
+    });
     app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--data-dir", out.dataDir, "Folder for progress and settings");
     app.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file and exit");

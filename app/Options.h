@@ -5,28 +5,28 @@
 
 // The program's exit codes, as --help and the README list them.
 enum ExitCode : int {
-    kExitOk = 0,         // ran to the end
-    kExitError = 1,      // could not start, bad content, stopped on an error, a stage that never ended
-    kExitUsage = 2,      // a bad command line
-    kExitNotSaved = 3,   // ran, but the progress could not be saved
+    kExitOk = 0,       // ran to the end
+    kExitError = 1,    // could not start, bad content, stopped on an error, a stage that never ended
+    kExitUsage = 2,    // a bad command line
+    kExitNotSaved = 3, // ran, but the progress could not be saved
 };
 
 // What the program was asked to do on its command line.
 struct Options {
     bool headless = false;
-    std::string stage;              // start this stage directly
-    bool bot = false;               // let the auto-play bot play
+    std::string stage; // start this stage directly
+    bool bot = false;  // let the auto-play bot play
     uint32_t seed = 0;
     bool seedGiven = false;
-    long frames = -1;               // stop after this many frames (-1: run until quit)
-    std::string dataDir;            // where progress and settings live
-    std::string screenshot;         // write the last frame here as PNG
+    long frames = -1;       // stop after this many frames (-1: run until quit)
+    std::string dataDir;    // where progress and settings live
+    std::string screenshot; // write the last frame here as PNG
     std::string logLevel = "info";
     int windowWidth = 1280;
     int windowHeight = 720;
-    std::string scene;              // start scene (default: the title scene, or the demo)
-    std::string contentDir;         // default: the built-in content folder
-    bool failOnError = false;       // exit non-zero after the first logged error
+    std::string scene;        // start scene (default: the title scene, or the demo)
+    std::string contentDir;   // default: the built-in content folder
+    bool failOnError = false; // exit non-zero after the first logged error
 
     // Parses argv; on --help or an error prints to stdout/stderr and returns the exit code.
     static std::optional<int> Parse(int argc, char** argv, Options& out);

@@ -55,7 +55,7 @@ std::string StageRun::ResultLine() const {
     std::snprintf(line, sizeof line,
                   "gemring: stage=%s outcome=%s lives=%d money=%.0f score=%d waves=%d/%d killed=%d escaped=%d "
                   "time=%.3f frames=%ld",
-                  m_strStage.c_str(), r.outcome.c_str(), r.lives, static_cast<double>(r.money), r.score,
-                  r.wavesEmitted, r.waves, r.monstersKilled, r.monstersEscaped, r.gameTime, r.frames);
+                  m_strStage.c_str(), r.outcome.c_str(), r.lives, static_cast<double>(r.money), r.score, r.wavesEmitted,
+                  r.waves, r.monstersKilled, r.monstersEscaped, r.gameTime, r.frames);
     return line;
 }

@@ -13,7 +13,7 @@ class StageRun {
 public:
     // What one run came to, read from the stage's managers after a frame.
     struct Result {
-        std::string outcome = "running";   // "won", "lost" or "running"
+        std::string outcome = "running"; // "won", "lost" or "running"
         int lives = 0;
         float money = 0.0f;
         int score = 0;

@@ -10,12 +10,12 @@
 #include "stage/StageSnapshot.h"
 
 void StageRunGui::Awake() {
-    if (Level::instance) return;  // the stage loaded this scene
+    if (Level::instance) return; // the stage loaded this scene
     const std::string stage = PlayerPrefsWrapper::GetStringSecure(kLoadingStageKey, "");
     if (stage.empty()) {
-        engine::Log::Error(std::string("GUIpanel: no stage to load (the secure preference \"") + kLoadingStageKey +
-                               "\" is empty)",
-                           gameObject());
+        engine::Log::Error(
+            std::string("GUIpanel: no stage to load (the secure preference \"") + kLoadingStageKey + "\" is empty)",
+            gameObject());
         return;
     }
     engine::World::Current().LoadScene(stage, engine::LoadSceneMode::Additive);

@@ -20,5 +20,5 @@ public:
 
 private:
     bool m_bLifted = false;
-    float m_fWaited = 0.0f;   // unscaled seconds spent waiting for a snapshot's managers
+    float m_fWaited = 0.0f; // unscaled seconds spent waiting for a snapshot's managers
 };

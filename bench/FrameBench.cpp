@@ -19,10 +19,8 @@ class Still : public engine::Component {};
 void Populate(engine::World& world, int objects, int updating) {
     for (int i = 0; i < objects; ++i) {
         engine::GameObject* go = world.CreateGameObject("o");
-        if (i < updating)
-            go->AddComponent<Ticker>();
-        else
-            go->AddComponent<Still>();
+        if (i < updating) go->AddComponent<Ticker>();
+        else go->AddComponent<Still>();
     }
 }
 
@@ -33,7 +31,7 @@ void BM_Frame(benchmark::State& state) {
     engine::World world;
     Populate(world, 10000, 1000);
     Populate(world, static_cast<int>(state.range(0)), 0);
-    world.Step(1.0f / 60);   // start everything
+    world.Step(1.0f / 60); // start everything
     for (auto _ : state) world.Step(1.0f / 60);
     state.counters["objects"] = static_cast<double>(world.objectCount());
     state.counters["updating"] = static_cast<double>(world.updatingCount());

@@ -133,7 +133,7 @@ void BM_MonsterSubStep(benchmark::State& state) {
     }
     std::vector<MonsterManager::CMonsterDistPair> found;
     found.reserve(monsters.size());
-    world.Step(1.0f / 60);   // every monster starts
+    world.Step(1.0f / 60); // every monster starts
 
     long long inRange = 0;
     auto subStep = [&] {
@@ -151,7 +151,7 @@ void BM_MonsterSubStep(benchmark::State& state) {
             }
         }
     };
-    for (int i = 0; i < 600; ++i) subStep();   // warm: lists and scratch at their working size
+    for (int i = 0; i < 600; ++i) subStep(); // warm: lists and scratch at their working size
 
     const long long before = g_allocations.load();
     inRange = 0;

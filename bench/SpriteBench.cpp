@@ -80,7 +80,7 @@ void BM_SpriteFrame(benchmark::State& state) {
     engine::World world;
     SpriteManager* sm = MakeDrawer(world);
     const std::vector<Queued> frame = MakeFrame();
-    QueueAndFlush(*sm, frame);   // warm: every quad has been written once
+    QueueAndFlush(*sm, frame); // warm: every quad has been written once
 
     const long long before = g_allocations.load();
     for (auto _ : state) {

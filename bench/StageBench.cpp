@@ -78,12 +78,12 @@ constexpr const char* kStage = "Stage1.1";
 constexpr float kFrame = 1.0f / 60.0f;
 
 // ---- targets ----
-constexpr double kMinPlaySpeed = 5000.0;        // game seconds per wall second of play
-constexpr double kMaxStartupMs = 20.0;          // the process outside play
+constexpr double kMinPlaySpeed = 5000.0; // game seconds per wall second of play
+constexpr double kMaxStartupMs = 20.0;   // the process outside play
 constexpr double kMaxPeakMB = 150.0;
-constexpr double kMaxDrawNsPerQuad = 80.0;      // at kDrawTargetMonsters
+constexpr double kMaxDrawNsPerQuad = 80.0; // at kDrawTargetMonsters
 constexpr int kDrawTargetMonsters = 300;
-constexpr double kMaxPerMonsterGrowth = 1.5;    // frame cost per monster, 3,000 against 300
+constexpr double kMaxPerMonsterGrowth = 1.5; // frame cost per monster, 3,000 against 300
 
 constexpr int kProgramRuns = 9;
 constexpr double kBytesPerKilobyte = 1024.0;
@@ -122,8 +122,8 @@ std::string ProgramPath() {
 
 struct ProgramRun {
     int code = -1;
-    std::string out;          // stdout
-    double wallMs = 0.0;      // spawn to exit
+    std::string out;     // stdout
+    double wallMs = 0.0; // spawn to exit
     double peakMB = 0.0;
 };
 
@@ -161,7 +161,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args) {
     wait4(pid, &status, 0, &usage);
     r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.peakMB = static_cast<double>(usage.ru_maxrss) / kBytesPerKilobyte;   // kilobytes on Linux
+    r.peakMB = static_cast<double>(usage.ru_maxrss) / kBytesPerKilobyte; // kilobytes on Linux
     return r;
 }
 

@@ -23,7 +23,8 @@ void Console::Awake() {
 
 void Console::Start() {
     if (_AddExtraMoney)
-        if (GameStatus* status = GameStatus::instance.Get()) status->SetCurrentMoney(status->CurrentMoney() + kExtraMoney);
+        if (GameStatus* status = GameStatus::instance.Get())
+            status->SetCurrentMoney(status->CurrentMoney() + kExtraMoney);
 }
 
 void Console::StartBot() {

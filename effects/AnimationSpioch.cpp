@@ -42,7 +42,8 @@ void AnimationSpioch::Update() {
     if (!(now > _NextFrameAt)) return;
     _CurrentFrame = (_CurrentFrame + 1) % (_FramesX * _FramesY);
     if (_CurrentFrame < 0) _CurrentFrame += _FramesX * _FramesY;
-    _NextFrameAt = now + (_CurrentFrame == _PauseFrame ? engine::Random::Range(_MinPauseTime, _MaxPauseTime) : _FrameTime);
+    _NextFrameAt =
+        now + (_CurrentFrame == _PauseFrame ? engine::Random::Range(_MinPauseTime, _MaxPauseTime) : _FrameTime);
     const int column = _CurrentFrame % _FramesX;
     const int row = _CurrentFrame / _FramesX;
     m_material->SetMainTextureOffset(

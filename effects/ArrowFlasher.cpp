@@ -20,7 +20,8 @@ void ArrowFlasher::Describe(engine::TypeBuilder& b) {
 void ArrowFlasher::Awake() {
     // Switched off here rather than at start, so that a later Enable sticks.
     m_fSwitchTime = engine::Random::Range(_MinTime, _MaxTime);
-    if (!_Renderer) engine::Log::Error("ArrowFlasher: no renderer (_Renderer) for " + gameObject()->Path(), gameObject());
+    if (!_Renderer)
+        engine::Log::Error("ArrowFlasher: no renderer (_Renderer) for " + gameObject()->Path(), gameObject());
     SetEnabled(!_DisableOnAwake);
 }
 

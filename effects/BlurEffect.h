@@ -6,7 +6,7 @@
 namespace engine {
 class Material;
 class Texture;
-}
+} // namespace engine
 
 // A full-screen distortion on a camera, through one material shared by every instance, made on
 // first use from the shader "FullScreenDistort" (its texture "_Distort" set from `Distort`) and

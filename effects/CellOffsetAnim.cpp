@@ -22,7 +22,8 @@ void CellOffsetAnim::Awake() {
     }
     m_material = TargetMaterial();
     if (!m_material) {
-        engine::Log::Error(std::string(animatorName()) + ": no material to animate on " + gameObject()->Path(), gameObject());
+        engine::Log::Error(std::string(animatorName()) + ": no material to animate on " + gameObject()->Path(),
+                           gameObject());
         return;
     }
     m_fCellW = 1.0f / static_cast<float>(_NumColumns);

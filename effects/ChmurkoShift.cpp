@@ -14,7 +14,8 @@ void ChmurkoShift::Describe(engine::TypeBuilder& b) {
 }
 
 void ChmurkoShift::Awake() {
-    if (!_MainPlane) engine::Log::Error("ChmurkoShift: no main plane (_MainPlane) for " + gameObject()->Path(), gameObject());
+    if (!_MainPlane)
+        engine::Log::Error("ChmurkoShift: no main plane (_MainPlane) for " + gameObject()->Path(), gameObject());
 }
 
 void ChmurkoShift::Update() {
@@ -27,5 +28,6 @@ void ChmurkoShift::Update() {
     }
     main->material()->SetTextureOffset(kLayer, o);
     if (engine::Renderer* r = _DostawkaR.Get()) r->material()->SetTextureOffset(kLayer, o);
-    if (engine::Renderer* l = _DostawkaL.Get()) l->material()->SetTextureOffset(kLayer, o - engine::Vector2(kLeftLag, 0.0f));
+    if (engine::Renderer* l = _DostawkaL.Get())
+        l->material()->SetTextureOffset(kLayer, o - engine::Vector2(kLeftLag, 0.0f));
 }

@@ -9,7 +9,7 @@ class Animation;
 class AudioSource;
 class MeshRenderer;
 class ParticleSystem;
-}
+} // namespace engine
 
 // A scripted hut destruction, driven by messages (animation events or a decoration's message).
 // AnimationStart plays the clip "DestructionOfTheHut" on `_Animation` and `MeteorSound`, and

@@ -21,22 +21,22 @@ constexpr int kItems = 8;
 constexpr int kShadow = 24;
 constexpr int kFirstMonster = 32;
 constexpr int kMonsterKinds = 8;
-constexpr int kCellsPerMonster = 4;   // three walk frames, then the stunned look
+constexpr int kCellsPerMonster = 4; // three walk frames, then the stunned look
 constexpr int kWalkFrames = 3;
 constexpr float kWalkFps = 6.0f;
-constexpr float kShadowDrop = 0.01f;  // shadows sit just under what casts them
+constexpr float kShadowDrop = 0.01f; // shadows sit just under what casts them
 constexpr float kGroundY = 0.1f;
 constexpr float kHeightPerDepth = 0.03f;
-constexpr float kFaceUp = 90.0f;        // turns a quad of the x-y plane to face the camera above
-constexpr float kBurstSpread = 2.4f;    // radians between consecutive bursts on the circle
-constexpr float kBurstHeight = 0.5f;    // bursts go off above the sprites
+constexpr float kFaceUp = 90.0f;     // turns a quad of the x-y plane to face the camera above
+constexpr float kBurstSpread = 2.4f; // radians between consecutive bursts on the circle
+constexpr float kBurstHeight = 0.5f; // bursts go off above the sprites
 constexpr int kColumns = 20;
 constexpr float kRowSpacing = 0.75f;
-constexpr float kSway = 0.15f;          // rows sway up and down the screen by this much
+constexpr float kSway = 0.15f; // rows sway up and down the screen by this much
 constexpr float kSwayRate = 2.0f;
-constexpr int kRowKinds = 4;            // coins, gems, monsters, items
-constexpr float kCoinSpin = 90.0f;      // degrees a second
-constexpr float kCoinPhase = 17.0f;     // degrees between neighbouring coins
+constexpr int kRowKinds = 4;        // coins, gems, monsters, items
+constexpr float kCoinSpin = 90.0f;  // degrees a second
+constexpr float kCoinPhase = 17.0f; // degrees between neighbouring coins
 constexpr float kCoinSize = 0.6f;
 constexpr float kShadowSize = 0.8f;
 const engine::Vector3 kShadowOffset(-0.1f, kShadowDrop, 0.25f);
@@ -46,7 +46,7 @@ constexpr float kGemPulseRate = 3.0f;
 constexpr int kStunnedEvery = 5;
 constexpr float kMonsterSize = 0.7f;
 constexpr float kBossSize = 0.9f;
-constexpr int kKindsPerColour = 4;     // normal, fast, slow, boss
+constexpr int kKindsPerColour = 4; // normal, fast, slow, boss
 constexpr int kBossKind = 3;
 constexpr float kItemSize = 0.6f;
 constexpr float kItemBlendMid = 0.55f;
@@ -76,7 +76,8 @@ void EffectsDemo::Update() {
     m_fSoldTimer += engine::Time::deltaTime();
     if (m_fSoldTimer >= _SoldInterval) {
         m_fSoldTimer = 0.0f;
-        engine::World::Current().Instantiate("FxTowerSold", _SoldPosition, engine::Quaternion::Euler(kFaceUp, 0.0f, 0.0f));
+        engine::World::Current().Instantiate("FxTowerSold", _SoldPosition,
+                                             engine::Quaternion::Euler(kFaceUp, 0.0f, 0.0f));
     }
     FxManager* fx = FxManager::instance.Get();
     if (!fx) return;
@@ -103,23 +104,26 @@ void EffectsDemo::EvLogicDraw() {
         const float y = kGroundY + kHeightPerDepth * (_FieldHalfDepth - z);
         const engine::Vector3 p(x, y, z);
         switch (row % kRowKinds) {
-        case 0:   // coins spinning over their shadows
+        case 0: // coins spinning over their shadows
             sm->DrawSpriteTS(p - kShadowOffset, kShadowSize, 1.0f, kShadow);
             sm->DrawSpriteTRS(p, t * kCoinSpin + fi * kCoinPhase, kCoinSize, 1.0f, kFirstCoin + (i % kCoins));
             ++i;
             break;
-        case 1:   // gems bobbing
-            sm->drawSprite(p, kGemSize + kGemPulse * std::sin(t * kGemPulseRate + fi), 0.0f, 1.0f, kFirstGem + (i % kGems));
+        case 1: // gems bobbing
+            sm->drawSprite(p, kGemSize + kGemPulse * std::sin(t * kGemPulseRate + fi), 0.0f, 1.0f,
+                           kFirstGem + (i % kGems));
             break;
-        case 2: {   // monsters walking, some stunned
+        case 2: { // monsters walking, some stunned
             const int kind = i % kMonsterKinds;
-            const int frame = (i % kStunnedEvery == 0) ? kWalkFrames : static_cast<int>(t * kWalkFps + fi) % kWalkFrames;
+            const int frame =
+                (i % kStunnedEvery == 0) ? kWalkFrames : static_cast<int>(t * kWalkFps + fi) % kWalkFrames;
             sm->DrawSpriteTS(p, kind % kKindsPerColour == kBossKind ? kBossSize : kMonsterSize, 1.0f,
                              kFirstMonster + kind * kCellsPerMonster + frame);
             break;
         }
-        default:   // power-up items fading in and out
-            sm->DrawSpriteTS(p, kItemSize, kItemBlendMid + kItemBlendSwing * std::sin(t * kSwayRate + static_cast<float>(col)),
+        default: // power-up items fading in and out
+            sm->DrawSpriteTS(p, kItemSize,
+                             kItemBlendMid + kItemBlendSwing * std::sin(t * kSwayRate + static_cast<float>(col)),
                              kFirstItem + (i % kItems));
             break;
         }

@@ -9,12 +9,12 @@
 // it plays the sold-tower effect. Nothing of the game uses it.
 class EffectsDemo : public engine::Component {
 public:
-    int _Sprites = 240;             // sprites queued a frame
-    float _BurstInterval = 0.5f;    // seconds between effects
-    float _BurstRadius = 3.0f;      // circle the effects are fired on
-    float _FieldHalfWidth = 7.0f;   // the sprite field spans +-this in x
-    float _FieldHalfDepth = 4.0f;   // and in z
-    float _SoldInterval = 3.0f;     // seconds between sold-tower effects
+    int _Sprites = 240;           // sprites queued a frame
+    float _BurstInterval = 0.5f;  // seconds between effects
+    float _BurstRadius = 3.0f;    // circle the effects are fired on
+    float _FieldHalfWidth = 7.0f; // the sprite field spans +-this in x
+    float _FieldHalfDepth = 4.0f; // and in z
+    float _SoldInterval = 3.0f;   // seconds between sold-tower effects
     engine::Vector3 _SoldPosition{5.5f, 0.5f, -2.5f};
 
     static void Describe(engine::TypeBuilder& b);

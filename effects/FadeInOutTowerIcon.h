@@ -9,7 +9,7 @@ class FastGUITextureC;
 namespace engine {
 class GameObject;
 class Material;
-}
+} // namespace engine
 
 // Fades a HUD tower icon: its GUI quads (`_COFastGUI`) and its price text (the child "Price",
 // through "_Color" of its renderer's own material) together. An icon without its price child, the

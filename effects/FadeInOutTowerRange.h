@@ -8,7 +8,7 @@
 namespace engine {
 class Material;
 class MeshRenderer;
-}
+} // namespace engine
 
 // Fades a tower's range circle in and out through the alpha of "_Color" on its renderer's own
 // material, in frame time. It wakes hidden (renderer off, component off) on the drag times and
@@ -21,7 +21,7 @@ public:
     static constexpr float kHoldUntilTold = -1.0f;
 
     // ---- designer-set ----
-    float _TimeActive = 1.0f;          // hold time of the tower's timed show
+    float _TimeActive = 1.0f; // hold time of the tower's timed show
     float _TimeFadeInDrag = 0.25f;
     float _TimeFadeOutDrag = 0.25f;
     float _TimeFadeInDrop = 0.25f;
@@ -60,5 +60,5 @@ private:
     float m_fTimeActive = kHoldUntilTold;
     float m_fTimeFadeIn = 0.25f;
     float m_fTimeFadeOut = 0.25f;
-    bool m_bReady = false;   // the renderer was found at wake
+    bool m_bReady = false; // the renderer was found at wake
 };

@@ -21,7 +21,7 @@ bool FxData::Init(engine::Transform* parent) {
         return false;
     }
     engine::GameObject* go = engine::World::Current().Instantiate(_Fx->name(), parent);
-    if (!go) return false;   // the world has logged which template could not be made
+    if (!go) return false; // the world has logged which template could not be made
     go->transform()->SetPosition(engine::Vector3::Zero());
     m_GOFx = go;
     for (engine::ParticleSystem* ps : go->GetComponentsInChildren<engine::ParticleSystem>(true)) {

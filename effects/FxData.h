@@ -11,7 +11,7 @@ class GameObject;
 class ParticleSystem;
 class Template;
 class Transform;
-}
+} // namespace engine
 
 // One row of the effect registry's table: an effect template and its identifier (the number of
 // an FxManager::EFxId), with the one instance made from it and every particle emitter in that

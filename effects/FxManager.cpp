@@ -11,12 +11,42 @@ engine::Handle<FxManager> FxManager::instance;
 
 namespace {
 constexpr const char* kNames[FxManager::kFxIdCount] = {
-    "NONE", "RED_FIRE", "RED_HIT", "RB_FIRE", "RB_HIT", "BLUE_FIRE", "BLUE_HIT", "SLOW_FIRE", "SLOW_HIT",
-    "MONSTER_RED_DIE", "MONSTER_BLUE_DIE", "RED_BIG_DADDY_DIE", "TESLA_FIRE", "LASER_FIRE", "TWIN_FIRE", "METEOR",
-    "FX_UNDERCONSTRACTION_RED", "FX_UNDERCONSTRACTION_BLUE", "FX_UNDERCONSTRACTION_RED_BLUE", "FX_TOWER_AVAILABLE",
-    "BLUE_BIG_DADDY_DIE", "BLUE_LV2_FIRE", "BLUE_LV3_FIRE", "BLUE_LV4_FIRE", "COIN_TAKE", "RB_LV2_FIRE", "RB_LV3_FIRE",
-    "RB_LV4_FIRE", "RED_LV2_HIT", "RED_LV3_HIT", "RED_LV4_HIT", "EARTHQUAKE", "COIN_TAKE_100", "TOWER_UPGRADE",
-    "FINGER_COLL_COINS", "COIN_TAKE_1000",
+    "NONE",
+    "RED_FIRE",
+    "RED_HIT",
+    "RB_FIRE",
+    "RB_HIT",
+    "BLUE_FIRE",
+    "BLUE_HIT",
+    "SLOW_FIRE",
+    "SLOW_HIT",
+    "MONSTER_RED_DIE",
+    "MONSTER_BLUE_DIE",
+    "RED_BIG_DADDY_DIE",
+    "TESLA_FIRE",
+    "LASER_FIRE",
+    "TWIN_FIRE",
+    "METEOR",
+    "FX_UNDERCONSTRACTION_RED",
+    "FX_UNDERCONSTRACTION_BLUE",
+    "FX_UNDERCONSTRACTION_RED_BLUE",
+    "FX_TOWER_AVAILABLE",
+    "BLUE_BIG_DADDY_DIE",
+    "BLUE_LV2_FIRE",
+    "BLUE_LV3_FIRE",
+    "BLUE_LV4_FIRE",
+    "COIN_TAKE",
+    "RB_LV2_FIRE",
+    "RB_LV3_FIRE",
+    "RB_LV4_FIRE",
+    "RED_LV2_HIT",
+    "RED_LV3_HIT",
+    "RED_LV4_HIT",
+    "EARTHQUAKE",
+    "COIN_TAKE_100",
+    "TOWER_UPGRADE",
+    "FINGER_COLL_COINS",
+    "COIN_TAKE_1000",
 };
 } // namespace
 
@@ -96,7 +126,8 @@ void FxManager::AddFx(engine::GameObject* goFx) {
 
 void FxManager::RemoveAllFx() {
     const std::vector<engine::Transform*> children = transform()->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) engine::World::Current().Destroy((*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        engine::World::Current().Destroy((*it)->gameObject());
     BuildTable();
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class MeshRenderer;
 class Texture;
-}
+} // namespace engine
 
 // A hut inhabitant with a random look: at start, when a random value in 0..1 is at most
 // `_Probability`, one of `_Textures` (each equally likely) becomes the main texture of the

@@ -50,22 +50,16 @@ bool InteractiveDecoStarter::TappedThisFrame() const {
 
 void InteractiveDecoStarter::ActivateDeco() {
     if (_PlayAudio) {
-        if (auto* audio = GetComponent<engine::AudioSource>())
-            audio->Play();
-        else
-            ReportMissing("AudioSource");
+        if (auto* audio = GetComponent<engine::AudioSource>()) audio->Play();
+        else ReportMissing("AudioSource");
     }
     if (_PlayAnimation) {
-        if (auto* animation = GetComponent<engine::Animation>())
-            animation->Play();
-        else
-            ReportMissing("Animation");
+        if (auto* animation = GetComponent<engine::Animation>()) animation->Play();
+        else ReportMissing("Animation");
     }
     if (_EmitParticles > 0) {
-        if (auto* particles = GetComponent<engine::ParticleSystem>())
-            particles->Emit(_EmitParticles);
-        else
-            ReportMissing("ParticleSystem");
+        if (auto* particles = GetComponent<engine::ParticleSystem>()) particles->Emit(_EmitParticles);
+        else ReportMissing("ParticleSystem");
     }
     if (!_Message.empty()) gameObject()->SendMessage(_Message);
     if (_UseSoundManager) {

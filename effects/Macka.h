@@ -16,7 +16,7 @@ public:
     float _KonarWysokosc = kDefaultLength;
     engine::AnimationCurve _AnimationCurve;
 
-    float m_fQuadHeight = 0.0f;   // _KonarWysokosc / N
+    float m_fQuadHeight = 0.0f; // _KonarWysokosc / N
 
     static void Describe(engine::TypeBuilder& b);
     // Makes the strip and builds it once.

@@ -29,11 +29,11 @@ void Macka2Selector::Start() {
     const int count = path ? path->transform()->childCount() : 0;
     m_vLineWidth = engine::Vector3(0.0f, _KonarSzerokosc, 0.0f);
     if (count == 0) {
-        engine::Log::Error("Macka2Selector on " + gameObject()->Path() +
-                               (path ? ": the path " + path->gameObject()->Path() + " has no nodes"
-                                     : std::string(": no _Path")) +
-                               "; the ribbon is not drawn",
-                           gameObject());
+        engine::Log::Error(
+            "Macka2Selector on " + gameObject()->Path() +
+                (path ? ": the path " + path->gameObject()->Path() + " has no nodes" : std::string(": no _Path")) +
+                "; the ribbon is not drawn",
+            gameObject());
         m_bHasPath = false;
         SetEnabled(false);
         return;
@@ -76,9 +76,7 @@ void Macka2Selector::Update() {
         return;
     }
     switch (m_eState) {
-    case HIDE:
-        SetEnabled(false);
-        break;
+    case HIDE: SetEnabled(false); break;
     case SHOWING:
         WavePath();
         m_fTimer += engine::Time::deltaTime();

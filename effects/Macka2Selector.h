@@ -37,7 +37,7 @@ public:
     float _ShowTime = 2.0f;
     float _HideTime = 0.2f;
     engine::AnimationCurve _ShowTimeCurve;
-    engine::AnimationCurve _ShapeCurve;   // read only by the branch builder (UpdateVertex)
+    engine::AnimationCurve _ShapeCurve; // read only by the branch builder (UpdateVertex)
     engine::Handle<RNS> _Path;
 
     // ---- run time ----

@@ -53,8 +53,7 @@ void MackaBranch::CreateMesh(EUVLayout layout) {
     m_COMesh->RecalculateBounds();
 
     m_COMeshFilter = GetComponent<engine::MeshFilter>();
-    if (m_COMeshFilter)
-        m_COMeshFilter->SetMesh(m_COMesh);
+    if (m_COMeshFilter) m_COMeshFilter->SetMesh(m_COMesh);
     else
         engine::Log::Error(type().name + " on " + gameObject()->Path() + ": no MeshFilter to draw the strip",
                            gameObject());

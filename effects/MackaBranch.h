@@ -11,7 +11,7 @@
 namespace engine {
 class Mesh;
 class MeshFilter;
-}
+} // namespace engine
 
 // Base of the tentacle components: a flat strip mesh of its own made of N quads
 // (`_KonarLiczbaQuadow`), 2N + 2 vertices, cross-section k being vertices 2k (one edge) and
@@ -34,8 +34,8 @@ public:
     static constexpr float kBendGrowth = 0.2f;
 
     // ---- designer-set ----
-    float _KonarSzerokosc = kDefaultHalfWidth;   // half-width of the base
-    int _KonarLiczbaQuadow = kDefaultQuads;      // quads in the strip (1..kMaxQuads are used)
+    float _KonarSzerokosc = kDefaultHalfWidth; // half-width of the base
+    int _KonarLiczbaQuadow = kDefaultQuads;    // quads in the strip (1..kMaxQuads are used)
 
     static void Describe(engine::TypeBuilder& b);
 
@@ -58,8 +58,8 @@ public:
 protected:
     // Where u and v of the texture run.
     enum class EUVLayout {
-        AlongLength,   // (0 | 1, 4k / N): the texture repeats four times from base to tip
-        AcrossRibbon,  // (1 - k / N, 0 | 1): u from 1 at the base to 0 at the tip
+        AlongLength,  // (0 | 1, 4k / N): the texture repeats four times from base to tip
+        AcrossRibbon, // (1 - k / N, 0 | 1): u from 1 at the base to 0 at the tip
     };
 
     // Fixes the quad count (a count outside 1..kMaxQuads is reported and bounded), makes the arrays and the

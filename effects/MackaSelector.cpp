@@ -50,9 +50,7 @@ void MackaSelector::SetShowMacka(bool bShow) {
 
 void MackaSelector::Update() {
     switch (m_eState) {
-    case HIDE:
-        SetEnabled(false);
-        return;
+    case HIDE: SetEnabled(false); return;
     case SHOWING:
         if (m_fTimer >= _ShowTime) {
             m_fCurrentHeight = m_fQuadHeight;
@@ -65,8 +63,7 @@ void MackaSelector::Update() {
             m_fCurrentAplitude = _MinBounceAmplitude + m_fDeltaAmplitude * _ShowTimeCurve.Evaluate(1.0f - f);
         }
         break;
-    case ACTIVE:
-        break;
+    case ACTIVE: break;
     case HIDING:
         if (m_fTimer > 0.0f) {
             m_fTimer = std::max(0.0f, m_fTimer - engine::Time::deltaTime());

@@ -10,9 +10,9 @@
 bool MaterialFade::Bind(engine::Component& owner, std::string_view faderName) {
     engine::MeshRenderer* r = owner.GetComponent<engine::MeshRenderer>();
     if (!r) {
-        engine::Log::Error(std::string(faderName) + ": no mesh renderer on " + owner.gameObject()->Path() +
-                               "; nothing fades",
-                           owner.gameObject());
+        engine::Log::Error(
+            std::string(faderName) + ": no mesh renderer on " + owner.gameObject()->Path() + "; nothing fades",
+            owner.gameObject());
         m_bBound = false;
         return false;
     }

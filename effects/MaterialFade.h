@@ -9,7 +9,7 @@ namespace engine {
 class Component;
 class Material;
 class MeshRenderer;
-}
+} // namespace engine
 
 // What the material faders share: the mesh renderer on their own object, its own material instance
 // and the colour written to "_Color" (its alpha is the fade). Bind reports a missing renderer (naming

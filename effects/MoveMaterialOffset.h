@@ -13,7 +13,7 @@ class Material;
 // the stepping; enabling resumes it.
 class MoveMaterialOffset : public engine::Component {
 public:
-    float _WaitTimeBeforeStart = 1.0f;   // kept for scenes; not used
+    float _WaitTimeBeforeStart = 1.0f; // kept for scenes; not used
     float _ShiftTime = 1.0f;
     engine::Vector2 _Offset;
 

@@ -11,7 +11,7 @@ public:
 
     engine::Vector3 _MoveFrom;
     engine::Vector3 _MoveTo;
-    bool _MoveOnLoad = false;     // start moving forward at wake
+    bool _MoveOnLoad = false; // start moving forward at wake
     float _MovingTime = 0.5f;
 
     static void Describe(engine::TypeBuilder& b);

@@ -23,8 +23,8 @@ void MoveOffset::Start() {
     if (_ShiftTime > 0.0f) {
         InvokeRepeating("UpdateOffset", _WaitTimeBeforeStart, _ShiftTime);
     } else {
-        engine::Log::Error("MoveOffset: " + gameObject()->Path() + " has a shift time of " + std::to_string(_ShiftTime) +
-                               "; it steps once",
+        engine::Log::Error("MoveOffset: " + gameObject()->Path() + " has a shift time of " +
+                               std::to_string(_ShiftTime) + "; it steps once",
                            gameObject());
         Invoke("UpdateOffset", _WaitTimeBeforeStart);
     }

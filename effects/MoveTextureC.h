@@ -15,8 +15,8 @@ class MoveTextureC : public engine::Component {
 public:
     static constexpr const char* kSecondLayer = "_Odbicie";
 
-    engine::Vector2 PredkoscWarstwy1;   // speed of the first layer
-    engine::Vector2 PredkoscWarstwy2;   // speed of the second layer
+    engine::Vector2 PredkoscWarstwy1; // speed of the first layer
+    engine::Vector2 PredkoscWarstwy2; // speed of the second layer
     engine::Vector2 offset1;
     engine::Vector2 offset2;
 

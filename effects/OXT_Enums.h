@@ -8,8 +8,17 @@ public:
 
     enum class EShiftChannels { TEXTURE = 0, UV = 1 };
     enum class ERNSRiderState { PLAYING = 0, PAUSED = 1, STOPPED = 2 };
-    enum class EMeshAnchor { CENTER = 0, TOP_LEFT = 1, TOP_MIDDLE = 2, TOP_RIGHT = 3, MIDDLE_LEFT = 4, MIDDLE_RIGHT = 5,
-                             BOTTOM_LEFT = 6, BOTTOM_MIDDLE = 7, BOTTOM_RIGHT = 8 };
+    enum class EMeshAnchor {
+        CENTER = 0,
+        TOP_LEFT = 1,
+        TOP_MIDDLE = 2,
+        TOP_RIGHT = 3,
+        MIDDLE_LEFT = 4,
+        MIDDLE_RIGHT = 5,
+        BOTTOM_LEFT = 6,
+        BOTTOM_MIDDLE = 7,
+        BOTTOM_RIGHT = 8
+    };
     enum class EWorldPlanes { XY = 0, XZ = 1, YZ = 2 };
     enum class EWorldAxes { X_PLUS = 0, X_MINUS = 1, Y_PLUS = 2, Y_MINUS = 3, Z_PLUS = 4, Z_MINUS = 5 };
     enum class ERNSMapping { CONTINUOUS = 0, SECTIONS = 1 };

@@ -83,9 +83,9 @@ void OXT_FxSequencer::Start() {
 void OXT_FxSequencer::ExecuteAction() {
     for (int ran = 0;; ++ran) {
         if (m_nActionIndex < 0 || m_nActionIndex >= static_cast<int>(_Actions.size())) {
-            engine::Log::Error("Sequencer.ActionIndex out of range. (" + std::to_string(m_nActionIndex) + ") " +
-                                   gameObject()->name(),
-                               gameObject());
+            engine::Log::Error(
+                "Sequencer.ActionIndex out of range. (" + std::to_string(m_nActionIndex) + ") " + gameObject()->name(),
+                gameObject());
             return;
         }
         SyncLoopTable();
@@ -114,7 +114,7 @@ void OXT_FxSequencer::ExecuteAction() {
             return;
         }
         if (ran + 1 >= kMaxActionsPerFrame) {
-            Invoke(kExecute, 0.0f);   // the rest of a long zero-time chain goes on next frame
+            Invoke(kExecute, 0.0f); // the rest of a long zero-time chain goes on next frame
             return;
         }
     }

@@ -11,7 +11,7 @@ namespace engine {
 class AudioSource;
 class GameObject;
 class ParticleSystem;
-}
+} // namespace engine
 
 // Runs a designer's list of timed actions (particles, sound, activation, messages, re-parenting,
 // animation, rotation, enabling components). Each action waits its `_Time` after the previous one
@@ -24,16 +24,24 @@ class ParticleSystem;
 class OXT_FxSequencer : public engine::Component {
 public:
     enum class FxSequencerActions {
-        ParticleSystemEmit = 0, ParticleSystemPlay = 1, AudioPlay = 2, ObjectActivation = 3, SendNamedMessage = 4,
-        SetParent = 5, PlayAnimation = 6, SetAnimatorState = 7, ParticleSystemStop = 8, SetRotation = 9,
+        ParticleSystemEmit = 0,
+        ParticleSystemPlay = 1,
+        AudioPlay = 2,
+        ObjectActivation = 3,
+        SendNamedMessage = 4,
+        SetParent = 5,
+        PlayAnimation = 6,
+        SetAnimatorState = 7,
+        ParticleSystemStop = 8,
+        SetRotation = 9,
         EnableScript = 10,
     };
     static constexpr int kMaxActionsPerFrame = 10000;
 
     struct ActionData {
         FxSequencerActions _ActionType = FxSequencerActions::ParticleSystemEmit;
-        float _Time = 0.0f;                  // seconds after the previous action
-        int _Loops = 0;                      // extra runs before moving on
+        float _Time = 0.0f; // seconds after the previous action
+        int _Loops = 0;     // extra runs before moving on
         engine::Handle<engine::ParticleSystem> _ParticleSystem;
         int _ParticlesToEmit = 0;
         engine::Handle<engine::AudioSource> _AudioSource;
@@ -42,16 +50,16 @@ public:
         float _AudioPitchMin = 1.0f;
         float _AudioPitchMax = 1.0f;
         engine::Handle<engine::GameObject> _TargetObject;
-        int _ActivationType = 0;             // 0 on, 1 off, other: toggle
+        int _ActivationType = 0; // 0 on, 1 off, other: toggle
         std::string _Message;
-        int _MessageTargetReference = 0;     // 1: the target is found by tag
+        int _MessageTargetReference = 0; // 1: the target is found by tag
         std::string _MessageTargetTag;
         std::vector<float> _MessageParameters;
-        engine::Handle<engine::GameObject> _NewParent;   // none: the scene root
-        std::string _AnimationName;          // empty: the default clip
+        engine::Handle<engine::GameObject> _NewParent; // none: the scene root
+        std::string _AnimationName;                    // empty: the default clip
         float _AnimationCrossFadeTime = 0.0f;
         std::string _AnimatorState;
-        engine::Vector3 _Rotation;           // Euler degrees
+        engine::Vector3 _Rotation; // Euler degrees
         engine::Handle<engine::Component> _Script;
         // The component type to switch on _Script's object (data names a component by object and
         // type); empty: the component _Script names itself.

@@ -27,33 +27,62 @@ void OXT_MeshQuad::GenerateQuad() {
     const float w = _QuadSize.x;
     const float h = _QuadSize.y;
     switch (_Axis) {
-    case Axis::X_PLUS: m_vHorizontal = {0, 0, 1}; m_vVertical = {0, 1, 0}; break;
-    case Axis::X_MINUS: m_vHorizontal = {0, 0, -1}; m_vVertical = {0, 1, 0}; break;
-    case Axis::Y_PLUS: m_vHorizontal = {1, 0, 0}; m_vVertical = {0, 0, 1}; break;
-    case Axis::Y_MINUS: m_vHorizontal = {1, 0, 0}; m_vVertical = {0, 0, -1}; break;
-    case Axis::Z_PLUS: m_vHorizontal = {-1, 0, 0}; m_vVertical = {0, 1, 0}; break;
-    case Axis::Z_MINUS: m_vHorizontal = {1, 0, 0}; m_vVertical = {0, 1, 0}; break;
+    case Axis::X_PLUS:
+        m_vHorizontal = {0, 0, 1};
+        m_vVertical = {0, 1, 0};
+        break;
+    case Axis::X_MINUS:
+        m_vHorizontal = {0, 0, -1};
+        m_vVertical = {0, 1, 0};
+        break;
+    case Axis::Y_PLUS:
+        m_vHorizontal = {1, 0, 0};
+        m_vVertical = {0, 0, 1};
+        break;
+    case Axis::Y_MINUS:
+        m_vHorizontal = {1, 0, 0};
+        m_vVertical = {0, 0, -1};
+        break;
+    case Axis::Z_PLUS:
+        m_vHorizontal = {-1, 0, 0};
+        m_vVertical = {0, 1, 0};
+        break;
+    case Axis::Z_MINUS:
+        m_vHorizontal = {1, 0, 0};
+        m_vVertical = {0, 1, 0};
+        break;
     default: return;
     }
     float ox = 0.0f;
     float oy = 0.0f;
     switch (_Anchor) {
-    case Anchor::TOP_LEFT: ox = w / 2; oy = -h / 2; break;
+    case Anchor::TOP_LEFT:
+        ox = w / 2;
+        oy = -h / 2;
+        break;
     case Anchor::TOP_MIDDLE: oy = -h / 2; break;
-    case Anchor::TOP_RIGHT: ox = -w / 2; oy = -h / 2; break;
+    case Anchor::TOP_RIGHT:
+        ox = -w / 2;
+        oy = -h / 2;
+        break;
     case Anchor::MIDDLE_LEFT: ox = w / 2; break;
     case Anchor::MIDDLE_RIGHT: ox = -w / 2; break;
-    case Anchor::BOTTOM_LEFT: ox = w / 2; oy = h / 2; break;
+    case Anchor::BOTTOM_LEFT:
+        ox = w / 2;
+        oy = h / 2;
+        break;
     case Anchor::BOTTOM_MIDDLE: oy = h / 2; break;
-    case Anchor::BOTTOM_RIGHT: ox = -w / 2; oy = h / 2; break;
+    case Anchor::BOTTOM_RIGHT:
+        ox = -w / 2;
+        oy = h / 2;
+        break;
     case Anchor::CENTER: break;
     }
     m_vAnchorOffset = engine::Vector2(ox, oy);
     const engine::Vector3& H = m_vHorizontal;
     const engine::Vector3& V = m_vVertical;
-    std::vector<engine::Vector3> vertices = {
-        H * (ox - w / 2) + V * (oy + h / 2), H * (ox + w / 2) + V * (oy + h / 2),
-        H * (ox - w / 2) + V * (oy - h / 2), H * (ox + w / 2) + V * (oy - h / 2)};
+    std::vector<engine::Vector3> vertices = {H * (ox - w / 2) + V * (oy + h / 2), H * (ox + w / 2) + V * (oy + h / 2),
+                                             H * (ox - w / 2) + V * (oy - h / 2), H * (ox + w / 2) + V * (oy - h / 2)};
     const float ux = _UVs.x, uy = _UVs.y, uw = _UVs.z, uh = _UVs.w;
     std::vector<engine::Vector2> uvs = {{ux, uy + uh}, {ux + uw, uy + uh}, {ux, uy}, {ux + uw, uy}};
 

@@ -19,7 +19,8 @@ void OXT_UniversalShifter::Start() {
     engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
     for (size_t i = 0; i < _Shifts.size(); ++i) {
         ShiftData& s = _Shifts[i];
-        const std::string where = "OXT_UniversalShifter: " + gameObject()->Path() + " _Shifts[" + std::to_string(i) + "]";
+        const std::string where =
+            "OXT_UniversalShifter: " + gameObject()->Path() + " _Shifts[" + std::to_string(i) + "]";
         if (s._Shift == OXT_Enums::EShiftChannels::UV) {
             if (!filter) {
                 engine::Log::Error(where + " scrolls UVs but the object has no mesh filter; skipped", gameObject());
@@ -29,8 +30,10 @@ void OXT_UniversalShifter::Start() {
             m_vActive[i] = true;
             continue;
         }
-        const auto& list = s._MaterialType == OXT_Enums::EMaterialInstance::SHARED ? r->sharedMaterials() : r->materials();
-        if (s._MaterialIndex < 0 || s._MaterialIndex >= static_cast<int>(list.size()) || !list[static_cast<size_t>(s._MaterialIndex)]) {
+        const auto& list =
+            s._MaterialType == OXT_Enums::EMaterialInstance::SHARED ? r->sharedMaterials() : r->materials();
+        if (s._MaterialIndex < 0 || s._MaterialIndex >= static_cast<int>(list.size()) ||
+            !list[static_cast<size_t>(s._MaterialIndex)]) {
             engine::Log::Error(where + " names material " + std::to_string(s._MaterialIndex) + " of " +
                                    std::to_string(list.size()) + "; skipped",
                                gameObject());
@@ -54,7 +57,8 @@ void OXT_UniversalShifter::Update() {
             continue;
         }
         engine::Vector2 o = s.m_Material->GetTextureOffset(s._TextureChannel) + step;
-        if (o.x > 1.0f || o.x < -1.0f || o.y > 1.0f || o.y < -1.0f) o = engine::Vector2(std::fmod(o.x, 1.0f), std::fmod(o.y, 1.0f));
+        if (o.x > 1.0f || o.x < -1.0f || o.y > 1.0f || o.y < -1.0f)
+            o = engine::Vector2(std::fmod(o.x, 1.0f), std::fmod(o.y, 1.0f));
         s.m_Material->SetTextureOffset(s._TextureChannel, o);
     }
 }

@@ -23,5 +23,5 @@ public:
 
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
-    std::vector<bool> m_vActive;   // per shift: set up at start
+    std::vector<bool> m_vActive; // per shift: set up at start
 };

@@ -69,7 +69,8 @@ void PiorunGubbo::Update() {
         AnimateAndDraw();
         const size_t n = Ctrls.size();
         for (size_t i = 1; i + 1 < n; ++i)
-            Ctrls[i] += bujaki[i] * (RandomMoveSpeed * kDriftPerFrame * (static_cast<float>(i) / static_cast<float>(n)));
+            Ctrls[i] +=
+                bujaki[i] * (RandomMoveSpeed * kDriftPerFrame * (static_cast<float>(i) / static_cast<float>(n)));
     } else {
         SetEnable(false);
     }

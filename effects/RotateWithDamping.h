@@ -7,8 +7,8 @@ class RotateWithDamping : public engine::Component {
 public:
     static constexpr float kFullTurn = 360.0f;
 
-    float _Speed = 10.0f;      // degrees per second
-    float _Damping = 0.9f;     // fraction of the speed lost per second (linear blend to 0)
+    float _Speed = 10.0f;  // degrees per second
+    float _Damping = 0.9f; // fraction of the speed lost per second (linear blend to 0)
 
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;

@@ -93,5 +93,6 @@ void ScaleObjFromZero::Load(const std::string& strMonsterName) {
                                                PlayerPrefsWrapper::GetFloatSecure(strMonsterName + kKeyZ, 0.0f)));
     m_fTimer = PlayerPrefsWrapper::GetFloatSecure(strMonsterName + kKeyTimer, 0.0f);
     m_fScale = PlayerPrefsWrapper::GetFloatSecure(strMonsterName + kKeyScale, 0.0f);
-    for (const char* k : {kKeyX, kKeyY, kKeyZ, kKeyTimer, kKeyScale}) PlayerPrefsWrapper::DeleteKeySecure(strMonsterName + k);
+    for (const char* k : {kKeyX, kKeyY, kKeyZ, kKeyTimer, kKeyScale})
+        PlayerPrefsWrapper::DeleteKeySecure(strMonsterName + k);
 }

@@ -50,7 +50,8 @@ void ScaleShake::Update() {
     case State::HEAD_STATE_SHOW: return;
     case State::HEAD_STATE_SHOWING: {
         m_fCurrScale += m_fConstDeltaScale * dt;
-        const bool reached = m_fConstDeltaScale >= 0.0f ? m_fCurrScale >= m_fConstMaxScale : m_fCurrScale <= m_fConstMaxScale;
+        const bool reached =
+            m_fConstDeltaScale >= 0.0f ? m_fCurrScale >= m_fConstMaxScale : m_fCurrScale <= m_fConstMaxScale;
         if (reached) {
             m_fCurrScale = m_fConstMaxScale;
             m_eHeadState = State::HEAD_STATE_SHAKING;
@@ -63,8 +64,8 @@ void ScaleShake::Update() {
         const float T = m_fConstHeadShakeTime;
         if (T > 0.0f) {
             const float t = m_fShakeTime;
-            m_fCurrScale = m_fConstMaxScale +
-                           m_fAmp * std::sin(m_fNumShakes * 2.0f * engine::Mathf::PI * t / T) * (1.0f - t / T);
+            m_fCurrScale =
+                m_fConstMaxScale + m_fAmp * std::sin(m_fNumShakes * 2.0f * engine::Mathf::PI * t / T) * (1.0f - t / T);
         }
         m_fShakeTime += dt;
         if (m_fShakeTime >= T) {
@@ -76,7 +77,8 @@ void ScaleShake::Update() {
     }
     case State::HEAD_STATE_HIDING: {
         m_fCurrScale -= m_fConstDeltaScale * dt;
-        const bool reached = m_fConstDeltaScale >= 0.0f ? m_fCurrScale <= m_fConstMinScale : m_fCurrScale >= m_fConstMinScale;
+        const bool reached =
+            m_fConstDeltaScale >= 0.0f ? m_fCurrScale <= m_fConstMinScale : m_fCurrScale >= m_fConstMinScale;
         if (reached) {
             m_fCurrScale = m_fConstMinScale;
             m_eHeadState = State::HEAD_STATE_HIDE;

@@ -10,21 +10,26 @@
 // shrinks to the hidden scale at the same rate and then calls the EventEndHiding listeners.
 class ScaleShake : public engine::Component {
 public:
-    enum class eHEAD_STATE { HEAD_STATE_HIDE = 0, HEAD_STATE_SHOWING = 1, HEAD_STATE_SHAKING = 2, HEAD_STATE_HIDING = 3,
-                             HEAD_STATE_SHOW = 4 };
+    enum class eHEAD_STATE {
+        HEAD_STATE_HIDE = 0,
+        HEAD_STATE_SHOWING = 1,
+        HEAD_STATE_SHAKING = 2,
+        HEAD_STATE_HIDING = 3,
+        HEAD_STATE_SHOW = 4
+    };
     using delegateEvVoid = engine::Callback<>;
 
-    static constexpr float kFramesPerSecond = 60.0f;   // unit of the show/hide time in frames
-    static constexpr float kImmediateRate = 1.0e9f;    // rate factor of a zero show/hide time
+    static constexpr float kFramesPerSecond = 60.0f; // unit of the show/hide time in frames
+    static constexpr float kImmediateRate = 1.0e9f;  // rate factor of a zero show/hide time
 
     // ---- designer-set ----
-    float m_fConstMaxAmp = 0.5f;          // wobble amplitude
-    float m_fConstTimeHideShow = 0.1f;    // seconds to grow or shrink
-    float m_fConstMaxScale = 1.0f;        // shown scale
-    float m_fConstMinScale = 0.0f;        // hidden scale
-    float m_fConstHeadShakeTime = 1.0f;   // seconds of wobble
-    float m_fNumShakes = 2.0f;            // wobble cycles
-    bool m_bInitScale = false;            // start hidden at the minimum scale
+    float m_fConstMaxAmp = 0.5f;        // wobble amplitude
+    float m_fConstTimeHideShow = 0.1f;  // seconds to grow or shrink
+    float m_fConstMaxScale = 1.0f;      // shown scale
+    float m_fConstMinScale = 0.0f;      // hidden scale
+    float m_fConstHeadShakeTime = 1.0f; // seconds of wobble
+    float m_fNumShakes = 2.0f;          // wobble cycles
+    bool m_bInitScale = false;          // start hidden at the minimum scale
 
     // Called when a shrink ends (per object).
     Delegate<> EventEndHiding;
@@ -63,7 +68,7 @@ private:
     void RecomputeRate();
     void ApplyScale();
 
-    float m_fConstDeltaScale = 0.0f;      // scale change per second
+    float m_fConstDeltaScale = 0.0f; // scale change per second
     float m_fAmp = 0.5f;
     float m_fShakeTime = 0.0f;
     float m_fCurrScale = 0.0f;

@@ -30,8 +30,9 @@ void SetFrame4::Describe(engine::TypeBuilder& b) {
 
 void SetFrame4::Awake() {
     if (!_Renderer)
-        engine::Log::Error("SetFrame4: no renderer (_Renderer) for " + gameObject()->Path() + "; its frames do not change",
-                           gameObject());
+        engine::Log::Error(
+            "SetFrame4: no renderer (_Renderer) for " + gameObject()->Path() + "; its frames do not change",
+            gameObject());
     GameStatus::EventGamePaused += engine::Callback<bool>(this, &SetFrame4::EvGamePaused);
 }
 
@@ -60,7 +61,7 @@ void SetFrame4::EvGamePaused(bool bPaused) {
     engine::Animation* anim = GetComponent<engine::Animation>();
     if (!anim) return;
     if (bPaused) {
-        if (m_bPaused) return;   // a second pause must not keep the stood-still speeds
+        if (m_bPaused) return; // a second pause must not keep the stood-still speeds
         m_bPaused = true;
         m_fAnimSpeed.clear();
         for (const auto& state : anim->states()) {

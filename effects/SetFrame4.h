@@ -12,7 +12,7 @@ namespace engine {
 class AudioSource;
 class Renderer;
 class Template;
-}
+} // namespace engine
 
 // Shows one of the four cells of a 2 x 2 sheet, chosen by its object's animation clips through
 // animation events ("Frame0" .. "Frame3", "Blastoff"). While the game is paused its clips stand
@@ -26,7 +26,7 @@ public:
     std::string _TextureChannel = "_MainTex";
     engine::Handle<engine::Renderer> _Renderer;
     std::shared_ptr<engine::Template> _SpawnFX;
-    engine::Handle<engine::AudioSource> _SfxBlast;   // kept for scenes; never played
+    engine::Handle<engine::AudioSource> _SfxBlast; // kept for scenes; never played
     engine::Handle<engine::AudioSource> _SfxDie;
     float _MinPitch = 0.5f;
     float _MaxPitch = 1.0f;
@@ -52,6 +52,6 @@ public:
 private:
     void SetCell(float u, float v, bool withSound);
 
-    std::vector<std::pair<std::string, float>> m_fAnimSpeed;   // kept speed of each clip
+    std::vector<std::pair<std::string, float>> m_fAnimSpeed; // kept speed of each clip
     bool m_bPaused = false;
 };

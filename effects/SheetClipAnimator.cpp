@@ -33,7 +33,8 @@ void SheetClipAnimator::Describe(engine::TypeBuilder& b) {
 }
 
 void SheetClipAnimator::DrawLoops(FrameClipData& clip) {
-    clip._Loops = clip._MinLoops == clip._MaxLoops ? clip._MinLoops : engine::Random::Range(clip._MinLoops, clip._MaxLoops);
+    clip._Loops =
+        clip._MinLoops == clip._MaxLoops ? clip._MinLoops : engine::Random::Range(clip._MinLoops, clip._MaxLoops);
 }
 
 bool SheetClipAnimator::CurrentClipHasFrames() const {

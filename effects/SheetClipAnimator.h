@@ -27,9 +27,9 @@ public:
     struct FrameClipData {
         std::vector<int> _Frames;
         int _MinLoops = 1;
-        int _MaxLoops = 1;      // excluded
+        int _MaxLoops = 1; // excluded
         float _FrameTime = 0.1f;
-        int _Loops = 1;         // drawn for the clip's current run
+        int _Loops = 1; // drawn for the clip's current run
 
         static void DescribeRecord(engine::RecordBuilder<FrameClipData>& b);
     };

@@ -10,5 +10,6 @@ void SimpleObjectMove::Describe(engine::TypeBuilder& b) {
 }
 
 void SimpleObjectMove::Update() {
-    transform()->SetPosition(transform()->position() + engine::Vector3(vel_x, vel_y, vel_z) * engine::Time::deltaTime());
+    transform()->SetPosition(transform()->position() +
+                             engine::Vector3(vel_x, vel_y, vel_z) * engine::Time::deltaTime());
 }

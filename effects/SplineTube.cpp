@@ -22,7 +22,7 @@ constexpr float kBranchSpinPerUnit = 5.0f;
 constexpr float kBranchSpinJitter = 0.4f;
 constexpr float kBranchSpinDegrees = 450.0f;
 constexpr float kZeroDirection = 1e-12f;
-}
+} // namespace
 
 void SplineTube::Describe(engine::TypeBuilder& b) {
     b.Field("PunktA", &SplineTube::PunktA);
@@ -63,8 +63,7 @@ void SplineTube::MakeBuffers(int nControlPoints) {
 }
 
 void SplineTube::HandMeshToFilter() {
-    if (auto* filter = GetComponent<engine::MeshFilter>())
-        filter->SetMesh(mesh);
+    if (auto* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(mesh);
     else
         engine::Log::Error(type().name + " on " + gameObject()->Path() + ": no MeshFilter to draw the tube",
                            gameObject());
@@ -81,11 +80,11 @@ engine::Vector3 SplineTube::GetDirAtPoint(float unit_pos) const {
     const FastRNS* spine = Spine.Get();
     if (!spine) return engine::Vector3::Zero();
     const engine::Vector3 d = (spine->GetPosition(unit_pos + kDirStep) - spine->GetPosition(unit_pos)).normalized();
-    const engine::Vector3 turned =
-        engine::Quaternion::AngleAxis(engine::Random::Range(kBranchTurnMin, kBranchTurnMax), engine::Vector3::Forward()) *
-        d;
-    const float spin =
-        (kBranchSpinPerUnit * unit_pos + engine::Random::Range(-kBranchSpinJitter, kBranchSpinJitter)) * kBranchSpinDegrees;
+    const engine::Vector3 turned = engine::Quaternion::AngleAxis(engine::Random::Range(kBranchTurnMin, kBranchTurnMax),
+                                                                 engine::Vector3::Forward()) *
+                                   d;
+    const float spin = (kBranchSpinPerUnit * unit_pos + engine::Random::Range(-kBranchSpinJitter, kBranchSpinJitter)) *
+                       kBranchSpinDegrees;
     return engine::Quaternion::AngleAxis(spin, d) * turned;
 }
 
@@ -101,16 +100,12 @@ void SplineTube::AnimateAndDraw() {
 void SplineTube::BuildBranch() {
     GenerateSections();
     std::vector<engine::Vector3>& out = mesh->MutableVertices();
-    if (out.size() == vertices.size())
-        std::copy(vertices.begin(), vertices.end(), out.begin());
-    else
-        out = vertices;
+    if (out.size() == vertices.size()) std::copy(vertices.begin(), vertices.end(), out.begin());
+    else out = vertices;
     if (updateUV) {
         std::vector<engine::Vector2>& uv = mesh->MutableUV();
-        if (uv.size() == UVs.size())
-            std::copy(UVs.begin(), UVs.end(), uv.begin());
-        else
-            uv = UVs;
+        if (uv.size() == UVs.size()) std::copy(UVs.begin(), UVs.end(), uv.begin());
+        else uv = UVs;
         if (!KeepsUpdatingUV()) updateUV = false;
     }
     mesh->MarkChanged();

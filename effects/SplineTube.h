@@ -14,7 +14,7 @@ namespace engine {
 class Mesh;
 class MeshRenderer;
 class Transform;
-}
+} // namespace engine
 
 // Base of the spline tube meshes: `SectionsNumber` rings of `Resolution` + 1 vertices placed
 // along a moving spine (`Spine`, a FastRNS through the control points `Ctrls`), each ring turned
@@ -54,9 +54,9 @@ public:
     int vertices_needed = 0;
     int vertices_no = 0;
     int triangles_no = 0;
-    int active_sections_no = 0;   // kept for scenes; not used
-    int prev_palec_no = 0;        // kept for scenes; not used
-    int palec_id = 0;             // kept for scenes; not used
+    int active_sections_no = 0; // kept for scenes; not used
+    int prev_palec_no = 0;      // kept for scenes; not used
+    int palec_id = 0;           // kept for scenes; not used
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector2> UVs;
     std::vector<uint32_t> triangles;

@@ -92,8 +92,14 @@ std::array<Vector3, 4> SpriteManager::AnchoredCorners(eZaczepienie anchor) {
     case eZaczepienie::LewyGorny: break;
     case eZaczepienie::PrawyGorny: dx = -1.0f; break;
     case eZaczepienie::LewyDolny: dz = 1.0f; break;
-    case eZaczepienie::PrawyDolny: dx = -1.0f; dz = 1.0f; break;
-    case eZaczepienie::Center: dx = -0.5f; dz = 0.5f; break;
+    case eZaczepienie::PrawyDolny:
+        dx = -1.0f;
+        dz = 1.0f;
+        break;
+    case eZaczepienie::Center:
+        dx = -0.5f;
+        dz = 0.5f;
+        break;
     }
     for (Vector3& v : c) {
         v.x += dx;
@@ -115,7 +121,8 @@ void SpriteManager::Build() {
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
     if (!GetComponent<engine::Renderer>())
-        engine::Log::Warning("SpriteManager: no renderer on the object; the batch is built but not drawn", gameObject());
+        engine::Log::Warning("SpriteManager: no renderer on the object; the batch is built but not drawn",
+                             gameObject());
     if (!m_mesh) {
         m_mesh = std::make_shared<engine::Mesh>("SpriteManager batch");
         filter->SetMesh(m_mesh);
@@ -178,8 +185,10 @@ bool SpriteManager::LoadCellTable() {
         if (c.contains("index") && c["index"] != static_cast<int>(i))
             return fail(key + ".index", "expected " + std::to_string(i));
         Sprite s;
-        if (!c.contains("UvStart") || !readPair(c["UvStart"], s.UvStart)) return fail(key + ".UvStart", "expected two numbers");
-        if (!c.contains("UvSize") || !readPair(c["UvSize"], s.UvSize)) return fail(key + ".UvSize", "expected two numbers");
+        if (!c.contains("UvStart") || !readPair(c["UvStart"], s.UvStart))
+            return fail(key + ".UvStart", "expected two numbers");
+        if (!c.contains("UvSize") || !readPair(c["UvSize"], s.UvSize))
+            return fail(key + ".UvSize", "expected two numbers");
         table.push_back(s);
     }
     sprajty = std::move(table);
@@ -328,8 +337,8 @@ void SpriteManager::WriteSprite(const SpriteData& d) {
     // The anchored unit quad lies at height 0 with corner 1 one unit right of corner 0 and corner 3
     // one unit below it, so the transformed corners are corner 0 plus the images of +x and -z.
     const Vector3& b0 = m_baseVertices[0];
-    const float ex = d.xx, ez = d.zx;   // image of +x
-    const float fx = d.xz, fz = d.zz;   // image of +z
+    const float ex = d.xx, ez = d.zx; // image of +x
+    const float fx = d.xz, fz = d.zz; // image of +z
     const float x0 = d.m_vPos.x + ex * b0.x + fx * b0.z;
     const float z0 = d.m_vPos.z + ez * b0.x + fz * b0.z;
     const float y = d.m_vPos.y;
@@ -372,7 +381,7 @@ void SpriteManager::SortQueue() {
     for (int p = 0; p < kRadixPasses; ++p) {
         uint32_t* __restrict count = counts[p];
         const int shift = p * kRadixBits;
-        if (count[(from[0].key >> shift) & kMask] == n) continue;   // every key shares this digit
+        if (count[(from[0].key >> shift) & kMask] == n) continue; // every key shares this digit
         uint32_t sum = 0;
         for (int b = 0; b < kRadixBuckets; ++b) {
             const uint32_t c = count[b];

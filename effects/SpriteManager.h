@@ -52,12 +52,12 @@ public:
     // One queued sprite. Fields the kind does not use keep what an earlier use left.
     struct SpriteData {
         enum class EDrawType { Type_T = 0, Type_TR = 1, Type_TS = 2, Type_TSS = 3, Type_TRS = 4 };
-        engine::Vector3 m_vPos;      // anchor position; y is the sort key
-        float m_fSize = 1.0f;        // uniform scale, or the x scale of Type_TSS
-        float m_fSize2 = 1.0f;       // z scale of Type_TSS
-        float m_fAngle = 0.0f;       // degrees about +y; positive turns +z towards +x
-        float m_fBlend = 1.0f;       // alpha 0..1
-        int m_nId = 0;               // cell index into sprajty
+        engine::Vector3 m_vPos; // anchor position; y is the sort key
+        float m_fSize = 1.0f;   // uniform scale, or the x scale of Type_TSS
+        float m_fSize2 = 1.0f;  // z scale of Type_TSS
+        float m_fAngle = 0.0f;  // degrees about +y; positive turns +z towards +x
+        float m_fBlend = 1.0f;  // alpha 0..1
+        int m_nId = 0;          // cell index into sprajty
         EDrawType m_eDrawType = EDrawType::Type_T;
         // The kind's transform of a base corner b, worked out when queued:
         // x' = xx*b.x + xz*b.z, y' = yy*b.y, z' = zx*b.x + zz*b.z (then + m_vPos). The base corners
@@ -65,14 +65,14 @@ public:
         float xx = 1.0f, xz = 0.0f, zx = 0.0f, zz = 1.0f, yy = 1.0f;
     };
 
-    static constexpr int kExtraSprites = 10;               // capacity is SpritesNumber + this
+    static constexpr int kExtraSprites = 10; // capacity is SpritesNumber + this
     static constexpr int kVerticesPerQuad = 4;
     static constexpr int kIndicesPerQuad = 6;
-    static constexpr int kMaxSpritesNumber = 100000;       // a larger editor value is clamped
-    static constexpr int kFlushExecutionOrder = 10000;     // after everyone's LateUpdate
-    static constexpr float kCleanX = 115.0f;               // parking position (115, 0, 0)
-    static constexpr float kNeverCulledSize = 1.0e6f;      // edge of the batch's reported bounds
-    static constexpr int kMaxTableCells = 4096;            // a cell table file holds at most this
+    static constexpr int kMaxSpritesNumber = 100000;   // a larger editor value is clamped
+    static constexpr int kFlushExecutionOrder = 10000; // after everyone's LateUpdate
+    static constexpr float kCleanX = 115.0f;           // parking position (115, 0, 0)
+    static constexpr float kNeverCulledSize = 1.0e6f;  // edge of the batch's reported bounds
+    static constexpr int kMaxTableCells = 4096;        // a cell table file holds at most this
 
     // The drawer of the current scene (a newcomer takes over, with the usual warning).
     static engine::Handle<SpriteManager> instance;
@@ -153,14 +153,14 @@ private:
     void DrawSpriteT1(const engine::Vector3& vPos, float fBlend, int nId);
 
     int m_nCapacity = 0;
-    int m_nWrite = 0;              // the next quad to write during the flush
-    int m_nLastNumQueue = 0;       // highest quad count ever written
+    int m_nWrite = 0;        // the next quad to write during the flush
+    int m_nLastNumQueue = 0; // highest quad count ever written
     engine::Vector3 m_vCleanPos{kCleanX, 0.0f, 0.0f};
     std::array<engine::Vector3, 4> m_baseVertices{};
-    std::vector<SpriteData> m_SpritesData;       // the record pool; record n is the n-th queued
-    std::vector<SortKey> m_vDataToSort;          // this frame's queue (sorted at the flush)
-    std::vector<SortKey> m_vSortScratch;         // the radix sort's second buffer
+    std::vector<SpriteData> m_SpritesData; // the record pool; record n is the n-th queued
+    std::vector<SortKey> m_vDataToSort;    // this frame's queue (sorted at the flush)
+    std::vector<SortKey> m_vSortScratch;   // the radix sort's second buffer
     int m_nQueued = 0;
     std::shared_ptr<engine::Mesh> m_mesh;
-    mutable std::vector<int> m_vReportedBadIds;  // cells already reported as missing
+    mutable std::vector<int> m_vReportedBadIds; // cells already reported as missing
 };

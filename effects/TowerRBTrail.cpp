@@ -15,7 +15,8 @@ void TowerRBTrail::Awake() {
     engine::Renderer* r = GetComponent<engine::Renderer>();
     if (_NumRows <= 0 || !(_AnimTotalTime > 0.0f) || !r) {
         engine::Log::Error("TowerRBTrail: " + gameObject()->Path() +
-                               (r ? " needs a row count and a total time above 0" : " has no renderer") + "; it stays idle",
+                               (r ? " needs a row count and a total time above 0" : " has no renderer") +
+                               "; it stays idle",
                            gameObject());
         return;
     }

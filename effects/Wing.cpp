@@ -22,10 +22,8 @@ void Wing::Start() {
     bool complete = m_COAnimation != nullptr;
     for (const auto& c : clips) {
         engine::AnimationState* s = m_COAnimation ? m_COAnimation->GetState(c.name) : nullptr;
-        if (s)
-            s->SetWrapMode(c.mode);
-        else
-            complete = false;
+        if (s) s->SetWrapMode(c.mode);
+        else complete = false;
     }
     if (!complete) {
         engine::Log::Error("Wing on " + gameObject()->Path() + ": needs an Animation with the clips " + kShowClip +
@@ -66,8 +64,7 @@ void Wing::Update() {
             m_eState = SHOWING;
         }
         break;
-    case HIDE:
-        break;
+    case HIDE: break;
     }
 }
 

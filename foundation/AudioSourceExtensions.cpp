@@ -36,5 +36,6 @@ void AudioSourceExtensions::playClip(engine::AudioSource& audioSource, std::shar
 engine::Routine AudioSourceExtensions::fadeOutClip(engine::AudioSource& audioSource, float fDuration,
                                                    std::shared_ptr<engine::AudioClip> clip,
                                                    std::function<void()> onComplete) {
-    return FadeOut(engine::Handle<engine::AudioSource>(&audioSource), fDuration, std::move(clip), std::move(onComplete));
+    return FadeOut(engine::Handle<engine::AudioSource>(&audioSource), fDuration, std::move(clip),
+                   std::move(onComplete));
 }

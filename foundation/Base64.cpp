@@ -53,7 +53,7 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
     int group[4];
     int n = 0;
     int pads = 0;
-    bool ended = false;   // a padded group was read: nothing may follow
+    bool ended = false; // a padded group was read: nothing may follow
     for (char ch : text) {
         const int v = kReverse[static_cast<unsigned char>(ch)];
         if (v == kSkip) continue;

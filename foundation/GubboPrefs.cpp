@@ -54,9 +54,7 @@ bool AppendValue(pugi::xml_node parent, const std::string& name, const nlohmann:
     }
     pugi::xml_node el = parent.append_child(name.c_str());
     switch (j.type()) {
-    case nlohmann::json::value_t::null:
-        el.append_attribute(kNilAttr) = "true";
-        return true;
+    case nlohmann::json::value_t::null: el.append_attribute(kNilAttr) = "true"; return true;
     case nlohmann::json::value_t::boolean:
         el.append_attribute(kTypeAttr) = kBoolean;
         el.text() = j.get<bool>() ? "true" : "false";
@@ -92,9 +90,7 @@ bool AppendValue(pugi::xml_node parent, const std::string& name, const nlohmann:
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!AppendValue(el, it.key(), it.value(), depth + 1, error)) return false;
         return true;
-    default:
-        error = name + " holds a value XML cannot carry";
-        return false;
+    default: error = name + " holds a value XML cannot carry"; return false;
     }
 }
 
@@ -208,8 +204,7 @@ std::optional<std::string> GubboPrefs::WriteXml(const std::string& rootName, con
     return out.str();
 }
 
-bool GubboPrefs::ReadXml(const std::string& xml, const std::string& rootName, nlohmann::json& out,
-                         std::string& error) {
+bool GubboPrefs::ReadXml(const std::string& xml, const std::string& rootName, nlohmann::json& out, std::string& error) {
     pugi::xml_document doc;
     // Keeps texts exactly: blank-only texts and carriage returns survive.
     const unsigned flags = (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration) & ~pugi::parse_eol;
@@ -231,4 +226,6 @@ void GubboPrefs::SetIsSaveGameTactical(int value) { PlayerPrefsWrapper::SetIntSe
 int GubboPrefs::IsSaveGameSurvival() { return PlayerPrefsWrapper::GetIntSecure("IsSaveGame1", 0); }
 void GubboPrefs::SetIsSaveGameSurvival(int value) { PlayerPrefsWrapper::SetIntSecure("IsSaveGame1", value); }
 std::string GubboPrefs::OpenFientCommand() { return PlayerPrefsWrapper::GetStringSecure("OFCommand", ""); }
-void GubboPrefs::SetOpenFientCommand(const std::string& value) { PlayerPrefsWrapper::SetStringSecure("OFCommand", value); }
+void GubboPrefs::SetOpenFientCommand(const std::string& value) {
+    PlayerPrefsWrapper::SetStringSecure("OFCommand", value);
+}

@@ -73,11 +73,11 @@ public:
     }
 
     // The mid-stage snapshot flags and the service command text, over fixed secure keys.
-    static int IsSaveGameTactical();          // "IsSaveGame0", default 0
+    static int IsSaveGameTactical(); // "IsSaveGame0", default 0
     static void SetIsSaveGameTactical(int value);
-    static int IsSaveGameSurvival();          // "IsSaveGame1", default 0
+    static int IsSaveGameSurvival(); // "IsSaveGame1", default 0
     static void SetIsSaveGameSurvival(int value);
-    static std::string OpenFientCommand();    // "OFCommand", default ""
+    static std::string OpenFientCommand(); // "OFCommand", default ""
     static void SetOpenFientCommand(const std::string& value);
 
 private:

@@ -37,9 +37,7 @@ void HelperClass::CalcPosY(engine::Transform& lTransform) const {
     lTransform.SetPosition(p);
 }
 
-float HelperClass::GetPosY(const engine::Transform& lTransform) const {
-    return CalcPosYCopy(lTransform.position()).y;
-}
+float HelperClass::GetPosY(const engine::Transform& lTransform) const { return CalcPosYCopy(lTransform.position()).y; }
 
 engine::Quaternion HelperClass::CalibrateAccelerometer() {
     return CalibrateAccelerometer(engine::Input::acceleration());
@@ -127,7 +125,9 @@ void HelperClass::SaveIntToPrefs(int nValue, const std::string& strPrefName) {
     PlayerPrefsWrapper::SetIntSecure(strPrefName, nValue);
 }
 
-void HelperClass::LoadIntFromPrefs(int& nValue, const std::string& strPrefName) { nValue = LoadIntFromPrefs(strPrefName); }
+void HelperClass::LoadIntFromPrefs(int& nValue, const std::string& strPrefName) {
+    nValue = LoadIntFromPrefs(strPrefName);
+}
 
 int HelperClass::LoadIntFromPrefs(const std::string& strPrefName) {
     const int v = PlayerPrefsWrapper::GetIntSecure(strPrefName, 0);

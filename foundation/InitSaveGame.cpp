@@ -27,8 +27,14 @@ constexpr int kMusicEnabledDefault = 1;
 
 // Score totals and lifetime counters, in the order they are written back.
 constexpr const char* kKeptCounters[] = {
-    "ox.KW.Monster.KilledScores", "ox.KW.Collected.CoinsScores", "KW_GEMS_RET",    "KW_COINS_COLL",
-    "KW_BUKA_KILLED",             "KW_TORNADO_KILLED",          "KW_METEOR_KILLED", "KW_TOTAL_KILLED",
+    "ox.KW.Monster.KilledScores",
+    "ox.KW.Collected.CoinsScores",
+    "KW_GEMS_RET",
+    "KW_COINS_COLL",
+    "KW_BUKA_KILLED",
+    "KW_TORNADO_KILLED",
+    "KW_METEOR_KILLED",
+    "KW_TOTAL_KILLED",
     "ox.KW.Rank.GlobalScores",
 };
 
@@ -44,7 +50,8 @@ std::vector<std::string> AchievementKeys() {
     constexpr Group kGroups[] = {{"KW_E", 7}, {"KW_M", 9}, {"KW_H", 4}, {"KW_S", 5}};
     std::vector<std::string> keys;
     for (const Group& g : kGroups)
-        for (int i = 1; i <= g.count; ++i) keys.push_back(std::string(g.prefix) + (i < 10 ? "0" : "") + std::to_string(i));
+        for (int i = 1; i <= g.count; ++i)
+            keys.push_back(std::string(g.prefix) + (i < 10 ? "0" : "") + std::to_string(i));
     return keys;
 }
 
@@ -65,8 +72,9 @@ void InitSaveGame::Awake() {
     }
     // A marker that is there but damaged must not wipe the progress beside it.
     if (Prefs::GetIntSecure(kLaunchFirstTime, -1) == -1 && Prefs::GetIntSecure(kLaunchFirstTime, 0) == 0)
-        engine::Log::Error("InitSaveGame: the stored \"LaunchFirstTime\" is not a number; the progress is left as it is",
-                           gameObject());
+        engine::Log::Error(
+            "InitSaveGame: the stored \"LaunchFirstTime\" is not a number; the progress is left as it is",
+            gameObject());
 }
 
 void InitSaveGame::Start() {
@@ -83,7 +91,8 @@ void InitSaveGame::InitFirstTime() {
     setIfAbsent(kLaunchFirstTime, 1);
     setIfAbsent("IsSaveGame", 0);
     setIfAbsent(firstStage, Icon::STAGE_STATE_AVAILABLE);
-    for (const auto& [nr, file] : StagesNames::GetStageFileNamesEnumerator()) setIfAbsent(file + "State", Icon::STAGE_STATE_HIDE);
+    for (const auto& [nr, file] : StagesNames::GetStageFileNamesEnumerator())
+        setIfAbsent(file + "State", Icon::STAGE_STATE_HIDE);
     setIfAbsent("InitVers1.3", 1);
 }
 

@@ -18,9 +18,20 @@
 
 namespace {
 
-constexpr std::array<const char*, LocalizationManager::kNumLanguages> kLanguageNames = {
-    "NOTES", "ENGLISH", "FRENCH", "ITALIAN", "GERMAN", "SPANISH", "POLISH", "PORTUGUESE",
-    "RUSSIAN", "JAPANESE", "CHINESE_SIMPLIFIED", "KOREAN", "VIETNAMESE", "INDONESIAN"};
+constexpr std::array<const char*, LocalizationManager::kNumLanguages> kLanguageNames = {"NOTES",
+                                                                                        "ENGLISH",
+                                                                                        "FRENCH",
+                                                                                        "ITALIAN",
+                                                                                        "GERMAN",
+                                                                                        "SPANISH",
+                                                                                        "POLISH",
+                                                                                        "PORTUGUESE",
+                                                                                        "RUSSIAN",
+                                                                                        "JAPANESE",
+                                                                                        "CHINESE_SIMPLIFIED",
+                                                                                        "KOREAN",
+                                                                                        "VIETNAMESE",
+                                                                                        "INDONESIAN"};
 
 // How many identifiers a fallback warning lists before it only counts.
 constexpr size_t kListedIDs = 5;
@@ -139,20 +150,20 @@ void LocalizationManager::ReadSelectedLanguage() {
 LocalizationManager::ELanguageID LocalizationManager::FirstRunLanguage(engine::SystemLanguage systemLanguage) {
     using engine::SystemLanguage;
     switch (systemLanguage) {
-        case SystemLanguage::French: return FRENCH;
-        case SystemLanguage::German: return GERMAN;
-        case SystemLanguage::Indonesian: return INDONESIAN;
-        case SystemLanguage::Italian: return ITALIAN;
-        case SystemLanguage::Japanese: return JAPANESE;
-        case SystemLanguage::Korean: return KOREAN;
-        case SystemLanguage::Polish: return POLISH;
-        case SystemLanguage::Portuguese: return PORTUGUESE;
-        case SystemLanguage::Russian: return RUSSIAN;
-        case SystemLanguage::Spanish: return SPANISH;
-        case SystemLanguage::Vietnamese: return VIETNAMESE;
-        case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified: return CHINESE_SIMPLIFIED;
-        default: return ENGLISH;
+    case SystemLanguage::French: return FRENCH;
+    case SystemLanguage::German: return GERMAN;
+    case SystemLanguage::Indonesian: return INDONESIAN;
+    case SystemLanguage::Italian: return ITALIAN;
+    case SystemLanguage::Japanese: return JAPANESE;
+    case SystemLanguage::Korean: return KOREAN;
+    case SystemLanguage::Polish: return POLISH;
+    case SystemLanguage::Portuguese: return PORTUGUESE;
+    case SystemLanguage::Russian: return RUSSIAN;
+    case SystemLanguage::Spanish: return SPANISH;
+    case SystemLanguage::Vietnamese: return VIETNAMESE;
+    case SystemLanguage::Chinese:
+    case SystemLanguage::ChineseSimplified: return CHINESE_SIMPLIFIED;
+    default: return ENGLISH;
     }
 }
 
@@ -201,7 +212,7 @@ bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fil
         return false;
     }
 
-    std::array<std::vector<std::string>, kNumLanguages> lacking;   // identifiers per language
+    std::array<std::vector<std::string>, kNumLanguages> lacking; // identifiers per language
     size_t index = 0;
     for (const nlohmann::json& text : *texts) {
         const std::string where = fileName + ": texts[" + std::to_string(index++) + "]";
@@ -249,8 +260,8 @@ bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fil
         for (size_t i = 0; i < ids.size() && i < kListedIDs; ++i) list += (i ? ", " : "") + ids[i];
         if (ids.size() > kListedIDs) list += ", ...";
         engine::Log::Warning("LocalizationManager: " + fileName + " has no " +
-                             kLanguageNames[static_cast<size_t>(language)] + " text for " +
-                             std::to_string(ids.size()) + " identifier(s) (" + list + "); English is shown for them");
+                             kLanguageNames[static_cast<size_t>(language)] + " text for " + std::to_string(ids.size()) +
+                             " identifier(s) (" + list + "); English is shown for them");
     }
     return true;
 }
@@ -307,7 +318,8 @@ std::string LocalizationManager::GetText(ELanguageID elanguageID, std::string_vi
 std::shared_ptr<engine::Texture> LocalizationManager::GetTextureText(std::string_view strID) const {
     const auto it = m_vTextureText.find(std::string(strID));
     if (it == m_vTextureText.end()) {
-        engine::Log::Error("LocalizationManager.GetTextureText: no texture row for the identifier " + std::string(strID));
+        engine::Log::Error("LocalizationManager.GetTextureText: no texture row for the identifier " +
+                           std::string(strID));
         return nullptr;
     }
     return _TextureText[it->second].LoadTexture(static_cast<int>(m_eSelectedLanguage));

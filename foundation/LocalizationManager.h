@@ -35,8 +35,20 @@ class LocalizationManager : public TSingleton<LocalizationManager> {
 public:
     // Value = language; its text is in column value + 1.
     enum ELanguageID {
-        NOTES = 0, ENGLISH = 1, FRENCH = 2, ITALIAN = 3, GERMAN = 4, SPANISH = 5, POLISH = 6, PORTUGUESE = 7,
-        RUSSIAN = 8, JAPANESE = 9, CHINESE_SIMPLIFIED = 10, KOREAN = 11, VIETNAMESE = 12, INDONESIAN = 13
+        NOTES = 0,
+        ENGLISH = 1,
+        FRENCH = 2,
+        ITALIAN = 3,
+        GERMAN = 4,
+        SPANISH = 5,
+        POLISH = 6,
+        PORTUGUESE = 7,
+        RUSSIAN = 8,
+        JAPANESE = 9,
+        CHINESE_SIMPLIFIED = 10,
+        KOREAN = 11,
+        VIETNAMESE = 12,
+        INDONESIAN = 13
     };
     static constexpr int kNumLanguages = 14;
     static constexpr int kIDColumn = 0;
@@ -180,7 +192,7 @@ private:
     static void StoreLanguage(ELanguageID language);
 
     ELanguageID m_eSelectedLanguage = NOTES;
-    std::unordered_map<std::string, size_t> m_vText;          // identifier -> index in _Text
-    std::unordered_map<std::string, size_t> m_vTextureText;   // identifier -> index in _TextureText
-    std::unordered_map<int, size_t> m_vData;                  // language -> index in _LanguagesData
+    std::unordered_map<std::string, size_t> m_vText;        // identifier -> index in _Text
+    std::unordered_map<std::string, size_t> m_vTextureText; // identifier -> index in _TextureText
+    std::unordered_map<int, size_t> m_vData;                // language -> index in _LanguagesData
 };

@@ -32,10 +32,8 @@ void LocalizationTextMesh::UpdateText() {
         m_bUpdateScale = false;
         return;
     }
-    if (gameObject()->activeInHierarchy())
-        UpdateCharacterSize();
-    else
-        m_bUpdateScale = true;
+    if (gameObject()->activeInHierarchy()) UpdateCharacterSize();
+    else m_bUpdateScale = true;
 }
 
 void LocalizationTextMesh::UpdateCharacterSize() {

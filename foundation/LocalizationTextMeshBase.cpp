@@ -22,7 +22,7 @@ void LocalizationTextMeshBase::Awake() {
         return;
     }
     m_COTextMesh = mesh;
-    m_CORenderer = mesh;   // a text mesh is its own renderer
+    m_CORenderer = mesh; // a text mesh is its own renderer
     m_CODefaultFont = mesh->font();
     const std::shared_ptr<engine::Material> material = mesh->drawMaterial();
     m_CODefaultFontTexture = material ? material->mainTexture() : nullptr;
@@ -78,5 +78,6 @@ void LocalizationTextMeshBase::InitFont(ELanguageID eLanguage, const std::string
     std::shared_ptr<engine::Font> font = ownFont ? data->_Font : engine::Font::Default();
     if (!font) return;
     mesh->SetFont(font);
-    if ((ownFont || PointSamplingForBuiltInFont()) && font->atlas()) font->atlas()->filterMode = engine::FilterMode::Point;
+    if ((ownFont || PointSamplingForBuiltInFont()) && font->atlas())
+        font->atlas()->filterMode = engine::FilterMode::Point;
 }

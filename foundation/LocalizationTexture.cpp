@@ -7,9 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
-void LocalizationTexture::Describe(engine::TypeBuilder& b) {
-    b.Field("_TextID", &LocalizationTexture::_TextID);
-}
+void LocalizationTexture::Describe(engine::TypeBuilder& b) { b.Field("_TextID", &LocalizationTexture::_TextID); }
 
 void LocalizationTexture::Awake() {
     engine::Renderer* renderer = GetComponent<engine::Renderer>();

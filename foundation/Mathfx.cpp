@@ -52,9 +52,7 @@ Vector3 Mathfx::NearestPointStrict(const Vector3& lineStart, const Vector3& line
     return lineStart + direction * Mathf::Clamp(along, 0.0f, full.magnitude());
 }
 
-float Mathfx::Bounce(float x) {
-    return std::fabs(std::sin(kBounceFrequency * (x + 1.0f) * (x + 1.0f)) * (1.0f - x));
-}
+float Mathfx::Bounce(float x) { return std::fabs(std::sin(kBounceFrequency * (x + 1.0f) * (x + 1.0f)) * (1.0f - x)); }
 
 bool Mathfx::Approx(float val, float about, float range) { return std::fabs(val - about) < range; }
 

@@ -36,7 +36,7 @@ void Message::Send(const std::string& listenerType, std::string_view methodName,
     if (it == listeners.end()) return;
     std::vector<engine::Handle<engine::GameObject>>& list = it->second;
     for (size_t i = list.size(); i-- > 0;) {
-        if (i >= list.size()) continue;   // a receiver removed listeners
+        if (i >= list.size()) continue; // a receiver removed listeners
         engine::GameObject* go = list[i].Get();
         if (!go) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));

@@ -56,28 +56,25 @@ void MusicManager::Start() {
     engine::AudioSource* source = m_COAudioSource.Get();
     if (!source) return;
     switch (MusicEnabled()) {
-        case kMusicSoundOff:
-            engine::AudioListener::SetVolume(0.0f);
-            m_eMusicType = SONG;
-            return;
-        case kMusicSongs:
-            m_eMusicType = SONG;
-            m_fCurrentVolume = _Volume;
-            break;
-        case kMusicAmbientOnly:
-            source->SetClip(_Ambient);
-            m_fCurrentVolume = _AmbientVolume;
-            m_eMusicType = AMBIENT;
-            break;
-        default:
-            break;
+    case kMusicSoundOff:
+        engine::AudioListener::SetVolume(0.0f);
+        m_eMusicType = SONG;
+        return;
+    case kMusicSongs:
+        m_eMusicType = SONG;
+        m_fCurrentVolume = _Volume;
+        break;
+    case kMusicAmbientOnly:
+        source->SetClip(_Ambient);
+        m_fCurrentVolume = _AmbientVolume;
+        m_eMusicType = AMBIENT;
+        break;
+    default: break;
     }
     source->SetVolume(m_fCurrentVolume);
     if (!_PlayOnAwake) return;
-    if (_FadeInOnAwake)
-        FadeIn();
-    else
-        m_eState = PLAY;
+    if (_FadeInOnAwake) FadeIn();
+    else m_eState = PLAY;
 }
 
 float MusicManager::Fraction(float length) const {
@@ -94,37 +91,35 @@ void MusicManager::FadeIn() {
     engine::AudioSource* source = m_COAudioSource.Get();
     if (!source) return;
     switch (m_eState) {
-        case FADE_OUT:
-            m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
-            m_eState = FADE_IN;
-            break;
-        case STOP:
-        case PAUSE:
-            m_eState = FADE_IN;
-            m_fFadeInOutTimer = 0.0f;
-            ApplyVolume(0.0f);
-            source->Play();
-            m_bFrameWork = true;
-            break;
-        default:
-            return;
+    case FADE_OUT:
+        m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
+        m_eState = FADE_IN;
+        break;
+    case STOP:
+    case PAUSE:
+        m_eState = FADE_IN;
+        m_fFadeInOutTimer = 0.0f;
+        ApplyVolume(0.0f);
+        source->Play();
+        m_bFrameWork = true;
+        break;
+    default: return;
     }
     if (!(_TimeFadeIn > 0.0f)) EndFadeIn();
 }
 
 void MusicManager::FadeOut() {
     switch (m_eState) {
-        case FADE_IN:
-            m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
-            m_eState = FADE_OUT;
-            break;
-        case PLAY:
-            m_fFadeInOutTimer = _TimeFadeOut;
-            m_eState = FADE_OUT;
-            m_bFrameWork = true;
-            break;
-        default:
-            break;
+    case FADE_IN:
+        m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
+        m_eState = FADE_OUT;
+        break;
+    case PLAY:
+        m_fFadeInOutTimer = _TimeFadeOut;
+        m_eState = FADE_OUT;
+        m_bFrameWork = true;
+        break;
+    default: break;
     }
     m_CONextAudioClip.reset();
     if (m_eState == FADE_OUT && !(_TimeFadeOut > 0.0f)) EndFadeOut();
@@ -157,36 +152,30 @@ void MusicManager::Update() {
     }
     const float step = engine::Time::fixedDeltaTime();
     switch (m_eState) {
-        case STOP:
-        case PAUSE:
+    case STOP:
+    case PAUSE: m_bFrameWork = false; break;
+    case FADE_IN:
+        m_fFadeInOutTimer += step;
+        if (m_fFadeInOutTimer >= _TimeFadeIn) EndFadeIn();
+        else ApplyVolume(Fraction(_TimeFadeIn));
+        break;
+    case FADE_OUT:
+        m_fFadeInOutTimer -= step;
+        if (m_fFadeInOutTimer <= 0.0f) EndFadeOut();
+        else ApplyVolume(Fraction(_TimeFadeOut));
+        break;
+    case PLAY: {
+        const std::shared_ptr<engine::AudioClip>& clip = source->clip();
+        if (m_eMusicType == AMBIENT || _Songs.size() < 2 || !clip) {
             m_bFrameWork = false;
             break;
-        case FADE_IN:
-            m_fFadeInOutTimer += step;
-            if (m_fFadeInOutTimer >= _TimeFadeIn)
-                EndFadeIn();
-            else
-                ApplyVolume(Fraction(_TimeFadeIn));
-            break;
-        case FADE_OUT:
-            m_fFadeInOutTimer -= step;
-            if (m_fFadeInOutTimer <= 0.0f)
-                EndFadeOut();
-            else
-                ApplyVolume(Fraction(_TimeFadeOut));
-            break;
-        case PLAY: {
-            const std::shared_ptr<engine::AudioClip>& clip = source->clip();
-            if (m_eMusicType == AMBIENT || _Songs.size() < 2 || !clip) {
-                m_bFrameWork = false;
-                break;
-            }
-            if (source->time() >= clip->length() - _TimeFadeOut) {
-                m_nCurrentSongIndex = (m_nCurrentSongIndex + 1) % static_cast<int>(_Songs.size());
-                FadeOutFadeIn(_Songs[static_cast<size_t>(m_nCurrentSongIndex)], SONG);
-            }
-            break;
         }
+        if (source->time() >= clip->length() - _TimeFadeOut) {
+            m_nCurrentSongIndex = (m_nCurrentSongIndex + 1) % static_cast<int>(_Songs.size());
+            FadeOutFadeIn(_Songs[static_cast<size_t>(m_nCurrentSongIndex)], SONG);
+        }
+        break;
+    }
     }
 }
 
@@ -274,10 +263,8 @@ void MusicManager::EvBossKilled(MonsterBoss* coBoss) {
 void MusicManager::EvRestartStage() {
     const bool songs = MusicEnabled() == kMusicSongs;
     if (m_nBossesOnStage == 0) {
-        if (songs)
-            FadeOutFadeIn(COInitClip(), SONG);
-        else
-            FadeOutFadeIn(_Ambient, AMBIENT);
+        if (songs) FadeOutFadeIn(COInitClip(), SONG);
+        else FadeOutFadeIn(_Ambient, AMBIENT);
         return;
     }
     if (songs) FadeOutFadeIn(COInitClip(), SONG);

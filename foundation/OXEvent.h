@@ -81,8 +81,8 @@ public:
         for (size_t i = 0; i < list.size(); ++i) {
             std::shared_ptr<Listener> current = list[i];
             // Callbacks carry no names: the listener is named by its place in the list.
-            const std::string name = "Error Invoke -> listener " + std::to_string(i) + " -> Type = " +
-                                     (current->target() ? "bound" : "free function");
+            const std::string name = "Error Invoke -> listener " + std::to_string(i) +
+                                     " -> Type = " + (current->target() ? "bound" : "free function");
             if (!current->target() || !current->IsAlive()) {
                 engine::Log::Info(name + " -> Target Equals Null!");
                 continue;

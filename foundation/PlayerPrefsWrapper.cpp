@@ -26,12 +26,11 @@ constexpr int kCount = PlayerPrefsWrapper::CHARS_COUNT;
 // The substitution of every printable code, 32..126 in order. Fixed for good: every stored secure
 // entry was written with it.
 constexpr std::array<uint8_t, kCount> kSubstitution = {
-    0x6F, 0x43, 0x24, 0x28, 0x48, 0x51, 0x5C, 0x2C, 0x70, 0x58, 0x4F, 0x76, 0x67, 0x26, 0x78, 0x5B,
-    0x3F, 0x33, 0x74, 0x23, 0x40, 0x6C, 0x4E, 0x47, 0x5E, 0x65, 0x2A, 0x6B, 0x7A, 0x32, 0x35, 0x31,
-    0x36, 0x3D, 0x75, 0x6A, 0x34, 0x4D, 0x38, 0x3A, 0x57, 0x66, 0x39, 0x3E, 0x4C, 0x77, 0x7D, 0x69,
-    0x2F, 0x52, 0x44, 0x71, 0x2E, 0x56, 0x25, 0x7E, 0x73, 0x68, 0x20, 0x2B, 0x46, 0x62, 0x59, 0x27,
-    0x60, 0x53, 0x6E, 0x29, 0x50, 0x21, 0x5A, 0x49, 0x45, 0x3C, 0x55, 0x63, 0x37, 0x6D, 0x42, 0x22,
-    0x64, 0x79, 0x30, 0x7C, 0x54, 0x72, 0x4B, 0x41, 0x2D, 0x61, 0x4A, 0x5F, 0x3B, 0x5D, 0x7B,
+    0x6F, 0x43, 0x24, 0x28, 0x48, 0x51, 0x5C, 0x2C, 0x70, 0x58, 0x4F, 0x76, 0x67, 0x26, 0x78, 0x5B, 0x3F, 0x33, 0x74,
+    0x23, 0x40, 0x6C, 0x4E, 0x47, 0x5E, 0x65, 0x2A, 0x6B, 0x7A, 0x32, 0x35, 0x31, 0x36, 0x3D, 0x75, 0x6A, 0x34, 0x4D,
+    0x38, 0x3A, 0x57, 0x66, 0x39, 0x3E, 0x4C, 0x77, 0x7D, 0x69, 0x2F, 0x52, 0x44, 0x71, 0x2E, 0x56, 0x25, 0x7E, 0x73,
+    0x68, 0x20, 0x2B, 0x46, 0x62, 0x59, 0x27, 0x60, 0x53, 0x6E, 0x29, 0x50, 0x21, 0x5A, 0x49, 0x45, 0x3C, 0x55, 0x63,
+    0x37, 0x6D, 0x42, 0x22, 0x64, 0x79, 0x30, 0x7C, 0x54, 0x72, 0x4B, 0x41, 0x2D, 0x61, 0x4A, 0x5F, 0x3B, 0x5D, 0x7B,
 };
 
 constexpr KeyTable MakeEncryptKey() {
@@ -182,8 +181,7 @@ float PlayerPrefsWrapper::ParseFloat(std::string_view strValue, float fDefaultVa
     if (s == "Infinity") return negative ? -INFINITY : INFINITY;
     // Only plain decimal text: no "inf"/"nan" spellings, no hexadecimal.
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
-            return fDefaultValue;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return fDefaultValue;
     float value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return fDefaultValue;
@@ -318,20 +316,17 @@ void PlayerPrefsWrapper::SecurePrefs::DeleteKey(const std::string& name, bool al
 }
 
 PlayerPrefsWrapper::Value PlayerPrefsWrapper::SecurePrefs::GetPlain(KeyType type, const std::string& name,
-                                                                     const std::string& defaultText) {
+                                                                    const std::string& defaultText) {
     switch (type) {
-    case KeyType::Int:
-        return Store().GetInt(name, defaultText.empty() ? 0 : ParseInt(defaultText, 0));
-    case KeyType::Float:
-        return Store().GetFloat(name, defaultText.empty() ? 0.0f : ParseFloat(defaultText, 0.0f));
-    case KeyType::String:
-        break;
+    case KeyType::Int: return Store().GetInt(name, defaultText.empty() ? 0 : ParseInt(defaultText, 0));
+    case KeyType::Float: return Store().GetFloat(name, defaultText.empty() ? 0.0f : ParseFloat(defaultText, 0.0f));
+    case KeyType::String: break;
     }
     return Store().GetString(name, defaultText);
 }
 
 PlayerPrefsWrapper::Value PlayerPrefsWrapper::SecurePrefs::SetPlain(KeyType type, const std::string& name,
-                                                                     const std::string& valueText) {
+                                                                    const std::string& valueText) {
     switch (type) {
     case KeyType::Int: {
         const int v = ParseInt(valueText, 0);
@@ -343,8 +338,7 @@ PlayerPrefsWrapper::Value PlayerPrefsWrapper::SecurePrefs::SetPlain(KeyType type
         Store().SetFloat(name, v);
         return v;
     }
-    case KeyType::String:
-        break;
+    case KeyType::String: break;
     }
     Store().SetString(name, valueText);
     return valueText;

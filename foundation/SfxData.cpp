@@ -27,7 +27,7 @@ engine::AudioSource* SfxData::AddInstance(bool bPlay, float fPitch) { return Mak
 
 void SfxData::Start(engine::AudioSource& source, float pitch) {
     source.SetPitch(pitch);
-    source.Stop();   // from the beginning, also for a paused source
+    source.Stop(); // from the beginning, also for a paused source
     source.Play();
 }
 
@@ -40,7 +40,7 @@ void SfxData::PlayWith(std::optional<float> pitch) {
         Start(*source, pitch.value_or(instance.basePitch));
         return;
     }
-    if (static_cast<int>(m_vSounds.size()) >= MaxInstances) return;   // every source busy: dropped
+    if (static_cast<int>(m_vSounds.size()) >= MaxInstances) return; // every source busy: dropped
     MakeInstance(true, pitch);
 }
 

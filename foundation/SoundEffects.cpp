@@ -29,10 +29,8 @@ void SoundEffects::Awake() {
     }
     source->SetVolume(_Volume);
     if (!source->playOnAwake()) return;
-    if (_FadeInOnAwake)
-        FadeIn();
-    else
-        m_eState = PLAY;
+    if (_FadeInOnAwake) FadeIn();
+    else m_eState = PLAY;
 }
 
 float SoundEffects::Fraction(float length) const {
@@ -44,37 +42,35 @@ void SoundEffects::FadeIn() {
     engine::AudioSource* source = m_COAudioSource.Get();
     if (!source) return;
     switch (m_eState) {
-        case FADE_OUT:
-            m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
-            m_eState = FADE_IN;
-            break;
-        case STOP:
-        case PAUSE:
-            m_eState = FADE_IN;
-            m_fFadeInOutTimer = 0.0f;
-            source->SetVolume(_FadeInCurve.Evaluate(0.0f));
-            source->Play();
-            m_bFrameWork = true;
-            break;
-        default:
-            return;
+    case FADE_OUT:
+        m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
+        m_eState = FADE_IN;
+        break;
+    case STOP:
+    case PAUSE:
+        m_eState = FADE_IN;
+        m_fFadeInOutTimer = 0.0f;
+        source->SetVolume(_FadeInCurve.Evaluate(0.0f));
+        source->Play();
+        m_bFrameWork = true;
+        break;
+    default: return;
     }
     if (!(_TimeFadeIn > 0.0f)) EndFadeIn();
 }
 
 void SoundEffects::FadeOut() {
     switch (m_eState) {
-        case FADE_IN:
-            m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
-            m_eState = FADE_OUT;
-            break;
-        case PLAY:
-            m_fFadeInOutTimer = _TimeFadeOut;
-            m_eState = FADE_OUT;
-            m_bFrameWork = true;
-            break;
-        default:
-            return;
+    case FADE_IN:
+        m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
+        m_eState = FADE_OUT;
+        break;
+    case PLAY:
+        m_fFadeInOutTimer = _TimeFadeOut;
+        m_eState = FADE_OUT;
+        m_bFrameWork = true;
+        break;
+    default: return;
     }
     if (!(_TimeFadeOut > 0.0f)) EndFadeOut();
 }
@@ -102,23 +98,17 @@ void SoundEffects::Update() {
     }
     const float step = engine::Time::deltaTime();
     switch (m_eState) {
-        case FADE_IN:
-            m_fFadeInOutTimer += step;
-            if (m_fFadeInOutTimer >= _TimeFadeIn)
-                EndFadeIn();
-            else
-                source->SetVolume(_FadeInCurve.Evaluate(Fraction(_TimeFadeIn)));
-            break;
-        case FADE_OUT:
-            m_fFadeInOutTimer -= step;
-            if (m_fFadeInOutTimer <= 0.0f)
-                EndFadeOut();
-            else
-                source->SetVolume(_FadeOutCurve.Evaluate(Fraction(_TimeFadeOut)));
-            break;
-        default:
-            m_bFrameWork = false;
-            break;
+    case FADE_IN:
+        m_fFadeInOutTimer += step;
+        if (m_fFadeInOutTimer >= _TimeFadeIn) EndFadeIn();
+        else source->SetVolume(_FadeInCurve.Evaluate(Fraction(_TimeFadeIn)));
+        break;
+    case FADE_OUT:
+        m_fFadeInOutTimer -= step;
+        if (m_fFadeInOutTimer <= 0.0f) EndFadeOut();
+        else source->SetVolume(_FadeOutCurve.Evaluate(Fraction(_TimeFadeOut)));
+        break;
+    default: m_bFrameWork = false; break;
     }
 }
 

@@ -13,7 +13,11 @@ public:
     static std::string Short(const std::type_info& type);
 
     template <class T>
-    static std::string Full() { return Full(typeid(T)); }
+    static std::string Full() {
+        return Full(typeid(T));
+    }
     template <class T>
-    static std::string Short() { return Short(typeid(T)); }
+    static std::string Short() {
+        return Short(typeid(T));
+    }
 };

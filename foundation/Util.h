@@ -32,7 +32,8 @@ public:
     template <class T>
     static T* GetComponent(const engine::Component& comp) {
         if (T* t = comp.GetComponent<T>()) return t;
-        throw MissingComponentException("Brakuje komponentu" + TypeNames::Short<T>() + " w : " + comp.gameObject()->name());
+        throw MissingComponentException("Brakuje komponentu" + TypeNames::Short<T>() +
+                                        " w : " + comp.gameObject()->name());
     }
     // The text mesh / mesh renderer on the same object as `comp`.
     static engine::TextMesh* TextMesh(const engine::Component& comp);
@@ -44,8 +45,8 @@ public:
     static T* FindChildComponent(const engine::Transform& tr, std::string_view name) {
         engine::Transform* child = FindChild(tr, name);
         if (T* t = child->gameObject()->GetComponent<T>()) return t;
-        throw MissingComponentException("Brakuje komponentu" + TypeNames::Short<T>() + " w : " + tr.gameObject()->name() +
-                                        "." + std::string(name));
+        throw MissingComponentException("Brakuje komponentu" + TypeNames::Short<T>() +
+                                        " w : " + tr.gameObject()->name() + "." + std::string(name));
     }
     // The active object of that name (general error "Brakuje obiektu: " + name).
     static engine::GameObject* Find(std::string_view name);

@@ -22,7 +22,9 @@ constexpr char32_t kSurrogateLast = 0xDFFF;
 
 std::filesystem::path RequirePath(const std::string& name) {
     std::optional<std::filesystem::path> path = UtilFile::DataFilePath(name);
-    if (!path) throw std::invalid_argument("the file name \"" + name + "\" is refused: only a plain file name in the data folder is allowed");
+    if (!path)
+        throw std::invalid_argument("the file name \"" + name +
+                                    "\" is refused: only a plain file name in the data folder is allowed");
     return *path;
 }
 
@@ -57,7 +59,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
         throw std::runtime_error("cannot replace " + path.string());
     }
 }
-
 
 std::string FromUtf32(std::string_view bytes, bool bigEndian) {
     if (bytes.size() % 4 != 0) throw std::runtime_error("a UTF-32 text of " + std::to_string(bytes.size()) + " bytes");

@@ -24,10 +24,19 @@ bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
     }
     int len = 0;
     uint32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else return false;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else return false;
     if (i + len > s.size()) return false;
     for (int k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -38,7 +47,6 @@ bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
     i += len;
     return true;
 }
-
 
 // Owns a decompression stream.
 struct Decompressor {
@@ -70,7 +78,7 @@ std::string Padded(std::string digits, size_t minDigits) {
 // The standard numeric formats ("D5", "N0", ...); false when the format is not one of them.
 bool StandardFormat(unsigned long long magnitude, bool negative, std::string_view format, std::string& out) {
     if (format.empty() || format.size() > 3) return false;
-    const char kind = static_cast<char>(format[0] & ~0x20);   // upper case
+    const char kind = static_cast<char>(format[0] & ~0x20); // upper case
     int precision = -1;
     if (format.size() > 1) {
         precision = 0;
@@ -82,12 +90,8 @@ bool StandardFormat(unsigned long long magnitude, bool negative, std::string_vie
     const std::string digits = std::to_string(magnitude);
     const std::string sign = negative ? "-" : "";
     switch (kind) {
-    case 'D':
-        out = sign + Padded(digits, precision < 0 ? 0 : static_cast<size_t>(precision));
-        return true;
-    case 'G':
-        out = sign + digits;
-        return true;
+    case 'D': out = sign + Padded(digits, precision < 0 ? 0 : static_cast<size_t>(precision)); return true;
+    case 'G': out = sign + digits; return true;
     case 'N':
     case 'F': {
         const int decimals = precision < 0 ? kDefaultDecimals : precision;
@@ -109,8 +113,7 @@ bool StandardFormat(unsigned long long magnitude, bool negative, std::string_vie
         out = Padded(hex, precision < 0 ? 0 : static_cast<size_t>(precision));
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -118,7 +121,7 @@ bool StandardFormat(unsigned long long magnitude, bool negative, std::string_vie
 std::string CustomFormat(unsigned long long magnitude, bool negative, std::string_view format) {
     auto isPlaceholder = [](char c) { return c == '0' || c == '#' || c == ',' || c == '.'; };
     std::string prefix, suffix, pattern;
-    int part = 0;   // 0 prefix, 1 pattern, 2 suffix
+    int part = 0; // 0 prefix, 1 pattern, 2 suffix
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (c == '\\' && i + 1 < format.size()) {
@@ -176,8 +179,8 @@ bool UtilText::IsUtf8(std::string_view text) {
 
 std::string UtilText::CompressString(std::string_view input) {
     if (input.size() > kMaxTextBytes) {
-        engine::Log::Exception("CompressString: the text is " + std::to_string(input.size()) + " bytes, over the limit of " +
-                               std::to_string(kMaxTextBytes));
+        engine::Log::Exception("CompressString: the text is " + std::to_string(input.size()) +
+                               " bytes, over the limit of " + std::to_string(kMaxTextBytes));
         return {};
     }
     if (!IsUtf8(input)) {

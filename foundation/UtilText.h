@@ -41,8 +41,7 @@ public:
     // at each position in turn, each counted in the text as left by the previous insertions (a
     // position outside the text is logged and skipped).
     static std::string FormatScore(long long nScore, std::string_view strFormat,
-                                   std::string_view strInsertSpecialCharacter,
-                                   const std::vector<int>* tInsertIndexes);
+                                   std::string_view strInsertSpecialCharacter, const std::vector<int>* tInsertIndexes);
 
     // The part of the text before its first blank (the whole text when it has none). The width and
     // the end mark are not consulted.

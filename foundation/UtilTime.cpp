@@ -87,12 +87,14 @@ std::optional<UtilTime::DateTime> UtilTime::ParseDate(std::string_view text, std
             const bool am = rest == "AM" || rest == "am";
             const bool pm = rest == "PM" || rest == "pm";
             if (!am && !pm) {
-                error = "\"" + std::string(text) + "\" has \"" + std::string(text.substr(pos)) + "\" where AM or PM belongs";
+                error = "\"" + std::string(text) + "\" has \"" + std::string(text.substr(pos)) +
+                        "\" where AM or PM belongs";
                 return std::nullopt;
             }
             pos += 2;
             if (hour < 1 || hour > kHoursOnClock) {
-                error = "\"" + std::string(text) + "\": the hour " + std::to_string(hour) + " is not on a 12-hour clock";
+                error =
+                    "\"" + std::string(text) + "\": the hour " + std::to_string(hour) + " is not on a 12-hour clock";
                 return std::nullopt;
             }
             hour = hour % kHoursOnClock + (pm ? kHoursOnClock : 0);
@@ -154,7 +156,8 @@ UtilTime::DateTime UtilTime::LoadTime(const std::string& strTimeID) {
 }
 
 UtilTime::DateTime UtilTime::LoadTimeSecure(const std::string& strTimeID) {
-    return Load(PlayerPrefsWrapper::GetStringSecure(strTimeID, ""), PlayerPrefsWrapper::SecurePrefs::HasKey(strTimeID, false));
+    return Load(PlayerPrefsWrapper::GetStringSecure(strTimeID, ""),
+                PlayerPrefsWrapper::SecurePrefs::HasKey(strTimeID, false));
 }
 
 UtilTime::TimeSpan UtilTime::GetPassedTimeSinceLastTime(const std::string& strTimeID) {
@@ -162,7 +165,8 @@ UtilTime::TimeSpan UtilTime::GetPassedTimeSinceLastTime(const std::string& strTi
 }
 
 UtilTime::TimeSpan UtilTime::GetSecurePassedTimeSinceLastTime(const std::string& strTimeID) {
-    return PassedSince(PlayerPrefsWrapper::GetStringSecure(strTimeID, ""), PlayerPrefsWrapper::SecurePrefs::HasKey(strTimeID, false));
+    return PassedSince(PlayerPrefsWrapper::GetStringSecure(strTimeID, ""),
+                       PlayerPrefsWrapper::SecurePrefs::HasKey(strTimeID, false));
 }
 
 std::string UtilTime::GetTimeStamp() {

@@ -8,13 +8,13 @@
 #include "frontend/PlanetStageIcon.h"
 
 struct StagesNames::Table {
-    std::vector<StagePair> fileNames;   // registration order
+    std::vector<StagePair> fileNames; // registration order
     std::vector<StagePair> names;
     std::map<int, std::string> m_StagesFilesNames;
     std::map<int, std::string> m_StagesNames;
     std::map<std::string, int, std::less<>> m_StagesNr;
     std::map<int, int> m_StagesDifficult;
-    std::map<int, std::vector<std::string>> m_StagesUnlockDurevurido;   // only stages that unlock some
+    std::map<int, std::vector<std::string>> m_StagesUnlockDurevurido; // only stages that unlock some
     std::map<std::string, std::string, std::less<>> m_UnlockedByStage;
     std::map<std::string, std::string, std::less<>> m_TutorialStages;
 
@@ -39,8 +39,8 @@ struct StagesNames::Table {
         AddStage(13, "Stage1.3", "Gubbo Peaks", 0, {}, "BonusStage_Money");
         AddStage(21, "Stage2.1", "Donkey Meadows", 0, {"Icon14_BonEarthquake", "Icon7_BonGold", "Icon18_MonBF"},
                  "BonusStage_Money");
-        AddStage(22, "Stage2.2", "Dry Watermelon\nRiverbed", 0, {"Icon4_TowSlow", "Icon8_BonUpgrade", "Icon22_TowBrain"},
-                 "Stage2.1");
+        AddStage(22, "Stage2.2", "Dry Watermelon\nRiverbed", 0,
+                 {"Icon4_TowSlow", "Icon8_BonUpgrade", "Icon22_TowBrain"}, "Stage2.1");
         AddStage(23, "Stage2.3", "Mellow Glades", 0, {"Icon15_BonMeteors", "Icon23_TowPig"}, "BonusStage_Meteor");
         AddStage(31, "Stage3.1", "Deer Grove", 1, {"Icon17_MonBS"}, "Stage2.3");
         AddStage(32, "Stage3.2", "Beddington", 1, {"Icon10_TowTesla"}, "Stage3.1");
@@ -140,7 +140,8 @@ bool StagesNames::CheckIsPrevStageCompleted(std::string_view strStageFileName) {
     using Icon = PlanetStageIcon;
     const std::string file(strStageFileName);
     const std::string stateKey = file + "State";
-    if (IsBonusStage(file) && PlayerPrefsWrapper::GetIntSecure(stateKey, Icon::STAGE_STATE_HIDE) == Icon::STAGE_STATE_PERFECT)
+    if (IsBonusStage(file) &&
+        PlayerPrefsWrapper::GetIntSecure(stateKey, Icon::STAGE_STATE_HIDE) == Icon::STAGE_STATE_PERFECT)
         PlayerPrefsWrapper::SetIntSecure(stateKey, Icon::STAGE_STATE_COMPLETED);
 
     const std::string* prevFile = GetUnlockedBy(file);
@@ -156,7 +157,8 @@ bool StagesNames::CheckIsPrevStageCompleted(std::string_view strStageFileName) {
             PlayerPrefsWrapper::SetIntSecure(prevKey, Icon::STAGE_STATE_COMPLETED);
         } else {
             PlayerPrefsWrapper::SetIntSecure(prevKey, Icon::STAGE_STATE_PERFECT);
-            PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels", PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
+            PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels",
+                                             PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
         }
         return false;
     }

@@ -43,11 +43,17 @@ void FastGUITextureC::UpdateSize() {
     case eZaczepienie::LewyGorny: break;
     case eZaczepienie::PrawyGorny: px -= w; break;
     case eZaczepienie::LewyDolny: py += h; break;
-    case eZaczepienie::PrawyDolny: px -= w; py += h; break;
-    case eZaczepienie::Center: px -= w / 2.0f; py += h / 2.0f; break;
+    case eZaczepienie::PrawyDolny:
+        px -= w;
+        py += h;
+        break;
+    case eZaczepienie::Center:
+        px -= w / 2.0f;
+        py += h / 2.0f;
+        break;
     }
-    newVertices = {engine::Vector3(px, py, 0.0f), engine::Vector3(px + w, py, 0.0f), engine::Vector3(px + w, py - h, 0.0f),
-                   engine::Vector3(px, py - h, 0.0f)};
+    newVertices = {engine::Vector3(px, py, 0.0f), engine::Vector3(px + w, py, 0.0f),
+                   engine::Vector3(px + w, py - h, 0.0f), engine::Vector3(px, py - h, 0.0f)};
     if (!m_mesh) return;
     auto& v = m_mesh->MutableVertices();
     v.assign(newVertices.begin(), newVertices.end());

@@ -11,7 +11,7 @@
 namespace {
 // Background first, then the fill, in the same plane.
 const std::vector<uint32_t> kTriangles = {0, 1, 3, 1, 2, 3, 4, 5, 7, 5, 6, 7};
-constexpr float kUvSplit = 0.5f;   // the background is the texture's upper half
+constexpr float kUvSplit = 0.5f; // the background is the texture's upper half
 } // namespace
 
 void MyProgressBar::Describe(engine::TypeBuilder& b) {
@@ -41,12 +41,18 @@ void MyProgressBar::Build() {
     const float h = Wymiary.y;
     const float fill = w * Value;
     std::vector<engine::Vector3> vertices = {
-        {0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f}, {w, -h, 0.0f}, {0.0f, -h, 0.0f},
+        {0.0f, 0.0f, 0.0f}, {w, 0.0f, 0.0f},    {w, -h, 0.0f},    {0.0f, -h, 0.0f},
         {0.0f, 0.0f, 0.0f}, {fill, 0.0f, 0.0f}, {fill, -h, 0.0f}, {0.0f, -h, 0.0f},
     };
     std::vector<engine::Vector2> uv = {
-        {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, kUvSplit}, {0.0f, kUvSplit},
-        {UvStart.x, 1.0f - UvStart.y}, {UvEnd.x, 1.0f - UvStart.y}, {UvEnd.x, 1.0f - UvEnd.y}, {UvStart.x, 1.0f - UvEnd.y},
+        {0.0f, 1.0f},
+        {1.0f, 1.0f},
+        {1.0f, kUvSplit},
+        {0.0f, kUvSplit},
+        {UvStart.x, 1.0f - UvStart.y},
+        {UvEnd.x, 1.0f - UvStart.y},
+        {UvEnd.x, 1.0f - UvEnd.y},
+        {UvStart.x, 1.0f - UvEnd.y},
     };
     if (!m_mesh) {
         m_mesh = std::make_shared<engine::Mesh>();

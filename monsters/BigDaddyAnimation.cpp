@@ -92,8 +92,7 @@ CIdleSequenceDataBigDaddy* BigDaddyAnimation::ActiveSequence() {
     case STATE_LEAVING:
     case STATE_HAPPY: return Sequence(m_eAnimationState);
     }
-    engine::Log::Error("Nieznany stan animacji = " + std::to_string(static_cast<int>(m_eAnimationState)),
-                       gameObject());
+    engine::Log::Error("Nieznany stan animacji = " + std::to_string(static_cast<int>(m_eAnimationState)), gameObject());
     return nullptr;
 }
 
@@ -121,7 +120,8 @@ void BigDaddyAnimation::onNotActive() {
 void BigDaddyAnimation::Restart() {
     m_eAnimationState = STATE_NOT_ACTIVE;
     if (engine::Animation* anim = Anim()) anim->Stop();
-    for (CIdleSequenceDataBigDaddy* seq : {AnimsEntering.get(), AnimsEmitting.get(), AnimsLeaving.get(), AnimsHappy.get()})
+    for (CIdleSequenceDataBigDaddy* seq :
+         {AnimsEntering.get(), AnimsEmitting.get(), AnimsLeaving.get(), AnimsHappy.get()})
         if (seq) seq->Restart();
 }
 

@@ -63,7 +63,7 @@ private:
     std::vector<CAnimData> m_vAnimSequance;
     int m_nCurrentAnim = 0;
     engine::Handle<engine::GameObject> m_GOAnim;
-    BigDaddyAnimation* m_COAnim = nullptr;   // the owner, which outlives its sequences
+    BigDaddyAnimation* m_COAnim = nullptr; // the owner, which outlives its sequences
     float m_fPauseSpeed = 1.0f;
     bool m_bPaused = false;
 };

@@ -267,9 +267,7 @@ void Monster::MyLogicUpdate() {
             UpdateFlying(dt);
             d.m_vDrawPos = d.m_vTmpVec;
             break;
-        case PAUSE:
-            d.m_vDrawPos = d.m_vPosition;
-            break;
+        case PAUSE: d.m_vDrawPos = d.m_vPosition; break;
         case TAKING_GEM:
             if (normal) UpdateTakingGems();
             d.m_vDrawPos = d.m_vPosition;
@@ -290,12 +288,8 @@ void Monster::MyLogicUpdate() {
             UpdateLeaving(dt);
             d.m_vDrawPos = d.m_vPosition;
             break;
-        case HIT_BY_TESLA:
-            UpdateStun(dt);
-            break;
-        case ANIM_DIE:
-            UpdateAnimDie();
-            break;
+        case HIT_BY_TESLA: UpdateStun(dt); break;
+        case ANIM_DIE: UpdateAnimDie(); break;
         }
     }
     m_COTransform->SetPosition(d.m_vDrawPos);
@@ -615,8 +609,9 @@ bool Monster::EvHitByTornado(const engine::Vector3& vPosition) {
     fly.m_fDistance = kTornadoDistance;
     engine::Vector3 away = d.m_vPosition - vPosition;
     away.y = 0.0f;
-    away = engine::Quaternion::AngleAxis(engine::Random::Range(-kTornadoSpread, kTornadoSpread), engine::Vector3::Up()) *
-           away;
+    away =
+        engine::Quaternion::AngleAxis(engine::Random::Range(-kTornadoSpread, kTornadoSpread), engine::Vector3::Up()) *
+        away;
     const float len = away.magnitude();
     fly.m_vDir = len > 0.0f ? away / len : engine::Vector3::Zero();
     fly.m_vDestPos = d.m_vPosition + fly.m_vDir * kTornadoDistance;
@@ -644,8 +639,7 @@ void Monster::RestoreHealth() {
 
 bool Monster::TakeGem(engine::GameObject* goGem, GemsPool* pool) {
     const PrivateData& d = m_PrivateData;
-    if (!goGem || d.m_bIsKilled || !d.m_bVisible || !m_vGemsTaken.empty() || d.m_eMonsterState != MOVING)
-        return false;
+    if (!goGem || d.m_bIsKilled || !d.m_bVisible || !m_vGemsTaken.empty() || d.m_eMonsterState != MOVING) return false;
     m_vGemsTaken.emplace_back(this, goGem, pool);
     return true;
 }
@@ -853,7 +847,9 @@ void Monster::Load(const std::string& key, const PrivateData& record) {
     PrivateData& d = m_PrivateData;
     engine::GameObject* path = d.m_strPathName.empty() ? nullptr : engine::World::Current().Find(d.m_strPathName);
     if (path) SetPath(path);
-    else engine::Log::Error("Monster snapshot \"" + key + "\": no path object \"" + d.m_strPathName + "\"", gameObject());
+    else
+        engine::Log::Error("Monster snapshot \"" + key + "\": no path object \"" + d.m_strPathName + "\"",
+                           gameObject());
     transform()->SetPosition(d.m_vPosition);
 
     m_vGemsTaken.clear();

@@ -53,29 +53,29 @@ public:
     enum EMonsterType : int { MONSTER_RED = 0, MONSTER_BLUE = 1 };
 
     enum EMonsterState {
-        ENTERING = 0,          // jumping out of the wave's carrier and blending onto the path
-        MOVING = 1,            // walking the path
-        FLYING = 2,            // thrown by a launcher onto another path
-        END_GAME = 3,          // the stage has ended; hopping in place
-        FLYING_END_GAME = 4,   // landed after a flight that did not end in MOVING
-        PAUSE = 5,             // no behaviour of its own
-        TAKING_GEM = 6,        // a boss eating a ring's gems
-        HIT_BY_TORNADO = 7,    // thrown by a tornado, spinning; dies on landing
-        LEAVING_STAGE = 8,     // at the path's end, jumping into the hole and shrinking
-        HIT_BY_TESLA = 9,      // stunned; frozen
-        ANIM_DIE = 10,         // a boss playing its death animation
+        ENTERING = 0,        // jumping out of the wave's carrier and blending onto the path
+        MOVING = 1,          // walking the path
+        FLYING = 2,          // thrown by a launcher onto another path
+        END_GAME = 3,        // the stage has ended; hopping in place
+        FLYING_END_GAME = 4, // landed after a flight that did not end in MOVING
+        PAUSE = 5,           // no behaviour of its own
+        TAKING_GEM = 6,      // a boss eating a ring's gems
+        HIT_BY_TORNADO = 7,  // thrown by a tornado, spinning; dies on landing
+        LEAVING_STAGE = 8,   // at the path's end, jumping into the hole and shrinking
+        HIT_BY_TESLA = 9,    // stunned; frozen
+        ANIM_DIE = 10,       // a boss playing its death animation
     };
 
     // The monster's state record; the whole record is what a stage snapshot saves for it, in the
     // field order DescribeRecord gives. The members are declared with what every sub-step and
     // range query reads first, so that it shares a cache line.
     struct PrivateData {
-        engine::Vector3 m_vPosition;              // ground position
-        float m_fSplinePos = 0.0f;                // position along the path, normalised to 0..1
-        float m_fScale = 1.0f;                    // drawing scale
-        float m_fCurrentArmor = 0.0f;             // shown health
-        float m_fDestArmor = 0.0f;                // target health
-        float m_fDeltaScaleMonsterHit = 1.0f;     // run-down rate of the shown health, per second
+        engine::Vector3 m_vPosition;          // ground position
+        float m_fSplinePos = 0.0f;            // position along the path, normalised to 0..1
+        float m_fScale = 1.0f;                // drawing scale
+        float m_fCurrentArmor = 0.0f;         // shown health
+        float m_fDestArmor = 0.0f;            // target health
+        float m_fDeltaScaleMonsterHit = 1.0f; // run-down rate of the shown health, per second
         EMonsterState m_eMonsterState = MOVING;
         bool m_bVisible = true;
         bool m_bIsKilled = false;
@@ -99,7 +99,7 @@ public:
         float m_fTeslaHitTimer = 0.0f;
         EMonsterState m_eMonsterPrevState = MOVING;
         engine::Vector3 m_vBasicScale;
-        engine::Vector3 m_vTmpVec;                // next ground position, or the raised position in flight
+        engine::Vector3 m_vTmpVec; // next ground position, or the raised position in flight
         engine::Vector3 m_vEndGameJumpStartPos;
         engine::Vector3 m_vDrawPos;
         engine::Vector3 m_vForce{1.0f, 0.0f, 0.0f};
@@ -110,16 +110,16 @@ public:
     };
 
     // ---- constants ----
-    static constexpr float _TIME_LEAVE_STAGE = 0.5f;   // seconds to jump into the hole
+    static constexpr float _TIME_LEAVE_STAGE = 0.5f; // seconds to jump into the hole
     static constexpr float kGravity = 9.81f;
-    static constexpr float kEditorSpeedScale = 100.0f;  // editor speeds are in hundredths of a unit
-    static constexpr float kEnterForceStep = 0.5f;      // share of the entering push per step
+    static constexpr float kEditorSpeedScale = 100.0f; // editor speeds are in hundredths of a unit
+    static constexpr float kEnterForceStep = 0.5f;     // share of the entering push per step
     static constexpr float kTornadoDistance = 1.5f;
     static constexpr float kTornadoArcHeight = 1.5f;
     static constexpr float kTornadoFlyTime = 1.0f;
-    static constexpr float kTornadoSpread = 45.0f;      // degrees either way
-    static constexpr float kTornadoSpinSpeed = 800.0f;  // degrees per second
-    static constexpr int kTornadoSpinChance = 50;       // of 100: spins the negative way
+    static constexpr float kTornadoSpread = 45.0f;     // degrees either way
+    static constexpr float kTornadoSpinSpeed = 800.0f; // degrees per second
+    static constexpr int kTornadoSpinChance = 50;      // of 100: spins the negative way
     static constexpr int kTornadoSpinRange = 100;
     static constexpr int kNumSlowColors = 4;
     static constexpr const char* kNoPathError = "Monster doesn't have m_GOSpline";

@@ -29,7 +29,7 @@ public:
 
     static constexpr float kBossTeslaTime = 0.3f;
     static constexpr float kBossFxOffset = -0.25f;
-    static constexpr int kHitSoundRange = 10;      // of which 5 and up pick the second sound
+    static constexpr int kHitSoundRange = 10; // of which 5 and up pick the second sound
     static constexpr int kSecondHitSoundFrom = 5;
 
     // The boss has started.
@@ -102,7 +102,7 @@ public:
 private:
     void SetMainTexture(const std::shared_ptr<engine::Texture>& texture);
 
-    float m_fTimer = 0.0f;   // until a hit sound may play again
+    float m_fTimer = 0.0f; // until a hit sound may play again
     engine::Handle<engine::GameObject> m_GOAnimDying;
     std::shared_ptr<engine::Material> m_COMaterial;
     engine::Handle<MyProgressBar> m_COHealthBar;

@@ -24,6 +24,7 @@ void MonsterCannon::onMonsterReachEndPath(Monster* monster) {
     const ::Cannon* launcher = m_COCannon.Get();
     engine::GameObject* goLauncher = Cannon.Get();
     if (!launcher || !goLauncher || !launcher->FxShoot) return;
-    if (engine::GameObject* fx = engine::World::Current().Instantiate(launcher->FxShoot->name(), goLauncher->transform()))
+    if (engine::GameObject* fx =
+            engine::World::Current().Instantiate(launcher->FxShoot->name(), goLauncher->transform()))
         fx->transform()->SetLocalPosition(launcher->FxOffsetPos);
 }

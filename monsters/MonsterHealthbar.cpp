@@ -8,14 +8,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
-void MonsterHealthbar::Describe(engine::TypeBuilder& b) {
-    b.Field("_NumFrames", &MonsterHealthbar::_NumFrames);
-}
+void MonsterHealthbar::Describe(engine::TypeBuilder& b) { b.Field("_NumFrames", &MonsterHealthbar::_NumFrames); }
 
 void MonsterHealthbar::Awake() {
     if (_NumFrames < 1) {
-        engine::Log::Error("MonsterHealthbar " + gameObject()->Path() + ": _NumFrames is " + std::to_string(_NumFrames) +
-                               ", using " + std::to_string(kDefaultNumFrames),
+        engine::Log::Error("MonsterHealthbar " + gameObject()->Path() + ": _NumFrames is " +
+                               std::to_string(_NumFrames) + ", using " + std::to_string(kDefaultNumFrames),
                            gameObject());
         _NumFrames = kDefaultNumFrames;
     }

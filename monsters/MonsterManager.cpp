@@ -99,7 +99,8 @@ Monster* MonsterManager::CreateMonster(const std::string& templateName, const en
     engine::GameObject* proto = Prototype(templateName);
     const Monster* source = proto ? proto->GetComponent<Monster>() : nullptr;
     if (!source) {
-        if (proto) engine::Log::Error("MonsterManager: the template \"" + templateName + "\" has no Monster", gameObject());
+        if (proto)
+            engine::Log::Error("MonsterManager: the template \"" + templateName + "\" has no Monster", gameObject());
         return nullptr;
     }
     Monster* monster = m_vMonsterNotActiveList.front();
@@ -122,16 +123,10 @@ void MonsterManager::EraseFirst(std::vector<Monster*>& list, const Monster* mons
 void MonsterManager::AddMonster(Monster* monster) {
     if (!monster) return;
     switch (monster->m_eManagerList) {
-    case Monster::EManagerList::ACTIVE:
-        return;
-    case Monster::EManagerList::POOL:
-        EraseFirst(m_vMonsterNotActiveList, monster);
-        break;
-    case Monster::EManagerList::DYING:
-        EraseFirst(m_vMonsterDyingList, monster);
-        break;
-    case Monster::EManagerList::NONE:
-        break;
+    case Monster::EManagerList::ACTIVE: return;
+    case Monster::EManagerList::POOL: EraseFirst(m_vMonsterNotActiveList, monster); break;
+    case Monster::EManagerList::DYING: EraseFirst(m_vMonsterDyingList, monster); break;
+    case Monster::EManagerList::NONE: break;
     }
     m_vMonsterList.push_back(monster);
     monster->m_eManagerList = Monster::EManagerList::ACTIVE;
@@ -262,7 +257,7 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
     vObjList.clear();
-        for (Monster* m : m_vMonsterList) {
+    for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
         if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
     }
@@ -270,7 +265,7 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 }
 
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
-        for (const Monster* m : m_vMonsterList) {
+    for (const Monster* m : m_vMonsterList) {
         float d = 0.0f;
         if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) return true;
     }
@@ -281,7 +276,7 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
                                                            const Tower* coTower) const {
     Monster* best = nullptr;
     float bestPos = -1.0f;
-        for (Monster* m : m_vMonsterList) {
+    for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
         if (m->SplinePos() > bestPos && MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) {
             best = m;
@@ -328,7 +323,8 @@ void MonsterManager::GetMonstersRayCollision(std::vector<CMonsterDistPair>& vObj
                                              const engine::Vector3& vRayEnd) const {
     vObjList.clear();
     for (Monster* m : m_vMonsterList)
-        if (CircleLineSegmentIntersection(vRayStart, vRayEnd, m->Position(), m->Radius())) vObjList.emplace_back(0.0f, m);
+        if (CircleLineSegmentIntersection(vRayStart, vRayEnd, m->Position(), m->Radius()))
+            vObjList.emplace_back(0.0f, m);
 }
 
 bool MonsterManager::CheckMonstersRayCollision(const std::vector<CMonsterDistPair>& vObjList,
@@ -423,8 +419,9 @@ void MonsterManager::Load() {
     int n = PlayerPrefsWrapper::GetIntSecure(kKeyNumMonsters, 0);
     PlayerPrefsWrapper::DeleteKeySecure(kKeyNumMonsters);
     if (n < 0 || n > kMaxSavedMonsters) {
-        engine::Log::Error(std::string("MonsterManager snapshot: \"") + kKeyNumMonsters + "\" holds " + std::to_string(n) +
-                               ", expected 0.." + std::to_string(kMaxSavedMonsters) + "; no monster restored",
+        engine::Log::Error(std::string("MonsterManager snapshot: \"") + kKeyNumMonsters + "\" holds " +
+                               std::to_string(n) + ", expected 0.." + std::to_string(kMaxSavedMonsters) +
+                               "; no monster restored",
                            gameObject());
         n = 0;
     }

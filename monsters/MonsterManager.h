@@ -195,7 +195,7 @@ private:
     std::vector<Monster*> m_vMonsterList;
     std::vector<Monster*> m_vMonsterNotActiveList;
     std::vector<Monster*> m_vMonsterDyingList;
-    std::vector<Monster*> m_vWalk;   // the walk's copy of a list, reused
+    std::vector<Monster*> m_vWalk; // the walk's copy of a list, reused
     mySortDistClass m_SortDist;
     mySortZClass m_SortZ;
     engine::Handle<engine::GameObject> m_GOPrototypes;

@@ -2,7 +2,9 @@
 
 #include "engine/math/Random.h"
 
-void MonsterOutAngle::Describe(engine::TypeBuilder& b) { b.Field("MonsterOutAngles", &MonsterOutAngle::MonsterOutAngles); }
+void MonsterOutAngle::Describe(engine::TypeBuilder& b) {
+    b.Field("MonsterOutAngles", &MonsterOutAngle::MonsterOutAngles);
+}
 
 engine::Vector2 MonsterOutAngle::ForceAndAnge() const {
     if (MonsterOutAngles.empty())

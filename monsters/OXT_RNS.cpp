@@ -61,10 +61,8 @@ void OXT_RNS::AddNode(const engine::Vector3& pos) {
         prev.distance = (pos - prev.position).magnitude();
         maxDistance += prev.distance;
     }
-    if (nodeCount < static_cast<int>(m_Nodes.size()))
-        m_Nodes[static_cast<size_t>(nodeCount)] = node;
-    else
-        m_Nodes.push_back(node);
+    if (nodeCount < static_cast<int>(m_Nodes.size())) m_Nodes[static_cast<size_t>(nodeCount)] = node;
+    else m_Nodes.push_back(node);
     ++nodeCount;
 }
 

@@ -33,8 +33,10 @@ void RNS::Describe(engine::TypeBuilder& b) {
 void RNS::Awake() {
     Init();
     if (!IsValidPath())
-        engine::Log::Error("RNS " + gameObject()->Path() + ": the path needs two or more control points with no two "
-                           "consecutive ones at the same place (" + std::to_string(nodeCount) + " control points)",
+        engine::Log::Error("RNS " + gameObject()->Path() +
+                               ": the path needs two or more control points with no two "
+                               "consecutive ones at the same place (" +
+                               std::to_string(nodeCount) + " control points)",
                            gameObject());
 }
 
@@ -108,8 +110,8 @@ std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDo
     return Generate(fWidth, fLenght, nDotsAfter, kDefaultLineUV, kDefaultDotUV);
 }
 
-std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDotsAfter,
-                                            const engine::Rect& rLineUV, const engine::Rect& rDotUV) {
+std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDotsAfter, const engine::Rect& rLineUV,
+                                            const engine::Rect& rDotUV) {
     Init();
     if (m_Nodes.size() < 2) return nullptr;
     if (!(fLenght > 0.0f)) {

@@ -31,7 +31,7 @@ public:
     // Colour of the path's debug drawing.
     enum DrawColor { WHITE = 0, BLACK = 1, RED = 2, GREEN = 3, BLUE = 4, CYAN = 5, MAGENTA = 6, YELLOW = 7, GOLD = 8 };
 
-    static constexpr float kDirectionStep = 0.05f;   // half the distance callers take a direction over
+    static constexpr float kDirectionStep = 0.05f; // half the distance callers take a direction over
 
     // ---- designer-set ----
     float m_fTestPosition = 0.0f;
@@ -62,8 +62,7 @@ public:
     engine::Vector3 GetPositionOnCubic(const RNSData& node, float time) const;
     // The same cubic from two end points and two (already scaled) tangents, with `hermite`.
     engine::Vector3 GetPositionOnCubic(const engine::Vector3& startPos, const engine::Vector3& startVel,
-                                       const engine::Vector3& endPos, const engine::Vector3& endVel,
-                                       float time) const;
+                                       const engine::Vector3& endPos, const engine::Vector3& endVel, float time) const;
     // currNode.matrix for the segment from currNode to nextNode.
     void CalcMatrixNode(RNSData& currNode, const RNSData& nextNode) const;
     // Appends a node at `pos`, adding the segment from the previous node to the length.
@@ -77,8 +76,8 @@ public:
     // A flat strip of width fWidth along the path in sections of about fLenght, every
     // nDotsAfter-th section textured from rDotUV, the others from rLineUV; vertices relative to
     // the object's position. None for a path of fewer than two nodes or a length not above 0.
-    std::shared_ptr<engine::Mesh> Generate(float fWidth, float fLenght, int nDotsAfter,
-                                           const engine::Rect& rLineUV, const engine::Rect& rDotUV);
+    std::shared_ptr<engine::Mesh> Generate(float fWidth, float fLenght, int nDotsAfter, const engine::Rect& rLineUV,
+                                           const engine::Rect& rDotUV);
     std::shared_ptr<engine::Mesh> Generate(float fWidth, float fLenght, int nDotsAfter);
 
     // ---- inspection ----

@@ -79,9 +79,8 @@ engine::Vector3 SplineMath::EvalCubic(const engine::Matrix4x4& m, float u) {
             c[2] * u3 + c[6] * u2 + c[10] * u + c[14]};
 }
 
-engine::Vector3 SplineMath::EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1,
-                                        const engine::Vector3& t0, const engine::Vector3& t1, float u,
-                                        const engine::Matrix4x4& hermite) {
+engine::Vector3 SplineMath::EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& t0,
+                                        const engine::Vector3& t1, float u, const engine::Matrix4x4& hermite) {
     engine::Matrix4x4 g;
     g.SetRow(0, engine::Vector4(p0, 0.0f));
     g.SetRow(1, engine::Vector4(p1, 0.0f));

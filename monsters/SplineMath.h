@@ -37,9 +37,8 @@ public:
     // tangents scaled by the segment's length cur.distance.
     static void CalcMatrix(RNSData& cur, const RNSData& next, const engine::Matrix4x4& hermite);
     // The same cubic from explicit end points and (already scaled) tangents, at local parameter u.
-    static engine::Vector3 EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1,
-                                       const engine::Vector3& t0, const engine::Vector3& t1, float u,
-                                       const engine::Matrix4x4& hermite);
+    static engine::Vector3 EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& t0,
+                                       const engine::Vector3& t1, float u, const engine::Matrix4x4& hermite);
     // The first three components of m x (u^3, u^2, u, 1).
     static engine::Vector3 EvalCubic(const engine::Matrix4x4& m, float u);
     // The point at chord fraction `time`: the first node at or below 0 (and for NaN), the last at

@@ -28,9 +28,10 @@
 // ---------------------------------------------------------------------------------------------
 // Records
 
-Wave::WaveData::WaveData(engine::GameObject* goMonsterPath, int nNumMonsters, bool bFoolMoney,
-                         float fMonsterExtraArmor)
-    : _MonstersPath(goMonsterPath), _NumMonsters(nNumMonsters), _FoolMoney(bFoolMoney),
+Wave::WaveData::WaveData(engine::GameObject* goMonsterPath, int nNumMonsters, bool bFoolMoney, float fMonsterExtraArmor)
+    : _MonstersPath(goMonsterPath),
+      _NumMonsters(nNumMonsters),
+      _FoolMoney(bFoolMoney),
       _MonsterExtraArmor(fMonsterExtraArmor) {}
 
 RNS* Wave::WaveData::COPath() const { return m_COPath.Get(); }
@@ -196,18 +197,20 @@ void Wave::Start() {
     RNS* enter = SplineOf(WavePathEnter.Get());
     if (!enter && level) enter = SplineOf(level->defaultWavePathIn.Get());
     if (!enter)
-        engine::Log::Error("Wave - " + name() +
-                               "Nie ma przypisanej sciezki wejscia ani nie ma domyslnej sciezki wejscie w obiekcie Level",
-                           gameObject());
+        engine::Log::Error(
+            "Wave - " + name() +
+                "Nie ma przypisanej sciezki wejscia ani nie ma domyslnej sciezki wejscie w obiekcie Level",
+            gameObject());
     m_PortalEnterSpline = enter;
     m_CODefaultEnterSpline = enter;
 
     RNS* leave = SplineOf(WavePathLeave.Get());
     if (!leave && level) leave = SplineOf(level->defaultWavePathOut.Get());
     if (!leave)
-        engine::Log::Error("Wave - " + name() +
-                               "Nie ma przypisanej sciezki wyjscia ani nie ma domyslnej sciezki wyjscia w obiekcie Level",
-                           gameObject());
+        engine::Log::Error(
+            "Wave - " + name() +
+                "Nie ma przypisanej sciezki wyjscia ani nie ma domyslnej sciezki wyjscia w obiekcie Level",
+            gameObject());
     m_PortalLeaveSpline = leave;
 
     RNS* path = SplineOf(MonstersPath.Get());
@@ -334,7 +337,8 @@ void Wave::Restart() {
     PrivateData& d = m_PrivateData;
     d.m_bWaitToEmitMonsters = false;
     d.m_bMonsterChildKilled = false;
-    for (WaveData& sub : m_vWaves) sub.m_nNumMonstersToSpawn = ScaledCount(sub._NumMonsters, sub.m_fExtraMonstersInWave);
+    for (WaveData& sub : m_vWaves)
+        sub.m_nNumMonstersToSpawn = ScaledCount(sub._NumMonsters, sub.m_fExtraMonstersInWave);
     d.m_nCurrtentAddWave = 0;
     d.m_nTotalMonstersSpawned = 0;
     if (PowerUp)
@@ -477,10 +481,8 @@ void Wave::EndSubWave() {
 void Wave::MoveToNextEmitPoint() {
     PrivateData& d = m_PrivateData;
     d.m_nCurrEnterpath += 1;
-    if (d.m_nCurrtentAddWave + 1 < static_cast<int>(m_vWaves.size()))
-        d.m_nCurrtentAddWave += 1;
-    else
-        engine::Log::Warning("nie ma dodatkowych sciezek i liczba emitowanych potworkow", gameObject());
+    if (d.m_nCurrtentAddWave + 1 < static_cast<int>(m_vWaves.size())) d.m_nCurrtentAddWave += 1;
+    else engine::Log::Warning("nie ma dodatkowych sciezek i liczba emitowanych potworkow", gameObject());
     m_PortalEnterSpline = SplineOf(AddWaveEnterPath[static_cast<size_t>(d.m_nCurrEnterpath)].Get());
     if (BigDaddyAnimation* anim = m_COBigDaddyAnim.Get()) anim->onEntering();
     d.m_fTimer = TimeToReachPortal;
@@ -551,9 +553,8 @@ Monster* Wave::MakeMonster(bool bIsBoss) {
     Monster* monster = nullptr;
     float armorScale = 1.0f;
     if (bIsBoss) {
-        engine::GameObject* go = engine::World::Current().Instantiate(MonstersBoss->name(), pos,
-                                                                      engine::Quaternion::Identity(),
-                                                                      manager->transform());
+        engine::GameObject* go = engine::World::Current().Instantiate(
+            MonstersBoss->name(), pos, engine::Quaternion::Identity(), manager->transform());
         monster = go ? go->GetComponent<Monster>() : nullptr;
         if (!monster) {
             engine::Log::Error("Wave " + name() + ": the boss template \"" + MonstersBoss->name() +
@@ -681,10 +682,8 @@ void Wave::Load() {
         PlaceDaddy(m_PortalEnterSpline.Get(), pos);
         if (anim) {
             anim->EnableAnimation(true);
-            if (d.m_ePortalState == WAVE_ENTERING)
-                anim->onEntering();
-            else
-                anim->onEmitting();
+            if (d.m_ePortalState == WAVE_ENTERING) anim->onEntering();
+            else anim->onEmitting();
         }
         break;
     case WAVE_LEAVING:
@@ -693,10 +692,8 @@ void Wave::Load() {
         PlaceDaddy(m_PortalLeaveSpline.Get(), pos);
         if (anim) {
             anim->EnableAnimation(true);
-            if (d.m_ePortalState == WAVE_LEAVING)
-                anim->onLeaving();
-            else
-                anim->onHeappy();
+            if (d.m_ePortalState == WAVE_LEAVING) anim->onLeaving();
+            else anim->onHeappy();
         }
         break;
     case WAVE_LEFT:
@@ -727,8 +724,8 @@ Monster* Wave::CreateMonsterAndLoadData(const Monster::PrivateData& data, const 
         CountOut();
         return nullptr;
     }
-    engine::GameObject* go = engine::World::Current().Instantiate(
-        tmpl->name(), m_PrivateData.m_vStartPosSpline, engine::Quaternion::Identity(), manager->transform());
+    engine::GameObject* go = engine::World::Current().Instantiate(tmpl->name(), m_PrivateData.m_vStartPosSpline,
+                                                                  engine::Quaternion::Identity(), manager->transform());
     Monster* monster = go ? go->GetComponent<Monster>() : nullptr;
     if (!monster) {
         engine::Log::Error("Wave " + name() + ": the template \"" + tmpl->name() + "\" gives no Monster", gameObject());
@@ -737,7 +734,8 @@ Monster* Wave::CreateMonsterAndLoadData(const Monster::PrivateData& data, const 
     }
     monster->SetParentWave(this);
     const Level* level = Level::instance.Get();
-    monster->SetExtraArmor((data.m_bIsBoss ? BossArmorScaleParam : 1.0f) * (level ? level->GetMonstersExtraArmor() : 1.0f));
+    monster->SetExtraArmor((data.m_bIsBoss ? BossArmorScaleParam : 1.0f) *
+                           (level ? level->GetMonstersExtraArmor() : 1.0f));
     if (data.m_bIsBoss) ArmBoss(monster);
     monster->Load(key, data);
     m_PrivateData.m_nTotalMonstersSpawned += 1;

@@ -101,8 +101,8 @@ void WaveManager::RestartStage() {
     const int numWaves = static_cast<int>(m_vWaves.size());
     m_nCurrWaveIndex = std::clamp(_StartFromWave, 0, numWaves);
     if (m_nCurrWaveIndex != _StartFromWave)
-        engine::Log::Error("WaveManager: _StartFromWave " + std::to_string(_StartFromWave) + " is not a wave of the stage; wave " +
-                               std::to_string(m_nCurrWaveIndex) + " is used",
+        engine::Log::Error("WaveManager: _StartFromWave " + std::to_string(_StartFromWave) +
+                               " is not a wave of the stage; wave " + std::to_string(m_nCurrWaveIndex) + " is used",
                            gameObject());
     GameStatus* status = GameStatus::instance.Get();
     const int skipped = m_nCurrWaveIndex;
@@ -163,10 +163,8 @@ void WaveManager::EvGamePaused(bool bPaused) {
     for (const engine::Handle<Wave>& h : m_vWaves) {
         Wave* wave = h.Get();
         if (!wave) continue;
-        if (bPaused)
-            wave->EvPauseEnabled();
-        else
-            wave->EvPauseDisabled();
+        if (bPaused) wave->EvPauseEnabled();
+        else wave->EvPauseDisabled();
     }
 }
 

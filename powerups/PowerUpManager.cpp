@@ -215,7 +215,9 @@ void PowerUpManager::InitPowerUpEarthquake(const PowerUpEarthquake& powerUp) {
     m_COPowerUpEarthquake = powerUp._PowerUpData;
 }
 
-void PowerUpManager::InitPowerUpMoneyRain(const PowerUpMoneyRain& powerUp) { m_COPowerUpMoneyRain = powerUp._PowerUpData; }
+void PowerUpManager::InitPowerUpMoneyRain(const PowerUpMoneyRain& powerUp) {
+    m_COPowerUpMoneyRain = powerUp._PowerUpData;
+}
 
 void PowerUpManager::InitPowerUpMeteorShower(const PowerUpMeteorShower& powerUp) {
     const auto& d = powerUp._PowerUpData;
@@ -226,7 +228,9 @@ void PowerUpManager::InitPowerUpMeteorShower(const PowerUpMeteorShower& powerUp)
     m_COPowerUpMeteorShower._Meteor = d._Meteor;
 }
 
-void PowerUpManager::InitPowerUpSlowCloud(const PowerUpSlowCloud& powerUp) { m_COPowerUpSlowData = powerUp._PowerUpData; }
+void PowerUpManager::InitPowerUpSlowCloud(const PowerUpSlowCloud& powerUp) {
+    m_COPowerUpSlowData = powerUp._PowerUpData;
+}
 
 void PowerUpManager::InitPowerUpStormCloud(const PowerUpStormCloud& powerUp) {
     m_COPowerUpStormData = powerUp._PowerUpData;
@@ -491,7 +495,8 @@ void PowerUpManager::DropMeteor() {
     const float u = engine::Random::Range(0.0f, r);
     const float v = engine::Random::Range(0.0f, r);
     const engine::Vector3 at = d._ShootPos + engine::Vector3(2.0f * u - r, 0.0f, 2.0f * v - r);
-    engine::GameObject* go = engine::World::Current().Instantiate(d._Meteor->name(), at, engine::Quaternion::Identity());
+    engine::GameObject* go =
+        engine::World::Current().Instantiate(d._Meteor->name(), at, engine::Quaternion::Identity());
     if (!go) return;
     if (PowerUpMeteor* meteor = go->GetComponent<PowerUpMeteor>())
         meteor->SetStartEnd(RightTop(Level::instance.Get()), kMeteorAngle);
@@ -537,10 +542,12 @@ void PowerUpManager::SavePowerUps() const {
     HelperClass::SaveFloatToPrefs(s._ActiveTime, "SaveGSMeteorSAC");
     HelperClass::SaveFloatToPrefs(s._NumMeteors, "SaveGSMeteorSNumM");
     if (s._Meteor) HelperClass::SaveStrToPrefs(s._Meteor->name(), "SaveGSMeteorSName");
-    if (m_COPowerUpSlowData._SlowCloud) HelperClass::SaveStrToPrefs(m_COPowerUpSlowData._SlowCloud->name(), "SaveGSSlowCloudName");
+    if (m_COPowerUpSlowData._SlowCloud)
+        HelperClass::SaveStrToPrefs(m_COPowerUpSlowData._SlowCloud->name(), "SaveGSSlowCloudName");
     if (m_COPowerUpStormData._StormCloud)
         HelperClass::SaveStrToPrefs(m_COPowerUpStormData._StormCloud->name(), "SaveGSStormCloudName");
-    if (m_COPowerUpTornado._Tornado) HelperClass::SaveStrToPrefs(m_COPowerUpTornado._Tornado->name(), "SaveGSTornadoName");
+    if (m_COPowerUpTornado._Tornado)
+        HelperClass::SaveStrToPrefs(m_COPowerUpTornado._Tornado->name(), "SaveGSTornadoName");
     const auto& c = m_COPowerUpMonsterCrasher;
     if (c._MonsterCrasher) {
         HelperClass::SaveStrToPrefs(c._MonsterCrasher->name(), "SaveGSMonsterCrasherName");

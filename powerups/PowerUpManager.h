@@ -64,8 +64,8 @@ public:
 
     // ---- designer-set ----
     // Kept for the scene; the effects take their templates from the fired item's record.
-    std::shared_ptr<engine::Template> _TutorialStormCloud, _TutorialTornado, _Tornado, _StormCloud, _Meteor,
-        _Renifer, _Buka, _Slow, _CoinShower;
+    std::shared_ptr<engine::Template> _TutorialStormCloud, _TutorialTornado, _Tornado, _StormCloud, _Meteor, _Renifer,
+        _Buka, _Slow, _CoinShower;
     // The earthquake's particle effect, made once under the manager; it emits while an earthquake
     // item runs.
     std::shared_ptr<engine::Template> _FxEarthQuake;

@@ -136,5 +136,6 @@ engine::Vector3 PowerUpMeteor::ShadowPos() const {
 
 void PowerUpMeteor::DrawLogic() {
     if (m_eMeteorState != FALLING) return;
-    if (SpriteManager* sprites = SpriteManager::instance.Get()) sprites->DrawSpriteT(ShadowPos(), 1.0f, _ShadowSpriteId);
+    if (SpriteManager* sprites = SpriteManager::instance.Get())
+        sprites->DrawSpriteT(ShadowPos(), 1.0f, _ShadowSpriteId);
 }

@@ -4,7 +4,8 @@
 #include "monsters/Monster.h"
 #include "monsters/RNS.h"
 
-void PowerUpMonsterCrasher::PowerUpDataMonsterCrasher::DescribeRecord(engine::RecordBuilder<PowerUpDataMonsterCrasher>& b) {
+void PowerUpMonsterCrasher::PowerUpDataMonsterCrasher::DescribeRecord(
+    engine::RecordBuilder<PowerUpDataMonsterCrasher>& b) {
     b.Field("_MonsterCrasher", &PowerUpDataMonsterCrasher::_MonsterCrasher);
     b.Field("_MonsterSpline", &PowerUpDataMonsterCrasher::_MonsterSpline);
 }

@@ -175,9 +175,7 @@ void PowerUpStage::LogicUpdate() {
     }
 }
 
-float PowerUpStage::FlightPhase() const {
-    return FlyTime > 0.0f ? 1.0f - m_fFlyTimer / FlyTime : 1.0f;
-}
+float PowerUpStage::FlightPhase() const { return FlyTime > 0.0f ? 1.0f - m_fFlyTimer / FlyTime : 1.0f; }
 
 void PowerUpStage::UpdateFlight(float dt) {
     if (m_fFlyTimer <= 0.0f) return;

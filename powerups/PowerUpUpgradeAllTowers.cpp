@@ -2,9 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 
-void PowerUpUpgradeAllTowers::Describe(engine::TypeBuilder& b) {
-    PowerUpStage::Describe(b);
-}
+void PowerUpUpgradeAllTowers::Describe(engine::TypeBuilder& b) { PowerUpStage::Describe(b); }
 
 void PowerUpUpgradeAllTowers::Start() {
     PowerUpStage::Start();

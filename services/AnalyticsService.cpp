@@ -8,7 +8,7 @@ std::vector<AnalyticsService::Event> AnalyticsService::s_events;
 bool AnalyticsService::StartSession(const std::string& apiKey, bool) {
     if (apiKey.empty()) {
         engine::Log::Warning(std::string("AnalyticsService: the setting \"") + kApiKeySetting +
-                           "\" is not set; no analytics session");
+                             "\" is not set; no analytics session");
         return false;
     }
     s_started = true;

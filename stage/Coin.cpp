@@ -144,7 +144,8 @@ engine::Vector3 Coin::ChooseThrow(const engine::Vector3& d, float fBoundZ, float
     if (fBoundZ < fStartZ) side = engine::Random::Range(0.0f, 1.0f) >= 0.5f ? a : b;
     else side = d.x <= 0.0f ? b : a;
     engine::Vector3 throwVec = side.normalized() * engine::Random::Range(fMinDist, fMaxDist);
-    throwVec = engine::Quaternion::Euler(0.0f, engine::Random::Range(-kMaxThrowTurnDeg, kMaxThrowTurnDeg), 0.0f) * throwVec;
+    throwVec =
+        engine::Quaternion::Euler(0.0f, engine::Random::Range(-kMaxThrowTurnDeg, kMaxThrowTurnDeg), 0.0f) * throwVec;
     throwVec.y = 0.0f;
     return throwVec;
 }
@@ -156,7 +157,8 @@ engine::Vector3 Coin::HopDirection() {
 
 void Coin::SetSplineDir(const engine::Vector3& vSplineDir) {
     PrivateData& d = m_PrivateData;
-    d.m_vFIDeltaPos = ChooseThrow(vSplineDir, d.m_vBottomRightlevelBound.z, d.m_vPosition.z, MinThrowDist, MaxThrowDist);
+    d.m_vFIDeltaPos =
+        ChooseThrow(vSplineDir, d.m_vBottomRightlevelBound.z, d.m_vPosition.z, MinThrowDist, MaxThrowDist);
 }
 
 void Coin::SetFallingOutScreen(const engine::Vector3& vLevelBoundMax) {
@@ -281,8 +283,9 @@ void Coin::UpdateFly(float dt) {
         d.m_fFlyTimer -= dt;
         if (d.m_fFlyTimer > 0.0f) {
             const float t = FlyTime > 0.0f ? 1.0f - d.m_fFlyTimer / FlyTime : 1.0f;
-            d.m_vPosition = d.m_vFIStartPos + d.m_vFIDeltaPos * t +
-                            engine::Vector3(0.0f, 0.0f, 1.0f) * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * t));
+            d.m_vPosition =
+                d.m_vFIStartPos + d.m_vFIDeltaPos * t +
+                engine::Vector3(0.0f, 0.0f, 1.0f) * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * t));
             if (d.m_vPosition.z < d.m_vBottomRightlevelBound.z) {
                 d.m_fFlyTimer = 0.0f;
                 d.m_vPosition.z = d.m_vBottomRightlevelBound.z;
@@ -395,10 +398,8 @@ void Coin::DrawShadow() const {
     engine::Vector3 pos = d.m_vPosition + d.m_vVecUpShadow;
     if (d.m_fFlyTimer > 0.0f && FlyTime > 0.0f) {
         const float left = d.m_fFlyTimer / FlyTime;
-        if (d.m_eCoinState == STATE_FALL_DOWN)
-            pos += d.m_vVecShadow * (d.m_vFIDeltaPos.magnitude() * left);
-        else
-            pos += d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - left)));
+        if (d.m_eCoinState == STATE_FALL_DOWN) pos += d.m_vVecShadow * (d.m_vFIDeltaPos.magnitude() * left);
+        else pos += d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - left)));
     }
     sprites->DrawSpriteTS(pos, m_fShadowScale * m_fCoinScale, 1.0f, _ShadowSpriteId);
 }

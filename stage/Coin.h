@@ -118,8 +118,8 @@ public:
     // The displacement of a throw sideways of `vSplineDir`: to a random side when the bottom
     // bound's depth is below the start depth, otherwise to the perpendicular whose z is not
     // negative; a random length in [fMinDist, fMaxDist], turned by up to 45 degrees either way.
-    static engine::Vector3 ChooseThrow(const engine::Vector3& vSplineDir, float fBoundZ, float fStartZ,
-                                       float fMinDist, float fMaxDist);
+    static engine::Vector3 ChooseThrow(const engine::Vector3& vSplineDir, float fBoundZ, float fStartZ, float fMinDist,
+                                       float fMaxDist);
     // The unit direction of a hop: down-right or down-left at random.
     static engine::Vector3 HopDirection();
 

@@ -71,7 +71,8 @@ float CoinsManager::CreateCoins(const engine::Vector3& vPos, const engine::Vecto
 
 engine::GameObject* CoinsManager::CreateCoin(const engine::Vector3& vPosition) {
     if (!_LevelCoin) {
-        if (!m_bReportedNoCoin) engine::Log::Error("CoinsManager: no coin template (_LevelCoin); no coins are made", gameObject());
+        if (!m_bReportedNoCoin)
+            engine::Log::Error("CoinsManager: no coin template (_LevelCoin); no coins are made", gameObject());
         m_bReportedNoCoin = true;
         return nullptr;
     }
@@ -96,7 +97,8 @@ void CoinsManager::AddCoin(engine::GameObject* goCoin) {
 
 void CoinsManager::AddPowerUp(engine::GameObject* goPowerUp) {
     if (!goPowerUp) return;
-    if (engine::GameObject* parent = _PowerUpsParent.Get()) goPowerUp->transform()->SetParent(parent->transform(), true);
+    if (engine::GameObject* parent = _PowerUpsParent.Get())
+        goPowerUp->transform()->SetParent(parent->transform(), true);
 }
 
 void CoinsManager::DeactivateAllCoins() {

@@ -110,9 +110,7 @@ void GameStatus::ClearEvents() {
     EventGameEnded.Clear();
 }
 
-void GameStatus::Describe(engine::TypeBuilder& b) {
-    b.Field("PercentTowerSell", &GameStatus::PercentTowerSell);
-}
+void GameStatus::Describe(engine::TypeBuilder& b) { b.Field("PercentTowerSell", &GameStatus::PercentTowerSell); }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
@@ -129,7 +127,9 @@ void GameStatus::Awake() {
 }
 
 void GameStatus::Start() {
-    if (!Level::instance) engine::Log::Error("GameStatus: no stage root (Level); the stage's default lives and money are used", gameObject());
+    if (!Level::instance)
+        engine::Log::Error("GameStatus: no stage root (Level); the stage's default lives and money are used",
+                           gameObject());
     SetLives(InitLife());
     m_PrivateData.m_fCurrentMoney += static_cast<float>(InitMoney());
     m_PrivateData.m_fDestMoney = m_PrivateData.m_fCurrentMoney;
@@ -256,8 +256,7 @@ void GameStatus::LogicUpdate() {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -567,9 +566,9 @@ bool GameStatus::Load() {
     const int initLife = std::max(InitLife(), 0);
     if (r.m_nCurrentLife < 0 || r.m_nCurrentLife > initLife) {
         const int bounded = std::clamp(r.m_nCurrentLife, 0, initLife);
-        engine::Log::Error(std::string("GameStatus snapshot: \"") + kGameStatusDataKey + "\" holds m_nCurrentLife = " +
-                               std::to_string(r.m_nCurrentLife) + ", outside 0.." + std::to_string(initLife) + "; " +
-                               std::to_string(bounded) + " is used",
+        engine::Log::Error(std::string("GameStatus snapshot: \"") + kGameStatusDataKey +
+                               "\" holds m_nCurrentLife = " + std::to_string(r.m_nCurrentLife) + ", outside 0.." +
+                               std::to_string(initLife) + "; " + std::to_string(bounded) + " is used",
                            ctx);
         r.m_nCurrentLife = bounded;
     }

@@ -226,16 +226,16 @@ protected:
     // What one form of EndGame does; the rows where the stage forms differ.
     struct EndGameRules {
         bool godModeRestoresLives = true;
-        bool canBeLost = true;              // false: always recorded as won
-        bool recordGems = true;             // GemHiscore = lives; otherwise "JustUnlockedGems" = 0
+        bool canBeLost = true;  // false: always recorded as won
+        bool recordGems = true; // GemHiscore = lives; otherwise "JustUnlockedGems" = 0
         bool finishedStageAchievement = true;
         bool hasScore = true;
         bool easyModeZeroesScore = true;
-        bool fullLivesForScore = false;     // lives set to the initial lives after the coin part
-        bool scoreGems = true;              // false: the gem part is 0
+        bool fullLivesForScore = false; // lives set to the initial lives after the coin part
+        bool scoreGems = true;          // false: the gem part is 0
         bool lifetimeTotals = true;
-        bool bonusResults = false;          // DialogEndGame::IsBonusStage
-        bool tutorialResults = false;       // DialogEndGame::IsTutorial
+        bool bonusResults = false;    // DialogEndGame::IsBonusStage
+        bool tutorialResults = false; // DialogEndGame::IsTutorial
     };
     void RunEndGame(const EndGameRules& rules);
 

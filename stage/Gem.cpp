@@ -209,8 +209,8 @@ void Gem::EvMonsterEat(Monster* monster) {
 void Gem::EvBossKilled() {
     if (const Monster* carrier = m_COParentMonster.Get()) SetPos(carrier->Position());
     m_vFlyStartPos = Pos();
-    const engine::Vector3 out =
-        engine::Quaternion::Euler(0.0f, engine::Random::Range(0.0f, kFullTurnDeg), 0.0f) * engine::Vector3(1.0f, 0.0f, 0.0f);
+    const engine::Vector3 out = engine::Quaternion::Euler(0.0f, engine::Random::Range(0.0f, kFullTurnDeg), 0.0f) *
+                                engine::Vector3(1.0f, 0.0f, 0.0f);
     m_vFlyDestPos = m_vFlyStartPos + out;
     m_eGemState = FLY_SCALE_IN_TO_POSITION;
     m_fTimer = m_fTimeScaleIn;
@@ -232,8 +232,8 @@ void Gem::EvMouseLBClick() {
         const engine::Vector3 pos = Pos();
         Monster* nearest = AsMonster(manager->GetClosestMonsterWithoutGem(pos));
         const float reach = pool ? pool->BSRadius : 0.0f;
-        if (nearest && engine::Vector3::Distance(nearest->Position(), pos) <
-                           engine::Vector3::Distance(pos, m_vPoolPos) - reach) {
+        if (nearest &&
+            engine::Vector3::Distance(nearest->Position(), pos) < engine::Vector3::Distance(pos, m_vPoolPos) - reach) {
             PlayGemSound(SoundManager::GEM_TAKE_MONSTER);
             // A monster that refuses it leaves the gem to fly home, so it is never left untappable.
             if (nearest->TakeGem(gameObject(), pool)) return;

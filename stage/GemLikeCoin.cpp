@@ -105,7 +105,8 @@ void GemLikeCoin::Activate(Monster* boss) {
 
 void GemLikeCoin::SetSplineDir(const engine::Vector3& vSplineDir) {
     PrivateData& d = m_PrivateData;
-    d.m_vFIDestPos = Coin::ChooseThrow(vSplineDir, d.m_vBottomRightlevelBound.z, d.m_vPosition.z, MinThrowDist, MaxThrowDist);
+    d.m_vFIDestPos =
+        Coin::ChooseThrow(vSplineDir, d.m_vBottomRightlevelBound.z, d.m_vPosition.z, MinThrowDist, MaxThrowDist);
 }
 
 void GemLikeCoin::LogicUpdate() {
@@ -165,7 +166,8 @@ void GemLikeCoin::DrawShadow() const {
     const PrivateData& d = m_PrivateData;
     engine::Vector3 pos = d.m_vPosition + d.m_vVecUpShadow;
     if (d.m_fFlyTimer > 0.0f && FlyTime > 0.0f)
-        pos += d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - d.m_fFlyTimer / FlyTime)));
+        pos +=
+            d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - d.m_fFlyTimer / FlyTime)));
     sprites->DrawSpriteTS(pos, d.m_fCoinScale, 1.0f, _ShadowSpriteId);
 }
 
@@ -174,8 +176,9 @@ void GemLikeCoin::Save(const std::string& strCoinName) const { GubboPrefs::SaveO
 void GemLikeCoin::LoadCoin(const std::string& strCoinName) {
     std::optional<PrivateData> record = GubboPrefs::LoadObject<PrivateData>(strCoinName);
     if (!record) {
-        engine::Log::Error("GemLikeCoin: no readable throw record under \"" + strCoinName + "\"; the throw keeps its state",
-                           gameObject());
+        engine::Log::Error(
+            "GemLikeCoin: no readable throw record under \"" + strCoinName + "\"; the throw keeps its state",
+            gameObject());
         return;
     }
     m_PrivateData = *record;

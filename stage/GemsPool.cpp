@@ -78,7 +78,8 @@ void GemsPool::Awake() {
 
 void GemsPool::MakeSlots() {
     if (GemsNum < 0) {
-        engine::Log::Error("GemsPool: GemsNum is " + std::to_string(GemsNum) + "; the ring holds no gems", gameObject());
+        engine::Log::Error("GemsPool: GemsNum is " + std::to_string(GemsNum) + "; the ring holds no gems",
+                           gameObject());
         GemsNum = 0;
     }
     m_nCurrGemsNum = GemsNum;
@@ -107,7 +108,8 @@ void GemsPool::Start() {
     for (const PoolSlot& slot : m_tPoolSlots)
         if (slot.GOGem()) ++m_nCurrGemsNum;
     if (!m_tPoolSlots.empty())
-        if (const engine::GameObject* first = m_tPoolSlots.front().GOGem()) m_vBasicScale = first->transform()->localScale();
+        if (const engine::GameObject* first = m_tPoolSlots.front().GOGem())
+            m_vBasicScale = first->transform()->localScale();
 
     const GameStatus* status = GameStatus::instance.Get();
     m_nCurrentMoney = status ? engine::Mathf::TruncToInt(status->CurrentMoney()) : 0;
@@ -146,7 +148,8 @@ engine::GameObject* GemsPool::MakeGem(int slot) {
         return nullptr;
     }
     engine::GameObject* holder = m_GOSlaveGems.Get();
-    engine::GameObject* go = engine::World::Current().Instantiate(PoolGem->name(), holder ? holder->transform() : nullptr);
+    engine::GameObject* go =
+        engine::World::Current().Instantiate(PoolGem->name(), holder ? holder->transform() : nullptr);
     if (!go) return nullptr;
     const engine::Vector3 pos = m_tPoolSlots[static_cast<size_t>(slot)].m_vPosition;
     go->transform()->SetPosition(pos);
@@ -178,7 +181,8 @@ int GemsPool::GetFreeSlot() const {
 void GemsPool::PlayTakenSound() {
     const int index = GemsNum - m_nCurrGemsNum;
     engine::AudioSource* source = nullptr;
-    if (index >= 0 && index < static_cast<int>(_SfxGemsTaken.size())) source = _SfxGemsTaken[static_cast<size_t>(index)].Get();
+    if (index >= 0 && index < static_cast<int>(_SfxGemsTaken.size()))
+        source = _SfxGemsTaken[static_cast<size_t>(index)].Get();
     if (source) {
         source->Play();
         return;
@@ -233,7 +237,7 @@ void GemsPool::AddGem(engine::GameObject* go_gem) {
     }
     int slot = gem->PoolIndex();
     const bool ownSlotValid = slot >= 0 && slot < static_cast<int>(m_tPoolSlots.size());
-    if (ownSlotValid && m_tPoolSlots[static_cast<size_t>(slot)].GOGem() == go_gem) return;   // already in
+    if (ownSlotValid && m_tPoolSlots[static_cast<size_t>(slot)].GOGem() == go_gem) return; // already in
 
     ++m_nCurrGemsNum;
     gem->SetGemState(Gem::IN_THE_POOL);
@@ -318,14 +322,16 @@ void GemsPool::UpdateFlow(float dt) {
             if (money != m_nCurrentMoney) SetMoneyText(money);
         }
         m_pTextFlowData.m_fOffset = AdvancePhase(m_pTextFlowData.m_fOffset, m_fFlowSpeed * dt);
-        text->transform()->SetPosition(engine::Vector3(
-            m_vTextPos.x, m_vTextPos.y, m_pTextFlowData.m_fBasicZ + TextFlowAmplitude * std::sin(m_pTextFlowData.m_fOffset)));
+        text->transform()->SetPosition(
+            engine::Vector3(m_vTextPos.x, m_vTextPos.y,
+                            m_pTextFlowData.m_fBasicZ + TextFlowAmplitude * std::sin(m_pTextFlowData.m_fOffset)));
     }
     for (PoolSlot& slot : m_tPoolSlots) {
         slot.m_Flow.m_fOffset = AdvancePhase(slot.m_Flow.m_fOffset, m_fFlowSpeed * dt);
         if (Gem* gem = slot.COGem())
-            gem->SetPoolPos(engine::Vector3(slot.m_vPosition.x, slot.m_vPosition.y,
-                                            slot.m_Flow.m_fBasicZ + MaxAmplitudeFlow * std::sin(slot.m_Flow.m_fOffset)));
+            gem->SetPoolPos(
+                engine::Vector3(slot.m_vPosition.x, slot.m_vPosition.y,
+                                slot.m_Flow.m_fBasicZ + MaxAmplitudeFlow * std::sin(slot.m_Flow.m_fOffset)));
     }
 }
 

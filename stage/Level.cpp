@@ -98,9 +98,9 @@ void Level::Awake() {
     try {
         m_nStageNr = StagesNames::GetStageNr(m_strStageName);
     } catch (const std::out_of_range&) {
-        engine::Log::Error("Level: the stage \"" + m_strStageName +
-                               "\" is not in the stage table; it runs without a stage number",
-                           gameObject());
+        engine::Log::Error(
+            "Level: the stage \"" + m_strStageName + "\" is not in the stage table; it runs without a stage number",
+            gameObject());
     }
 
     m_CODrag = GetComponent<Drag>();
@@ -272,8 +272,10 @@ bool Level::GetCoinMask(const engine::Vector3& vPosition) const {
     const int h = MaskForCoins->height();
     if (w <= 0 || h <= 0) return true;
     // Coordinates at 1 (the far edges) read the last column and row.
-    const int x = std::clamp(static_cast<int>(engine::Mathf::Clamp01(hit.textureCoord.x) * static_cast<float>(w)), 0, w - 1);
-    const int y = std::clamp(static_cast<int>(engine::Mathf::Clamp01(hit.textureCoord.y) * static_cast<float>(h)), 0, h - 1);
+    const int x =
+        std::clamp(static_cast<int>(engine::Mathf::Clamp01(hit.textureCoord.x) * static_cast<float>(w)), 0, w - 1);
+    const int y =
+        std::clamp(static_cast<int>(engine::Mathf::Clamp01(hit.textureCoord.y) * static_cast<float>(h)), 0, h - 1);
     return MaskForCoins->GetPixel32(x, y).a != 0;
 }
 
@@ -324,7 +326,8 @@ void Level::UpdateStageStatus() {
     if (noLifeLost && !m_bIsBonusStage) {
         PlayerPrefsWrapper::SetIntSecure(StageKey("State"), PlanetStageIcon::STAGE_STATE_PERFECT);
         PlayerPrefsWrapper::SetIntSecure(StageKey("StageJustFinished"), 1);
-        PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels", PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
+        PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels",
+                                         PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
         return;
     }
     if (status != PlanetStageIcon::STAGE_STATE_COMPLETED) {

@@ -6,13 +6,9 @@
 #include "monsters/MonsterManager.h"
 #include "stage/Level.h"
 
-void LogicManager::Describe(engine::TypeBuilder& b) {
-    b.ExecutionOrder(kExecutionOrder);
-}
+void LogicManager::Describe(engine::TypeBuilder& b) { b.ExecutionOrder(kExecutionOrder); }
 
-void LogicManager::SetSpeedUp(int nSpeedUp) {
-    m_nDestSpeedUp = std::max(kMinSpeedUp, nSpeedUp);
-}
+void LogicManager::SetSpeedUp(int nSpeedUp) { m_nDestSpeedUp = std::max(kMinSpeedUp, nSpeedUp); }
 
 void LogicManager::ResetClock() {
     m_fDeltaTime = kInitialDeltaTime;
@@ -24,9 +20,7 @@ void LogicManager::ResetClock() {
     EventLogicDraw.Clear();
 }
 
-void LogicManager::Awake() {
-    m_fDeltaTime = engine::Time::deltaTime();
-}
+void LogicManager::Awake() { m_fDeltaTime = engine::Time::deltaTime(); }
 
 void LogicManager::Update() {
     const float frameTime = engine::Time::deltaTime();

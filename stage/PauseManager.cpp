@@ -56,9 +56,8 @@ void PauseManager::EnableAnimations(bool bEnable) {
 }
 
 void PauseManager::EnableScripts(bool bEnable) {
-    Toggle(m_vPausedScripts, bEnable, [](const engine::Component& c) {
-        return IsBehaviour(c) && c.gameObject()->layer() != kKeepLayer;
-    });
+    Toggle(m_vPausedScripts, bEnable,
+           [](const engine::Component& c) { return IsBehaviour(c) && c.gameObject()->layer() != kKeepLayer; });
 }
 
 void PauseManager::EnableTrailes(bool bEnable) {

@@ -9,7 +9,8 @@ void StageHeight::CalcPosY(engine::Vector3& vPos) {
         return;
     }
     constexpr float kHalfHeight = HelperClass::kDefaultStageHeight * 0.5f;
-    vPos.y = HelperClass::kDefaultMinY + HelperClass::kDefaultMaxY * ((kHalfHeight - vPos.z) / HelperClass::kDefaultStageHeight);
+    vPos.y = HelperClass::kDefaultMinY +
+             HelperClass::kDefaultMaxY * ((kHalfHeight - vPos.z) / HelperClass::kDefaultStageHeight);
 }
 
 engine::Vector3 StageHeight::WithPosY(engine::Vector3 vPos) {
@@ -17,9 +18,7 @@ engine::Vector3 StageHeight::WithPosY(engine::Vector3 vPos) {
     return vPos;
 }
 
-void StageHeight::CalcPosY(engine::Transform& lTransform) {
-    lTransform.SetPosition(WithPosY(lTransform.position()));
-}
+void StageHeight::CalcPosY(engine::Transform& lTransform) { lTransform.SetPosition(WithPosY(lTransform.position())); }
 
 float StageHeight::MinY() {
     const HelperClass* helper = HelperClass::instance.Get();

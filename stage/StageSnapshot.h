@@ -21,7 +21,7 @@ public:
     // tower manager have all started; the others run in this order on restore.
     struct Steps {
         std::function<bool()> ready;
-        std::function<void()> disableFlyIn;     // the camera takes its end position, no fly-in
+        std::function<void()> disableFlyIn; // the camera takes its end position, no fly-in
         std::function<void()> loadGameStatus;
         std::function<void()> loadCoins;
         std::function<void()> loadWaves;

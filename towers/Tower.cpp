@@ -160,7 +160,8 @@ void Tower::MakeLevelObjects() {
     m_COCurrentWeapon.Reset();
 
     const engine::Vector3 pos = m_COTransform->position();
-    if (engine::GameObject* body = world.Instantiate(Tower_Vectors[static_cast<size_t>(level)]->name(), m_COTransform)) {
+    if (engine::GameObject* body =
+            world.Instantiate(Tower_Vectors[static_cast<size_t>(level)]->name(), m_COTransform)) {
         body->transform()->SetPosition(pos);
         m_GOTower = body;
         m_COTowerAnim = body->GetComponentInChildren<TowerAnimation>(true);
@@ -292,7 +293,8 @@ void Tower::InitAnimUnderConstraction(bool bCreate) {
     }
     // The body is hidden while the site stands.
     if (engine::GameObject* body = m_GOTower.Get())
-        for (engine::MeshRenderer* r : body->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(!bCreate);
+        for (engine::MeshRenderer* r : body->GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->SetEnabled(!bCreate);
     if (!bCreate) {
         if (engine::GameObject* site = m_GOUnderConstraction.Get()) engine::World::Current().Destroy(site);
         m_GOUnderConstraction.Reset();
@@ -441,7 +443,9 @@ void Tower::GainLevel(bool bEmitFx) {
     m_PrivateData.m_nMonstersKillToUpgrade = m_tMonstersKillToupgrade[static_cast<size_t>(level)];
 }
 
-TowerWeapon* Tower::GeneralWeapon(TowerGeneral* coGeneral) { return coGeneral ? coGeneral->COCurrentWeapon() : nullptr; }
+TowerWeapon* Tower::GeneralWeapon(TowerGeneral* coGeneral) {
+    return coGeneral ? coGeneral->COCurrentWeapon() : nullptr;
+}
 
 void Tower::EvMetGeneral(TowerGeneral* coGeneral) {
     if (!coGeneral) return;
@@ -818,7 +822,8 @@ void Tower::Load(const PrivateData& coPrivateData) {
     TowerPlace* place = places ? places->GetTowerPlace(m_PrivateData.m_strClosestPlaceName) : nullptr;
     if (!place) {
         engine::Log::Error("Tower: the saved tower \"" + m_PrivateData.m_strPrefabName + "\" stood on \"" +
-                               m_PrivateData.m_strClosestPlaceName + "\", which this stage does not have; it is left out",
+                               m_PrivateData.m_strClosestPlaceName +
+                               "\", which this stage does not have; it is left out",
                            gameObject());
         KillYourself();
         return;

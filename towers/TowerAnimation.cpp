@@ -138,7 +138,8 @@ void TowerAnimation::UpdateIdle() {
             m_fIdleLidTimer -= dt;
             if (m_fIdleLidTimer <= 0.0f) {
                 const bool shown = LidVisible();
-                m_fIdleLidTimer = shown ? engine::Random::Range(MIN_WAIT_IDLE_LID, MAX_WAIT_IDLE_LID) : TIME_IDLE_LID_CLOSED;
+                m_fIdleLidTimer =
+                    shown ? engine::Random::Range(MIN_WAIT_IDLE_LID, MAX_WAIT_IDLE_LID) : TIME_IDLE_LID_CLOSED;
                 SetLidVisible(!shown);
             }
         }

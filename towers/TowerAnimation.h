@@ -26,7 +26,13 @@ class Transform;
 // sequence with the eye closed. A sequence left empty by a bad clip index counts as ended.
 class TowerAnimation : public engine::Component {
 public:
-    enum EAnimationState : int { STATE_NOT_ACTIVE = 0, STATE_SHOOT = 1, STATE_IDLE = 2, STATE_SLEEP = 3, STATE_UPGRADE = 4 };
+    enum EAnimationState : int {
+        STATE_NOT_ACTIVE = 0,
+        STATE_SHOOT = 1,
+        STATE_IDLE = 2,
+        STATE_SLEEP = 3,
+        STATE_UPGRADE = 4
+    };
 
     static constexpr float MIN_WAIT_IDLE_ANIM = 1.0f;
     static constexpr float MAX_WAIT_IDLE_ANIM = 2.0f;
@@ -72,10 +78,18 @@ public:
     engine::Transform* COEyeTransform() const { return m_COEyeTransform.Get(); }
     bool HasEye() const { return m_bHasEye; }
 
-    void AddAnimToShoot(int animIndex, float speed, int nNumAnim) { AddAnimToSequance(AnimsShooting, animIndex, speed, nNumAnim); }
-    void AddAnimToIdle(int animIndex, float speed, int nNumAnim) { AddAnimToSequance(AnimsIdle, animIndex, speed, nNumAnim); }
-    void AddAnimToSleep(int animIndex, float speed, int nNumAnim) { AddAnimToSequance(AnimsSleeping, animIndex, speed, nNumAnim); }
-    void AddAnimToUpgrade(int animIndex, float speed, int nNumAnim) { AddAnimToSequance(AnimsUpgrade, animIndex, speed, nNumAnim); }
+    void AddAnimToShoot(int animIndex, float speed, int nNumAnim) {
+        AddAnimToSequance(AnimsShooting, animIndex, speed, nNumAnim);
+    }
+    void AddAnimToIdle(int animIndex, float speed, int nNumAnim) {
+        AddAnimToSequance(AnimsIdle, animIndex, speed, nNumAnim);
+    }
+    void AddAnimToSleep(int animIndex, float speed, int nNumAnim) {
+        AddAnimToSequance(AnimsSleeping, animIndex, speed, nNumAnim);
+    }
+    void AddAnimToUpgrade(int animIndex, float speed, int nNumAnim) {
+        AddAnimToSequance(AnimsUpgrade, animIndex, speed, nNumAnim);
+    }
 
     // The clip names in the Animation's order (clip index n is the n-th name).
     const std::vector<std::string>& AnimNames() const { return m_strAnimName; }

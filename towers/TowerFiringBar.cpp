@@ -39,7 +39,8 @@ void Tower::FiringBar::SetFrame(int nFrame) {
     m_nCurrentFrame = nFrame;
     const int column = nFrame % columns;
     const int row = nFrame / columns;
-    m_vOffset = engine::Vector2(static_cast<float>(column) * m_vDeltaOffset.x, static_cast<float>(row) * m_vDeltaOffset.y);
+    m_vOffset =
+        engine::Vector2(static_cast<float>(column) * m_vDeltaOffset.x, static_cast<float>(row) * m_vDeltaOffset.y);
     if (m_COMaterial) m_COMaterial->SetMainTextureOffset(m_vOffset);
 }
 
@@ -71,7 +72,8 @@ void Tower::FiringBar::UpdateOffset(float percent) {
 }
 
 void Tower::FiringBar::UpdateLoading(float fPercent) {
-    const int frame = std::clamp(engine::Mathf::RoundToInt(static_cast<float>(m_nTotalFrames) * fPercent), 0, m_nTotalFrames);
+    const int frame =
+        std::clamp(engine::Mathf::RoundToInt(static_cast<float>(m_nTotalFrames) * fPercent), 0, m_nTotalFrames);
     if (frame != m_nCurrentFrame) SetFrame(frame);
 }
 

@@ -34,8 +34,8 @@ void TowerGeneral::CheckFactors() {
                                                      {"SlowTime", w->SlowTime}};
     for (const auto& [key, value] : factors)
         if (value == 0.0f)
-            engine::Log::Error("TowerGeneral: the weapon \"" + w->gameObject()->name() + "\" of " + gameObject()->name() +
-                                   " has the factor " + key + " 0; it counts as 1",
+            engine::Log::Error("TowerGeneral: the weapon \"" + w->gameObject()->name() + "\" of " +
+                                   gameObject()->name() + " has the factor " + key + " 0; it counts as 1",
                                w->gameObject());
 }
 

@@ -32,7 +32,8 @@ bool Live(const engine::Handle<T>& h) {
 
 template <class T>
 void EraseHandle(std::vector<engine::Handle<T>>& list, const T* item) {
-    const auto it = std::find_if(list.begin(), list.end(), [item](const engine::Handle<T>& h) { return h.Get() == item; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [item](const engine::Handle<T>& h) { return h.Get() == item; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -141,7 +142,8 @@ void TowerManager::GetTwinTowersInRng(std::vector<Tower*>& vTowersInRng, Tower* 
     EraseHandle(m_vTowersTwin, coTower);
     for (Tower* t : LiveTwins()) {
         const float reach = coTower->Range() + t->Range();
-        if (t->IsActive() && SqrDistance(PositionOf(*t), PositionOf(*coTower)) <= reach * reach) vTowersInRng.push_back(t);
+        if (t->IsActive() && SqrDistance(PositionOf(*t), PositionOf(*coTower)) <= reach * reach)
+            vTowersInRng.push_back(t);
     }
     m_vTowersTwin.emplace_back(coTower);
 }
@@ -270,8 +272,8 @@ void TowerManager::SellAllTowers() {
 
 bool TowerManager::PlaceTowerOnPlace(const std::shared_ptr<engine::Template>& goPrefabTower, TowerPlace* coTowerPlace) {
     if (!coTowerPlace || !goPrefabTower) return false;
-    engine::GameObject* go = engine::World::Current().Instantiate(goPrefabTower->name(), coTowerPlace->transform()->position(),
-                                                                  engine::Quaternion::Identity());
+    engine::GameObject* go = engine::World::Current().Instantiate(
+        goPrefabTower->name(), coTowerPlace->transform()->position(), engine::Quaternion::Identity());
     Tower* tower = go ? go->GetComponent<Tower>() : nullptr;
     if (!tower || !tower->IsValid()) {
         if (go && !tower) {
@@ -332,9 +334,9 @@ void TowerManager::Load() {
                                gameObject());
             continue;
         }
-        const std::shared_ptr<engine::Template> prefab = level ? level->GetTowerPrefab(record->m_strPrefabName) : nullptr;
-        engine::GameObject* go =
-            prefab ? engine::World::Current().Instantiate(prefab->name(), transform()) : nullptr;
+        const std::shared_ptr<engine::Template> prefab =
+            level ? level->GetTowerPrefab(record->m_strPrefabName) : nullptr;
+        engine::GameObject* go = prefab ? engine::World::Current().Instantiate(prefab->name(), transform()) : nullptr;
         Tower* tower = go ? go->GetComponent<Tower>() : nullptr;
         if (!tower || !tower->IsValid()) {
             engine::Log::Error("TowerManager: the saved tower \"" + key + "\" names the template \"" +

@@ -22,7 +22,9 @@ void SetScale(TowerPlace& place, float s) { place.transform()->SetLocalScale(eng
 
 } // namespace
 
-void TowerPlaceManager::Describe(engine::TypeBuilder& b) { b.Field("_TimeSinglePopUp", &TowerPlaceManager::_TimeSinglePopUp); }
+void TowerPlaceManager::Describe(engine::TypeBuilder& b) {
+    b.Field("_TimeSinglePopUp", &TowerPlaceManager::_TimeSinglePopUp);
+}
 
 void TowerPlaceManager::Awake() {
     ManagerInstance::Register(instance, this);

@@ -81,8 +81,7 @@ void TowerRange::EvOnDropTower() {
 void TowerRange::GetMonstersInRange(std::vector<MonsterManager::CMonsterDistPair>& array) const {
     if (const MonsterManager* monsters = MonsterManager::instance.Get())
         monsters->GetMonstersInRangeSorted(array, Position(), m_fPromien);
-    else
-        array.clear();
+    else array.clear();
 }
 
 void TowerRange::RemoveNullGameObj() {

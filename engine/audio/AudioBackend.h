@@ -15,8 +15,8 @@ struct VoiceSettings {
 
 // What makes the sound heard: the audio model calls it as sources start, stop and change. Each
 // playing clip is a voice with an id: a source's main clip keeps one id for the source's life, and
-// every one-shot gets a fresh id; ids are never shared between sources. The model keeps the time itself and stops a non-looping voice when its clip
-// ends, so a backend needs no callbacks. Every call is on the main thread.
+// every one-shot gets a fresh id; ids are never shared between sources. The model keeps the time itself and stops a
+// non-looping voice when its clip ends, so a backend needs no callbacks. Every call is on the main thread.
 class AudioBackend {
 public:
     using VoiceId = uint64_t;

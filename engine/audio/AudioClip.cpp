@@ -45,7 +45,9 @@ std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
 } // namespace
 
 AudioClip::AudioClip(std::string name, int64_t samples, int channels, int frequency)
-    : m_name(std::move(name)), m_samples(std::max<int64_t>(0, samples)), m_channels(std::max(0, channels)),
+    : m_name(std::move(name)),
+      m_samples(std::max<int64_t>(0, samples)),
+      m_channels(std::max(0, channels)),
       m_frequency(std::max(0, frequency)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int64_t samples, int channels, int frequency) {
@@ -64,7 +66,8 @@ bool AudioClip::SetData(std::vector<float> interleaved) {
     return true;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name,
+                                               std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "sound '" + name + "': cannot open " + path.string();

@@ -10,14 +10,14 @@ namespace {
 
 constexpr int kMaxChannels = 32;
 constexpr int kMaxFrequency = 768000;
-constexpr int kMaxWavChunks = 4096;        // chunks looked at before giving up on a header
+constexpr int kMaxWavChunks = 4096; // chunks looked at before giving up on a header
 constexpr uint16_t kWavPcm = 1;
 constexpr uint16_t kWavFloat = 3;
 constexpr uint16_t kWavExtensible = 0xFFFE;
 constexpr size_t kWavFmtMinimum = 16;
-constexpr size_t kOggPageHeader = 27;      // bytes before the segment table
-constexpr size_t kOggTail = 2 * 65536;     // more than one largest page, so the last page starts inside
-constexpr int kOpusGranuleRate = 48000;    // Opus counts granules at 48 kHz whatever the input rate
+constexpr size_t kOggPageHeader = 27;   // bytes before the segment table
+constexpr size_t kOggTail = 2 * 65536;  // more than one largest page, so the last page starts inside
+constexpr int kOpusGranuleRate = 48000; // Opus counts granules at 48 kHz whatever the input rate
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32(const unsigned char* p) {
@@ -62,7 +62,8 @@ bool CheckFormat(int channels, int frequency, std::string& error) {
 
 bool AudioFileInfo::ReadWav(std::istream& in, AudioFileInfo& out, std::string& error) {
     unsigned char riff[12];
-    if (!ReadBytes(in, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (!ReadBytes(in, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return false;
     }

@@ -9,8 +9,8 @@ namespace engine {
 // decoded by the backend; the core only needs to know how long a clip lasts.
 struct AudioFileInfo {
     int channels = 0;
-    int frequency = 0;          // samples per second
-    int64_t samples = 0;        // per channel
+    int frequency = 0;   // samples per second
+    int64_t samples = 0; // per channel
 
     double length() const { return frequency > 0 ? static_cast<double>(samples) / frequency : 0.0; }
 

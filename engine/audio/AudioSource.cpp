@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr double kEndEpsilon = 1.0e-6;   // seconds: a clip counts as ended this close to its end
+constexpr double kEndEpsilon = 1.0e-6; // seconds: a clip counts as ended this close to its end
 
 AudioBackend::VoiceId NextVoice() {
     static AudioBackend::VoiceId next = 0;
@@ -132,7 +132,7 @@ void AudioSource::Play() {
         return;
     }
     if (!CanPlay("play", m_clip.get())) return;
-    if (m_paused) UnPause();   // only one-shots were held; they go on beside the clip
+    if (m_paused) UnPause(); // only one-shots were held; they go on beside the clip
     StartMain(m_state == State::Playing ? 0.0 : m_time);
 }
 

@@ -113,7 +113,7 @@ private:
     bool m_paused = false;
     double m_time = 0.0;
     double m_delay = 0.0;
-    int64_t m_startFrame = 0;       // the frame in which the clip started; it advances from the next
+    int64_t m_startFrame = 0; // the frame in which the clip started; it advances from the next
     AudioBackend::VoiceId m_voice = 0;
     std::vector<OneShot> m_oneShots;
 };

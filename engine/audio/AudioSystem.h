@@ -17,7 +17,7 @@ namespace engine {
 // it the current one, which sources and the listener report to; destroying it clears that.
 class AudioSystem : public WorldSystem {
 public:
-    static constexpr int kOrder = 1000;   // after drawing: the frame's sound changes are known
+    static constexpr int kOrder = 1000; // after drawing: the frame's sound changes are known
 
     AudioSystem();
     ~AudioSystem() override;

@@ -15,9 +15,7 @@ const std::string& Component::name() const {
     return m_gameObject ? m_gameObject->name() : empty;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return m_enabled && m_gameObject && m_gameObject->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -36,7 +34,9 @@ void Component::SendMessageUpwards(std::string_view method, MessageArg arg, bool
     m_gameObject->SendMessageUpwards(method, std::move(arg), requireReceiver);
 }
 
-void Component::Invoke(std::string_view method, float delay) { World::Current().AddInvoke(*this, method, delay, -1.0f); }
+void Component::Invoke(std::string_view method, float delay) {
+    World::Current().AddInvoke(*this, method, delay, -1.0f);
+}
 void Component::InvokeRepeating(std::string_view method, float delay, float repeat) {
     World::Current().AddInvoke(*this, method, delay, repeat);
 }

@@ -55,7 +55,7 @@ public:
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform* transform() const;
-    const std::string& name() const;   // the object's name
+    const std::string& name() const; // the object's name
     const ComponentType& type() const { return *m_type; }
 
     bool enabled() const { return m_enabled; }
@@ -63,11 +63,16 @@ public:
     // Enabled, and the object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Messages by name, through the class tables of every component on the object (and its
     // children for Broadcast). A message nobody handles is fine unless `requireReceiver` is set,
@@ -103,9 +108,9 @@ private:
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
-    bool m_enabledCalled = false;     // OnEnable ran without a matching OnDisable
+    bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_onUpdateList = false;
-    uint64_t m_sequence = 0;          // order in which it was added, for stable update order
+    uint64_t m_sequence = 0; // order in which it was added, for stable update order
 };
 
 namespace detail {
@@ -130,9 +135,8 @@ ComponentType MakeType(std::string name) {
 
 template <class C>
 TypeBuilder& TypeBuilder::RoutineMethod(std::string name, Routine (C::*method)()) {
-    m_type.routines[name] = RoutineInfo{name, [method](Component* c, const MessageArg&) {
-        return (static_cast<C*>(c)->*method)();
-    }};
+    m_type.routines[name] =
+        RoutineInfo{name, [method](Component* c, const MessageArg&) { return (static_cast<C*>(c)->*method)(); }};
     return *this;
 }
 
@@ -140,9 +144,9 @@ template <class C, class A>
 TypeBuilder& TypeBuilder::RoutineMethod(std::string name, Routine (C::*method)(A)) {
     using Arg = std::remove_cvref_t<A>;
     m_type.routines[name] = RoutineInfo{name, [method](Component* c, const MessageArg& arg) {
-        const Arg* v = std::get_if<Arg>(&arg);
-        return (static_cast<C*>(c)->*method)(v ? *v : Arg{});
-    }};
+                                            const Arg* v = std::get_if<Arg>(&arg);
+                                            return (static_cast<C*>(c)->*method)(v ? *v : Arg{});
+                                        }};
     return *this;
 }
 

@@ -29,8 +29,7 @@ bool ComponentRegistry::Add(const std::string& name, ComponentType* type) {
         return false;
     }
     if (!type->name.empty() && type->name != name) {
-        Log::Error("component type '" + name + "' is refused: its class is already registered as '" +
-                   type->name + "'");
+        Log::Error("component type '" + name + "' is refused: its class is already registered as '" + type->name + "'");
         return false;
     }
     type->name = name;

@@ -31,7 +31,7 @@ struct RoutineInfo {
 // execution order, whether it updates, its fields, messages and routines (its own and its bases').
 struct ComponentType {
     std::string name;
-    const void* key = nullptr;                 // unique per C++ class
+    const void* key = nullptr; // unique per C++ class
     std::function<std::unique_ptr<Component>()> create;
     int executionOrder = 0;
     bool hasUpdate = false;
@@ -114,7 +114,9 @@ private:
 };
 
 template <class T>
-concept DescribedComponent = requires(TypeBuilder& b) { T::Describe(b); };
+concept DescribedComponent = requires(TypeBuilder& b) {
+    T::Describe(b);
+};
 
 // A key unique per class, for lookups by type.
 template <class T>

@@ -13,7 +13,7 @@ const FieldInfo* FieldTable::Find(std::string_view n) const {
 void FieldTable::Add(FieldInfo info) {
     for (FieldInfo& f : m_fields)
         if (f.name == info.name) {
-            f = std::move(info);   // a derived class re-declaring a base field replaces it
+            f = std::move(info); // a derived class re-declaring a base field replaces it
             return;
         }
     m_fields.push_back(std::move(info));

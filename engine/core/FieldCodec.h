@@ -51,7 +51,9 @@ template <class T>
 class RecordBuilder;
 
 template <class T>
-concept DescribedRecord = requires(RecordBuilder<T>& b) { T::DescribeRecord(b); };
+concept DescribedRecord = requires(RecordBuilder<T>& b) {
+    T::DescribeRecord(b);
+};
 
 template <class T>
 const FieldCodec& CodecFor();
@@ -93,20 +95,35 @@ public:
     bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
         T& m = *static_cast<T*>(member);
         if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) { m = j.get<bool>(); return true; }
-            if (j.is_number_integer()) { m = j.get<int>() != 0; return true; }
+            if (j.is_boolean()) {
+                m = j.get<bool>();
+                return true;
+            }
+            if (j.is_number_integer()) {
+                m = j.get<int>() != 0;
+                return true;
+            }
             error = "expected true or false";
             return false;
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_string()) { m = j.get<std::string>(); return true; }
+            if (j.is_string()) {
+                m = j.get<std::string>();
+                return true;
+            }
             error = "expected a text";
             return false;
         } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) { m = static_cast<T>(j.get<int>()); return true; }
+            if (j.is_number_integer()) {
+                m = static_cast<T>(j.get<int>());
+                return true;
+            }
             error = "expected an enumeration number";
             return false;
         } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) { m = j.get<T>(); return true; }
+            if (j.is_number_integer()) {
+                m = j.get<T>();
+                return true;
+            }
             if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
                 m = static_cast<T>(j.get<double>());
                 return true;
@@ -114,7 +131,10 @@ public:
             error = "expected a whole number";
             return false;
         } else {
-            if (j.is_number()) { m = j.get<T>(); return true; }
+            if (j.is_number()) {
+                m = j.get<T>();
+                return true;
+            }
             error = "expected a number";
             return false;
         }
@@ -167,7 +187,10 @@ template <class E>
 class VectorCodec final : public FieldCodec {
 public:
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        if (!j.is_array()) { error = "expected a list"; return false; }
+        if (!j.is_array()) {
+            error = "expected a list";
+            return false;
+        }
         std::vector<E> out;
         out.reserve(j.size());
         const FieldCodec& inner = CodecFor<E>();
@@ -197,16 +220,22 @@ class HandleCodec final : public FieldCodec {
 public:
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
         Handle<T>& h = *static_cast<Handle<T>*>(member);
-        if (j.is_null()) { h.Reset(); return true; }
+        if (j.is_null()) {
+            h.Reset();
+            return true;
+        }
         GameObject* go = ResolveObject(j, ctx, error);
         if (!go) return false;
         if constexpr (std::is_same_v<T, GameObject>) {
             h = go;
             return true;
         } else {
-            T* c = static_cast<T*>(
-                FindComponentMatching(go, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }));
-            if (!c) { error = "object '" + j.get<std::string>() + "' has no such component"; return false; }
+            T* c =
+                static_cast<T*>(FindComponentMatching(go, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }));
+            if (!c) {
+                error = "object '" + j.get<std::string>() + "' has no such component";
+                return false;
+            }
             h = c;
             return true;
         }
@@ -226,8 +255,14 @@ class AssetCodec final : public FieldCodec {
 public:
     bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
         auto& p = *static_cast<std::shared_ptr<T>*>(member);
-        if (j.is_null()) { p.reset(); return true; }
-        if (!j.is_string()) { error = "expected an asset name"; return false; }
+        if (j.is_null()) {
+            p.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            error = "expected an asset name";
+            return false;
+        }
         p = T::LoadAsset(j.get<std::string>(), error);
         return p != nullptr;
     }
@@ -253,17 +288,37 @@ public:
 // static LoadAsset(name, error) and AssetName()), and records with DescribeRecord.
 template <class T>
 const FieldCodec& CodecFor() {
-    if constexpr (std::is_same_v<T, Vector2>) { static detail::FloatsCodec<Vector2, 2> c; return c; }
-    else if constexpr (std::is_same_v<T, Vector3>) { static detail::FloatsCodec<Vector3, 3> c; return c; }
-    else if constexpr (std::is_same_v<T, Vector4>) { static detail::FloatsCodec<Vector4, 4> c; return c; }
-    else if constexpr (std::is_same_v<T, Quaternion>) { static detail::QuaternionCodec c; return c; }
-    else if constexpr (std::is_same_v<T, Color>) { static detail::ColorCodec c; return c; }
-    else if constexpr (std::is_same_v<T, AnimationCurve>) { static detail::CurveCodec c; return c; }
-    else if constexpr (detail::IsVector<T>::value) { static detail::VectorCodec<typename detail::IsVector<T>::Element> c; return c; }
-    else if constexpr (detail::IsHandle<T>::value) { static detail::HandleCodec<typename detail::IsHandle<T>::Target> c; return c; }
-    else if constexpr (detail::IsSharedPtr<T>::value) { static detail::AssetCodec<typename detail::IsSharedPtr<T>::Target> c; return c; }
-    else if constexpr (DescribedRecord<T>) { static detail::RecordCodec<T> c; return c; }
-    else {
+    if constexpr (std::is_same_v<T, Vector2>) {
+        static detail::FloatsCodec<Vector2, 2> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        static detail::FloatsCodec<Vector3, 3> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        static detail::FloatsCodec<Vector4, 4> c;
+        return c;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        static detail::QuaternionCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        static detail::ColorCodec c;
+        return c;
+    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
+        static detail::CurveCodec c;
+        return c;
+    } else if constexpr (detail::IsVector<T>::value) {
+        static detail::VectorCodec<typename detail::IsVector<T>::Element> c;
+        return c;
+    } else if constexpr (detail::IsHandle<T>::value) {
+        static detail::HandleCodec<typename detail::IsHandle<T>::Target> c;
+        return c;
+    } else if constexpr (detail::IsSharedPtr<T>::value) {
+        static detail::AssetCodec<typename detail::IsSharedPtr<T>::Target> c;
+        return c;
+    } else if constexpr (DescribedRecord<T>) {
+        static detail::RecordCodec<T> c;
+        return c;
+    } else {
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>,
                       "this type cannot be a designer-set field");
         static detail::ScalarCodec<T> c;
@@ -328,12 +383,18 @@ namespace detail {
 
 template <class R>
 bool RecordCodec<R>::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
-    if (!j.is_object()) { error = "expected an object"; return false; }
+    if (!j.is_object()) {
+        error = "expected an object";
+        return false;
+    }
     std::string firstError;
     RecordBuilder<R>::Table().Read(j, member, ctx, [&](const std::string& key, const std::string& msg) {
         if (firstError.empty()) firstError = key + ": " + msg;
     });
-    if (!firstError.empty()) { error = firstError; return false; }
+    if (!firstError.empty()) {
+        error = firstError;
+        return false;
+    }
     return true;
 }
 
@@ -347,7 +408,10 @@ nlohmann::json RecordCodec<R>::Write(const void* member) const {
 // Reads a record from JSON; unknown keys and bad values are reported and keep their defaults.
 template <DescribedRecord R>
 bool ReadRecord(const nlohmann::json& j, R& out, std::string& error) {
-    if (!j.is_object()) { error = "expected an object"; return false; }
+    if (!j.is_object()) {
+        error = "expected an object";
+        return false;
+    }
     bool ok = true;
     RecordBuilder<R>::Table().Read(j, &out, nullptr, [&](const std::string& key, const std::string& msg) {
         if (ok) error = key + ": " + msg;

@@ -53,10 +53,8 @@ void GameObject::RefreshActive(bool parentActive) {
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
     if (m_world) {
-        if (now)
-            m_world->ActivateTree(this);
-        else
-            m_world->DeactivateTree(this);
+        if (now) m_world->ActivateTree(this);
+        else m_world->DeactivateTree(this);
     }
     const auto children = m_transform->children();
     for (Transform* c : children) c->gameObject()->RefreshActive(m_activeInHierarchy);
@@ -95,10 +93,8 @@ int GameObject::SendTo(std::string_view method, const MessageArg& arg) {
         const MessageInfo* m = c->m_type->FindMessage(method);
         if (!m) continue;
         std::string error;
-        if (m->call(c, arg, error))
-            ++received;
-        else
-            Log::Error("message '" + std::string(method) + "' to " + c->m_type->name + ": " + error, this);
+        if (m->call(c, arg, error)) ++received;
+        else Log::Error("message '" + std::string(method) + "' to " + c->m_type->name + ": " + error, this);
     }
     return received;
 }

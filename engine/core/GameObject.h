@@ -27,7 +27,7 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void SetLayer(int layer);   // outside 0..31 is refused with an error
+    void SetLayer(int layer); // outside 0..31 is refused with an error
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -135,19 +135,25 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
     World* m_world = nullptr;
     uint32_t m_sceneId = 0;
-    size_t m_worldIndex = 0;      // position in the world's object list
+    size_t m_worldIndex = 0; // position in the world's object list
 };
 
 template <class T>
-T* Component::GetComponent() const { return m_gameObject->GetComponent<T>(); }
+T* Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const { return m_gameObject->GetComponentInParent<T>(); }
+T* Component::GetComponentInParent() const {
+    return m_gameObject->GetComponentInParent<T>();
+}
 template <class T>
-std::vector<T*> Component::GetComponents() const { return m_gameObject->GetComponents<T>(); }
+std::vector<T*> Component::GetComponents() const {
+    return m_gameObject->GetComponents<T>();
+}
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentsInChildren<T>(includeInactive);

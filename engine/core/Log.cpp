@@ -24,11 +24,9 @@ LogState& State() {
 }
 
 void DefaultSink(const LogEntry& entry) {
-    if (entry.context.empty())
-        std::fprintf(stderr, "[%s] %s\n", LogLevelName(entry.level), entry.message.c_str());
+    if (entry.context.empty()) std::fprintf(stderr, "[%s] %s\n", LogLevelName(entry.level), entry.message.c_str());
     else
-        std::fprintf(stderr, "[%s] %s (%s)\n", LogLevelName(entry.level), entry.message.c_str(),
-                     entry.context.c_str());
+        std::fprintf(stderr, "[%s] %s (%s)\n", LogLevelName(entry.level), entry.message.c_str(), entry.context.c_str());
 }
 
 } // namespace
@@ -60,12 +58,9 @@ void Log::Write(LogLevel level, std::string_view message, const GameObject* cont
         capture->m_entries.push_back(entry);
         silenced = silenced || capture->m_silence;
     }
-    if (silenced || level < s.minimum)
-        return;
-    if (s.sink)
-        s.sink(entry);
-    else
-        DefaultSink(entry);
+    if (silenced || level < s.minimum) return;
+    if (s.sink) s.sink(entry);
+    else DefaultSink(entry);
 }
 
 void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
@@ -103,15 +98,13 @@ LogCapture::~LogCapture() { Log::RemoveCapture(this); }
 int LogCapture::Count(LogLevel level, std::string_view contains) const {
     int n = 0;
     for (const LogEntry& e : m_entries)
-        if (e.level == level && (contains.empty() || e.message.find(contains) != std::string::npos))
-            ++n;
+        if (e.level == level && (contains.empty() || e.message.find(contains) != std::string::npos)) ++n;
     return n;
 }
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const LogEntry& e : m_entries)
-        if (e.message.find(text) != std::string::npos)
-            return true;
+        if (e.message.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -16,7 +16,7 @@ const char* LogLevelName(LogLevel level);
 struct LogEntry {
     LogLevel level = LogLevel::Info;
     std::string message;
-    std::string context;   // name of the context object, empty when none
+    std::string context; // name of the context object, empty when none
 };
 
 // The one log of the program. Every entry goes to the installed sink (stderr by default)

@@ -12,7 +12,7 @@ struct Slot {
 };
 
 struct SlotTable {
-    std::vector<Slot> slots{Slot{}};   // slot 0 stays empty
+    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
     std::vector<uint32_t> free;
     size_t live = 0;
     int64_t nextInstanceId = 1;
@@ -48,15 +48,13 @@ Object::~Object() {
     Slot& s = t.slots[m_id.index];
     s.object = nullptr;
     // Retire a slot whose generation would wrap rather than let an old id match again.
-    if (s.generation != UINT32_MAX)
-        t.free.push_back(m_id.index);
+    if (s.generation != UINT32_MAX) t.free.push_back(m_id.index);
     --t.live;
 }
 
 Object* Object::Resolve(ObjectId id) {
     SlotTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size())
-        return nullptr;
+    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
 }

@@ -7,7 +7,7 @@ namespace engine {
 // Identity of an object in the slot table. A slot is reused only with a new generation, so a
 // stale id never refers to the object that took the slot later.
 struct ObjectId {
-    uint32_t index = 0;       // 0 is "no object"
+    uint32_t index = 0; // 0 is "no object"
     uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
 };

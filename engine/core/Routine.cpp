@@ -39,8 +39,7 @@ RoutineWait WaitForSeconds(float seconds) {
 RoutineWait WaitForRealSeconds(float seconds) {
     const double until = Time::unscaledTimeAsDouble() + seconds;
     const int64_t frame = Time::frameCount();
-    return RoutineWait{
-        [until, frame] { return Time::frameCount() > frame && Time::unscaledTimeAsDouble() >= until; }};
+    return RoutineWait{[until, frame] { return Time::frameCount() > frame && Time::unscaledTimeAsDouble() >= until; }};
 }
 
 RoutineWait WaitUntil(std::function<bool()> predicate) { return RoutineWait{std::move(predicate)}; }

@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
-const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                   "template", "components", "children"};
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",    "active",     "position",
+                                   "rotation", "scale", "template", "components", "children"};
 
 bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
@@ -42,8 +42,8 @@ GameObject* SceneLoader::Build(const nlohmann::json& entry, Transform* parent, c
     return go;
 }
 
-GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key,
-                                   int depth, GameObject* existing) {
+GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth,
+                                   GameObject* existing) {
     if (m_failed) return nullptr;
     if (!entry.is_object()) {
         Fail(key, "expected an object entry");
@@ -74,8 +74,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
     }
 
     for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (!IsObjectKey(it.key()))
-            Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
+        if (!IsObjectKey(it.key())) Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
 
     std::string err;
     if (auto v = entry.find("name"); v != entry.end()) {
@@ -128,11 +127,11 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
                     break;
                 }
             if (!target) {
-                if (typeName == "Transform")
-                    target = go->transform();
+                if (typeName == "Transform") target = go->transform();
                 else {
                     const ComponentType* t = ComponentRegistry::Find(typeName);
-                    if (!t || !t->create) return Fail(ckey + ".type", "unknown component type '" + typeName + "'"), nullptr;
+                    if (!t || !t->create)
+                        return Fail(ckey + ".type", "unknown component type '" + typeName + "'"), nullptr;
                     target = go->AddComponent(t->create(), t);
                 }
             }
@@ -189,8 +188,9 @@ GameObject* SceneLoader::CloneInto(const GameObject& original, Transform* parent
         }
         Component* copy = go->AddComponent(t->create(), t);
         copy->m_enabled = c->enabled();
-        m_fields.push_back(PendingFields{Handle<Component>(copy), t->fields.Write(static_cast<const Component*>(c.get())),
-                                        original.Path() + "(" + t->name + ")"});
+        m_fields.push_back(PendingFields{Handle<Component>(copy),
+                                         t->fields.Write(static_cast<const Component*>(c.get())),
+                                         original.Path() + "(" + t->name + ")"});
     }
     for (Transform* child : ot->children()) CloneInto(*child->gameObject(), go->transform());
     go->m_activeSelf = original.activeSelf();
@@ -202,16 +202,15 @@ void SceneLoader::ReadFields() {
     for (PendingFields& pf : m_fields) {
         Component* c = pf.component.Get();
         if (!c) continue;
-        c->type().fields.Read(pf.data, static_cast<Component*>(c), this,
-                              [&](const std::string& k, const std::string& msg) {
-                                  bool unknown = msg.rfind("unknown", 0) == 0;
-                                  std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
-                                  if (unknown)
-                                      Log::Warning(text, c->gameObject());
-                                  else
-                                      Log::Error(text, c->gameObject());
-                              },
-                              ignored);
+        c->type().fields.Read(
+            pf.data, static_cast<Component*>(c), this,
+            [&](const std::string& k, const std::string& msg) {
+                bool unknown = msg.rfind("unknown", 0) == 0;
+                std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
+                if (unknown) Log::Warning(text, c->gameObject());
+                else Log::Error(text, c->gameObject());
+            },
+            ignored);
     }
     m_fields.clear();
 }

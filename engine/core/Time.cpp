@@ -16,8 +16,8 @@ struct Clock {
     double unscaledTime = 0.0;
     double levelLoadTime = 0.0;
     int64_t frame = 0;
-    float scale = 1.0f;          // in force this frame
-    float pendingScale = 1.0f;   // as last written
+    float scale = 1.0f;        // in force this frame
+    float pendingScale = 1.0f; // as last written
     float fixedDelta = kDefaultFixedDelta;
     int targetFps = -1;
 };

@@ -8,9 +8,9 @@ namespace engine {
 // keeps the scale it began with, while timeScale() reads back the value written.
 class Time {
 public:
-    static float deltaTime();            // this frame's time, scaled
+    static float deltaTime(); // this frame's time, scaled
     static float unscaledDeltaTime();
-    static float time();                 // scaled time since start, at the beginning of this frame
+    static float time(); // scaled time since start, at the beginning of this frame
     static double timeAsDouble();
     static float unscaledTime();
     static double unscaledTimeAsDouble();
@@ -18,7 +18,7 @@ public:
     static float realtimeSinceStartup(); // unscaled, same as unscaledTime in a fixed-step run
     static int64_t frameCount();
     static float timeScale();
-    static void SetTimeScale(float scale);   // negative values are taken as 0
+    static void SetTimeScale(float scale); // negative values are taken as 0
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float dt);
     static int targetFrameRate();

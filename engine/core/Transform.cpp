@@ -56,9 +56,7 @@ void Transform::SetPosition(const Vector3& p) {
     Invalidate();
 }
 
-Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
-}
+Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
@@ -83,18 +81,14 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Qu
 Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
-    if (worldSpace)
-        SetPosition(position() + delta);
-    else
-        SetPosition(position() + TransformDirection(delta));
+    if (worldSpace) SetPosition(position() + delta);
+    else SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (worldSpace)
-        SetRotation(q * rotation());
-    else
-        SetLocalRotation(m_localRotation * q);
+    if (worldSpace) SetRotation(q * rotation());
+    else SetLocalRotation(m_localRotation * q);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {

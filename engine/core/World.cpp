@@ -332,7 +332,7 @@ void World::RunStarts() {
     std::sort(starting.begin(), starting.end(), UpdateOrder);
     for (Component* c : starting) {
         if (c->IsDestroying() || c->m_started) continue;
-        if (!c->isActiveAndEnabled()) continue;   // joins again when it becomes live
+        if (!c->isActiveAndEnabled()) continue; // joins again when it becomes live
         c->m_started = true;
         Guarded(c, "Start", [&] { c->Start(); });
     }
@@ -344,10 +344,8 @@ void World::RunUpdates(bool late) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c->m_started || c->m_destroying || !c->m_enabled || !c->m_gameObject->m_activeInHierarchy) continue;
-        if (late)
-            Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-        else
-            Guarded(c, "Update", [&] { c->Update(); });
+        if (late) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+        else Guarded(c, "Update", [&] { c->Update(); });
     }
 }
 
@@ -383,13 +381,15 @@ void World::RemoveSystem(WorldSystem* system) {
 void World::SendApplicationPause(bool paused) {
     for (GameObject* g : AllObjects())
         for (auto& c : g->m_components)
-            if (c->m_awoken && !c->m_destroying) Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            if (c->m_awoken && !c->m_destroying)
+                Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
     for (GameObject* g : AllObjects())
         for (auto& c : g->m_components)
-            if (c->m_awoken && !c->m_destroying) Guarded(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+            if (c->m_awoken && !c->m_destroying)
+                Guarded(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
 }
 
 void World::SendApplicationQuit() {
@@ -459,7 +459,7 @@ bool World::FlushOnce() {
         }
         for (GameObject* r : doomed) FreeObject(r);
         for (Component* c : comps) {
-            if (c->m_gameObject->m_destroying) continue;   // goes with its object
+            if (c->m_gameObject->m_destroying) continue; // goes with its object
             if (c->m_enabledCalled) {
                 c->m_enabledCalled = false;
                 Guarded(c, "OnDisable", [&] { c->OnDisable(); });
@@ -486,9 +486,7 @@ bool World::FlushOnce() {
             StopAllRoutines(*c);
             c->m_destroying = true;
         }
-        auto erase = [&](std::vector<Component*>& v) {
-            v.erase(std::remove_if(v.begin(), v.end(), dead), v.end());
-        };
+        auto erase = [&](std::vector<Component*>& v) { v.erase(std::remove_if(v.begin(), v.end(), dead), v.end()); };
         erase(m_update);
         erase(m_lateUpdate);
         erase(m_pendingAdd);
@@ -580,8 +578,7 @@ bool World::PerformLoad(const nlohmann::json& data, const std::string& sceneName
     if (!data.is_object()) return fail({fileName, "", "expected a JSON object"});
     if (!data.contains("format") || data["format"] != kSceneFormat)
         return fail({fileName, "format", "expected format " + std::to_string(kSceneFormat)});
-    if (data.contains("objects") && !data["objects"].is_array())
-        return fail({fileName, "objects", "expected a list"});
+    if (data.contains("objects") && !data["objects"].is_array()) return fail({fileName, "objects", "expected a list"});
 
     Scene* scene = NewScene(sceneName);
     const uint32_t sceneId = scene->id();
@@ -612,8 +609,7 @@ bool World::PerformLoad(const nlohmann::json& data, const std::string& sceneName
         loader.ReadFields();
         loader.Activate();
     }
-    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(),
-                                  [&](const auto& s) { return !s->m_loaded; }),
+    m_scenes.erase(std::remove_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return !s->m_loaded; }),
                    m_scenes.end());
     Scene* loaded = GetSceneByName(sceneName);
     for (auto& s : m_scenes)
@@ -695,7 +691,8 @@ std::vector<Scene*> World::Scenes() const {
 
 bool World::HasTemplate(std::string_view name) const {
     if (m_templates.count(std::string(name))) return true;
-    return SafeContentName(name) && std::filesystem::exists(m_contentRoot / "templates" / (std::string(name) + ".json"));
+    return SafeContentName(name) &&
+           std::filesystem::exists(m_contentRoot / "templates" / (std::string(name) + ".json"));
 }
 
 const nlohmann::json* World::TemplateData(std::string_view name, ContentError* error) {
@@ -758,7 +755,7 @@ void World::ResumeRoutine(RoutineEntry& entry) {
     coro.promise().ready = nullptr;
     Routine::HandleType outer = m_runningFrame;
     m_runningFrame = coro;
-    coro.resume();   // may start or stop other routines: `entry` may move
+    coro.resume(); // may start or stop other routines: `entry` may move
     m_runningFrame = outer;
     ReleaseStoppedFrames();
     if (coro.promise().error) {
@@ -797,8 +794,9 @@ void World::RunRoutines() {
         if (ready && !ready()) continue;
         ResumeRoutine(m_routines[i]);
     }
-    m_routines.erase(std::remove_if(m_routines.begin(), m_routines.end(), [](const RoutineEntry& e) { return e.id == 0; }),
-                     m_routines.end());
+    m_routines.erase(
+        std::remove_if(m_routines.begin(), m_routines.end(), [](const RoutineEntry& e) { return e.id == 0; }),
+        m_routines.end());
 }
 
 void World::StopRoutine(RoutineHandle handle) {
@@ -829,10 +827,8 @@ void World::ReleaseStoppedFrames() {
     std::vector<Routine::HandleType> keep;
     for (auto h : m_stoppedFrames) {
         if (!h) continue;
-        if (h == m_runningFrame)
-            keep.push_back(h);
-        else
-            h.destroy();
+        if (h == m_runningFrame) keep.push_back(h);
+        else h.destroy();
     }
     m_stoppedFrames.swap(keep);
 }
@@ -885,18 +881,18 @@ void World::RunInvokes() {
             // Like the engine the game came from, a plain Invoke still fires on a disabled component.
         }
         std::string method = m_invokes[i].method;
-        if (m_invokes[i].repeat > 0)
-            m_invokes[i].due += m_invokes[i].repeat;
-        else
-            m_invokes[i].cancelled = true;
+        if (m_invokes[i].repeat > 0) m_invokes[i].due += m_invokes[i].repeat;
+        else m_invokes[i].cancelled = true;
         const MessageInfo* m = c->type().FindMessage(method);
         std::string error;
-        if (m) Guarded(c, "Invoke", [&] {
+        if (m)
+            Guarded(c, "Invoke", [&] {
                 if (!m->call(c, MessageArg{}, error)) Log::Error("Invoke " + method + ": " + error, c->gameObject());
             });
     }
-    m_invokes.erase(std::remove_if(m_invokes.begin(), m_invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-                    m_invokes.end());
+    m_invokes.erase(
+        std::remove_if(m_invokes.begin(), m_invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        m_invokes.end());
 }
 
 } // namespace engine

@@ -108,7 +108,7 @@ public:
     Scene* GetActiveScene() const;
     void SetActiveScene(Scene* scene);
     Scene* GetSceneByName(std::string_view name) const;
-    void UnloadScene(Scene* scene);   // at the end of the frame
+    void UnloadScene(Scene* scene); // at the end of the frame
     std::vector<Scene*> Scenes() const;
     // Called after a scene has loaded (name, mode).
     std::function<void(Scene&, LoadSceneMode)> sceneLoaded;
@@ -173,10 +173,10 @@ private:
     GameObject* NewObject(std::string name, Transform* parent, uint32_t sceneId);
     GameObject* InstantiateTemplate(std::string_view templateName, Transform* parent, const Vector3* position,
                                     const Quaternion* rotation);
-    void Register(Component* c);                 // a new component: pending start and lists
+    void Register(Component* c); // a new component: pending start and lists
     void AwakeComponent(Component* c);
     void SetComponentLive(Component* c, bool live); // OnEnable / OnDisable bookkeeping
-    void ActivateTree(GameObject* go);            // wake and enable what became active
+    void ActivateTree(GameObject* go);              // wake and enable what became active
     void DeactivateTree(GameObject* go);
     void MarkDestroy(GameObject* go);
     void FlushPendingComponents();
@@ -203,22 +203,22 @@ private:
     uint32_t m_activeSceneId = 0;
     uint32_t m_keptSceneId = 0;
 
-    std::vector<Component*> m_pendingAdd;         // not yet on the update lists
+    std::vector<Component*> m_pendingAdd; // not yet on the update lists
     std::vector<Component*> m_pendingStart;
-    std::vector<Component*> m_update;             // sorted by (execution order, sequence)
+    std::vector<Component*> m_update; // sorted by (execution order, sequence)
     std::vector<Component*> m_lateUpdate;
-    bool m_listsDirty = false;                    // removed entries (null) to compact
+    bool m_listsDirty = false; // removed entries (null) to compact
     uint64_t m_nextSequence = 1;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroys;
     std::vector<uint32_t> m_unloadQueue;
     std::vector<PendingLoad> m_pendingLoads;
-    int m_assembling = 0;                         // >0 while a load builds objects: Awake waits
+    int m_assembling = 0; // >0 while a load builds objects: Awake waits
 
     std::vector<RoutineEntry> m_routines;
     uint64_t m_nextRoutineId = 1;
-    std::vector<Routine::HandleType> m_stoppedFrames;   // stopped, freed once off the stack
+    std::vector<Routine::HandleType> m_stoppedFrames; // stopped, freed once off the stack
     Routine::HandleType m_runningFrame;
     std::vector<InvokeEntry> m_invokes;
     std::vector<WorldSystem*> m_systems;

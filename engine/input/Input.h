@@ -14,7 +14,7 @@ namespace engine {
 // a device lying face up (0, 0, -1).
 class Input {
 public:
-    static constexpr int kMouseFingerId = 0;   // the touch that stands for the left mouse button
+    static constexpr int kMouseFingerId = 0; // the touch that stands for the left mouse button
 
     static int touchCount();
     // The touch at `index` (0 .. touchCount()-1, oldest finger first). Out of range: a touch with

@@ -12,16 +12,16 @@ namespace engine {
 // origin at the bottom left (a backend whose window counts from the top flips y before sending).
 struct InputEvent {
     enum class Kind {
-        TouchDown,      // id, position
-        TouchMove,      // id, position
-        TouchUp,        // id, position
-        TouchCancel,    // id
-        MouseMove,      // position
-        MouseButton,    // button (0 left, 1 right, 2 middle), down
-        Key,            // key, down (a held key's repeats are ignored)
-        Text,           // text typed (UTF-8)
-        Acceleration,   // acceleration, in units of gravity
-        Orientation     // orientation
+        TouchDown,    // id, position
+        TouchMove,    // id, position
+        TouchUp,      // id, position
+        TouchCancel,  // id
+        MouseMove,    // position
+        MouseButton,  // button (0 left, 1 right, 2 middle), down
+        Key,          // key, down (a held key's repeats are ignored)
+        Text,         // text typed (UTF-8)
+        Acceleration, // acceleration, in units of gravity
+        Orientation   // orientation
     };
 
     Kind kind = Kind::MouseMove;

@@ -11,17 +11,15 @@ namespace {
 
 InputSystem* g_current = nullptr;
 
-constexpr double kMultiTapSeconds = 0.3;   // a second tap this soon after the first counts up
-constexpr float kMultiTapPixels = 30.0f;   // ... if it lands this close
-constexpr float kArrowTilt = 0.5f;         // sideways pull of one held arrow key, in g
+constexpr double kMultiTapSeconds = 0.3; // a second tap this soon after the first counts up
+constexpr float kMultiTapPixels = 30.0f; // ... if it lands this close
+constexpr float kArrowTilt = 0.5f;       // sideways pull of one held arrow key, in g
 
 bool IsOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
 size_t KeyIndex(KeyCode key) { return static_cast<size_t>(key); }
 
-bool ValidKey(KeyCode key) {
-    return key > KeyCode::None && key < KeyCode::Count;
-}
+bool ValidKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
 
 } // namespace
 
@@ -34,8 +32,7 @@ InputSystem::~InputSystem() {
 InputSystem* InputSystem::Current() { return g_current; }
 
 void InputSystem::AddSource(InputSource* source) {
-    if (source && std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end())
-        m_sources.push_back(source);
+    if (source && std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end()) m_sources.push_back(source);
 }
 
 void InputSystem::RemoveSource(InputSource* source) {
@@ -48,9 +45,7 @@ bool InputSystem::mouseHeld(int button) const {
 bool InputSystem::mouseDown(int button) const {
     return button >= 0 && button < kMouseButtons && m_buttons[button].down;
 }
-bool InputSystem::mouseUp(int button) const {
-    return button >= 0 && button < kMouseButtons && m_buttons[button].up;
-}
+bool InputSystem::mouseUp(int button) const { return button >= 0 && button < kMouseButtons && m_buttons[button].up; }
 bool InputSystem::keyHeld(KeyCode key) const { return ValidKey(key) && m_keysHeld.test(KeyIndex(key)); }
 bool InputSystem::keyDown(KeyCode key) const { return ValidKey(key) && m_keysDown.test(KeyIndex(key)); }
 bool InputSystem::keyUp(KeyCode key) const { return ValidKey(key) && m_keysUp.test(KeyIndex(key)); }
@@ -79,9 +74,9 @@ void InputSystem::BeginFrame() {
 
 // Last frame's ended touches go; last frame's changes become history.
 void InputSystem::AgeState() {
-    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
-                                   [](const TouchRecord& r) { return IsOver(r.touch.phase); }),
-                    m_records.end());
+    m_records.erase(
+        std::remove_if(m_records.begin(), m_records.end(), [](const TouchRecord& r) { return IsOver(r.touch.phase); }),
+        m_records.end());
     for (TouchRecord& r : m_records) {
         r.frameStart = r.touch.position;
         r.touch.deltaPosition = Vector2::Zero();
@@ -105,27 +100,13 @@ void InputSystem::Apply(InputEvent& e, Deferred& deferred, double now) {
     case InputEvent::Kind::TouchDown:
     case InputEvent::Kind::TouchMove:
     case InputEvent::Kind::TouchUp:
-    case InputEvent::Kind::TouchCancel:
-        ApplyTouch(e, deferred, now);
-        break;
-    case InputEvent::Kind::MouseMove:
-        m_rawMouse = e.position;
-        break;
-    case InputEvent::Kind::MouseButton:
-        ApplyButton(e, deferred);
-        break;
-    case InputEvent::Kind::Key:
-        ApplyKey(e, deferred);
-        break;
-    case InputEvent::Kind::Text:
-        m_inputString += e.text;
-        break;
-    case InputEvent::Kind::Acceleration:
-        m_acceleration = e.acceleration;
-        break;
-    case InputEvent::Kind::Orientation:
-        m_orientation = e.orientation;
-        break;
+    case InputEvent::Kind::TouchCancel: ApplyTouch(e, deferred, now); break;
+    case InputEvent::Kind::MouseMove: m_rawMouse = e.position; break;
+    case InputEvent::Kind::MouseButton: ApplyButton(e, deferred); break;
+    case InputEvent::Kind::Key: ApplyKey(e, deferred); break;
+    case InputEvent::Kind::Text: m_inputString += e.text; break;
+    case InputEvent::Kind::Acceleration: m_acceleration = e.acceleration; break;
+    case InputEvent::Kind::Orientation: m_orientation = e.orientation; break;
     }
 }
 
@@ -190,8 +171,7 @@ void InputSystem::ApplyTouch(InputEvent& e, Deferred& deferred, double now) {
         }
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -280,8 +260,10 @@ void InputSystem::BuildReport(double now) {
 
     m_reportedAcceleration = m_acceleration;
     if (m_arrowTilt) {
-        const float x = (keyHeld(KeyCode::RightArrow) ? kArrowTilt : 0.0f) - (keyHeld(KeyCode::LeftArrow) ? kArrowTilt : 0.0f);
-        const float y = (keyHeld(KeyCode::UpArrow) ? kArrowTilt : 0.0f) - (keyHeld(KeyCode::DownArrow) ? kArrowTilt : 0.0f);
+        const float x =
+            (keyHeld(KeyCode::RightArrow) ? kArrowTilt : 0.0f) - (keyHeld(KeyCode::LeftArrow) ? kArrowTilt : 0.0f);
+        const float y =
+            (keyHeld(KeyCode::UpArrow) ? kArrowTilt : 0.0f) - (keyHeld(KeyCode::DownArrow) ? kArrowTilt : 0.0f);
         m_reportedAcceleration = Vector3(x, y, -1.0f).normalized();
     }
 }
@@ -293,8 +275,8 @@ InputSystem::TouchRecord* InputSystem::FindTouch(int id) {
 }
 
 int InputSystem::NextTapCount(const Vector2& position, double now) {
-    const bool follows = now - m_lastTapTime <= kMultiTapSeconds &&
-                         Vector2::Distance(position, m_lastTapPosition) <= kMultiTapPixels;
+    const bool follows =
+        now - m_lastTapTime <= kMultiTapSeconds && Vector2::Distance(position, m_lastTapPosition) <= kMultiTapPixels;
     m_lastTapCount = follows ? m_lastTapCount + 1 : 1;
     m_lastTapTime = now;
     m_lastTapPosition = position;

@@ -34,7 +34,7 @@ namespace engine {
 class InputSystem : public WorldSystem {
 public:
     static constexpr int kMouseButtons = 3;
-    static constexpr int kOrder = -1000;   // before every other system
+    static constexpr int kOrder = -1000; // before every other system
 
     InputSystem();
     ~InputSystem() override;
@@ -83,9 +83,9 @@ private:
 
     struct TouchRecord {
         Touch touch;
-        Vector2 frameStart;         // position at the start of this frame
-        double lastChange = 0.0;    // unscaled time of the last change
-        bool endPending = false;    // lifted in the frame it began: ends next frame
+        Vector2 frameStart;      // position at the start of this frame
+        double lastChange = 0.0; // unscaled time of the last change
+        bool endPending = false; // lifted in the frame it began: ends next frame
         bool cancelPending = false;
     };
     struct Button {
@@ -111,18 +111,18 @@ private:
 
     InputEvents m_queue;
     std::vector<InputSource*> m_sources;
-    std::vector<InputEvent> m_carry;        // waiting for the next frame, in order
-    std::vector<int> m_ignored;             // fingers ignored while multi-touch is off
+    std::vector<InputEvent> m_carry; // waiting for the next frame, in order
+    std::vector<int> m_ignored;      // fingers ignored while multi-touch is off
 
     bool m_multiTouch = true;
     bool m_mouseAsTouch = true;
     bool m_touchesAsMouse = true;
     bool m_arrowTilt = false;
 
-    std::vector<TouchRecord> m_records;     // real touches, oldest first
-    std::vector<Touch> m_touches;           // as reported this frame
+    std::vector<TouchRecord> m_records; // real touches, oldest first
+    std::vector<Touch> m_touches;       // as reported this frame
     std::array<Button, kMouseButtons> m_rawButtons{};
-    std::array<Button, kMouseButtons> m_buttons{};   // as reported (button 0 may follow a touch)
+    std::array<Button, kMouseButtons> m_buttons{}; // as reported (button 0 may follow a touch)
     Vector2 m_rawMouse;
     Vector2 m_rawMouseFrameStart;
     Vector2 m_mousePosition;

@@ -37,15 +37,10 @@ float AnimationCurve::Evaluate(float t) const {
         const WrapMode mode = before ? preWrapMode : postWrapMode;
         if (span <= 0.0f) return before ? keys.front().value : keys.back().value;
         switch (mode) {
-        case WrapMode::Loop:
-            t = start + Mathf::Repeat(t - start, span);
-            break;
-        case WrapMode::PingPong:
-            t = start + Mathf::PingPong(t - start, span);
-            break;
+        case WrapMode::Loop: t = start + Mathf::Repeat(t - start, span); break;
+        case WrapMode::PingPong: t = start + Mathf::PingPong(t - start, span); break;
         case WrapMode::Once:
-        case WrapMode::ClampForever:
-            return before ? keys.front().value : keys.back().value;
+        case WrapMode::ClampForever: return before ? keys.front().value : keys.back().value;
         }
     }
     return EvaluateInRange(t);

@@ -43,7 +43,9 @@ constexpr Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x
 constexpr Color operator*(const Color& x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
 constexpr Color operator*(float s, const Color& x) { return x * s; }
 constexpr Color operator/(const Color& x, float s) { return {x.r / s, x.g / s, x.b / s, x.a / s}; }
-constexpr bool operator==(const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+constexpr bool operator==(const Color& x, const Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
 constexpr bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 
 // Channel-wise comparison within eps.

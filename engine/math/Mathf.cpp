@@ -34,9 +34,7 @@ float Mathf::InverseLerp(float a, float b, float v) {
     return Clamp01((v - a) / (b - a));
 }
 
-float Mathf::LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -104,8 +102,7 @@ float Mathf::PingPong(float t, float length) {
 }
 
 bool Mathf::Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           Max(kApproxRelative * Max(std::fabs(a), std::fabs(b)), Epsilon * kApproxFloorFactor);
+    return std::fabs(b - a) < Max(kApproxRelative * Max(std::fabs(a), std::fabs(b)), Epsilon * kApproxFloorFactor);
 }
 
 int Mathf::NextPowerOfTwo(int value) {

@@ -77,14 +77,13 @@ public:
     // Critically damped spring towards target; updates velocity. maxSpeed limits the rate;
     // deltaTime is the step (a step <= 0 returns current and leaves velocity alone). Never
     // overshoots the target.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float deltaTime) {
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
         return SmoothDamp(current, target, velocity, smoothTime, Infinity, deltaTime);
     }
-    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                                 float maxSpeed, float deltaTime);
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                                 float deltaTime);
     // t wrapped into [0, length); 0 when length <= 0.
     static float Repeat(float t, float length);
     // t bouncing between 0 and length (0 when length <= 0).

@@ -43,8 +43,14 @@ public:
     float determinant() const;
     bool isIdentity() const;
 
-    float& operator()(int row, int col) { assert(InRange(row, col)); return m[col * kSize + row]; }
-    float operator()(int row, int col) const { assert(InRange(row, col)); return m[col * kSize + row]; }
+    float& operator()(int row, int col) {
+        assert(InRange(row, col));
+        return m[col * kSize + row];
+    }
+    float operator()(int row, int col) const {
+        assert(InRange(row, col));
+        return m[col * kSize + row];
+    }
     Vector4 GetColumn(int col) const;
     void SetColumn(int col, const Vector4& v);
     Vector4 GetRow(int row) const;

@@ -103,8 +103,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         d = -d;
     }
     if (d > kSameRotationDot) {
-        return Normalize({a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t,
-                          a.w + (end.w - a.w) * t});
+        return Normalize(
+            {a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t, a.w + (end.w - a.w) * t});
     }
     const float theta = std::acos(Mathf::Min(d, 1.0f));
     const float sinTheta = std::sin(theta);

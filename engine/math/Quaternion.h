@@ -27,9 +27,7 @@ struct Quaternion {
     // Shortest rotation taking direction from onto direction to.
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
     static Quaternion Inverse(const Quaternion& q);
-    static float Dot(const Quaternion& a, const Quaternion& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    }
+    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Angle in degrees between the two rotations, 0..180.
     static float Angle(const Quaternion& a, const Quaternion& b);
     // Spherical interpolation along the shortest arc, t clamped to [0, 1].

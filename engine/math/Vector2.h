@@ -27,20 +27,45 @@ struct Vector2 {
     static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
     static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
 
-    float& operator[](int i) { assert(i >= 0 && i < 2); return i == 0 ? x : y; }
-    float operator[](int i) const { assert(i >= 0 && i < 2); return i == 0 ? x : y; }
+    float& operator[](int i) {
+        assert(i >= 0 && i < 2);
+        return i == 0 ? x : y;
+    }
+    float operator[](int i) const {
+        assert(i >= 0 && i < 2);
+        return i == 0 ? x : y;
+    }
 
     float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     // Unit vector in the same direction; a (near) zero vector gives zero.
     Vector2 normalized() const;
     void Normalize() { *this = normalized(); }
-    void Set(float xv, float yv) { x = xv; y = yv; }
+    void Set(float xv, float yv) {
+        x = xv;
+        y = yv;
+    }
 
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b);
@@ -58,8 +83,8 @@ struct Vector2 {
     static Vector2 Project(const Vector2& v, const Vector2& onNormal);
     static Vector2 Reflect(const Vector2& inDirection, const Vector2& inNormal);
     static Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
-    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
+    static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
 };
 
 constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }

@@ -39,21 +39,41 @@ struct Vector4 {
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
 
-    Vector4& operator+=(const Vector4& o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-    Vector4& operator-=(const Vector4& o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-    Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-    Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
-
-    static float Dot(const Vector4& a, const Vector4& b) {
-        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    Vector4& operator+=(const Vector4& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        w += o.w;
+        return *this;
     }
+    Vector4& operator-=(const Vector4& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        w -= o.w;
+        return *this;
+    }
+    Vector4& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        w *= s;
+        return *this;
+    }
+    Vector4& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        w /= s;
+        return *this;
+    }
+
+    static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Distance(const Vector4& a, const Vector4& b);
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);
     static Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t);
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
-    static Vector4 Scale(const Vector4& a, const Vector4& b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
-    }
+    static Vector4 Scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
     static Vector4 Min(const Vector4& a, const Vector4& b);
     static Vector4 Max(const Vector4& a, const Vector4& b);
     static Vector4 Project(const Vector4& v, const Vector4& onNormal);

@@ -36,7 +36,9 @@ OrientedBox BoxCollider::worldBox() const {
 
 Bounds BoxCollider::bounds() const { return worldBox().bounds(); }
 
-bool BoxCollider::OverlapsSphere(const Vector3& c, float radius) const { return worldBox().IntersectsSphere(c, radius); }
+bool BoxCollider::OverlapsSphere(const Vector3& c, float radius) const {
+    return worldBox().IntersectsSphere(c, radius);
+}
 
 bool BoxCollider::OverlapsBox(const OrientedBox& box) const { return worldBox().Intersects(box); }
 
@@ -44,7 +46,7 @@ bool BoxCollider::Overlaps(const Collider& other) const { return other.OverlapsB
 
 bool BoxCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
-    if (toLocal.determinant() == 0.0f) return false;   // a zero scale leaves no box to hit
+    if (toLocal.determinant() == 0.0f) return false; // a zero scale leaves no box to hit
     // A local point o + t*d maps to the world point at distance t along the unit world ray.
     const Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
     const Vector3 d = toLocal.MultiplyVector(ray.direction);
@@ -60,7 +62,7 @@ bool BoxCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hi
         }
         float t1 = (lo[i] - o[i]) / d[i];
         float t2 = (hi[i] - o[i]) / d[i];
-        float sign = -1.0f;   // entering through the low face
+        float sign = -1.0f; // entering through the low face
         if (t1 > t2) {
             std::swap(t1, t2);
             sign = 1.0f;
@@ -73,7 +75,7 @@ bool BoxCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hi
         tFar = std::min(tFar, t2);
         if (tNear > tFar) return false;
     }
-    if (nearAxis < 0 || tNear < 0.0f || tNear > maxDistance) return false;   // behind, inside, or too far
+    if (nearAxis < 0 || tNear < 0.0f || tNear > maxDistance) return false; // behind, inside, or too far
     hit.distance = tNear;
     hit.point = ray.GetPoint(tNear);
     // Normals go through the inverse transpose: row `nearAxis` of the world-to-local matrix.

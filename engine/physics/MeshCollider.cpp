@@ -75,7 +75,7 @@ bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& h
     float best = maxDistance;
     for (size_t i = 0; i + kTriangleCorners <= tris.size(); i += kTriangleCorners) {
         const uint32_t i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
-        if (i0 >= count || i1 >= count || i2 >= count) continue;   // rewritten in place out of range
+        if (i0 >= count || i1 >= count || i2 >= count) continue; // rewritten in place out of range
         // Moller-Trumbore, both faces.
         const Vector3 e1 = verts[i1] - verts[i0];
         const Vector3 e2 = verts[i2] - verts[i0];

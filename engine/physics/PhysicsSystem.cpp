@@ -94,7 +94,7 @@ void PhysicsSystem::EndPairsOf(Collider& leaving) {
         if (pair.a.id() == id || pair.b.id() == id) keys.push_back(key);
     for (const Key& key : keys) {
         auto it = m_pairs.find(key);
-        if (it == m_pairs.end()) continue;   // ended by an earlier handler
+        if (it == m_pairs.end()) continue; // ended by an earlier handler
         const Pair pair = it->second;
         m_pairs.erase(it);
         const bool leavingIsA = pair.a.id() == id;
@@ -113,7 +113,7 @@ void PhysicsSystem::Enter(const Key& key, Collider& a, Collider& b) {
     const Handle<Collider> ha = pair.a, hb = pair.b;
     Tell(*a.gameObject(), Contact::Enter, &b);
     auto it = m_pairs.find(key);
-    if (it == m_pairs.end() || !Live(ha) || !Live(hb)) return;   // a handler ended it
+    if (it == m_pairs.end() || !Live(ha) || !Live(hb)) return; // a handler ended it
     it->second.bTold = true;
     Tell(*b.gameObject(), Contact::Enter, &a);
 }

@@ -48,7 +48,7 @@ private:
     struct Pair {
         Handle<Collider> a;
         Handle<Collider> b;
-        bool aTold = false;   // a's object was sent OnTriggerEnter
+        bool aTold = false; // a's object was sent OnTriggerEnter
         bool bTold = false;
     };
 

@@ -34,9 +34,13 @@ bool SphereCollider::OverlapsSphere(const Vector3& c, float r) const {
     return (worldCenter() - c).sqrMagnitude() <= reach * reach;
 }
 
-bool SphereCollider::OverlapsBox(const OrientedBox& box) const { return box.IntersectsSphere(worldCenter(), worldRadius()); }
+bool SphereCollider::OverlapsBox(const OrientedBox& box) const {
+    return box.IntersectsSphere(worldCenter(), worldRadius());
+}
 
-bool SphereCollider::Overlaps(const Collider& other) const { return other.OverlapsSphere(worldCenter(), worldRadius()); }
+bool SphereCollider::Overlaps(const Collider& other) const {
+    return other.OverlapsSphere(worldCenter(), worldRadius());
+}
 
 bool SphereCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     const Vector3 c = worldCenter();
@@ -44,11 +48,11 @@ bool SphereCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit&
     const Vector3 oc = ray.origin - c;
     const float b = Vector3::Dot(oc, ray.direction);
     const float cc = oc.sqrMagnitude() - r * r;
-    if (cc > 0.0f && b > 0.0f) return false;   // outside and heading away
+    if (cc > 0.0f && b > 0.0f) return false; // outside and heading away
     const float disc = b * b - cc;
     if (disc < 0.0f) return false;
     const float t = -b - std::sqrt(disc);
-    if (t < 0.0f || t > maxDistance) return false;   // a ray starting inside does not hit
+    if (t < 0.0f || t > maxDistance) return false; // a ray starting inside does not hit
     hit.distance = t;
     hit.point = ray.GetPoint(t);
     hit.normal = r > 0.0f ? (hit.point - c) / r : -ray.direction;

@@ -36,7 +36,7 @@ struct PlatformState {
     std::optional<SystemLanguage> language;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string dataDir;
-    std::string deviceIdDir;     // the data folder the cached id belongs to
+    std::string deviceIdDir; // the data folder the cached id belongs to
     std::string deviceId;
     std::vector<std::string> urls;
     bool openExternally = false;
@@ -54,29 +54,29 @@ struct LanguageCode {
 };
 
 constexpr std::array kLanguageCodes = {
-    LanguageCode{"af", SystemLanguage::Afrikaans},  LanguageCode{"ar", SystemLanguage::Arabic},
-    LanguageCode{"eu", SystemLanguage::Basque},     LanguageCode{"be", SystemLanguage::Belarusian},
-    LanguageCode{"bg", SystemLanguage::Bulgarian},  LanguageCode{"ca", SystemLanguage::Catalan},
-    LanguageCode{"cs", SystemLanguage::Czech},      LanguageCode{"da", SystemLanguage::Danish},
-    LanguageCode{"nl", SystemLanguage::Dutch},      LanguageCode{"en", SystemLanguage::English},
-    LanguageCode{"et", SystemLanguage::Estonian},   LanguageCode{"fo", SystemLanguage::Faroese},
-    LanguageCode{"fi", SystemLanguage::Finnish},    LanguageCode{"fr", SystemLanguage::French},
-    LanguageCode{"de", SystemLanguage::German},     LanguageCode{"el", SystemLanguage::Greek},
-    LanguageCode{"he", SystemLanguage::Hebrew},     LanguageCode{"iw", SystemLanguage::Hebrew},
-    LanguageCode{"hu", SystemLanguage::Hungarian},  LanguageCode{"is", SystemLanguage::Icelandic},
-    LanguageCode{"id", SystemLanguage::Indonesian}, LanguageCode{"in", SystemLanguage::Indonesian},
-    LanguageCode{"it", SystemLanguage::Italian},    LanguageCode{"ja", SystemLanguage::Japanese},
-    LanguageCode{"ko", SystemLanguage::Korean},     LanguageCode{"lv", SystemLanguage::Latvian},
-    LanguageCode{"lt", SystemLanguage::Lithuanian}, LanguageCode{"no", SystemLanguage::Norwegian},
-    LanguageCode{"nb", SystemLanguage::Norwegian},  LanguageCode{"nn", SystemLanguage::Norwegian},
-    LanguageCode{"pl", SystemLanguage::Polish},     LanguageCode{"pt", SystemLanguage::Portuguese},
-    LanguageCode{"ro", SystemLanguage::Romanian},   LanguageCode{"ru", SystemLanguage::Russian},
+    LanguageCode{"af", SystemLanguage::Afrikaans},     LanguageCode{"ar", SystemLanguage::Arabic},
+    LanguageCode{"eu", SystemLanguage::Basque},        LanguageCode{"be", SystemLanguage::Belarusian},
+    LanguageCode{"bg", SystemLanguage::Bulgarian},     LanguageCode{"ca", SystemLanguage::Catalan},
+    LanguageCode{"cs", SystemLanguage::Czech},         LanguageCode{"da", SystemLanguage::Danish},
+    LanguageCode{"nl", SystemLanguage::Dutch},         LanguageCode{"en", SystemLanguage::English},
+    LanguageCode{"et", SystemLanguage::Estonian},      LanguageCode{"fo", SystemLanguage::Faroese},
+    LanguageCode{"fi", SystemLanguage::Finnish},       LanguageCode{"fr", SystemLanguage::French},
+    LanguageCode{"de", SystemLanguage::German},        LanguageCode{"el", SystemLanguage::Greek},
+    LanguageCode{"he", SystemLanguage::Hebrew},        LanguageCode{"iw", SystemLanguage::Hebrew},
+    LanguageCode{"hu", SystemLanguage::Hungarian},     LanguageCode{"is", SystemLanguage::Icelandic},
+    LanguageCode{"id", SystemLanguage::Indonesian},    LanguageCode{"in", SystemLanguage::Indonesian},
+    LanguageCode{"it", SystemLanguage::Italian},       LanguageCode{"ja", SystemLanguage::Japanese},
+    LanguageCode{"ko", SystemLanguage::Korean},        LanguageCode{"lv", SystemLanguage::Latvian},
+    LanguageCode{"lt", SystemLanguage::Lithuanian},    LanguageCode{"no", SystemLanguage::Norwegian},
+    LanguageCode{"nb", SystemLanguage::Norwegian},     LanguageCode{"nn", SystemLanguage::Norwegian},
+    LanguageCode{"pl", SystemLanguage::Polish},        LanguageCode{"pt", SystemLanguage::Portuguese},
+    LanguageCode{"ro", SystemLanguage::Romanian},      LanguageCode{"ru", SystemLanguage::Russian},
     LanguageCode{"sr", SystemLanguage::SerboCroatian}, LanguageCode{"hr", SystemLanguage::SerboCroatian},
     LanguageCode{"bs", SystemLanguage::SerboCroatian}, LanguageCode{"sh", SystemLanguage::SerboCroatian},
-    LanguageCode{"sk", SystemLanguage::Slovak},     LanguageCode{"sl", SystemLanguage::Slovenian},
-    LanguageCode{"es", SystemLanguage::Spanish},    LanguageCode{"sv", SystemLanguage::Swedish},
-    LanguageCode{"th", SystemLanguage::Thai},       LanguageCode{"tr", SystemLanguage::Turkish},
-    LanguageCode{"uk", SystemLanguage::Ukrainian},  LanguageCode{"vi", SystemLanguage::Vietnamese},
+    LanguageCode{"sk", SystemLanguage::Slovak},        LanguageCode{"sl", SystemLanguage::Slovenian},
+    LanguageCode{"es", SystemLanguage::Spanish},       LanguageCode{"sv", SystemLanguage::Swedish},
+    LanguageCode{"th", SystemLanguage::Thai},          LanguageCode{"tr", SystemLanguage::Turkish},
+    LanguageCode{"uk", SystemLanguage::Ukrainian},     LanguageCode{"vi", SystemLanguage::Vietnamese},
 };
 
 std::string Lower(std::string_view s) {
@@ -252,7 +252,8 @@ std::string Platform::temporaryCachePath() {
 
 bool Platform::IsOpenableURL(std::string_view url) {
     if (std::any_of(url.begin(), url.end(), IsControl)) return false;
-    for (std::string_view scheme : {std::string_view("http://"), std::string_view("https://"), std::string_view("mailto:")})
+    for (std::string_view scheme :
+         {std::string_view("http://"), std::string_view("https://"), std::string_view("mailto:")})
         if (StartsWithNoCase(url, scheme)) return url.size() > scheme.size();
     return false;
 }

@@ -46,8 +46,7 @@ bool PreferenceStore::IsReadable(const std::string& key) const { return Find(key
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     const bool unreadable = m_unreadableKeys.erase(key) > 0;
-    if (m_entries.erase(key) > 0 || unreadable)
-        m_changedKeys.insert(key);
+    if (m_entries.erase(key) > 0 || unreadable) m_changedKeys.insert(key);
 }
 
 void PreferenceStore::DeleteAll() {
@@ -60,8 +59,7 @@ void PreferenceStore::DeleteAll() {
 std::vector<std::string> PreferenceStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(m_entries.size() + m_unreadableKeys.size());
-    for (const auto& [key, value] : m_entries)
-        keys.push_back(key);
+    for (const auto& [key, value] : m_entries) keys.push_back(key);
     keys.insert(keys.end(), m_unreadableKeys.begin(), m_unreadableKeys.end());
     std::sort(keys.begin(), keys.end());
     return keys;
@@ -70,8 +68,7 @@ std::vector<std::string> PreferenceStore::Keys() const {
 bool PreferenceStore::Dirty() const { return m_deleteAllPending || !m_changedKeys.empty(); }
 
 bool PreferenceStore::Save() {
-    if (!Dirty())
-        return true;
+    if (!Dirty()) return true;
     ChangeSet changes;
     changes.deleteAll = m_deleteAllPending;
     changes.changes.reserve(m_changedKeys.size());
@@ -94,8 +91,7 @@ void PreferenceStore::LoadEntry(const std::string& key, Value value) {
 }
 
 void PreferenceStore::LoadUnreadableEntry(const std::string& key) {
-    if (!m_entries.count(key))
-        m_unreadableKeys.insert(key);
+    if (!m_entries.count(key)) m_unreadableKeys.insert(key);
 }
 
 } // namespace engine

@@ -99,9 +99,9 @@ private:
     void Set(const std::string& key, Value value);
 
     std::map<std::string, Value> m_entries;
-    std::set<std::string> m_unreadableKeys;   // in storage, unreadable, not written since
-    std::set<std::string> m_changedKeys;   // written or deleted since the last save
-    bool m_deleteAllPending = false;       // DeleteAll() since the last save
+    std::set<std::string> m_unreadableKeys; // in storage, unreadable, not written since
+    std::set<std::string> m_changedKeys;    // written or deleted since the last save
+    bool m_deleteAllPending = false;        // DeleteAll() since the last save
     bool m_saveFailed = false;
 };
 

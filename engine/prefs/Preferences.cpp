@@ -9,8 +9,7 @@ namespace engine {
 std::unique_ptr<PreferenceStore> Preferences::s_store;
 
 PreferenceStore& Preferences::Get() {
-    if (!s_store)
-        s_store = std::make_unique<MemoryPreferenceStore>();
+    if (!s_store) s_store = std::make_unique<MemoryPreferenceStore>();
     return *s_store;
 }
 

@@ -50,7 +50,7 @@ constexpr const char* kUnreadableSuffix = ".unreadable-";
 // Files SQLite may keep beside the database; they travel with it when it is set aside.
 constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
 // The SQLite file header: its first bytes, its size, and where it keeps the application id.
-constexpr char kSqliteMagic[] = "SQLite format 3";   // followed by its terminating zero
+constexpr char kSqliteMagic[] = "SQLite format 3"; // followed by its terminating zero
 constexpr std::size_t kSqliteHeaderSize = 100;
 constexpr std::size_t kApplicationIdOffset = 68;
 constexpr int kBitsPerByte = 8;
@@ -72,8 +72,7 @@ bool IsUnreadableCode(int rc) {
 bool IsReadFailureVerdict(const std::string& verdict) {
     constexpr std::string_view kMarker = "error code=";
     const std::size_t at = verdict.find(kMarker);
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos) return false;
     const int code = std::atoi(verdict.c_str() + at + kMarker.size());
     return (code & kPrimaryCodeMask) != SQLITE_CORRUPT;
 }
@@ -101,21 +100,19 @@ bool PathExists(const std::string& path) {
 }
 
 std::string StripTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
 std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     constexpr long kFallbackBufferSize = 16384;
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : kFallbackBufferSize));
     passwd entry{};
     passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
-        result->pw_dir && *result->pw_dir)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
+        *result->pw_dir)
         return result->pw_dir;
     return {};
 }
@@ -135,9 +132,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::chrono::mill
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
-std::string SqlitePreferenceStore::DefaultPath(const std::string& dataDir) {
-    return dataDir + "/" + kFileName;
-}
+std::string SqlitePreferenceStore::DefaultPath(const std::string& dataDir) { return dataDir + "/" + kFileName; }
 
 std::string SqlitePreferenceStore::DefaultDataDir() {
     std::string base;
@@ -153,9 +148,7 @@ std::string SqlitePreferenceStore::DefaultDataDir() {
     std::string dir = base + "/" + kAppFolder;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec)
-        Log::Error(std::string(kLogPrefix) + "cannot create the data folder " + Quoted(dir) + ": " +
-                   ec.message());
+    if (ec) Log::Error(std::string(kLogPrefix) + "cannot create the data folder " + Quoted(dir) + ": " + ec.message());
     return dir;
 }
 
@@ -167,13 +160,10 @@ void SqlitePreferenceStore::Close() {
     m_db.reset();
 }
 
-std::string SqlitePreferenceStore::LastError() const {
-    return m_db ? sqlite3_errmsg(m_db.get()) : "no database";
-}
+std::string SqlitePreferenceStore::LastError() const { return m_db ? sqlite3_errmsg(m_db.get()) : "no database"; }
 
 bool SqlitePreferenceStore::Execute(const char* sql, std::string& reason) {
-    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
+    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     reason = LastError();
     return false;
 }
@@ -192,22 +182,19 @@ void SqlitePreferenceStore::Open() {
     {
         const fs::path parent = fs::path(m_path).parent_path();
         std::error_code ec;
-        if (!parent.empty())
-            fs::create_directories(parent, ec);   // a failure shows up as an open failure below
+        if (!parent.empty()) fs::create_directories(parent, ec); // a failure shows up as an open failure below
     }
 
     std::string reason;
     const OpenResult first = OpenOnce(reason);
-    if (first == OpenResult::Opened)
-        return;
+    if (first == OpenResult::Opened) return;
     // One bad read can make a healthy file look damaged: only a second look, on a fresh
     // connection, that agrees may set the file aside.
     Log::Warning(std::string(kLogPrefix) + "opening " + Quoted(m_path) + " failed (" + reason +
                  "); trying once more on a fresh connection");
     std::string secondReason;
     const OpenResult second = OpenOnce(secondReason);
-    if (second == OpenResult::Opened)
-        return;
+    if (second == OpenResult::Opened) return;
     if (first == OpenResult::Failed || second == OpenResult::Failed) {
         Log::Error(std::string(kLogPrefix) + "cannot open " + Quoted(m_path) + " (" + secondReason +
                    "); the file is left as it is, preferences are kept in memory only and saving "
@@ -218,38 +205,34 @@ void SqlitePreferenceStore::Open() {
 
     std::string setAside;
     if (!SetAside(setAside)) {
-        Log::Error(std::string(kLogPrefix) + Quoted(m_path) + " cannot be read as a preference store (" +
-                   reason + ") and could not be set aside; it is left untouched, preferences are kept "
+        Log::Error(std::string(kLogPrefix) + Quoted(m_path) + " cannot be read as a preference store (" + reason +
+                   ") and could not be set aside; it is left untouched, preferences are kept "
                    "in memory only and saving will fail");
         return;
     }
     m_setAsidePath = setAside;
-    Log::Error(std::string(kLogPrefix) + Quoted(m_path) + " cannot be read as a preference store (" +
-               reason + "); it was moved to " + Quoted(setAside) + " and a fresh store is started at " +
-               Quoted(m_path));
+    Log::Error(std::string(kLogPrefix) + Quoted(m_path) + " cannot be read as a preference store (" + reason +
+               "); it was moved to " + Quoted(setAside) + " and a fresh store is started at " + Quoted(m_path));
 
     std::string freshReason;
     if (TryOpen(freshReason) != OpenResult::Opened) {
         Close();
-        Log::Error(std::string(kLogPrefix) + "cannot start a fresh store at " + Quoted(m_path) + " (" +
-                   freshReason + "); preferences are kept in memory only and saving will fail");
+        Log::Error(std::string(kLogPrefix) + "cannot start a fresh store at " + Quoted(m_path) + " (" + freshReason +
+                   "); preferences are kept in memory only and saving will fail");
     }
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenOnce(std::string& reason) {
     OpenResult result = CheckHeader(reason);
-    if (result == OpenResult::Opened)
-        result = TryOpen(reason);
-    if (result != OpenResult::Opened)
-        Close();
+    if (result == OpenResult::Opened) result = TryOpen(reason);
+    if (result != OpenResult::Opened) Close();
     return result;
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string& reason) const {
     std::error_code ec;
     const fs::file_status status = fs::status(m_path, ec);
-    if (status.type() == fs::file_type::not_found)
-        return OpenResult::Opened;   // SQLite creates it
+    if (status.type() == fs::file_type::not_found) return OpenResult::Opened; // SQLite creates it
     if (ec || status.type() != fs::file_type::regular) {
         reason = ec ? ec.message() : "not a regular file";
         return OpenResult::Failed;
@@ -266,8 +249,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string
         return OpenResult::Failed;
     }
     const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0 && in.eof())
-        return OpenResult::Opened;   // an empty file is an empty database
+    if (got == 0 && in.eof()) return OpenResult::Opened; // an empty file is an empty database
     if (got < kSqliteHeaderSize || std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) {
         reason = "not an SQLite file";
         return OpenResult::Unreadable;
@@ -284,9 +266,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& reason) {
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    m_db.reset(raw);   // a handle comes back even on failure and must be closed
+    const int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    m_db.reset(raw); // a handle comes back even on failure and must be closed
     if (rc != SQLITE_OK) {
         reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
         return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
@@ -294,14 +275,11 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& re
     sqlite3_extended_result_codes(m_db.get(), 1);
     sqlite3_busy_timeout(m_db.get(), static_cast<int>(m_busyTimeout.count()));
 
-    if (OpenResult schema = CheckSchema(reason); schema != OpenResult::Opened)
-        return schema;
+    if (OpenResult schema = CheckSchema(reason); schema != OpenResult::Opened) return schema;
     // A table the statements cannot work on (no key constraint, a view) would never load or save.
-    if (OpenResult statements = PrepareStatements(reason); statements != OpenResult::Opened)
-        return statements;
+    if (OpenResult statements = PrepareStatements(reason); statements != OpenResult::Opened) return statements;
     // Only now that the file is known to be ours and usable may anything write to it.
-    if (!Execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", reason))
-        return OpenResult::Failed;
+    if (!Execute("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", reason)) return OpenResult::Failed;
     return LoadEntries(reason);
 }
 
@@ -314,10 +292,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
             out = sqlite3_column_int64(statement.get(), 0);
             return true;
         }
-        if (statement)
-            reason = LastError();
-        failure = IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable
-                                                                          : OpenResult::Failed;
+        if (statement) reason = LastError();
+        failure = IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
         return false;
     };
 
@@ -346,8 +322,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
     {
         Statement check = Prepare("PRAGMA quick_check", reason);
         if (!check)
-            return IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable
-                                                                           : OpenResult::Failed;
+            return IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
         const int rc = sqlite3_step(check.get());
         if (rc != SQLITE_ROW) {
             reason = LastError();
@@ -361,12 +336,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
     }
 
     Statement columns = Prepare("SELECT name FROM pragma_table_info('prefs')", reason);
-    if (!columns)
-        return OpenResult::Failed;
+    if (!columns) return OpenResult::Failed;
     std::set<std::string> names;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW)
-        names.insert(ColumnText(columns.get(), 0));
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.insert(ColumnText(columns.get(), 0));
     if (rc != SQLITE_DONE) {
         reason = LastError();
         return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
@@ -379,8 +352,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
 }
 
 bool SqlitePreferenceStore::CreateSchema(std::string& reason) {
-    if (!Execute("BEGIN IMMEDIATE", reason))
-        return false;
+    if (!Execute("BEGIN IMMEDIATE", reason)) return false;
     std::string ignored;
     if (!Execute(kCreateSchemaSql, reason) || !Execute("COMMIT", reason)) {
         Execute("ROLLBACK", ignored);
@@ -397,25 +369,24 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareFailure() const 
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareStatements(std::string& reason) {
-    m_upsert = Prepare("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                       reason);
+    m_upsert = Prepare(
+        "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+        reason);
     m_deleteOne = m_upsert ? Prepare("DELETE FROM prefs WHERE key = ?1", reason) : nullptr;
     m_deleteAll = m_deleteOne ? Prepare("DELETE FROM prefs", reason) : nullptr;
     m_deleteNonTextKey =
-        m_deleteAll ? Prepare("DELETE FROM prefs WHERE typeof(key) <> 'text' AND CAST(key AS BLOB) = CAST(?1 AS BLOB)",
-                              reason)
-                    : nullptr;
-    if (m_deleteNonTextKey)
-        return OpenResult::Opened;
+        m_deleteAll
+            ? Prepare("DELETE FROM prefs WHERE typeof(key) <> 'text' AND CAST(key AS BLOB) = CAST(?1 AS BLOB)", reason)
+            : nullptr;
+    if (m_deleteNonTextKey) return OpenResult::Opened;
     reason = "the table 'prefs' cannot be used: " + reason;
     return PrepareFailure();
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string& reason) {
     Statement select = Prepare("SELECT key, type, value, typeof(key) = 'text' FROM prefs", reason);
-    if (!select)
-        return PrepareFailure();
+    if (!select) return PrepareFailure();
 
     // Nothing reaches memory until every row has been read, so a file found damaged halfway
     // leaves no stray entries behind.
@@ -427,8 +398,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
         sqlite3_stmt* row = select.get();
         const std::string key = ColumnText(row, 0);
         const int valueKind = sqlite3_column_type(row, 2);
-        const std::int64_t type =
-            sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
+        const std::int64_t type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
         std::string problem;
         if (sqlite3_column_int(row, 3) == 0) {
             // The same bytes may also be stored as a text key: only text keys are entries.
@@ -436,33 +406,28 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
             nonTextKeys.push_back(key);
         } else if (type == kTypeInt) {
             const std::int64_t value = sqlite3_column_int64(row, 2);
-            if (valueKind != SQLITE_INTEGER)
-                problem = "an int entry without an integer value";
+            if (valueKind != SQLITE_INTEGER) problem = "an int entry without an integer value";
             else if (value < INT_MIN || value > INT_MAX)
                 problem = "the int value " + std::to_string(value) + " is out of range";
-            else
-                loaded.emplace_back(key, static_cast<int>(value));
+            else loaded.emplace_back(key, static_cast<int>(value));
         } else if (type == kTypeFloat) {
             const double value = sqlite3_column_double(row, 2);
-            if (valueKind == SQLITE_NULL)   // SQLite stores NaN as NULL
+            if (valueKind == SQLITE_NULL) // SQLite stores NaN as NULL
                 loaded.emplace_back(key, std::numeric_limits<float>::quiet_NaN());
             else if (valueKind != SQLITE_FLOAT && valueKind != SQLITE_INTEGER)
                 problem = "a float entry without a number";
-            else if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
-                problem = "the float value is out of range";
-            else
-                loaded.emplace_back(key, static_cast<float>(value));
+            else if (std::isfinite(value) && std::fabs(value) > FLT_MAX) problem = "the float value is out of range";
+            else loaded.emplace_back(key, static_cast<float>(value));
         } else if (type == kTypeText) {
-            if (valueKind != SQLITE_TEXT)
-                problem = "a text entry without text";
-            else
-                loaded.emplace_back(key, ColumnText(row, 2));
+            if (valueKind != SQLITE_TEXT) problem = "a text entry without text";
+            else loaded.emplace_back(key, ColumnText(row, 2));
         } else {
             problem = "unknown entry type";
         }
         if (!problem.empty()) {
             Log::Error(std::string(kLogPrefix) + "the entry " + Quoted(key) + " in " + Quoted(m_path) +
-                       " cannot be read (" + problem + "); it counts as present, reads as the default "
+                       " cannot be read (" + problem +
+                       "); it counts as present, reads as the default "
                        "and stays in the file until the key is written or everything is deleted");
             unreadable.push_back(key);
         }
@@ -471,10 +436,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
         reason = LastError();
         return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
     }
-    for (auto& [key, value] : loaded)
-        LoadEntry(key, std::move(value));
-    for (const std::string& key : unreadable)
-        LoadUnreadableEntry(key);
+    for (auto& [key, value] : loaded) LoadEntry(key, std::move(value));
+    for (const std::string& key : unreadable) LoadUnreadableEntry(key);
     m_nonTextKeys.insert(nonTextKeys.begin(), nonTextKeys.end());
     return OpenResult::Opened;
 }
@@ -482,23 +445,20 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
 bool SqlitePreferenceStore::SetAside(std::string& newPath) {
     std::vector<std::string> sideSuffixes;
     for (const char* suffix : kSideFileSuffixes)
-        if (PathExists(m_path + suffix))
-            sideSuffixes.emplace_back(suffix);
+        if (PathExists(m_path + suffix)) sideSuffixes.emplace_back(suffix);
 
     const std::string base = m_path + kUnreadableSuffix + Timestamp();
     for (int n = 0; n < kMaxSetAsideNames; ++n) {
         const std::string candidate = n == 0 ? base : base + "-" + std::to_string(n);
         bool taken = PathExists(candidate);
-        for (const std::string& suffix : sideSuffixes)
-            taken = taken || PathExists(candidate + suffix);
-        if (taken)
-            continue;
+        for (const std::string& suffix : sideSuffixes) taken = taken || PathExists(candidate + suffix);
+        if (taken) continue;
 
         std::error_code ec;
         fs::rename(m_path, candidate, ec);
         if (ec) {
-            Log::Error(std::string(kLogPrefix) + "cannot move " + Quoted(m_path) + " to " +
-                       Quoted(candidate) + ": " + ec.message());
+            Log::Error(std::string(kLogPrefix) + "cannot move " + Quoted(m_path) + " to " + Quoted(candidate) + ": " +
+                       ec.message());
             return false;
         }
         // A journal left beside the old file must not be played into the fresh one.
@@ -513,8 +473,7 @@ bool SqlitePreferenceStore::SetAside(std::string& newPath) {
         newPath = candidate;
         return true;
     }
-    Log::Error(std::string(kLogPrefix) + "no free name to set " + Quoted(m_path) + " aside under " +
-               Quoted(base));
+    Log::Error(std::string(kLogPrefix) + "no free name to set " + Quoted(m_path) + " aside under " + Quoted(base));
     return false;
 }
 
@@ -528,8 +487,7 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
     // Runs a prepared statement once and readies it for the next use.
     auto run = [this](sqlite3_stmt* statement, std::string& why) {
         const int rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE)
-            why = LastError();
+        if (rc != SQLITE_DONE) why = LastError();
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         return rc == SQLITE_DONE;
@@ -537,30 +495,24 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
 
     std::string reason;
     bool ok = Execute("BEGIN IMMEDIATE", reason);
-    if (ok && changes.deleteAll)
-        ok = run(m_deleteAll.get(), reason);
+    if (ok && changes.deleteAll) ok = run(m_deleteAll.get(), reason);
     for (const Change& change : changes.changes) {
-        if (!ok)
-            break;
+        if (!ok) break;
         sqlite3_stmt* statement = change.value ? m_upsert.get() : m_deleteOne.get();
-        int rc = sqlite3_bind_text64(statement, 1, change.key.data(), change.key.size(),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+        int rc = sqlite3_bind_text64(statement, 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (rc == SQLITE_OK && change.value) {
             const Value& value = *change.value;
             if (const int* i = std::get_if<int>(&value)) {
                 rc = sqlite3_bind_int64(statement, 2, kTypeInt);
-                if (rc == SQLITE_OK)
-                    rc = sqlite3_bind_int64(statement, 3, *i);
+                if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *i);
             } else if (const float* f = std::get_if<float>(&value)) {
                 rc = sqlite3_bind_int64(statement, 2, kTypeFloat);
-                if (rc == SQLITE_OK)
-                    rc = sqlite3_bind_double(statement, 3, *f);
+                if (rc == SQLITE_OK) rc = sqlite3_bind_double(statement, 3, *f);
             } else {
                 const std::string& text = std::get<std::string>(value);
                 rc = sqlite3_bind_int64(statement, 2, kTypeText);
                 if (rc == SQLITE_OK)
-                    rc = sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT,
-                                             SQLITE_UTF8);
+                    rc = sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             }
         }
         if (rc != SQLITE_OK) {
@@ -575,25 +527,20 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
             rc = sqlite3_bind_text64(m_deleteNonTextKey.get(), 1, change.key.data(), change.key.size(),
                                      SQLITE_TRANSIENT, SQLITE_UTF8);
             ok = rc == SQLITE_OK ? run(m_deleteNonTextKey.get(), reason) : false;
-            if (rc != SQLITE_OK)
-                reason = "the entry " + Quoted(change.key) + ": " + sqlite3_errstr(rc);
+            if (rc != SQLITE_OK) reason = "the entry " + Quoted(change.key) + ": " + sqlite3_errstr(rc);
         }
     }
-    if (ok)
-        ok = Execute("COMMIT", reason);
+    if (ok) ok = Execute("COMMIT", reason);
     if (ok) {
-        if (changes.deleteAll)
-            m_nonTextKeys.clear();
-        for (const Change& change : changes.changes)
-            m_nonTextKeys.erase(change.key);
+        if (changes.deleteAll) m_nonTextKeys.clear();
+        for (const Change& change : changes.changes) m_nonTextKeys.erase(change.key);
         return true;
     }
 
     std::string ignored;
-    if (!sqlite3_get_autocommit(m_db.get()))
-        Execute("ROLLBACK", ignored);
-    Log::Error(std::string(kLogPrefix) + "saving " + std::to_string(changes.changes.size()) +
-               " changes to " + Quoted(m_path) + " failed (" + reason +
+    if (!sqlite3_get_autocommit(m_db.get())) Execute("ROLLBACK", ignored);
+    Log::Error(std::string(kLogPrefix) + "saving " + std::to_string(changes.changes.size()) + " changes to " +
+               Quoted(m_path) + " failed (" + reason +
                "); nothing was written and the changes stay in memory for the next save");
     return false;
 }

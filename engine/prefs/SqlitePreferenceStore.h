@@ -45,8 +45,7 @@ public:
     static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
     // Opens or creates the store at `path`, creating missing parent directories.
-    explicit SqlitePreferenceStore(std::string path,
-                                   std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+    explicit SqlitePreferenceStore(std::string path, std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
     ~SqlitePreferenceStore() override;
 
     // The file this store keeps its entries in.

@@ -83,7 +83,8 @@ void Animation::RemoveClip(std::string_view name) {
     if (it == m_states.end()) return;
     const std::shared_ptr<AnimationClip> removed = (*it)->m_clip;
     m_states.erase(it);
-    const bool stillUsed = std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return s->m_clip == removed; });
+    const bool stillUsed =
+        std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return s->m_clip == removed; });
     if (!stillUsed) {
         clips.erase(std::remove(clips.begin(), clips.end(), removed), clips.end());
         if (clip == removed) clip.reset();

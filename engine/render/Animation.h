@@ -89,7 +89,7 @@ public:
 private:
     struct EventHit {
         float at = 0.0f;
-        double lap = 0.0;   // which pass; at equal times an earlier lap's event goes first
+        double lap = 0.0; // which pass; at equal times an earlier lap's event goes first
         size_t eventIndex = 0;
         std::shared_ptr<AnimationClip> clip;
     };
@@ -101,8 +101,8 @@ private:
     AnimationState* Require(std::string_view name, const char* action);
 
     std::vector<std::unique_ptr<AnimationState>> m_states;
-    std::vector<EventHit> m_hits;          // scratch, reused
-    std::vector<EventHit> m_stateHits;     // scratch, reused
+    std::vector<EventHit> m_hits;      // scratch, reused
+    std::vector<EventHit> m_stateHits; // scratch, reused
     AnimationPose m_pose;
 };
 

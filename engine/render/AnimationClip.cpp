@@ -249,7 +249,8 @@ bool AnimationClip::SetCurve(const std::string& path, const std::string& propert
     c.path = path;
     c.property = property;
     c.curve = std::move(curve);
-    auto same = std::find_if(m_curves.begin(), m_curves.end(), [&](const AnimationClipCurve& o) { return o.SameBinding(c); });
+    auto same =
+        std::find_if(m_curves.begin(), m_curves.end(), [&](const AnimationClipCurve& o) { return o.SameBinding(c); });
     if (same != m_curves.end()) *same = std::move(c);
     else m_curves.push_back(std::move(c));
     RecomputeLength();

@@ -44,7 +44,8 @@ bool AnimationClipCurve::Parse(std::string_view property, AnimatedProperty& targ
         std::string_view rest = property.substr(kMaterialPrefix.size());
         if (rest.empty()) return false;
         const size_t dot = rest.rfind('.');
-        if (dot != std::string_view::npos && dot + 2 == rest.size() && kChannels.find(rest.back()) != std::string_view::npos) {
+        if (dot != std::string_view::npos && dot + 2 == rest.size() &&
+            kChannels.find(rest.back()) != std::string_view::npos) {
             if (dot == 0) return false;
             target = AnimatedProperty::MaterialColor;
             component = static_cast<int>(kChannels.find(rest.back()));

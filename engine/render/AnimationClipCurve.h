@@ -8,12 +8,12 @@ namespace engine {
 
 // What a clip curve drives.
 enum class AnimatedProperty {
-    LocalPosition,      // component 0..2 = x, y, z
-    LocalEulerAngles,   // degrees
+    LocalPosition,    // component 0..2 = x, y, z
+    LocalEulerAngles, // degrees
     LocalScale,
-    MaterialColor,      // a colour property of the renderer's own material; component 0..3 = r, g, b, a
-    MaterialFloat,      // a float property of the renderer's own material
-    Active,             // the object's active flag: on while the value is above 0.5
+    MaterialColor, // a colour property of the renderer's own material; component 0..3 = r, g, b, a
+    MaterialFloat, // a float property of the renderer's own material
+    Active,        // the object's active flag: on while the value is above 0.5
 };
 
 // One curve of an AnimationClip bound to a property of the object at `path` (names from the

@@ -63,7 +63,7 @@ void AnimationPose::RememberEuler(Transform* t, const Vector3& euler) {
             slot = &m;
             break;
         }
-        if (!held && !slot) slot = &m;   // reuse the slot of a freed object
+        if (!held && !slot) slot = &m; // reuse the slot of a freed object
     }
     if (!slot) {
         m_memo.push_back(EulerMemo{});

@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-constexpr float kMinDepth = 1e-6f;   // points this close to the camera plane divide by this
+constexpr float kMinDepth = 1e-6f; // points this close to the camera plane divide by this
 constexpr int kLayerBits = 32;
 
 float SafeDepth(float z) {

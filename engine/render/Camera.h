@@ -108,7 +108,7 @@ private:
     // Camera-local point (x right, y up, z forward) for a viewport point at distance z.
     Vector3 ViewportToLocal(const Vector3& viewportPos) const;
     Matrix4x4 localToWorldRigid() const;
-    Vector4 m_rect = Vector4(0, 0, 1, 1);   // x, y, width, height (data field "rect")
+    Vector4 m_rect = Vector4(0, 0, 1, 1); // x, y, width, height (data field "rect")
     float m_aspectOverride = 0.0f;
     size_t m_registryIndex = 0;
 };

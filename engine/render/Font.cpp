@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr float k26Dot6 = 64.0f;             // FreeType's fixed-point scale
+constexpr float k26Dot6 = 64.0f; // FreeType's fixed-point scale
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint8_t kWhite = 255;
 
@@ -37,7 +37,7 @@ uint64_t GlyphKey(uint32_t codePoint, int size) {
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<unsigned char> data;   // FreeType reads from it while the face lives
+    std::vector<unsigned char> data; // FreeType reads from it while the face lives
     ~Impl() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
@@ -47,7 +47,8 @@ struct Font::Impl {
 Font::Font(Key, std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {
     m_atlas = std::make_shared<Texture>(m_name + " atlas", kInitialAtlasSize, kInitialAtlasSize);
     // White everywhere, coverage in alpha: the vertex colour tints the text.
-    std::vector<Color32> clear(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize, Color32(kWhite, kWhite, kWhite, 0));
+    std::vector<Color32> clear(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize,
+                               Color32(kWhite, kWhite, kWhite, 0));
     m_atlas->SetPixels(clear);
     m_atlas->filterMode = FilterMode::Bilinear;
     m_atlas->wrapMode = TextureWrapMode::Clamp;
@@ -71,7 +72,8 @@ std::shared_ptr<Font> Font::FromMemory(const std::string& name, std::vector<unsi
         error = "FreeType could not start";
         return nullptr;
     }
-    if (FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()), 0, &impl->face) != 0) {
+    if (FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()), 0, &impl->face) !=
+        0) {
         error = "not a readable font";
         return nullptr;
     }
@@ -169,7 +171,7 @@ bool Font::Pack(int w, int h, int& x, int& y) {
             GrowAtlas();
             continue;
         }
-        if (m_shelfX + pw > aw) {   // next shelf
+        if (m_shelfX + pw > aw) { // next shelf
             m_shelfY += m_shelfHeight;
             m_shelfX = 0;
             m_shelfHeight = 0;
@@ -275,11 +277,25 @@ std::vector<uint32_t> Font::DecodeUtf8(std::string_view text) {
         int extra = 0;
         uint32_t cp = 0;
         uint32_t minValue = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1Fu; extra = 1; minValue = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0Fu; extra = 2; minValue = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07u; extra = 3; minValue = 0x10000; }
-        else { out.push_back(kReplacement); ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1Fu;
+            extra = 1;
+            minValue = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0Fu;
+            extra = 2;
+            minValue = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07u;
+            extra = 3;
+            minValue = 0x10000;
+        } else {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             if (i + static_cast<size_t>(k) >= n || (s[i + static_cast<size_t>(k)] & 0xC0) != 0x80) {

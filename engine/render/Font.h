@@ -27,23 +27,23 @@ class Font : public std::enable_shared_from_this<Font> {
 public:
     static constexpr const char* kDefaultName = "default";
     static constexpr const char* kDefaultFile = "DejaVuSans";
-    static constexpr int kDefaultSize = 16;          // pixel size used for a font size of 0
-    static constexpr int kMaxSize = 256;             // larger sizes are clamped
+    static constexpr int kDefaultSize = 16; // pixel size used for a font size of 0
+    static constexpr int kMaxSize = 256;    // larger sizes are clamped
     static constexpr int kInitialAtlasSize = 256;
     static constexpr int kMaxAtlasSize = 4096;
-    static constexpr int kGlyphPadding = 1;          // clear pixels around each glyph in the atlas
+    static constexpr int kGlyphPadding = 1; // clear pixels around each glyph in the atlas
 
     struct Glyph {
         uint32_t codePoint = 0;
-        int size = 0;                 // pixel size it was made for
-        float advance = 0;            // pixels the pen moves
-        int bearingX = 0;             // left edge relative to the pen
-        int bearingY = 0;             // top edge above the baseline
-        int width = 0;                // bitmap size in pixels
+        int size = 0;      // pixel size it was made for
+        float advance = 0; // pixels the pen moves
+        int bearingX = 0;  // left edge relative to the pen
+        int bearingY = 0;  // top edge above the baseline
+        int width = 0;     // bitmap size in pixels
         int height = 0;
-        int atlasX = 0;               // lower-left pixel of the bitmap in the atlas
+        int atlasX = 0; // lower-left pixel of the bitmap in the atlas
         int atlasY = 0;
-        bool missing = false;         // drawn with .notdef
+        bool missing = false; // drawn with .notdef
     };
 
     struct LineMetrics {

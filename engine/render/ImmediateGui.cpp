@@ -27,10 +27,10 @@ struct GuiState {
     int64_t frame = kNoFrame;
     ImmediateGui::PointerState pointer;
     Vector2 guiPointer;
-    Vector2 pressPosition;       // GUI pixels of the last press
+    Vector2 pressPosition; // GUI pixels of the last press
     bool hasPress = false;
-    std::string typed;           // this frame's text, until a focused field takes it
-    int controlCounter = 0;      // text fields drawn so far this frame
+    std::string typed;      // this frame's text, until a focused field takes it
+    int controlCounter = 0; // text fields drawn so far this frame
     int focus = kNoControl;
 };
 
@@ -61,7 +61,7 @@ void ImmediateGui::BeginFrame() {
     if (s.pointer.present && s.pointer.pressedThisFrame) {
         s.pressPosition = s.guiPointer;
         s.hasPress = true;
-        s.focus = kNoControl;   // a press anywhere moves the focus; a field under it takes it
+        s.focus = kNoControl; // a press anywhere moves the focus; a field under it takes it
     }
     s.typed = s.textSource ? s.textSource() : std::string();
     s.controlCounter = 0;
@@ -89,7 +89,8 @@ Vector2 ImmediateGui::PointerGuiPosition() {
     return State().guiPointer;
 }
 
-ImmediateGui::Command& ImmediateGui::Record(CommandKind kind, const Rect& r, const std::string& text, TextAnchor align) {
+ImmediateGui::Command& ImmediateGui::Record(CommandKind kind, const Rect& r, const std::string& text,
+                                            TextAnchor align) {
     EnsureFrame();
     GuiState& s = State();
     Command c;

@@ -35,11 +35,11 @@ namespace engine {
 class ImmediateGui {
 public:
     struct PointerState {
-        bool present = false;              // a mouse or touch exists
-        Vector2 position;                  // screen pixels, origin bottom-left
-        bool held = false;                 // button or finger down now
-        bool pressedThisFrame = false;     // went down this frame
-        bool releasedThisFrame = false;    // went up this frame
+        bool present = false;           // a mouse or touch exists
+        Vector2 position;               // screen pixels, origin bottom-left
+        bool held = false;              // button or finger down now
+        bool pressedThisFrame = false;  // went down this frame
+        bool releasedThisFrame = false; // went up this frame
     };
 
     enum class CommandKind { Box, Label, Button, TextField, Texture };
@@ -48,17 +48,17 @@ public:
     // aligned within rect by `alignment`; colours are already multiplied by the global tint.
     struct Command {
         CommandKind kind = CommandKind::Label;
-        Rect rect;                          // GUI pixels, origin top-left
+        Rect rect; // GUI pixels, origin top-left
         std::string text;
-        std::shared_ptr<Texture> texture;   // Texture commands
+        std::shared_ptr<Texture> texture; // Texture commands
         std::shared_ptr<Font> font;
         int fontSize = 0;
         TextAnchor alignment = TextAnchor::UpperLeft;
         Color textColor = Color::White();
         Color backgroundColor = Color::White();
-        bool hovered = false;               // pointer over it
-        bool pressed = false;               // held down on it
-        bool focused = false;               // text field with the keyboard focus
+        bool hovered = false; // pointer over it
+        bool pressed = false; // held down on it
+        bool focused = false; // text field with the keyboard focus
     };
 
     static void SetPointerSource(std::function<PointerState()> source);
@@ -72,12 +72,12 @@ public:
     static void Reset();
 
     // ---- style state (kept across frames) ----
-    static Color color;              // tints everything
-    static Color contentColor;       // tints text
-    static Color backgroundColor;    // tints boxes and buttons
-    static int fontSize;             // 0: the default size
-    static std::shared_ptr<Font> font;   // null: the default font
-    static bool enabled;             // false: buttons and fields do not react
+    static Color color;                // tints everything
+    static Color contentColor;         // tints text
+    static Color backgroundColor;      // tints boxes and buttons
+    static int fontSize;               // 0: the default size
+    static std::shared_ptr<Font> font; // null: the default font
+    static bool enabled;               // false: buttons and fields do not react
 
     static void Label(const Rect& r, const std::string& text);
     static void Box(const Rect& r, const std::string& text = {});

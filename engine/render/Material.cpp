@@ -111,8 +111,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
             BlendMode b = BlendMode::Alpha;
             if (!v.is_string() || !ParseBlendMode(v.get<std::string>(), b))
                 fail(key, "expected \"Alpha\", \"Additive\" or \"Opaque\"");
-            else
-                m->SetBlendMode(b);
+            else m->SetBlendMode(b);
         } else if (key == "renderQueue") {
             if (!v.is_number_integer()) fail(key, "expected a whole number");
             else m->SetRenderQueue(v.get<int>());

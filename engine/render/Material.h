@@ -102,11 +102,17 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return m_colors; }
 
     BlendMode blendMode() const { return m_blend; }
-    void SetBlendMode(BlendMode b) { m_blend = b; ++m_version; }
+    void SetBlendMode(BlendMode b) {
+        m_blend = b;
+        ++m_version;
+    }
     // The draw order: the explicit value, or from the blend mode (Opaque: geometry, otherwise
     // transparent).
     int renderQueue() const;
-    void SetRenderQueue(int q) { m_renderQueue = q; ++m_version; }
+    void SetRenderQueue(int q) {
+        m_renderQueue = q;
+        ++m_version;
+    }
     bool isTransparent() const { return renderQueue() > kLastOpaqueQueue; }
 
     // Changes with every edit (backends, batching).

@@ -47,9 +47,8 @@ std::shared_ptr<Mesh> ReadMeshJson(const std::string& name, const nlohmann::json
     std::vector<Vector2> uv, uv2;
     std::vector<Color> colors;
     std::vector<uint32_t> triangles;
-    if (!ReadList(j, "vertices", vertices, error) || !ReadList(j, "uv", uv, error) ||
-        !ReadList(j, "uv2", uv2, error) || !ReadList(j, "colors", colors, error) ||
-        !ReadList(j, "triangles", triangles, error))
+    if (!ReadList(j, "vertices", vertices, error) || !ReadList(j, "uv", uv, error) || !ReadList(j, "uv2", uv2, error) ||
+        !ReadList(j, "colors", colors, error) || !ReadList(j, "triangles", triangles, error))
         return nullptr;
     const auto sized = [&](size_t n, const char* key) {
         if (n == 0 || n == vertices.size()) return true;

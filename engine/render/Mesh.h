@@ -78,8 +78,8 @@ private:
     std::vector<uint32_t> m_triangles;
     Bounds m_bounds;
     uint64_t m_version = 1;
-    std::string m_assetName;          // set for built-in and file meshes
-    mutable std::string m_token;      // runtime token, made on first AssetName()
+    std::string m_assetName;     // set for built-in and file meshes
+    mutable std::string m_token; // runtime token, made on first AssetName()
 };
 
 } // namespace engine

@@ -9,10 +9,10 @@ namespace engine {
 struct Particle {
     Vector3 position;
     Vector3 velocity;
-    float age = 0.0f;             // seconds since it was emitted
-    float lifetime = 1.0f;        // seconds it lives in all
+    float age = 0.0f;      // seconds since it was emitted
+    float lifetime = 1.0f; // seconds it lives in all
     float startSize = 1.0f;
-    float size = 1.0f;            // startSize times the size-over-lifetime curve
+    float size = 1.0f; // startSize times the size-over-lifetime curve
     Color startColor = Color::White();
     Color color = Color::White(); // startColor times the colour over lifetime
     float rotation = 0.0f;

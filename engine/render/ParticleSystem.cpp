@@ -197,7 +197,8 @@ void ParticleSystem::EmitOne() {
         }
         pos = Vector3(c.x * shapeRadius, c.y * shapeRadius, 0.0f);
         const float angle = Mathf::Clamp(shapeAngle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad;
-        dir = SafeNormalized(Vector3(c.x * std::sin(angle), c.y * std::sin(angle), std::cos(angle)), Vector3::Forward());
+        dir =
+            SafeNormalized(Vector3(c.x * std::sin(angle), c.y * std::sin(angle), std::cos(angle)), Vector3::Forward());
         break;
     }
     case ParticleShape::Box:

@@ -17,22 +17,22 @@ namespace engine {
 
 // Where particles are born and which way they fly, in the object's local space.
 enum class ParticleShape {
-    Sphere = 0,       // inside a sphere of shapeRadius (its surface with emitFromShell), outwards
-    Hemisphere = 1,   // the +z half of that sphere, outwards
-    Cone = 2,         // from a disc of shapeRadius in the x-y plane, along +z, opening by shapeAngle
-    Box = 3,          // inside a box of shapeBoxSize centred on the object, along +z
+    Sphere = 0,     // inside a sphere of shapeRadius (its surface with emitFromShell), outwards
+    Hemisphere = 1, // the +z half of that sphere, outwards
+    Cone = 2,       // from a disc of shapeRadius in the x-y plane, along +z, opening by shapeAngle
+    Box = 3,        // inside a box of shapeBoxSize centred on the object, along +z
 };
 
 enum class ParticleSimulationSpace {
-    Local = 0,   // particles move with the object
-    World = 1,   // particles stay where they were born
+    Local = 0, // particles move with the object
+    World = 1, // particles stay where they were born
 };
 
 // How each particle's quad faces.
 enum class ParticleRenderMode {
-    Billboard = 0,            // faces the camera
-    HorizontalBillboard = 1,  // lies flat in the world x-z plane, facing up (+y)
-    VerticalBillboard = 2,    // stands upright (world +y) and turns about y towards the camera
+    Billboard = 0,           // faces the camera
+    HorizontalBillboard = 1, // lies flat in the world x-z plane, facing up (+y)
+    VerticalBillboard = 2,   // stands upright (world +y) and turns about y towards the camera
 };
 
 // What happens once the system has finished (stopped or out of duration) and its last particle
@@ -192,7 +192,7 @@ private:
     double m_rateAccumulator = 0.0;
     bool m_playing = false;
     bool m_paused = false;
-    bool m_durationDone = false;   // a non-looping system ran past its duration
+    bool m_durationDone = false; // a non-looping system ran past its duration
     bool m_wasAlive = false;
     // The last build, to skip rebuilding for a second camera with the same view.
     uint64_t m_simVersion = 0;

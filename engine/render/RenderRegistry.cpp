@@ -111,8 +111,8 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         item.renderQueue = item.material->renderQueue();
         item.sortingOrder = r->sortingOrder();
         const Vector3 centre = item.matrix.MultiplyPoint3x4(mesh->bounds().center);
-        item.distance = camera.orthographic ? Vector3::Dot(centre - camPos, camForward)
-                                            : Vector3::Distance(centre, camPos);
+        item.distance =
+            camera.orthographic ? Vector3::Dot(centre - camPos, camForward) : Vector3::Distance(centre, camPos);
         item.mesh = std::move(mesh);
         out.push_back(std::move(item));
     }

@@ -21,18 +21,18 @@ public:
     struct DrawItem {
         Renderer* renderer = nullptr;
         std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<Material> material;   // never null (a default white one stands in)
-        Matrix4x4 matrix;                     // object to world
+        std::shared_ptr<Material> material; // never null (a default white one stands in)
+        Matrix4x4 matrix;                   // object to world
         int renderQueue = 0;
         int sortingOrder = 0;
-        float distance = 0;                   // from the camera (sorting of transparent queues)
+        float distance = 0; // from the camera (sorting of transparent queues)
     };
 
     // What the backend did in the last frame, for tests and benchmarks to see batching.
     struct Stats {
         int cameras = 0;
-        int drawCalls = 0;          // submissions to the graphics API
-        int batches = 0;            // draw items merged into submissions
+        int drawCalls = 0; // submissions to the graphics API
+        int batches = 0;   // draw items merged into submissions
         int triangles = 0;
         int vertices = 0;
         int textureUploads = 0;
@@ -40,8 +40,14 @@ public:
         int guiCommands = 0;
     };
 
-    static const std::vector<Renderer*>& renderers() { Compact(); return s_renderers; }
-    static const std::vector<Camera*>& cameras() { Compact(); return s_cameras; }
+    static const std::vector<Renderer*>& renderers() {
+        Compact();
+        return s_renderers;
+    }
+    static const std::vector<Camera*>& cameras() {
+        Compact();
+        return s_cameras;
+    }
     // Enabled cameras on active objects, by ascending depth (creation order among equals).
     static std::vector<Camera*> CamerasInDrawOrder();
     // What the camera draws: renderers enabled on active objects whose layer is in its culling mask

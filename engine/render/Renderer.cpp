@@ -95,7 +95,8 @@ Bounds Renderer::localBounds() const {
 Bounds Renderer::bounds() const {
     const Bounds local = localBounds();
     const Matrix4x4 m = drawMatrix();
-    if (local.extents == Vector3::Zero() && !drawMesh()) return Bounds(m.MultiplyPoint3x4(local.center), Vector3::Zero());
+    if (local.extents == Vector3::Zero() && !drawMesh())
+        return Bounds(m.MultiplyPoint3x4(local.center), Vector3::Zero());
     return TransformBounds(local, m);
 }
 

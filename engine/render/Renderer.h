@@ -79,7 +79,7 @@ protected:
 
 private:
     friend class RenderRegistry;
-    mutable std::vector<std::shared_ptr<Material>> m_materials;   // designer field "materials"
+    mutable std::vector<std::shared_ptr<Material>> m_materials; // designer field "materials"
     mutable std::vector<bool> m_ownInstance;
     // Designer field "material": kept equal to the first material; a loader writing it is
     // noticed on the next read.

@@ -14,16 +14,24 @@ constexpr float kHalf = 0.5f;
 
 float TextLayout::AnchorShareX(TextAnchor a) {
     switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return kHalf;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 1.0f;
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter: return kHalf;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
 
 float TextLayout::AnchorShareY(TextAnchor a) {
     switch (a) {
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return kHalf;
-    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1.0f;
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight: return kHalf;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return 1.0f;
     default: return 0.0f;
     }
 }
@@ -99,9 +107,9 @@ void TextLayout::Layout(Font& font, std::string_view utf8, const Params& params,
         const float baseline = top - lm.ascender - static_cast<float>(p.line) * step;
         Quad q;
         q.codePoint = g.codePoint;
-        q.position = Rect(lineX + p.x + static_cast<float>(g.bearingX),
-                          baseline + static_cast<float>(g.bearingY - g.height), static_cast<float>(g.width),
-                          static_cast<float>(g.height));
+        q.position =
+            Rect(lineX + p.x + static_cast<float>(g.bearingX), baseline + static_cast<float>(g.bearingY - g.height),
+                 static_cast<float>(g.width), static_cast<float>(g.height));
         q.uv = font.GlyphUV(g);
         out.quads.push_back(q);
     }

@@ -22,22 +22,22 @@ public:
     static constexpr int kDefaultTabSize = 4;
 
     struct Params {
-        int size = 0;                              // pixels (0: Font::kDefaultSize)
+        int size = 0; // pixels (0: Font::kDefaultSize)
         float lineSpacing = 1.0f;
         int tabSize = kDefaultTabSize;
         TextAnchor anchor = TextAnchor::UpperLeft;
         TextAlignment alignment = TextAlignment::Left;
     };
     struct Quad {
-        Rect position;   // pixels, y up, relative to the anchor point (x, y = lower-left)
-        Rect uv;         // in the atlas as it was when the layout finished
+        Rect position; // pixels, y up, relative to the anchor point (x, y = lower-left)
+        Rect uv;       // in the atlas as it was when the layout finished
         uint32_t codePoint = 0;
     };
     struct Result {
-        std::vector<Quad> quads;       // glyphs with pixels (spaces have none)
-        Rect block;                    // the layout block, y up, relative to the anchor point
+        std::vector<Quad> quads; // glyphs with pixels (spaces have none)
+        Rect block;              // the layout block, y up, relative to the anchor point
         int lines = 1;
-        uint64_t atlasVersion = 0;     // the atlas version the UVs belong to
+        uint64_t atlasVersion = 0; // the atlas version the UVs belong to
     };
 
     static Result Layout(Font& font, std::string_view utf8, const Params& params);

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxDimension = 16384;   // larger pictures are refused as broken
+constexpr int kMaxDimension = 16384; // larger pictures are refused as broken
 constexpr float kHalfTexel = 0.5f;
 constexpr Color32 kPlaceholderA{255, 0, 255, 255};
 constexpr Color32 kPlaceholderB{0, 0, 0, 255};
@@ -32,9 +32,7 @@ Cache& GetCache() {
 
 } // namespace
 
-Texture::Texture(std::string name, int width, int height) : m_name(std::move(name)) {
-    Resize(width, height);
-}
+Texture::Texture(std::string name, int width, int height) : m_name(std::move(name)) { Resize(width, height); }
 
 Texture::Texture(const Texture& other)
     : std::enable_shared_from_this<Texture>(),
@@ -49,7 +47,7 @@ Texture::Texture(const Texture& other)
 namespace {
 
 constexpr unsigned char kPngSignature[] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
-constexpr size_t kChunkOverhead = 12;   // length, type and CRC around a chunk's data
+constexpr size_t kChunkOverhead = 12; // length, type and CRC around a chunk's data
 constexpr uint32_t kMaxChunkLength = 0x7fffffffu;
 
 uint32_t ReadBigEndian32(const unsigned char* p) {
@@ -102,7 +100,7 @@ bool DecodeInto(const unsigned char* data, size_t size, int& width, int& height,
     height = static_cast<int>(image.height);
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color32(0, 0, 0, 0));
     static_assert(sizeof(Color32) == 4, "pixels are packed RGBA8");
-    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));   // bottom row first
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image)); // bottom row first
     if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
         error = std::string("broken PNG data: ") + image.message;
         png_image_free(&image);
@@ -146,8 +144,8 @@ void Texture::DecodePending() const {
     const std::unique_ptr<Pending> pending = std::move(m_pending);
     int width = 0, height = 0;
     std::string error;
-    if (DecodeInto(pending->bytes.data(), pending->bytes.size(), width, height, m_pixels, error) &&
-        width == m_width && height == m_height)
+    if (DecodeInto(pending->bytes.data(), pending->bytes.size(), width, height, m_pixels, error) && width == m_width &&
+        height == m_height)
         return;
     if (error.empty()) error = "the picture's size changed";
     Log::Error("texture " + pending->path + ": " + error);
@@ -255,7 +253,8 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     v = Mathf::Clamp01(v);
     // Pixel centres sit at half-texel offsets; the clamp keeps the edges at the edge pixels.
     const float fx = Mathf::Clamp(u * static_cast<float>(m_width) - kHalfTexel, 0.0f, static_cast<float>(m_width - 1));
-    const float fy = Mathf::Clamp(v * static_cast<float>(m_height) - kHalfTexel, 0.0f, static_cast<float>(m_height - 1));
+    const float fy =
+        Mathf::Clamp(v * static_cast<float>(m_height) - kHalfTexel, 0.0f, static_cast<float>(m_height - 1));
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int x1 = Mathf::Min(x0 + 1, m_width - 1), y1 = Mathf::Min(y0 + 1, m_height - 1);
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);

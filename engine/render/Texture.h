@@ -26,8 +26,8 @@ enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 // at the size its header gave.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
-    static constexpr int kPlaceholderSize = 8;     // pixels a side of the missing-texture checker
-    static constexpr int kPlaceholderCell = 2;     // pixels a side of one checker cell
+    static constexpr int kPlaceholderSize = 8; // pixels a side of the missing-texture checker
+    static constexpr int kPlaceholderCell = 2; // pixels a side of one checker cell
 
     Texture() = default;
     // A texture of the size, every pixel transparent black.
@@ -41,7 +41,7 @@ public:
     // checker) of that name, never null. Runtime asset tokens (see AssetTokens) resolve to the
     // live texture.
     static std::shared_ptr<Texture> LoadAsset(const std::string& name, std::string& error);
-    static std::shared_ptr<Texture> Load(const std::string& name);   // same, error only logged
+    static std::shared_ptr<Texture> Load(const std::string& name); // same, error only logged
     // The name a designer field writes: the file name, or a runtime token for a generated one.
     const std::string& AssetName() const;
     // A texture made from pixels (row 0 is the bottom row); w * h pixels are needed, a short list is

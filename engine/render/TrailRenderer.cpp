@@ -102,8 +102,8 @@ void TrailRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewFo
         Vector3 along = i == 0 ? m_line[0].position - m_line[1].position
                                : (i + 1 < n ? m_line[i - 1].position - m_line[i + 1].position
                                             : m_line[i - 1].position - m_line[i].position);
-        Vector3 normal = alignment == TrailAlignment::Up ? Vector3::Up()
-                                                         : (orthographic ? -viewForward : viewPosition - p);
+        Vector3 normal =
+            alignment == TrailAlignment::Up ? Vector3::Up() : (orthographic ? -viewForward : viewPosition - p);
         Vector3 side = Vector3::Cross(along, normal);
         const float len = side.magnitude();
         side = len > kTinyLength ? side / len : lastSide;

@@ -11,8 +11,8 @@ namespace engine {
 
 // Which way a trail's ribbon faces.
 enum class TrailAlignment {
-    View = 0,   // turned about its length towards the camera
-    Up = 1,     // lies flat, facing world +y (for a top-down view)
+    View = 0, // turned about its length towards the camera
+    Up = 1,   // lies flat, facing world +y (for a top-down view)
 };
 
 // A ribbon left behind a moving object.
@@ -39,7 +39,7 @@ public:
     // One recorded point.
     struct Point {
         Vector3 position;
-        float age = 0.0f;   // seconds since it was recorded
+        float age = 0.0f; // seconds since it was recorded
     };
 
     TrailRenderer();
@@ -79,7 +79,7 @@ private:
     void CollectLine();
 
     std::vector<Point> m_points;
-    std::vector<Point> m_line;   // scratch, reused
+    std::vector<Point> m_line; // scratch, reused
     std::shared_ptr<Mesh> m_mesh;
     Bounds m_bounds;
     // The last position recorded (it outlives its point, so a resting object adds no more).

@@ -1,6 +1,5 @@
 #include "engine/sdl/DrawFrame.h"
 
-
 namespace engine::sdl {
 
 void DrawFrame::Reset() {

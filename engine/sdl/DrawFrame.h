@@ -27,7 +27,7 @@ struct PixelRect {
 
 // Everything a draw call depends on besides its geometry. Equal states may share one call.
 struct DrawState {
-    std::uint32_t texture = 0;     // backend texture name; 0 draws untextured (white)
+    std::uint32_t texture = 0; // backend texture name; 0 draws untextured (white)
     BlendMode blend = BlendMode::Alpha;
     bool depthTest = true;
     bool depthWrite = false;
@@ -54,7 +54,7 @@ public:
         DrawState state;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
-        int items = 0;               // pieces of geometry merged into this call
+        int items = 0; // pieces of geometry merged into this call
     };
 
     void Reset();

@@ -5,11 +5,11 @@
 namespace engine::sdl {
 
 bool GlApi::Load(std::string& missing) {
-#define GEMRING_GL_LOAD(ret, fn, args)                                                    \
-    fn = reinterpret_cast<ret(APIENTRY*) args>(SDL_GL_GetProcAddress("gl" #fn));          \
-    if (!fn) {                                                                            \
-        missing = "gl" #fn;                                                               \
-        return false;                                                                     \
+#define GEMRING_GL_LOAD(ret, fn, args)                                           \
+    fn = reinterpret_cast<ret(APIENTRY*) args>(SDL_GL_GetProcAddress("gl" #fn)); \
+    if (!fn) {                                                                   \
+        missing = "gl" #fn;                                                      \
+        return false;                                                            \
     }
     GEMRING_GL_FUNCTIONS(GEMRING_GL_LOAD)
 #undef GEMRING_GL_LOAD

@@ -39,7 +39,7 @@ private:
     struct Entry {
         std::weak_ptr<Texture> texture;
         GLuint name = 0;
-        uint64_t version = 0;      // 0: never uploaded
+        uint64_t version = 0; // 0: never uploaded
         int width = 0;
         int height = 0;
         FilterMode filter = FilterMode::Bilinear;
@@ -49,7 +49,7 @@ private:
 
     const GlApi& m_gl;
     std::unordered_map<const Texture*, Entry> m_entries;
-    std::vector<std::shared_ptr<Texture>> m_used;     // bound this frame, kept alive until the next
+    std::vector<std::shared_ptr<Texture>> m_used; // bound this frame, kept alive until the next
     GLuint m_white = 0;
 };
 

@@ -10,7 +10,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr std::uint32_t kQuadIndices[] = {0, 1, 2, 0, 2, 3};
-constexpr int kAnchorColumns = 3;   // TextAnchor runs left/centre/right within each row
+constexpr int kAnchorColumns = 3; // TextAnchor runs left/centre/right within each row
 
 std::shared_ptr<Font> FontOf(const ImmediateGui::Command& c) { return c.font ? c.font : Font::Default(); }
 
@@ -24,7 +24,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);
         if (end == std::string_view::npos) break;
@@ -41,7 +42,8 @@ void GuiDrawer::Quad(const Rect& r, const Color& color, std::uint32_t texture, c
     const float yTop = 1.0f - 2.0f * r.yMin() / m_height, yBottom = 1.0f - 2.0f * r.yMax() / m_height;
     const float u0 = uv.xMin(), u1 = uv.xMax(), vBottom = uv.yMin(), vTop = uv.yMax();
     DrawVertex v[4];
-    const float pos[4][4] = {{x0, yTop, u0, vTop}, {x1, yTop, u1, vTop}, {x1, yBottom, u1, vBottom}, {x0, yBottom, u0, vBottom}};
+    const float pos[4][4] = {
+        {x0, yTop, u0, vTop}, {x1, yTop, u1, vTop}, {x1, yBottom, u1, vBottom}, {x0, yBottom, u0, vBottom}};
     for (int i = 0; i < 4; ++i) {
         v[i].x = pos[i][0];
         v[i].y = pos[i][1];

@@ -18,7 +18,7 @@ namespace engine::sdl {
 // the command's anchor, inside a small padding), textures stretched over their rectangle.
 class GuiDrawer {
 public:
-    static constexpr float kPadding = 4.0f;          // pixels between a panel's edge and its text
+    static constexpr float kPadding = 4.0f; // pixels between a panel's edge and its text
     static constexpr float kFrameWidth = 1.0f;
     static constexpr float kCaretWidth = 1.0f;
 

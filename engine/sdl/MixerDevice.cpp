@@ -11,7 +11,7 @@ std::shared_ptr<MixerDevice> MixerDevice::Open(std::string& error) {
         return nullptr;
     }
     auto device = std::make_shared<MixerDevice>(Key{});
-    device->m_mixInit = Mix_Init(MIX_INIT_OGG);   // WAV needs no decoder; OGG may be missing
+    device->m_mixInit = Mix_Init(MIX_INIT_OGG); // WAV needs no decoder; OGG may be missing
     if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannelCount, kChunkSize, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         error = Mix_GetError();

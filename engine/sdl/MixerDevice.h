@@ -11,8 +11,8 @@ class MixerDevice {
 public:
     static constexpr int kFrequency = 44100;
     static constexpr int kChannelCount = 2;
-    static constexpr int kChunkSize = 1024;     // sample frames per mixing buffer
-    static constexpr int kMixChannels = 32;     // sounds that can play at once
+    static constexpr int kChunkSize = 1024; // sample frames per mixing buffer
+    static constexpr int kMixChannels = 32; // sounds that can play at once
 
     // Opens the default device. Null, with the reason in `error`, when there is none.
     static std::shared_ptr<MixerDevice> Open(std::string& error);

@@ -43,8 +43,7 @@ bool WriteFile(std::FILE* file, int width, int height, const std::uint8_t* rgba,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const size_t stride = static_cast<size_t>(width) * kBytesPerPixel;
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgba + stride * static_cast<size_t>(y)));
+    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgba + stride * static_cast<size_t>(y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;

@@ -119,7 +119,7 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
             stats.triangles += added;
         }
     }
-    m_items.clear();   // holds meshes and materials alive; nothing to keep past the frame
+    m_items.clear(); // holds meshes and materials alive; nothing to keep past the frame
 }
 
 } // namespace engine::sdl

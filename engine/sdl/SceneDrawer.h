@@ -10,7 +10,7 @@ namespace engine {
 class Camera;
 class Material;
 class Mesh;
-}
+} // namespace engine
 
 namespace engine::sdl {
 

@@ -17,7 +17,7 @@ int SdlAlert::Show(const std::string& title, const std::string& message, const s
 
     SDL_MessageBoxData data = {};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = SDL_GetKeyboardFocus();   // the game window when it has focus, else none
+    data.window = SDL_GetKeyboardFocus(); // the game window when it has focus, else none
     data.title = title.c_str();
     data.message = message.c_str();
     data.numbuttons = count;

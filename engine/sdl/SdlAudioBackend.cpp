@@ -27,9 +27,7 @@ uint64_t Hash(const void* data, size_t n) {
     return h;
 }
 
-int MixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 } // namespace
 
@@ -78,7 +76,7 @@ SdlAudioBackend::Sound* SdlAudioBackend::SoundFor(const AudioClip& clip) {
         key = "#samples:" + std::to_string(Hash(clip.data().data(), clip.data().size() * sizeof(float))) + ":" +
               std::to_string(clip.channels()) + ":" + std::to_string(clip.frequency());
     } else {
-        return nullptr;   // a missing clip: its error was logged when it loaded
+        return nullptr; // a missing clip: its error was logged when it loaded
     }
     if (auto it = m_sounds.find(key); it != m_sounds.end()) return it->second.get();
     if (m_failed.count(key)) return nullptr;
@@ -164,7 +162,7 @@ void SdlAudioBackend::Start(VoiceId id, Voice& v, float startTime) {
         // The pitched copy runs 1/pitch as long as the clip.
         const double frames = std::floor(static_cast<double>(startTime) / pitch * m_device->frequency());
         const double offset = frames * frameBytes;
-        if (offset >= static_cast<double>(chunk->alen)) return;   // past the end: nothing left to hear
+        if (offset >= static_cast<double>(chunk->alen)) return; // past the end: nothing left to hear
         const auto skip = static_cast<Uint32>(offset);
         v.tail.reset(Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip));
         if (!v.tail) return;
@@ -177,7 +175,8 @@ void SdlAudioBackend::Start(VoiceId id, Voice& v, float startTime) {
         v.tail.reset();
         return;
     }
-    if (static_cast<size_t>(channel) >= m_channelOwner.size()) m_channelOwner.resize(static_cast<size_t>(channel) + 1, 0);
+    if (static_cast<size_t>(channel) >= m_channelOwner.size())
+        m_channelOwner.resize(static_cast<size_t>(channel) + 1, 0);
     m_channelOwner[static_cast<size_t>(channel)] = id;
     v.channel = channel;
     ApplyVolume(v);

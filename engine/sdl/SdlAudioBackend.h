@@ -28,7 +28,7 @@ namespace engine::sdl {
 class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr float kPitchStep = 0.05f;
-    static constexpr float kHoldPitch = 0.01f;          // at or below: the voice holds
+    static constexpr float kHoldPitch = 0.01f; // at or below: the voice holds
     static constexpr size_t kMaxPitchedSounds = 128;
 
     explicit SdlAudioBackend(std::shared_ptr<MixerDevice> device);
@@ -61,19 +61,19 @@ private:
     struct Sound {
         ChunkPtr chunk;
         std::vector<std::uint8_t> samples;
-        std::map<int, std::unique_ptr<Sound>> pitched;   // by pitch in kPitchStep steps
+        std::map<int, std::unique_ptr<Sound>> pitched; // by pitch in kPitchStep steps
     };
     struct Voice {
         Sound* sound = nullptr;
-        ChunkPtr tail;              // the part after a start offset
+        ChunkPtr tail; // the part after a start offset
         int channel = -1;
         VoiceSettings settings;
         bool paused = false;
     };
 
     Sound* SoundFor(const AudioClip& clip);
-    std::unique_ptr<Sound> Convert(const std::uint8_t* data, std::uint32_t bytes, std::uint16_t format,
-                                   int channels, int frequency, const std::string& what);
+    std::unique_ptr<Sound> Convert(const std::uint8_t* data, std::uint32_t bytes, std::uint16_t format, int channels,
+                                   int frequency, const std::string& what);
     Sound* Pitched(Sound& base, float pitch);
     bool OnChannel(VoiceId id, const Voice& v) const;
     void Start(VoiceId id, Voice& v, float startTime);
@@ -82,9 +82,9 @@ private:
     void ApplyHold(const Voice& v) const;
     void Prune();
 
-    std::shared_ptr<MixerDevice> m_device;    // first: closes after every chunk is freed
+    std::shared_ptr<MixerDevice> m_device; // first: closes after every chunk is freed
     std::unordered_map<std::string, std::unique_ptr<Sound>> m_sounds;
-    std::unordered_set<std::string> m_failed;  // reported once
+    std::unordered_set<std::string> m_failed; // reported once
     std::unordered_map<VoiceId, Voice> m_voices;
     std::vector<VoiceId> m_channelOwner;
     size_t m_pitchedCount = 0;

@@ -227,7 +227,7 @@ void SdlBackend::BuildAndDraw() {
     stats.textureUploads += m_textures.Upload();
     stats.drawCalls = m_renderer.Draw(m_frame, m_textures.white());
     stats.vertices = static_cast<int>(m_frame.vertices().size());
-    stats.triangles = m_frame.triangles();   // the world's and the immediate-mode layer's
+    stats.triangles = m_frame.triangles(); // the world's and the immediate-mode layer's
     m_frameWidth = m_pixelWidth;
     m_frameHeight = m_pixelHeight;
     m_hasFrame = true;

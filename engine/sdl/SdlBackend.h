@@ -101,12 +101,12 @@ private:
     std::shared_ptr<MixerDevice> m_mixer;
     int m_pixelWidth = 0;
     int m_pixelHeight = 0;
-    int m_frameWidth = 0;      // size the recorded frame was built for
+    int m_frameWidth = 0; // size the recorded frame was built for
     int m_frameHeight = 0;
     std::string m_glRenderer;
-    bool m_pace = false;              // vsync asked for and not in effect
-    std::uint64_t m_lastPresent = 0;  // performance counter at the last Present
-    int m_screenSaverOff = -1;        // -1 not set yet
+    bool m_pace = false;             // vsync asked for and not in effect
+    std::uint64_t m_lastPresent = 0; // performance counter at the last Present
+    int m_screenSaverOff = -1;       // -1 not set yet
 };
 
 } // namespace engine::sdl

@@ -48,7 +48,7 @@ private:
     int m_windowHeight = 1;
     int m_pixelWidth = 1;
     int m_pixelHeight = 1;
-    std::vector<std::pair<SDL_FingerID, int>> m_fingers;   // SDL finger -> engine id
+    std::vector<std::pair<SDL_FingerID, int>> m_fingers; // SDL finger -> engine id
     static constexpr int kButtons = 3;
     bool m_buttonsHeld[kButtons] = {};
 };

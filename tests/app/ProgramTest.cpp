@@ -33,7 +33,8 @@ Result RunProgram(const std::string& args) {
 }
 
 std::string FreshDataDir(const char* tag) {
-    auto dir = std::filesystem::temp_directory_path() / ("gemring-test-" + std::string(tag) + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("gemring-test-" + std::string(tag) + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -65,11 +66,13 @@ TEST(Program, AFreshDataFolderGetsFirstRunProgressOnce) {
     const std::string dir = FreshDataDir("firstrun");
     ASSERT_EQ(RunProgram("--headless --frames 5 --data-dir " + dir).code, 0);
     {
-        engine::Preferences::Install(std::make_unique<engine::SqlitePreferenceStore>(
-            engine::SqlitePreferenceStore::DefaultPath(dir)));
+        engine::Preferences::Install(
+            std::make_unique<engine::SqlitePreferenceStore>(engine::SqlitePreferenceStore::DefaultPath(dir)));
         EXPECT_TRUE(PlayerPrefsWrapper::HasKeySecure("LaunchFirstTime"));
-        EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure(StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State", -1), 2);
-        EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("Stage1.2State", -1), 0);   // the others hidden
+        EXPECT_EQ(
+            PlayerPrefsWrapper::GetIntSecure(StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State", -1),
+            2);
+        EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("Stage1.2State", -1), 0); // the others hidden
         engine::Preferences::Uninstall();
     }
     std::filesystem::remove_all(dir);
@@ -103,7 +106,7 @@ TEST(Program, ADamagedFirstRunMarkerKeepsThePlayersProgress) {
     using P = PlayerPrefsWrapper;
     struct Case {
         const char* name;
-        const char* damage;   // SQL run on the file; %K is the marker's stored key
+        const char* damage; // SQL run on the file; %K is the marker's stored key
     };
     const Case cases[] = {
         {"marker of the wrong type", "UPDATE prefs SET value = 12 WHERE key = %K"},
@@ -146,7 +149,8 @@ TEST(Program, ADamagedFirstRunMarkerKeepsThePlayersProgress) {
 // A headless run never maps the desktop backend or the window and sound libraries behind it: the
 // dynamic loader's own trace of the files it opens names none of them.
 TEST(Program, AHeadlessRunMapsNoDesktopLibrary) {
-    const std::string cmd = "LD_DEBUG=files " + std::string(GEMRING_EXE) + " --headless --stage Stage1.1 --frames 2 2>&1";
+    const std::string cmd =
+        "LD_DEBUG=files " + std::string(GEMRING_EXE) + " --headless --stage Stage1.1 --frames 2 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     std::string trace;

@@ -107,7 +107,8 @@ protected:
         const CoinsManager* coins = CoinsManager::instance.Get();
         if (!coins || !coins->_CoinsParent) return out;
         for (engine::Transform* t : coins->_CoinsParent->transform()->children())
-            if (Coin* c = t->gameObject()->GetComponent<Coin>(); c && !t->gameObject()->IsDestroying()) out.push_back(c);
+            if (Coin* c = t->gameObject()->GetComponent<Coin>(); c && !t->gameObject()->IsDestroying())
+                out.push_back(c);
         return out;
     }
 
@@ -308,7 +309,8 @@ TEST_F(Stage1_1LoadedTest, TheBossWalksWithItsBarAndShowsItsStunAndDeath) {
     EXPECT_TRUE(skin->enabled() && eyes->enabled());
 
     int startedDying = 0, killed = 0;
-    MonsterBoss::EventBossStartedDying += engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss*) { ++startedDying; });
+    MonsterBoss::EventBossStartedDying +=
+        engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss*) { ++startedDying; });
     MonsterBoss::EventBossKilled += engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss*) { ++killed; });
     engine::GameObject* dying = boss->_AnimDieing.Get();
     const engine::Handle<MonsterBoss> handle(boss);

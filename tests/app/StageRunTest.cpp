@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 struct ProgramRun {
     int code = -1;
-    std::string out;   // stdout and stderr together
+    std::string out; // stdout and stderr together
 };
 
 // Runs the program with fixed arguments (no words from outside) and collects what it prints.
@@ -104,8 +104,8 @@ TEST(StageRunTest, HeadlessStagePlaysToTheEndAndRepeats) {
 TEST(StageRunTest, BadContentNamesFileAndKeyAndFails) {
     struct Case {
         const char* name;
-        const char* expectFile;    // the file the message must name
-        const char* expectKey;     // and the key (or what is missing)
+        const char* expectFile; // the file the message must name
+        const char* expectKey;  // and the key (or what is missing)
     };
     const Case cases[] = {
         {"missing template", "Stage1.1.json", "MonstersToSpawn"},
@@ -130,12 +130,14 @@ TEST(StageRunTest, BadContentNamesFileAndKeyAndFails) {
                 o["children"][0]["components"][0]["MonstersToSpawn"] = "Monster Nowhere";
             if (std::string(c.name) == "unknown component type" && n == "GameStatus")
                 o["components"].push_back({{"type", "NoSuchComponent"}});
-            if (std::string(c.name) == "path with one point" && n == "PathNorth") o["children"] = nlohmann::json::array({o["children"][0]});
+            if (std::string(c.name) == "path with one point" && n == "PathNorth")
+                o["children"] = nlohmann::json::array({o["children"][0]});
         }
         std::ofstream(scenePath) << scene.dump(1);
         if (std::string(c.name) == "malformed scene") std::ofstream(scenePath) << "{ \"format\": 1, \"objects\": [ {";
         if (std::string(c.name) == "malformed template")
-            std::ofstream(content / "templates" / "Monster Red Fast.json") << "{ \"format\": 1, \"object\": { \"name\": ";
+            std::ofstream(content / "templates" / "Monster Red Fast.json")
+                << "{ \"format\": 1, \"object\": { \"name\": ";
 
         const ProgramRun r = RunProgram("--headless --stage Stage1.1 --seed 1 --content " + content.string());
         EXPECT_NE(r.code, 0) << r.out;

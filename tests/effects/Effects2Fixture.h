@@ -57,7 +57,8 @@ protected:
 
     // 0 -> 0 .. 1 -> 1 with straight tangents.
     static engine::AnimationCurve Linear() {
-        return engine::AnimationCurve({engine::Keyframe(0.0f, 0.0f, 1.0f, 1.0f), engine::Keyframe(1.0f, 1.0f, 1.0f, 1.0f)});
+        return engine::AnimationCurve(
+            {engine::Keyframe(0.0f, 0.0f, 1.0f, 1.0f), engine::Keyframe(1.0f, 1.0f, 1.0f, 1.0f)});
     }
     static engine::AnimationCurve Constant(float v) {
         return engine::AnimationCurve({engine::Keyframe(0.0f, v, 0.0f, 0.0f), engine::Keyframe(1.0f, v, 0.0f, 0.0f)});

@@ -22,7 +22,8 @@ TEST_F(EffectsTest, ShowcaseSceneRunsHeadless) {
     for (int frame = 0; frame < 240; ++frame) {
         Step();
         int particles = 0;
-        for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>()) particles += ps->particleCount();
+        for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>())
+            particles += ps->particleCount();
         maxParticles = std::max(maxParticles, particles);
         popped = popped || popper->transform()->localScale().x > 1.2f;
     }
@@ -30,7 +31,8 @@ TEST_F(EffectsTest, ShowcaseSceneRunsHeadless) {
     ASSERT_NE(sm, nullptr);
     EXPECT_EQ(sm->sprajty.size(), 64u);
     EXPECT_GE(sm->lastNumQueue(), 200);
-    EXPECT_EQ(sm->mesh()->triangles().size(), static_cast<size_t>(sm->capacity()) * 6) << "one mesh for the whole batch";
+    EXPECT_EQ(sm->mesh()->triangles().size(), static_cast<size_t>(sm->capacity()) * 6)
+        << "one mesh for the whole batch";
     EXPECT_GT(maxParticles, 20);
     EXPECT_TRUE(popped) << "the popper wobbled past its shown size";
     EXPECT_EQ(cap.Errors(), 0) << (cap.Entries().empty() ? "" : cap.Entries().front().message);

@@ -85,14 +85,14 @@ TEST_F(FadeTest, TowerRangeWakesHiddenAndReversesFromTheCurrentAlpha) {
 TEST_F(FadeTest, TowerRangeTimedHoldSwitchAndDropTimes) {
     FadeInOutTowerRange* f = MakeRange();
     f->FadeIn(1.0f);
-    Step(0.3f);   // shown
+    Step(0.3f); // shown
     Run(0.5f);
-    f->FadeIn(1.0f);   // while shown: the hold starts again
+    f->FadeIn(1.0f); // while shown: the hold starts again
     Run(0.75f);
     EXPECT_EQ(f->state(), State::ACTIVE);
     Step(0.3f);
     EXPECT_EQ(f->state(), State::FADE_OUT);
-    f->FadeIn();   // cancels any timeout
+    f->FadeIn(); // cancels any timeout
     Step(0.3f);
     Run(5.0f);
     EXPECT_EQ(f->state(), State::ACTIVE);
@@ -215,13 +215,13 @@ TEST_F(FadeTest, ItemFadeHoldsAndRestartsItsHold) {
     Step(0.01f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::ACTIVE);
     Run(0.75f);
-    f->Activate();   // shown: the hold starts again
+    f->Activate(); // shown: the hold starts again
     Run(0.75f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::ACTIVE);
     Step(0.3f);
     EXPECT_EQ(f->state(), FadeInOutItem::EState::FADE_OUT);
     Step(0.1f);
-    f->Activate();   // fading out at 0.8: back in from there
+    f->Activate(); // fading out at 0.8: back in from there
     EXPECT_EQ(f->state(), FadeInOutItem::EState::FADE_IN);
     Step(0.05f);
     EXPECT_NEAR(f->alpha(), 0.9f, 1e-4f);

@@ -51,7 +51,13 @@ TEST_F(FxManagerTest, TwoEmitsOfOneEffectInAFrameBurstTwiceWhereTheyWereFired) {
     EXPECT_TRUE(engine::ApproxEqual(ps->WorldPosition(ps->particles()[0]), Vector3(1, 0, 0)));
     EXPECT_TRUE(engine::ApproxEqual(ps->WorldPosition(ps->particles()[9]), Vector3(5, 0, 2)));
     EXPECT_EQ(fx->Row(Id::RED_FIRE)->m_tCoFx.size(), 2u);
-    EXPECT_EQ(fx->Row(Id::RED_FIRE)->m_GOFx->transform()->Find("Sparks")->gameObject()->GetComponent<engine::ParticleSystem>()->particleCount(), 4);
+    EXPECT_EQ(fx->Row(Id::RED_FIRE)
+                  ->m_GOFx->transform()
+                  ->Find("Sparks")
+                  ->gameObject()
+                  ->GetComponent<engine::ParticleSystem>()
+                  ->particleCount(),
+              4);
 
     // The particles die out; the instance stays for the next shot.
     Step(effects_test::kFrame, 60);
@@ -120,10 +126,10 @@ TEST_F(FxManagerTest, EmissionSwitchesAdoptionAndCleanUp) {
 }
 
 TEST_F(FxManagerTest, LifeTimeRemovesItsObjectOnceTheTimeHasPassed) {
-    constexpr float kStep = 0.125f;   // exact in binary, so the count reaches 0 exactly
+    constexpr float kStep = 0.125f; // exact in binary, so the count reaches 0 exactly
     struct Row {
         float lifeTime;
-        int framesAlive;   // frames after which it is still there (-1: never removed)
+        int framesAlive; // frames after which it is still there (-1: never removed)
     };
     for (const Row& r : {Row{0.0f, -1}, Row{0.5f, 3}, Row{-1.0f, -1}}) {
         SCOPED_TRACE(r.lifeTime);

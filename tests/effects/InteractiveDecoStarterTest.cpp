@@ -86,16 +86,16 @@ TEST_F(InteractiveDecoStarterTest, FirstTapCountsTheSecretAndARepeatOnlyReplays)
     // The secret is stored under the scrambled key, not in the clear.
     EXPECT_FALSE(engine::Preferences::Get().HasKey("SGOSecret7"));
 
-    Tap();   // within the 1 s cool-down
+    Tap(); // within the 1 s cool-down
     EXPECT_EQ(m_played->played, 1);
 
     Step(60);
-    Tap();   // after it: plays again, counts nothing
+    Tap(); // after it: plays again, counts nothing
     EXPECT_EQ(m_played->played, 2);
     EXPECT_EQ(Pressed(), 1);
 
     Step(60);
-    Tap(false);   // beside the decoration
+    Tap(false); // beside the decoration
     EXPECT_EQ(m_played->played, 2);
 }
 
@@ -109,7 +109,7 @@ TEST_F(InteractiveDecoStarterTest, NoActivationOutsideNormalPlay) {
         deco->gameObject()->SetActive(false);
     }
     EXPECT_EQ(Pressed(), 0);
-    Level::instance.Reset();   // no stage root at all
+    Level::instance.Reset(); // no stage root at all
     MakeDeco(2);
     Step();
     Tap();
@@ -147,7 +147,7 @@ TEST_F(InteractiveDecoStarterTest, ActivationPlaysTheConfiguredParts) {
     InteractiveDecoStarter* deco = MakeDeco(4);
     auto* particles = deco->gameObject()->AddComponent<engine::ParticleSystem>();
     deco->_EmitParticles = 5;
-    deco->_PlayAudio = true;   // no audio source on the object: reported, the rest still plays
+    deco->_PlayAudio = true; // no audio source on the object: reported, the rest still plays
     deco->ActivateDeco();
     EXPECT_EQ(particles->particleCount(), 5);
     EXPECT_EQ(m_played->played, 1);

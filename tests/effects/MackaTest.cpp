@@ -47,7 +47,7 @@ protected:
         ribbon->_ShowTimeCurve = Linear();
         ribbon->_ShapeCurve = Constant(1.0f);
         Wake(ribbon);
-        Step();   // starts
+        Step(); // starts
         return ribbon;
     }
     static Vector3 Centre(const std::vector<Vector3>& v, int k) { return (v[2 * k] + v[2 * k + 1]) * 0.5f; }
@@ -126,7 +126,7 @@ TEST_F(MackaTest, StraightStripIsInLocalCoordinatesAndBendGrowsTowardsTip) {
 
 TEST_F(MackaTest, SelectorGrowsToItsTargetAndWithoutOneStaysFlat) {
     auto* target = world().CreateGameObject("Target");
-    target->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f));   // only the distance counts
+    target->transform()->SetPosition(Vector3(0.0f, 0.0f, 3.0f)); // only the distance counts
     for (bool withTarget : {true, false}) {
         auto* sel = MakeStrip<MackaSelector>(withTarget ? "WithTarget" : "NoTarget");
         if (withTarget) sel->_MoveToPos = target->transform();
@@ -136,7 +136,7 @@ TEST_F(MackaTest, SelectorGrowsToItsTargetAndWithoutOneStaysFlat) {
         Wake(sel);
         EXPECT_FALSE(sel->enabled());
         sel->SetShowMacka(true);
-        Step(150);   // past the 2 s growth
+        Step(150); // past the 2 s growth
         EXPECT_EQ(sel->State(), MackaSelector::ACTIVE);
         const float tipY = (sel->Vertices()[12].y + sel->Vertices()[13].y) * 0.5f;
         EXPECT_NEAR(tipY, withTarget ? 3.0f : 0.0f, 1e-4f) << sel->name();
@@ -156,9 +156,9 @@ void CheckReversal(T* sel, const std::function<void(int)>& step) {
 
     sel->SetShowMacka(true);
     EXPECT_TRUE(sel->enabled());
-    step(60);   // 1 s of 2 s
+    step(60); // 1 s of 2 s
     EXPECT_NEAR(sel->m_fTimer, 1.0f, 1e-4f);
-    sel->SetShowMacka(true);   // ignored while showing
+    sel->SetShowMacka(true); // ignored while showing
     EXPECT_NEAR(sel->m_fTimer, 1.0f, 1e-4f);
     EXPECT_EQ(sel->State(), T::SHOWING);
 
@@ -166,7 +166,7 @@ void CheckReversal(T* sel, const std::function<void(int)>& step) {
     EXPECT_EQ(sel->State(), T::HIDING);
     EXPECT_NEAR(sel->m_fTimer, 0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(sel->m_fBounceSpeed, sel->_BounceSpeedHiding);
-    sel->SetShowMacka(false);   // ignored while hiding
+    sel->SetShowMacka(false); // ignored while hiding
     EXPECT_NEAR(sel->m_fTimer, 0.1f, 1e-5f);
 
     sel->SetShowMacka(true);
@@ -174,7 +174,7 @@ void CheckReversal(T* sel, const std::function<void(int)>& step) {
     EXPECT_NEAR(sel->m_fTimer, 1.0f, 1e-4f);
     step(150);
     EXPECT_EQ(sel->State(), T::ACTIVE);
-    sel->SetShowMacka(true);   // ignored while shown
+    sel->SetShowMacka(true); // ignored while shown
     EXPECT_EQ(sel->State(), T::ACTIVE);
 
     sel->SetShowMacka(false);

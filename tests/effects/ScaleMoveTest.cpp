@@ -28,7 +28,7 @@ TEST_F(ScaleMoveTest, GrowFromZeroStepsLinearlyAndEndsExactlyOnFullSize) {
     Wake(s);
     EXPECT_EQ(s->transform()->localScale(), Vector3::Zero());
     EXPECT_EQ(s->Scale(), 0.0f);
-    const std::vector<float> expected = {0.8f, 1.6f, 2.0f};   // 40 %, 80 %, exactly 100 %
+    const std::vector<float> expected = {0.8f, 1.6f, 2.0f}; // 40 %, 80 %, exactly 100 %
     for (float e : expected) {
         s->MyUpdate(0.2f);
         EXPECT_NEAR(s->transform()->localScale().x, e, 1e-5f);
@@ -127,7 +127,7 @@ TEST_F(ScaleMoveTest, ShrinkToZeroReenabledHalfwayShrinksOverTheTimeLeft) {
     EXPECT_NEAR(s->Scale(), 0.5f, 1e-5f);
     s->SetEnabled(false);
     Step(0.25f, 2);
-    s->SetEnabled(true);   // from 1.0 over the 0.5 s left
+    s->SetEnabled(true); // from 1.0 over the 0.5 s left
     Step(0.25f);
     EXPECT_NEAR(s->transform()->localScale().x, 0.5f, 1e-5f);
     EXPECT_NEAR(s->Scale(), 0.5f, 1e-5f) << "the sprite scale starts again from BasicSpriteScale";
@@ -237,7 +237,7 @@ TEST_F(ScaleMoveTest, MoveBackHalfwayReturnsInTheTimeTravelled) {
     EXPECT_NEAR(m->transform()->position().x, 0.0f, 1e-5f);
     EXPECT_EQ(m->movingState(), MoveObjFromTo::EMovingState::STOP);
     EXPECT_FALSE(m->enabled());
-    m->MoveBack();   // after a move back, forwards again
+    m->MoveBack(); // after a move back, forwards again
     Step(0.5f, 3);
     EXPECT_NEAR(m->transform()->position().x, 4.0f, 1e-5f);
 }

@@ -35,7 +35,7 @@ TEST_F(ScrollerTest, UniversalShifterWrapsBothComponentsOnceOnePassesOne) {
     Run(1.0f);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "names material 3 of 1"), 1);
     EXPECT_TRUE(engine::ApproxEqual(Mat(s).mainTextureOffset(), Vector2(0.5f, -0.25f)));
-    Run(1.25f);   // x reaches 1.125: both wrap, keeping their sign
+    Run(1.25f); // x reaches 1.125: both wrap, keeping their sign
     EXPECT_TRUE(engine::ApproxEqual(Mat(s).mainTextureOffset(), Vector2(0.125f, -0.5625f), 1e-5f));
     const auto& uvs = r->GetComponent<engine::MeshFilter>()->sharedMesh()->uv();
     EXPECT_NEAR(uvs[0].x - engine::Mesh::Quad()->uv()[0].x, 2.25f, 1e-4f) << "UVs are not wrapped";

@@ -24,8 +24,14 @@ public:
     void A() { Hit("A"); }
     void B() { Hit("B"); }
     void C() { Hit("C"); }
-    void WithFloat(float f) { lastFloat = f; Hit("F"); }
-    void WithArray(std::vector<float> v) { lastArray = std::move(v); Hit("V"); }
+    void WithFloat(float f) {
+        lastFloat = f;
+        Hit("F");
+    }
+    void WithArray(std::vector<float> v) {
+        lastArray = std::move(v);
+        Hit("V");
+    }
     void Reset() {
         Hit("R");
         if (auto* s = GetComponent<OXT_FxSequencer>()) s->ResetSequence();
@@ -174,7 +180,7 @@ TEST_F(SequencerTest, MessagesCarryTheirParametersAndResetRestartsFromInside) {
 
     engine::LogCapture cap;
     seq->_Actions.clear();
-    seq->ResetSequence();   // running: a reset between two actions stops it
+    seq->ResetSequence(); // running: a reset between two actions stops it
     Step(0.125f, 4);
     EXPECT_EQ(cap.Errors(), 0);
 }
@@ -204,7 +210,7 @@ TEST_F(SequencerTest, ObjectAndComponentActions) {
     script._Script = note;
     script._ActivationType = 1;
     Action nothing;
-    nothing._ActionType = Kind::ParticleSystemEmit;   // no particle system: nothing
+    nothing._ActionType = Kind::ParticleSystemEmit; // no particle system: nothing
     Run({off, toggle, toggle, parent, turn, script, nothing});
     Step();
     EXPECT_FALSE(lamp->activeSelf()) << "off, toggled on, toggled off";
@@ -235,7 +241,10 @@ TEST_F(EffectsTest, MeshQuadFacesItsAxisWithItsAnchorOnTheOrigin) {
     };
     const std::vector<Row> rows = {
         {Axis::Z_MINUS, Anchor::TOP_LEFT, {2, 1}, {{0, 0, 0}, {2, 0, 0}, {0, -1, 0}, {2, -1, 0}}},
-        {Axis::Y_PLUS, Anchor::CENTER, {1, 1}, {{-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}}},
+        {Axis::Y_PLUS,
+         Anchor::CENTER,
+         {1, 1},
+         {{-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}}},
         {Axis::X_PLUS, Anchor::BOTTOM_RIGHT, {2, 2}, {{0, 2, -2}, {0, 2, 0}, {0, 0, -2}, {0, 0, 0}}},
     };
     for (const Row& r : rows) {
@@ -252,7 +261,8 @@ TEST_F(EffectsTest, MeshQuadFacesItsAxisWithItsAnchorOnTheOrigin) {
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->name(), "OXT_QuadMesh");
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_TRUE(engine::ApproxEqual(mesh->vertices()[i], r.corners[i])) << static_cast<int>(r.axis) << " corner " << i;
+            EXPECT_TRUE(engine::ApproxEqual(mesh->vertices()[i], r.corners[i]))
+                << static_cast<int>(r.axis) << " corner " << i;
         EXPECT_EQ(mesh->triangles(), (std::vector<uint32_t>{0, 1, 2, 1, 3, 2}));
         EXPECT_TRUE(engine::ApproxEqual(mesh->uv()[0], engine::Vector2(0.5f, 0.25f)));
         EXPECT_TRUE(engine::ApproxEqual(mesh->uv()[3], engine::Vector2(1.0f, 0.0f)));

@@ -41,7 +41,7 @@ protected:
         a->_Clips = std::move(clips);
         a->_EndAnimAction = end;
         Wake(a);
-        Step(kTick);   // starts
+        Step(kTick); // starts
         return a;
     }
     static Vector2 Offset(engine::Component* c) {
@@ -53,7 +53,8 @@ TEST_F(SheetAnimTest, FramesOfAFourByTwoSheet) {
     auto* a = Make(4, 2, {MakeClip({0, 1, 2, 3, 4, 5, 6, 7}, 1, 1)}, End::LOOP);
     EXPECT_TRUE(engine::ApproxEqual(a->GetComponent<engine::MeshRenderer>()->material()->mainTextureScale(),
                                     Vector2(0.25f, 0.5f)));
-    const std::vector<Vector2> want = {{0.25f, 0}, {0.5f, 0}, {0.75f, 0}, {0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}};
+    const std::vector<Vector2> want = {{0.25f, 0},    {0.5f, 0},    {0.75f, 0},   {0, 0.5f},
+                                       {0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}};
     for (const Vector2& w : want) {
         Step(kTick);
         EXPECT_TRUE(engine::ApproxEqual(Offset(a), w)) << a->_CurrentFrame;
@@ -64,10 +65,13 @@ TEST_F(SheetAnimTest, FramesOfAFourByTwoSheet) {
 TEST_F(SheetAnimTest, LoopCountingCountsArrivalAtTheEndAndTheWrap) {
     struct Row {
         int loops;
-        std::vector<int> shown;   // frames after the clip's first, then the next clip's first
+        std::vector<int> shown; // frames after the clip's first, then the next clip's first
     };
     const std::vector<Row> rows = {
-        {0, {9}}, {1, {1, 2, 9}}, {2, {1, 2, 0, 9}}, {3, {1, 2, 0, 1, 2, 9}},
+        {0, {9}},
+        {1, {1, 2, 9}},
+        {2, {1, 2, 0, 9}},
+        {3, {1, 2, 0, 1, 2, 9}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.loops);
@@ -165,10 +169,10 @@ TEST_F(SheetAnimTest, MoveOffsetAnimWalksEveryCellInTurn) {
     m->_NumColumns = 3;
     m->_NumRows = 2;
     Wake(m);
-    const std::vector<Vector2> want = {{1.0f / 3, 0}, {2.0f / 3, 0}, {0, 0.5f}, {1.0f / 3, 0.5f}, {2.0f / 3, 0.5f},
-                                       {0, 0},        {1.0f / 3, 0}};
+    const std::vector<Vector2> want = {{1.0f / 3, 0},    {2.0f / 3, 0}, {0, 0.5f},    {1.0f / 3, 0.5f},
+                                       {2.0f / 3, 0.5f}, {0, 0},        {1.0f / 3, 0}};
     for (const Vector2& w : want) {
-        Step(0.25f);   // 4 cells a second
+        Step(0.25f); // 4 cells a second
         EXPECT_TRUE(engine::ApproxEqual(Offset(m), w, 1e-5f)) << m->column() << "," << m->row();
     }
     Step(1.0f);
@@ -200,7 +204,7 @@ TEST_F(SheetAnimTest, MaterialOffsetStepsByTheTimeScale) {
     Step(0.25f, 8);
     EXPECT_EQ(Offset(m), Vector2(0, 0)) << "no step at time scale 0";
     engine::Time::SetTimeScale(0.5f);
-    Step(0.25f, 2);   // 0.125 s of scaled time a frame: one step of half the offset
+    Step(0.25f, 2); // 0.125 s of scaled time a frame: one step of half the offset
     EXPECT_NEAR(Offset(m).x, 0.125f, 1e-6f);
     Step(0.25f, 14);
     EXPECT_NEAR(Offset(m).x, 0.0f, 1e-6f) << "eight half steps wrap to 0";
@@ -238,7 +242,7 @@ TEST_F(SheetAnimTest, SetFrame4PicksCellsAndFreezesItsClipsWhilePaused) {
     EXPECT_EQ(anim->GetState("die")->speed(), 0.5f);
 
     world.DestroyImmediate(f->gameObject());
-    GameStatus::EventGamePaused.Invoke(true);   // unsubscribed: nothing to reach
+    GameStatus::EventGamePaused.Invoke(true); // unsubscribed: nothing to reach
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(SpaceKiwiMoveTest, MovesPerFrameWhateverTheFrameTime) {
             rt.Step(dt);
             ++frames;
         }
-        EXPECT_NEAR(frames, 40, 1) << dt;   // 5 units at 0.1 a frame, 10 frames of it already flown
+        EXPECT_NEAR(frames, 40, 1) << dt; // 5 units at 0.1 a frame, 10 frames of it already flown
         EXPECT_EQ(go->transform()->position(), kiwi->Destination());
         EXPECT_FALSE(scroller->enabled());
         go->SetActive(false);

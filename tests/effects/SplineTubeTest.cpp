@@ -52,8 +52,9 @@ TEST_F(SplineTubeTest, BufferAndTriangleCountsWithClampedSettings) {
     };
     // Counts from data are bounded both ways (a huge one would overflow the buffer sizes).
     const int maxR = SplineTube::kMaxResolution, maxS = SplineTube::kMaxSections;
-    const Case cases[] = {{7, 10, 7, 10, 0},   {1, 2, 1, 2, 0},          {0, 1, 1, 2, 2},
-                          {-3, 0, 1, 2, 2},    {4, -5, 4, 2, 1},         {maxR, maxS, maxR, maxS, 0},
+    const Case cases[] = {{7, 10, 7, 10, 0},       {1, 2, 1, 2, 0},
+                          {0, 1, 1, 2, 2},         {-3, 0, 1, 2, 2},
+                          {4, -5, 4, 2, 1},        {maxR, maxS, maxR, maxS, 0},
                           {100000, 3, maxR, 3, 1}, {2, 2000000000, 2, maxS, 1}};
     for (bool bolt : {false, true}) {
         for (const Case& c : cases) {
@@ -67,8 +68,8 @@ TEST_F(SplineTubeTest, BufferAndTriangleCountsWithClampedSettings) {
             if (auto* p = dynamic_cast<PiorunGubbo*>(tube)) p->PunktB = m_b->transform()->position();
             tube->Resolution = c.resolution;
             tube->SectionsNumber = c.sections;
-            const std::string what = std::string(bolt ? "bolt " : "tube ") + std::to_string(c.resolution) + "x" +
-                                     std::to_string(c.sections);
+            const std::string what =
+                std::string(bolt ? "bolt " : "tube ") + std::to_string(c.resolution) + "x" + std::to_string(c.sections);
             Wake(tube);
             Step();
             if (auto* p = dynamic_cast<PiorunGubbo*>(tube)) p->SetEnable(true);
@@ -82,7 +83,8 @@ TEST_F(SplineTubeTest, BufferAndTriangleCountsWithClampedSettings) {
             EXPECT_EQ(tube->vertices_no, ring * c.usedSections) << what;
             const engine::Mesh& mesh = *tube->mesh;
             ASSERT_EQ(mesh.vertexCount(), tube->vertices_needed) << what;
-            ASSERT_EQ(mesh.triangles().size(), static_cast<size_t>(6 * c.usedResolution * (c.usedSections - 1))) << what;
+            ASSERT_EQ(mesh.triangles().size(), static_cast<size_t>(6 * c.usedResolution * (c.usedSections - 1)))
+                << what;
             const uint32_t maxIndex = *std::max_element(mesh.triangles().begin(), mesh.triangles().end());
             EXPECT_LT(maxIndex, static_cast<uint32_t>(ring * c.usedSections)) << what;
             for (const Vector3& v : mesh.vertices()) ASSERT_TRUE(std::isfinite(v.x + v.y + v.z)) << what;
@@ -106,7 +108,7 @@ TEST_F(SplineTubeTest, RingsFaceAlongTheSpineExceptTheFirstIgnoresZ) {
     tube->Grow = 1.0f;
     tube->Grubosc = 0.5f;
     Wake(tube);
-    tube->Rands.fill(Vector3::Zero());   // a straight spine
+    tube->Rands.fill(Vector3::Zero()); // a straight spine
     Step(2);
 
     const int r = tube->Resolution;
@@ -125,9 +127,10 @@ TEST_F(SplineTubeTest, RingsFaceAlongTheSpineExceptTheFirstIgnoresZ) {
             }
             EXPECT_NEAR(tube->UVs[static_cast<size_t>(j * (r + 1) + i)].x, static_cast<float>(i) / r, 1e-6f);
         }
-        EXPECT_NEAR((tube->vertices[static_cast<size_t>(j * (r + 1) + r)] - tube->vertices[static_cast<size_t>(j * (r + 1))])
-                        .magnitude(),
-                    0.0f, 1e-4f);
+        EXPECT_NEAR(
+            (tube->vertices[static_cast<size_t>(j * (r + 1) + r)] - tube->vertices[static_cast<size_t>(j * (r + 1))])
+                .magnitude(),
+            0.0f, 1e-4f);
     }
     EXPECT_NEAR((RingCentre(*tube, tube->SectionsNumber - 1) - Vector3(0, 0, 6)).magnitude(), 0.0f, 1e-3f);
 }
@@ -146,7 +149,7 @@ TEST_F(SplineTubeTest, GrowZeroCollapsesOntoTheFirstControlPoint) {
 TEST_F(SplineTubeTest, BoltIsAFlatRibbonAcrossItsDirection) {
     struct Case {
         Vector3 end;
-        float halfWidth;   // of a middle section, across the direction in the horizontal plane
+        float halfWidth; // of a middle section, across the direction in the horizontal plane
     };
     for (const Case& c : {Case{{4, 0, 0}, 0.25f}, Case{{0, 4, 0}, 0.0f}}) {
         auto* bolt = MakeTube<PiorunGubbo>({0, 0, 0}, c.end);
@@ -155,9 +158,9 @@ TEST_F(SplineTubeTest, BoltIsAFlatRibbonAcrossItsDirection) {
         Wake(bolt);
         Step();
         bolt->SetEnable(true);
-        Step();   // the first frame draws the bolt as laid out, before any drift
+        Step(); // the first frame draws the bolt as laid out, before any drift
         const auto& v = bolt->vertices;
-        const Vector3 a = v[6], b = v[7];   // section 3
+        const Vector3 a = v[6], b = v[7]; // section 3
         EXPECT_NEAR((a - b).magnitude(), 2.0f * c.halfWidth, 1e-4f);
         EXPECT_NEAR(a.y, b.y, 1e-6f);
         if (c.halfWidth > 0.0f) {
@@ -183,10 +186,10 @@ TEST_F(SplineTubeTest, BoltShowsOnlyOnceBuiltAndSwitchesItselfOff) {
 
     bolt->SetEnable(true);
     EXPECT_TRUE(bolt->Enable());
-    EXPECT_FALSE(renderer->enabled());   // no stale mesh before this bolt is built
+    EXPECT_FALSE(renderer->enabled()); // no stale mesh before this bolt is built
     Step();
     EXPECT_TRUE(renderer->enabled());
-    Step(20);   // past 0.25 s
+    Step(20); // past 0.25 s
     EXPECT_FALSE(bolt->Enable());
     EXPECT_FALSE(renderer->enabled());
 }

@@ -46,7 +46,8 @@ protected:
         const auto got = Quad(sm, quad);
         for (size_t i = 0; i < 4; ++i)
             EXPECT_TRUE(engine::ApproxEqual(got[i], want[i], 1e-5f))
-                << "quad " << quad << " corner " << i << ": (" << got[i].x << ", " << got[i].y << ", " << got[i].z << ")";
+                << "quad " << quad << " corner " << i << ": (" << got[i].x << ", " << got[i].y << ", " << got[i].z
+                << ")";
     }
     static bool Parked(const SpriteManager& sm, int quad) {
         for (const Vector3& v : Quad(sm, quad))
@@ -65,7 +66,8 @@ TEST_F(SpriteManagerTest, AnchorTableShiftsTheUnitQuad) {
         {Anchor::PrawyGorny, {Vector3(-1, 0, 0), Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(-1, 0, -1)}},
         {Anchor::LewyDolny, {Vector3(0, 0, 1), Vector3(1, 0, 1), Vector3(1, 0, 0), Vector3(0, 0, 0)}},
         {Anchor::PrawyDolny, {Vector3(-1, 0, 1), Vector3(0, 0, 1), Vector3(0, 0, 0), Vector3(-1, 0, 0)}},
-        {Anchor::Center, {Vector3(-0.5f, 0, 0.5f), Vector3(0.5f, 0, 0.5f), Vector3(0.5f, 0, -0.5f), Vector3(-0.5f, 0, -0.5f)}},
+        {Anchor::Center,
+         {Vector3(-0.5f, 0, 0.5f), Vector3(0.5f, 0, 0.5f), Vector3(0.5f, 0, -0.5f), Vector3(-0.5f, 0, -0.5f)}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.anchor));
@@ -87,8 +89,9 @@ TEST_F(SpriteManagerTest, EachDrawKindTransformsTheAnchoredCorners) {
     Step();
     ExpectQuad(*sm, 0, {Vector3(1, 0.1f, 4), Vector3(3, 0.1f, 4), Vector3(3, 0.1f, 2), Vector3(1, 0.1f, 2)});
     // A quarter turn takes +z to +x: the top-left corner (-0.5, 0.5) goes to (0.5, 0.5).
-    ExpectQuad(*sm, 1, {Vector3(0.5f, 0.2f, 0.5f), Vector3(0.5f, 0.2f, -0.5f), Vector3(-0.5f, 0.2f, -0.5f),
-                        Vector3(-0.5f, 0.2f, 0.5f)});
+    ExpectQuad(*sm, 1,
+               {Vector3(0.5f, 0.2f, 0.5f), Vector3(0.5f, 0.2f, -0.5f), Vector3(-0.5f, 0.2f, -0.5f),
+                Vector3(-0.5f, 0.2f, 0.5f)});
     ExpectQuad(*sm, 2, {Vector3(-1, 0.3f, 2), Vector3(1, 0.3f, 2), Vector3(1, 0.3f, -2), Vector3(-1, 0.3f, -2)});
     ExpectQuad(*sm, 3, {Vector3(2, 0.4f, 2), Vector3(2, 0.4f, 0), Vector3(0, 0.4f, 0), Vector3(0, 0.4f, 2)});
 }
@@ -107,7 +110,8 @@ TEST_F(SpriteManagerTest, WritesQuadsInAscendingHeightWithTheirCellsAndBlend) {
     EXPECT_FLOAT_EQ(colors[4].a, 0.75f);
     EXPECT_FLOAT_EQ(colors[8].a, 0.25f);
     const auto& uv = sm->mesh()->uv();
-    const std::array<Vector2, 4> part = {Vector2(0.25f, 1), Vector2(0.5f, 1), Vector2(0.5f, 0.5f), Vector2(0.25f, 0.5f)};
+    const std::array<Vector2, 4> part = {Vector2(0.25f, 1), Vector2(0.5f, 1), Vector2(0.5f, 0.5f),
+                                         Vector2(0.25f, 0.5f)};
     for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(engine::ApproxEqual(uv[8 + i], part[i])) << i;
     EXPECT_TRUE(engine::ApproxEqual(uv[0], Vector2(0, 1)));
 

@@ -74,9 +74,9 @@ TEST_F(AnimationTest, WrapModesPastTheEndOfTheClip) {
         bool playing;
     };
     const Case cases[] = {
-        {WrapMode::Once, 0.25f, 0.25f, true},  {WrapMode::Once, 1.5f, 1.0f, false},
-        {WrapMode::Loop, 1.25f, 0.25f, true},  {WrapMode::Loop, 3.5f, 0.5f, true},
-        {WrapMode::PingPong, 1.25f, 0.75f, true}, {WrapMode::PingPong, 2.5f, 0.5f, true},
+        {WrapMode::Once, 0.25f, 0.25f, true},       {WrapMode::Once, 1.5f, 1.0f, false},
+        {WrapMode::Loop, 1.25f, 0.25f, true},       {WrapMode::Loop, 3.5f, 0.5f, true},
+        {WrapMode::PingPong, 1.25f, 0.75f, true},   {WrapMode::PingPong, 2.5f, 0.5f, true},
         {WrapMode::ClampForever, 3.0f, 1.0f, true},
     };
     for (const Case& c : cases) {
@@ -98,11 +98,11 @@ TEST_F(AnimationTest, SpeedTwoHalvesTheDurationAndNormalizedTimeCanBeSetMidClip)
     ASSERT_NE(walk, nullptr);
     walk->SetSpeed(2.0f);
     anim->Play("walk");
-    Step(15);   // 0.25 s
+    Step(15); // 0.25 s
     EXPECT_NEAR(X(), 0.5f, 1e-3f);
-    Step(14);   // 0.483 s
+    Step(14); // 0.483 s
     EXPECT_TRUE(anim->IsPlaying("walk"));
-    Step(2);    // 0.517 s
+    Step(2); // 0.517 s
     EXPECT_FALSE(anim->IsPlaying("walk"));
     EXPECT_NEAR(X(), 1.0f, 1e-5f) << "the last frame stays shown";
 
@@ -114,7 +114,7 @@ TEST_F(AnimationTest, SpeedTwoHalvesTheDurationAndNormalizedTimeCanBeSetMidClip)
     Step(6);
     EXPECT_NEAR(walk->normalizedTime(), 0.6f, 1e-3f);
     EXPECT_NEAR(X(), 0.6f, 1e-3f);
-    walk->SetSpeed(0.0f);   // a pause holds
+    walk->SetSpeed(0.0f); // a pause holds
     Step(10);
     EXPECT_NEAR(X(), 0.6f, 1e-3f);
 }
@@ -150,16 +150,16 @@ TEST_F(AnimationTest, EventsFireOncePerPassAcrossLoopWrapsAndLongFrames) {
     clip->AddEvent({1.0f, "C", {}});
     anim->AddClip(clip);
     anim->Play("loop");
-    Step(110);   // 1.83 s
+    Step(110); // 1.83 s
     EXPECT_EQ(ears->heard, (std::vector<std::string>{"A", "B", "C", "A", "B"}));
 
     ears->heard.clear();
     anim->Stop();
     anim->Play("loop");
-    anim->Advance(2.6f);   // one long frame
+    anim->Advance(2.6f); // one long frame
     EXPECT_EQ(ears->heard, (std::vector<std::string>{"A", "B", "C", "A", "B", "C", "A", "B"}));
     ears->heard.clear();
-    anim->Advance(0.2f);   // 2.8: nothing passed
+    anim->Advance(0.2f); // 2.8: nothing passed
     EXPECT_TRUE(ears->heard.empty());
 
     // PingPong passes an inner event going forth and coming back.

@@ -89,9 +89,9 @@ std::string OggPage(uint8_t type, int64_t granule, const std::string& payload) {
     s += '\0';
     s += static_cast<char>(type);
     Put64(s, granule);
-    Put32(s, 0x1234);   // stream serial
-    Put32(s, 0);        // sequence
-    Put32(s, 0);        // checksum (not checked)
+    Put32(s, 0x1234); // stream serial
+    Put32(s, 0);      // sequence
+    Put32(s, 0);      // checksum (not checked)
     s += static_cast<char>(1);
     s += static_cast<char>(payload.size());
     return s + payload;
@@ -104,7 +104,8 @@ std::string Ogg(int channels, int rate, int64_t samples) {
     id += static_cast<char>(channels);
     Put32(id, static_cast<uint32_t>(rate));
     id += std::string(14, '\0');
-    return OggPage(2, 0, id) + OggPage(0, samples / 2, std::string(40, 'x')) + OggPage(4, samples, std::string(40, 'y'));
+    return OggPage(2, 0, id) + OggPage(0, samples / 2, std::string(40, 'x')) +
+           OggPage(4, samples, std::string(40, 'y'));
 }
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
@@ -197,7 +198,7 @@ TEST(AudioClock, RunsOnRealTimeAndPauseHoldsIt) {
     EXPECT_FALSE(r.source->isPlaying());
     EXPECT_NEAR(r.source->time(), 0.5f, 1e-4);
 
-    r.source->Play();   // resumes where it was held
+    r.source->Play(); // resumes where it was held
     r.Step(15);
     EXPECT_NEAR(r.source->time(), 0.75f, 1e-4);
 
@@ -239,7 +240,7 @@ TEST(AudioClock, PlayRestartsStopRewindsAndANewClipStops) {
     EXPECT_FALSE(r.source->isPlaying());
     EXPECT_EQ(r.source->time(), 0.0f);
 
-    r.source->SetTime(0.9f);   // a stopped source starts where it was set
+    r.source->SetTime(0.9f); // a stopped source starts where it was set
     r.source->Play();
     r.Step(6);
     EXPECT_FALSE(r.source->isPlaying());
@@ -274,7 +275,7 @@ TEST(AudioClock, BackendHearsVoicesOneShotsAndListener) {
     auto blip = AudioClip::Create("blip", kRate / 4, 1, kRate);
     r.source->SetMute(false);
     r.source->PlayOneShot(blip, 0.5f);
-    AudioListener::SetVolume(2.0f);   // clamped
+    AudioListener::SetVolume(2.0f); // clamped
     ASSERT_EQ(b.calls.size(), 5u);
     const std::string main = b.calls[0].substr(5, b.calls[0].find(' ', 5) - 5);
     EXPECT_EQ(b.calls[0], "play " + main + " beep vol 0.5 at 0");
@@ -305,7 +306,7 @@ TEST(AudioClipFiles, HeadersGiveTheLength) {
     };
     const Case cases[] = {
         {"half.wav", Wav(2, 22050, 11025), 0.5f, 2, 22050},
-        {"cut.wav", Wav(1, 8000, 4000, 8000), 0.5f, 1, 8000},   // claims 1 s, holds 0.5 s
+        {"cut.wav", Wav(1, 8000, 4000, 8000), 0.5f, 1, 8000}, // claims 1 s, holds 0.5 s
         {"two.ogg", Ogg(2, kRate, 2 * kRate), 2.0f, 2, kRate},
     };
     TempDir dir;

@@ -71,18 +71,32 @@ TEST(InputPhases, TouchPhasesFrameByFrame) {
           {[&](InputEvents& e) { e.TouchUp(1, b); }, "1:Ended"},
           {nullptr, ""}}},
         {"down and up in one frame keeps the tap",
-         {{[&](InputEvents& e) { e.TouchDown(1, a); e.TouchUp(1, a); }, "1:Began"},
+         {{[&](InputEvents& e) {
+               e.TouchDown(1, a);
+               e.TouchUp(1, a);
+           },
+           "1:Began"},
           {nullptr, "1:Ended"},
           {nullptr, ""}}},
         {"two taps of one finger in one frame are both seen",
-         {{[&](InputEvents& e) { e.TouchDown(1, a); e.TouchUp(1, a); e.TouchDown(1, b); e.TouchUp(1, b); }, "1:Began"},
+         {{[&](InputEvents& e) {
+               e.TouchDown(1, a);
+               e.TouchUp(1, a);
+               e.TouchDown(1, b);
+               e.TouchUp(1, b);
+           },
+           "1:Began"},
           {nullptr, "1:Ended"},
           {nullptr, "1:Began"},
           {nullptr, "1:Ended"},
           {nullptr, ""}}},
         {"two fingers keep their ids and order",
          {{[&](InputEvents& e) { e.TouchDown(3, a); }, "3:Began"},
-          {[&](InputEvents& e) { e.TouchDown(7, b); e.TouchMove(3, b); }, "3:Moved 7:Began"},
+          {[&](InputEvents& e) {
+               e.TouchDown(7, b);
+               e.TouchMove(3, b);
+           },
+           "3:Moved 7:Began"},
           {[&](InputEvents& e) { e.TouchUp(3, b); }, "3:Ended 7:Stationary"},
           {nullptr, "7:Stationary"},
           {[&](InputEvents& e) { e.TouchCancel(7); }, "7:Canceled"},
@@ -148,7 +162,7 @@ TEST_F(InputTest, KeyAndButtonEdgesLastOneFrame) {
     Step();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
-    ev.KeyDown(KeyCode::Escape);   // a held key's repeat is no new press
+    ev.KeyDown(KeyCode::Escape); // a held key's repeat is no new press
     Step();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));

@@ -51,8 +51,8 @@ TEST(Quaternion, EulerRotatesLeftHandedZThenXThenY) {
     const Case cases[] = {
         {{0, 90, 0}, Vector3::Forward(), Vector3::Right()}, // yaw turns forward to the right
         {{0, 90, 0}, Vector3::Right(), Vector3::Back()},
-        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},  // positive pitch looks down
-        {{0, 0, 90}, Vector3::Right(), Vector3::Up()},      // positive roll turns right to up
+        {{90, 0, 0}, Vector3::Forward(), Vector3::Down()}, // positive pitch looks down
+        {{0, 0, 90}, Vector3::Right(), Vector3::Up()},     // positive roll turns right to up
         {{0, -90, 0}, Vector3::Forward(), Vector3::Left()},
         // Order: X before Y (the other order would give Right).
         {{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
@@ -73,8 +73,7 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
     const Vector3 canonical[] = {{0, 0, 0}, {10, 20, 30}, {350, 45, 200}, {80, 170, 10}, {300, 359, 1}, {45, 0, 270}};
     for (const Vector3& e : canonical) {
         const Vector3 got = Quaternion::Euler(e).eulerAngles();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(Mathf::DeltaAngle(got[i], e[i]), 0.0f, 1e-2f) << e << " -> " << got;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(Mathf::DeltaAngle(got[i], e[i]), 0.0f, 1e-2f) << e << " -> " << got;
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(got[i], 0.0f);
             EXPECT_LT(got[i], 360.0f);
@@ -204,10 +203,10 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys) {
     };
     // Line from (1, 0) to (3, 10): length 2.
     const Case cases[] = {
-        {WrapMode::Loop, 4.0f, 5.0f},         {WrapMode::Loop, 5.5f, 2.5f},  {WrapMode::Loop, 0.5f, 7.5f},
-        {WrapMode::PingPong, 4.0f, 5.0f},     {WrapMode::PingPong, 4.5f, 2.5f}, {WrapMode::PingPong, 0.5f, 2.5f},
-        {WrapMode::PingPong, 5.5f, 2.5f},     {WrapMode::ClampForever, 9.0f, 10.0f},
-        {WrapMode::ClampForever, -9.0f, 0.0f}, {WrapMode::Once, 9.0f, 10.0f}, {WrapMode::Once, 0.0f, 0.0f},
+        {WrapMode::Loop, 4.0f, 5.0f},     {WrapMode::Loop, 5.5f, 2.5f},          {WrapMode::Loop, 0.5f, 7.5f},
+        {WrapMode::PingPong, 4.0f, 5.0f}, {WrapMode::PingPong, 4.5f, 2.5f},      {WrapMode::PingPong, 0.5f, 2.5f},
+        {WrapMode::PingPong, 5.5f, 2.5f}, {WrapMode::ClampForever, 9.0f, 10.0f}, {WrapMode::ClampForever, -9.0f, 0.0f},
+        {WrapMode::Once, 9.0f, 10.0f},    {WrapMode::Once, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         AnimationCurve curve = AnimationCurve::Linear(1, 0, 3, 10);
@@ -248,8 +247,8 @@ TEST(Mathf, RoundHalfToEven) {
     const struct {
         float in;
         float out;
-    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                 {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0, 0},     {7, 7}};
+    } cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2},
+                 {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0, 0},     {7, 7}};
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out)) << c.in;
@@ -369,7 +368,7 @@ TEST(Rect, ContainsAndOverlapsUseHalfOpenEdges) {
     EXPECT_FALSE(r.Contains({-0.1f, 2}));
     EXPECT_TRUE(r.Overlaps(Rect(9, 4, 5, 5)));
     EXPECT_FALSE(r.Overlaps(Rect(10, 0, 5, 5))); // touching only
-    const Rect flipped(10, 5, -10, -5); // negative size covers the same area
+    const Rect flipped(10, 5, -10, -5);          // negative size covers the same area
     EXPECT_EQ(flipped.xMin(), 0.0f);
     EXPECT_EQ(flipped.yMax(), 5.0f);
     EXPECT_TRUE(flipped.Contains({5, 2}));

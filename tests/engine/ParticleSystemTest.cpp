@@ -48,11 +48,11 @@ TEST_F(ParticleTest, BurstEmitsItsCountOnceAndEveryParticleDiesAfterItsLifetime)
     ps->bursts = {{0.0f, 25}};
     Step();
     EXPECT_EQ(ps->particleCount(), 25);
-    Step(28);   // 29 frames: age 0.483 s
+    Step(28); // 29 frames: age 0.483 s
     EXPECT_EQ(ps->particleCount(), 25);
-    Step(2);    // 31 frames: past 0.5 s
+    Step(2); // 31 frames: past 0.5 s
     EXPECT_EQ(ps->particleCount(), 0);
-    EXPECT_TRUE(ps->isPlaying());   // still inside its 1 s duration
+    EXPECT_TRUE(ps->isPlaying()); // still inside its 1 s duration
     Step(40);
     EXPECT_EQ(ps->particleCount(), 0) << "a non-looping burst fires once";
     EXPECT_FALSE(ps->isPlaying());
@@ -64,13 +64,13 @@ TEST_F(ParticleTest, LoopingBurstsFireEveryCycleEvenWithinOneLongFrame) {
     ps->looping = true;
     ps->duration = 0.25f;
     ps->bursts = {{0.0f, 10}, {0.1f, 1}};
-    Step(55);   // 0.917 s: cycles starting at 0, .25, .5, .75
+    Step(55); // 0.917 s: cycles starting at 0, .25, .5, .75
     EXPECT_EQ(ps->particleCount(), 44);
 
     ps->Clear();
     ps->Stop();
     ps->Play();
-    ps->Simulate(1.0f);   // one frame covering four whole cycles
+    ps->Simulate(1.0f); // one frame covering four whole cycles
     EXPECT_EQ(ps->particleCount(), 44);
     EXPECT_NEAR(ps->time(), 0.0f, 1e-5f);
 }
@@ -86,7 +86,7 @@ TEST_F(ParticleTest, RateOverTimeEmitsTheExpectedCount) {
     ps->emissionEnabled = false;
     Step(30);
     EXPECT_EQ(ps->particleCount(), 30);
-    ps->Emit(3);   // explicit emission works with emission off
+    ps->Emit(3); // explicit emission works with emission off
     EXPECT_EQ(ps->particleCount(), 33);
 }
 
@@ -247,7 +247,7 @@ TEST_F(ParticleTest, MeshHoldsCameraFacingQuadsWithColourAndSheetCellsWithoutReg
     ps->textureSheetTiles = Vector2(2.0f, 2.0f);
     ps->startLifetime = Vector2(1.0f, 1.0f);
     ps->Emit(3);
-    ps->Simulate(0.3f);   // frame 1 of 4: second cell of the top row
+    ps->Simulate(0.3f); // frame 1 of 4: second cell of the top row
     ps->BuildMesh(Quaternion::Identity());
     const Mesh& m = *ps->drawMesh();
     ASSERT_EQ(m.vertexCount(), 12);
@@ -325,7 +325,7 @@ TEST_F(ParticleTest, ParticlesAndTrailsDrawThroughTheRegistryFacingTheCamera) {
     ps->shapeBoxSize = Vector3::Zero();
     GameObject* camGo = world.CreateGameObject("Cam");
     camGo->transform()->SetPosition(Vector3(0, 10, 0));
-    camGo->transform()->SetEulerAngles(Vector3(90, 0, 0));   // looking straight down
+    camGo->transform()->SetEulerAngles(Vector3(90, 0, 0)); // looking straight down
     Camera* cam = camGo->AddComponent<Camera>();
     GameObject* bullet = world.CreateGameObject("Bullet");
     bullet->AddComponent<TrailRenderer>();
@@ -345,7 +345,8 @@ TEST_F(ParticleTest, ParticlesAndTrailsDrawThroughTheRegistryFacingTheCamera) {
     ASSERT_NE(particles, nullptr);
     EXPECT_TRUE(particles->matrix.isIdentity());
     ASSERT_EQ(particles->mesh->vertexCount(), 8);
-    for (const Vector3& v : particles->mesh->vertices()) EXPECT_NEAR(v.y, 0.0f, 1e-4f) << "flat to a camera looking down";
+    for (const Vector3& v : particles->mesh->vertices())
+        EXPECT_NEAR(v.y, 0.0f, 1e-4f) << "flat to a camera looking down";
     const auto* trail = find(bullet->GetComponent<TrailRenderer>());
     ASSERT_NE(trail, nullptr);
     EXPECT_GE(trail->mesh->vertexCount(), 4);

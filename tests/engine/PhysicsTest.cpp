@@ -103,7 +103,7 @@ TEST_F(PhysicsTest, RaycastFindsNearestInMaskAndAllSortedNearestFirst) {
 
 TEST_F(PhysicsTest, SphereHitUsesLargestScaleAndIgnoresRayFromInside) {
     GameObject* ball = Sphere("ball", {0, 0, 10}, 0.5f, false);
-    ball->transform()->SetLocalScale({1, 2, 1});   // world radius 1
+    ball->transform()->SetLocalScale({1, 2, 1}); // world radius 1
 
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(kAlongZ, hit));
@@ -129,12 +129,22 @@ TEST_F(PhysicsTest, RotatedAndScaledBoxIsHitWhereItReallyIs) {
     const Case cases[] = {
         // Long x axis (4) turned onto world z: the box spans z 8..12 and x -0.5..0.5.
         {"long axis along z, front", {0, 90, 0}, {4, 1, 1}, kAlongZ, true, 8.0f, Vector3::Back()},
-        {"long axis along z, side", {0, 90, 0}, {4, 1, 1}, Ray({-10, 0, 11.5f}, Vector3::Right()), true, 9.5f,
+        {"long axis along z, side",
+         {0, 90, 0},
+         {4, 1, 1},
+         Ray({-10, 0, 11.5f}, Vector3::Right()),
+         true,
+         9.5f,
          Vector3::Left()},
         {"long axis along z, beside", {0, 90, 0}, {4, 1, 1}, Ray({0.6f, 0, 0}, Vector3::Forward()), false, 0, {}},
         // Turned 45 degrees: a diamond with corners at x = +-0.707; its AABB would be hit at 9.293.
-        {"diamond near its corner", {0, 45, 0}, {1, 1, 1}, Ray({0.69f, 0, 0}, Vector3::Forward()), true,
-         10.0f - (0.70711f - 0.69f), (Vector3(1, 0, -1)).normalized()},
+        {"diamond near its corner",
+         {0, 45, 0},
+         {1, 1, 1},
+         Ray({0.69f, 0, 0}, Vector3::Forward()),
+         true,
+         10.0f - (0.70711f - 0.69f),
+         (Vector3(1, 0, -1)).normalized()},
         {"diamond past its corner", {0, 45, 0}, {1, 1, 1}, Ray({0.72f, 0, 0}, Vector3::Forward()), false, 0, {}},
         {"mirrored scale", {0, 0, 0}, {-2, 1, 1}, Ray({-10, 0, 10}, Vector3::Right()), true, 9.0f, Vector3::Left()},
     };
@@ -163,16 +173,15 @@ TEST_F(PhysicsTest, QuadMeshColliderGivesTextureCoordinateAtHitPoint) {
         ground->transform()->SetLocalScale({10, 10, 1});
         ground->SetLayer(10);
         auto* collider = ground->AddComponent<MeshCollider>();
-        if (viaFilter)
-            ground->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Quad());
-        else
-            collider->SetSharedMesh(Mesh::Quad());
+        if (viaFilter) ground->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Quad());
+        else collider->SetSharedMesh(Mesh::Quad());
 
         struct Case {
             Vector3 ground;
             Vector2 uv;
         };
-        const Case cases[] = {{{-2.5f, 0, 2.5f}, {0.25f, 0.75f}}, {{4, 0, -3}, {0.9f, 0.2f}}, {{0, 0, 0}, {0.5f, 0.5f}}};
+        const Case cases[] = {
+            {{-2.5f, 0, 2.5f}, {0.25f, 0.75f}}, {{4, 0, -3}, {0.9f, 0.2f}}, {{0, 0, 0}, {0.5f, 0.5f}}};
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.ground.x << "," << c.ground.z);
             RaycastHit hit;
@@ -182,8 +191,8 @@ TEST_F(PhysicsTest, QuadMeshColliderGivesTextureCoordinateAtHitPoint) {
             EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Up(), kEps));
             EXPECT_TRUE(ApproxEqual(hit.textureCoord, c.uv, kEps));
         }
-        EXPECT_FALSE(Physics::Raycast(Ray({5.5f, 10, 0}, Vector3::Down())));   // off the edge
-        ground->transform()->SetPosition({100, 0, 0});                           // the cached vertices follow
+        EXPECT_FALSE(Physics::Raycast(Ray({5.5f, 10, 0}, Vector3::Down()))); // off the edge
+        ground->transform()->SetPosition({100, 0, 0});                       // the cached vertices follow
         EXPECT_FALSE(Physics::Raycast(Ray({0, 10, 0}, Vector3::Down())));
         EXPECT_TRUE(Physics::Raycast(Ray({100, 10, 0}, Vector3::Down())));
         world.DestroyImmediate(ground);
@@ -194,7 +203,7 @@ TEST_F(PhysicsTest, ColliderThatDoesNotTakePartIsNeverHit) {
     struct Case {
         const char* what;
         std::function<void(GameObject& parent, GameObject& child)> off;
-        std::function<void(GameObject& parent, GameObject& child)> on;   // null: gone for good
+        std::function<void(GameObject& parent, GameObject& child)> on; // null: gone for good
     };
     const Case cases[] = {
         {"disabled collider", [](GameObject&, GameObject& c) { c.GetComponent<Collider>()->SetEnabled(false); },
@@ -241,23 +250,25 @@ TEST_F(PhysicsTest, ShapesOverlapExactlyNotByTheirBounds) {
         const char* what;
         bool aBox, bBox;
         Vector3 bPos;
-        float bTurn;   // degrees about y
+        float bTurn; // degrees about y
         bool overlap;
     };
     const Case cases[] = {
         {"spheres touching", false, false, {1, 0, 0}, 0, true},
         {"spheres apart", false, false, {1.01f, 0, 0}, 0, false},
-        {"sphere off a box corner", true, false, {0.9f, 0, 0.9f}, 0, false},   // bounds overlap
+        {"sphere off a box corner", true, false, {0.9f, 0, 0.9f}, 0, false}, // bounds overlap
         {"sphere on a box face", true, false, {0.95f, 0, 0}, 0, true},
-        {"diamond beside a box", true, true, {1.16f, 0, 1.16f}, 45, false},      // bounds overlap
+        {"diamond beside a box", true, true, {1.16f, 0, 1.16f}, 45, false}, // bounds overlap
         {"diamond tip into a box", true, true, {1.15f, 0, 0}, 45, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         b->transform()->SetPosition(c.bPos);
         b->transform()->SetEulerAngles({0, c.bTurn, 0});
-        Collider* ca = c.aBox ? static_cast<Collider*>(a->AddComponent<BoxCollider>()) : a->AddComponent<SphereCollider>();
-        Collider* cb = c.bBox ? static_cast<Collider*>(b->AddComponent<BoxCollider>()) : b->AddComponent<SphereCollider>();
+        Collider* ca =
+            c.aBox ? static_cast<Collider*>(a->AddComponent<BoxCollider>()) : a->AddComponent<SphereCollider>();
+        Collider* cb =
+            c.bBox ? static_cast<Collider*>(b->AddComponent<BoxCollider>()) : b->AddComponent<SphereCollider>();
         EXPECT_EQ(ca->Overlaps(*cb), c.overlap);
         EXPECT_EQ(cb->Overlaps(*ca), c.overlap);
         world.Destroy(ca);
@@ -268,7 +279,7 @@ TEST_F(PhysicsTest, ShapesOverlapExactlyNotByTheirBounds) {
     // The query sphere sees the same shapes, within its layer mask.
     a->AddComponent<BoxCollider>();
     a->SetLayer(kTapLayer);
-    const Vector3 offCorner{0.9f, 0, 0.9f};   // 0.566 from the box's vertical edge
+    const Vector3 offCorner{0.9f, 0, 0.9f}; // 0.566 from the box's vertical edge
     EXPECT_TRUE(Physics::OverlapSphere(offCorner, 0.5f).empty());
     ASSERT_EQ(Physics::OverlapSphere(offCorner, 0.6f).size(), 1u);
     EXPECT_EQ(Physics::OverlapSphere(offCorner, 0.6f)[0]->gameObject(), a);
@@ -280,7 +291,7 @@ TEST_F(PhysicsTest, TriggerEntersOnceAndExitsOnceAsObjectPassesThrough) {
     auto* gateLog = gate->AddComponent<ContactLog>();
     GameObject* mover = Box("mover", {-5, 0, 0});
     auto* moverLog = mover->AddComponent<ContactLog>();
-    GameObject* bystander = Box("bystander", {0, 0, 0});   // overlaps the gate from the start
+    GameObject* bystander = Box("bystander", {0, 0, 0}); // overlaps the gate from the start
     bystander->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
 
     for (float x = -5.0f; x <= 5.0f; x += 0.25f) {

@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::MemoryPreferenceStore;
-using engine::PreferenceStore;
 using engine::Preferences;
+using engine::PreferenceStore;
 using engine::SqlitePreferenceStore;
 
 // A fresh directory per test, removed with everything in it.
@@ -44,8 +44,7 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "gemring-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
+        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
     ~TempDir() {
@@ -74,8 +73,7 @@ std::vector<std::string> SetAsideFiles(const std::string& dir) {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".unreadable-") != std::string::npos &&
-            name.find("-journal") == std::string::npos)
+        if (name.find(".unreadable-") != std::string::npos && name.find("-journal") == std::string::npos)
             files.push_back(entry.path().string());
     }
     return files;
@@ -85,8 +83,7 @@ std::vector<std::string> SetAsideFiles(const std::string& dir) {
 class RawDb {
 public:
     explicit RawDb(const std::string& path) {
-        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK)
-            ADD_FAILURE() << "cannot open " << path;
+        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
     }
     ~RawDb() { sqlite3_close(m_db); }
     RawDb(const RawDb&) = delete;
@@ -147,10 +144,8 @@ TEST_P(AnyPreferenceStore, ReadingAnotherTypeGivesTheDefault) {
         SCOPED_TRACE(stored);
         PreferenceStore& store = *m_store;
         // Write another type first: the last write decides the type.
-        if (stored != Text)
-            store.SetString("k", "old");
-        else
-            store.SetInt("k", 1);
+        if (stored != Text) store.SetString("k", "old");
+        else store.SetInt("k", 1);
         switch (stored) {
         case Int: store.SetInt("k", kStored); break;
         case Float: store.SetFloat("k", kStoredFloat); break;
@@ -190,12 +185,12 @@ TEST_P(AnyPreferenceStore, DirtyTracksChangesUntilSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, AnyPreferenceStore,
-    ::testing::Values(
-        StoreKind{"Memory", [](const std::string&) { return std::make_unique<MemoryPreferenceStore>(); }},
-        StoreKind{"Sqlite",
-                  [](const std::string& dir) {
-                      return std::make_unique<SqlitePreferenceStore>(SqlitePreferenceStore::DefaultPath(dir));
-                  }}),
+    ::testing::Values(StoreKind{"Memory", [](const std::string&) { return std::make_unique<MemoryPreferenceStore>(); }},
+                      StoreKind{"Sqlite",
+                                [](const std::string& dir) {
+                                    return std::make_unique<SqlitePreferenceStore>(
+                                        SqlitePreferenceStore::DefaultPath(dir));
+                                }}),
     [](const ::testing::TestParamInfo<StoreKind>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---- The SQLite file ----------------------------------------------------------------------
@@ -206,21 +201,19 @@ TEST_F(SqlitePreferences, ValuesOfEachTypeSurviveReopening) {
     const std::string longText(100000, 'z');
     const std::vector<std::pair<std::string, int>> ints = {
         {"int.min", INT_MIN}, {"int.max", INT_MAX}, {"int.zero", 0}, {injection, -1}, {"", 42}};
-    const std::vector<std::pair<std::string, float>> floats = {
-        {"float.tenth", 0.1f},     {"float.max", FLT_MAX},
-        {"float.tiny", FLT_TRUE_MIN}, {"float.negative", -123.456f},
-        {"float.inf", std::numeric_limits<float>::infinity()}};
+    const std::vector<std::pair<std::string, float>> floats = {{"float.tenth", 0.1f},
+                                                               {"float.max", FLT_MAX},
+                                                               {"float.tiny", FLT_TRUE_MIN},
+                                                               {"float.negative", -123.456f},
+                                                               {"float.inf", std::numeric_limits<float>::infinity()}};
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"text.empty", ""},   {"text.nul", withNul},       {"text.utf8", "Złoty ring \xF0\x9F\x92\x8E"},
+        {"text.empty", ""},      {"text.nul", withNul},     {"text.utf8", "Złoty ring \xF0\x9F\x92\x8E"},
         {"text.long", longText}, {"text.quote", injection}, {"клавиша", "value"}};
     {
         SqlitePreferenceStore store(m_path);
-        for (const auto& [key, value] : ints)
-            store.SetInt(key, value);
-        for (const auto& [key, value] : floats)
-            store.SetFloat(key, value);
-        for (const auto& [key, value] : texts)
-            store.SetString(key, value);
+        for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& [key, value] : floats) store.SetFloat(key, value);
+        for (const auto& [key, value] : texts) store.SetString(key, value);
         store.SetFloat("float.nan", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(store.Save());
     }
@@ -229,12 +222,9 @@ TEST_F(SqlitePreferences, ValuesOfEachTypeSurviveReopening) {
     EXPECT_EQ(cap.Errors(), 0);
     EXPECT_TRUE(store.SetAsidePath().empty());
     EXPECT_FALSE(store.Dirty());
-    for (const auto& [key, value] : ints)
-        EXPECT_EQ(store.GetInt(key, 7), value) << key;
-    for (const auto& [key, value] : floats)
-        EXPECT_EQ(store.GetFloat(key, 7), value) << key;
-    for (const auto& [key, value] : texts)
-        EXPECT_EQ(store.GetString(key, "?"), value) << key;
+    for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 7), value) << key;
+    for (const auto& [key, value] : floats) EXPECT_EQ(store.GetFloat(key, 7), value) << key;
+    for (const auto& [key, value] : texts) EXPECT_EQ(store.GetString(key, "?"), value) << key;
     EXPECT_TRUE(std::isnan(store.GetFloat("float.nan", 7)));
     EXPECT_EQ(store.Keys().size(), ints.size() + floats.size() + texts.size() + 1);
 }
@@ -280,7 +270,7 @@ TEST_F(SqlitePreferences, UnsavedChangesAreNotInTheFile) {
         EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'changed'"), "1");
         EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'added'"), std::nullopt);
         EXPECT_EQ(store.GetInt("changed"), 2) << "reads see unsaved writes";
-    }   // closed without saving
+    } // closed without saving
     {
         SqlitePreferenceStore store(m_path);
         EXPECT_EQ(store.GetInt("changed"), 1);
@@ -295,7 +285,7 @@ TEST_F(SqlitePreferences, UnsavedChangesAreNotInTheFile) {
 TEST_F(SqlitePreferences, FailedSaveWritesNothingAndCanBeRetried) {
     struct Case {
         const char* name;
-        const char* lockSql;   // run on another connection to block the save
+        const char* lockSql; // run on another connection to block the save
     };
     const Case cases[] = {
         // The save cannot even start.
@@ -340,13 +330,13 @@ TEST_F(SqlitePreferences, UnreadableEntryCountsAsPresentAndStaysInTheFile) {
         store.SetInt("good", 5);
         ASSERT_TRUE(store.Save());
     }
-    const char* badKeys[] = {"unknown type", "int as text", "int too big", "text as number",
-                             "float too big"};
+    const char* badKeys[] = {"unknown type", "int as text", "int too big", "text as number", "float too big"};
     {
         RawDb raw(m_path);
-        raw.Exec("INSERT INTO prefs VALUES ('unknown type', 9, 1), ('int as text', 1, 'x'), "
-                 "('int too big', 1, 1099511627776), ('text as number', 3, 12), "
-                 "('float too big', 2, 1e300)");
+        raw.Exec(
+            "INSERT INTO prefs VALUES ('unknown type', 9, 1), ('int as text', 1, 'x'), "
+            "('int too big', 1, 1099511627776), ('text as number', 3, 12), "
+            "('float too big', 2, 1e300)");
     }
     {
         LogCapture cap;
@@ -362,8 +352,8 @@ TEST_F(SqlitePreferences, UnreadableEntryCountsAsPresentAndStaysInTheFile) {
         }
         EXPECT_EQ(store.Keys().size(), 6u);
         store.SetInt("good", 6);
-        store.SetInt("int too big", 7);          // writing replaces the bad entry
-        store.DeleteKey("text as number");       // and so does deleting it
+        store.SetInt("int too big", 7);    // writing replaces the bad entry
+        store.DeleteKey("text as number"); // and so does deleting it
         EXPECT_FALSE(store.HasKey("text as number"));
         ASSERT_TRUE(store.Save());
     }
@@ -418,8 +408,7 @@ TEST_F(SqlitePreferences, AKeyStoredAlsoAsABlobNeverBringsBackAnOldValue) {
 std::string RandomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(count, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random() & 0xff);
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
     return bytes;
 }
 
@@ -435,8 +424,7 @@ void MakeDamagedStore(const std::string& path) {
     constexpr std::size_t kPageSize = 4096;
     {
         SqlitePreferenceStore store(path);
-        for (int i = 0; i < kEntries; ++i)
-            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < kEntries; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(store.Save());
     }
     std::string bytes = ReadBytes(path);
@@ -458,20 +446,23 @@ TEST_F(SqlitePreferences, UnreadableFileIsSetAsideAndAFreshStoreStarts) {
          [](const std::string& p) { MakeSqliteFile(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
         {"prefs table with other columns",
          [](const std::string& p) {
-             MakeSqliteFile(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
-                               "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
+             MakeSqliteFile(p,
+                            "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"
+                            "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
          }},
         {"prefs table without its key constraint",
          [](const std::string& p) {
-             MakeSqliteFile(p, "CREATE TABLE prefs (key TEXT NOT NULL, type INTEGER NOT NULL, value);"
-                               "INSERT INTO prefs VALUES ('progress', 1, 3);"
-                               "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
+             MakeSqliteFile(p,
+                            "CREATE TABLE prefs (key TEXT NOT NULL, type INTEGER NOT NULL, value);"
+                            "INSERT INTO prefs VALUES ('progress', 1, 3);"
+                            "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
          }},
         {"prefs is a view",
          [](const std::string& p) {
-             MakeSqliteFile(p, "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                               "CREATE VIEW prefs AS SELECT key, type, value FROM t;"
-                               "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
+             MakeSqliteFile(p,
+                            "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                            "CREATE VIEW prefs AS SELECT key, type, value FROM t;"
+                            "PRAGMA application_id = 1195724114; PRAGMA user_version = 1;");
          }},
         {"newer format version",
          [](const std::string& p) {
@@ -601,8 +592,7 @@ private:
     static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
     static int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
         if (reinterpret_cast<ShimFile*>(f)->mainDb && offset >= s_fromOffset && s_failuresLeft != 0) {
-            if (s_failuresLeft > 0)
-                --s_failuresLeft;
+            if (s_failuresLeft > 0) --s_failuresLeft;
             ++s_failed;
             return SQLITE_IOERR_READ;
         }
@@ -623,13 +613,27 @@ private:
         return Real(f)->pMethods->xFileControl(Real(f), op, arg);
     }
     static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
-    static int DeviceCharacteristics(sqlite3_file* f) {
-        return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
-    }
+    static int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 
-    static constexpr sqlite3_io_methods kMethods = {
-        1, &Close, &Read, &Write, &Truncate, &Sync, &FileSize, &Lock, &Unlock, &CheckReservedLock,
-        &FileControl, &SectorSize, &DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static constexpr sqlite3_io_methods kMethods = {1,
+                                                    &Close,
+                                                    &Read,
+                                                    &Write,
+                                                    &Truncate,
+                                                    &Sync,
+                                                    &FileSize,
+                                                    &Lock,
+                                                    &Unlock,
+                                                    &CheckReservedLock,
+                                                    &FileControl,
+                                                    &SectorSize,
+                                                    &DeviceCharacteristics,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr,
+                                                    nullptr};
 
     sqlite3_vfs m_vfs{};
     static inline sqlite3_vfs* s_base = nullptr;
@@ -639,12 +643,12 @@ private:
 };
 
 TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
-    constexpr int kEntries = 200;     // several pages, so a failing read can hit the middle
+    constexpr int kEntries = 200; // several pages, so a failing read can hit the middle
     constexpr sqlite3_int64 kPageSize = 4096;
     struct Case {
         const char* name;
         int failures;
-        bool opens;   // the store ends up backed by its file
+        bool opens; // the store ends up backed by its file
     };
     const Case cases[] = {
         {"one failed read", 1, true},
@@ -656,8 +660,7 @@ TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
         const std::string path = SqlitePreferenceStore::DefaultPath(dir.Path());
         {
             SqlitePreferenceStore store(path);
-            for (int i = 0; i < kEntries; ++i)
-                store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+            for (int i = 0; i < kEntries; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
             ASSERT_TRUE(store.Save());
         }
         const std::string original = ReadBytes(path);
@@ -685,7 +688,7 @@ TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
 // ---- A process killed while saving ------------------------------------------------------
 
 constexpr int kKillKeys = 50;
-constexpr int kRoundStride = 64;   // value of key i in round r: r * kRoundStride + i
+constexpr int kRoundStride = 64; // value of key i in round r: r * kRoundStride + i
 static_assert(kKillKeys < kRoundStride);
 
 std::string KillKey(int i) { return "key" + std::to_string(i); }
@@ -710,15 +713,14 @@ int RoundOf(const PreferenceStore& store, int i) {
     case 1: value = static_cast<long>(store.GetFloat(KillKey(i), -1)); break;
     default: value = std::strtol(store.GetString(KillKey(i), "-1").c_str(), nullptr, 10); break;
     }
-    if (value < 0 || value % kRoundStride != i)
-        return -1;
+    if (value < 0 || value % kRoundStride != i) return -1;
     return static_cast<int>(value / kRoundStride);
 }
 
 // What the child reports through shared memory.
 struct ChildProgress {
-    std::atomic<int> started{0};   // the round whose save began last
-    std::atomic<int> saved{0};     // the round whose Save() returned true last
+    std::atomic<int> started{0}; // the round whose save began last
+    std::atomic<int> saved{0};   // the round whose Save() returned true last
 };
 
 TEST_F(SqlitePreferences, KillDuringSavesLeavesEachKeyFromOneWholeSave) {
@@ -751,14 +753,12 @@ TEST_F(SqlitePreferences, KillDuringSavesLeavesEachKeyFromOneWholeSave) {
         if (child == 0) {
             SqlitePreferenceStore store(m_path);
             int round = RoundOf(store, 0);
-            if (!store.IsOpen() || round < 0)
-                _exit(kChildFailed);
+            if (!store.IsOpen() || round < 0) _exit(kChildFailed);
             for (;;) {
                 ++round;
                 progress->started = round;
                 WriteRound(store, round);
-                if (!store.Save())
-                    _exit(kChildFailed);
+                if (!store.Save()) _exit(kChildFailed);
                 progress->saved = round;
             }
         }
@@ -807,18 +807,13 @@ TEST_F(SqlitePreferences, KillDuringSavesLeavesEachKeyFromOneWholeSave) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~ScopedEnv() {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
+        if (m_old) setenv(m_name, m_old->c_str(), 1);
+        else unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -840,7 +835,7 @@ TEST(PreferenceDataDir, FollowsXdgDataHomeElseHome) {
         {xdg.c_str(), xdg + "/gemring"},
         {nullptr, home + "/.local/share/gemring"},
         {"", home + "/.local/share/gemring"},
-        {"relative/dir", home + "/.local/share/gemring"},   // XDG paths must be absolute
+        {"relative/dir", home + "/.local/share/gemring"}, // XDG paths must be absolute
     };
     ScopedEnv homeEnv("HOME", home.c_str());
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(RenderCameraTest, CameraLooksAlongItsForwardWithRightOnTheRight) {
     const Vector3 up = cam->WorldToScreenPoint({0, 1, 0});
     EXPECT_GT(right.x, 640);
     EXPECT_GT(up.y, 360);
-    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -20}).z, 0);   // behind
+    EXPECT_LT(cam->WorldToScreenPoint({0, 0, -20}).z, 0); // behind
     const Ray centre = cam->ScreenPointToRay({640, 360, 0});
     ExpectNear(centre.direction, Vector3::Forward());
     ExpectNear(centre.origin, {0, 0, -10 + cam->nearClipPlane});

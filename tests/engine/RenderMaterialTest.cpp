@@ -69,7 +69,7 @@ TEST_F(RenderMaterialTest, MaterialFileReadsEveryFieldAndReportsBadKeys) {
     EXPECT_EQ(m->renderQueue(), 3100);
     EXPECT_EQ(m->shader(), "Glow");
     ASSERT_TRUE(m->mainTexture());
-    EXPECT_TRUE(m->mainTexture()->isPlaceholder());   // a missing texture still shows
+    EXPECT_TRUE(m->mainTexture()->isPlaceholder()); // a missing texture still shows
     EXPECT_EQ(m->GetTextureOffset("_Odbicie"), Vector2(0.5f, 0.25f));
     EXPECT_EQ(m->GetTextureScale("_Odbicie"), Vector2(2, 3));
     EXPECT_EQ(m->mainTextureScale(), Vector2::One());
@@ -103,7 +103,7 @@ TEST_F(RenderMaterialTest, RendererInstanceLeavesSharedMaterialAloneAndDiesWithR
     auto* rb = b->GetComponent<MeshRenderer>();
 
     std::weak_ptr<Material> instance = ra->material();
-    EXPECT_EQ(ra->material(), instance.lock());   // made once
+    EXPECT_EQ(ra->material(), instance.lock()); // made once
     EXPECT_NE(instance.lock(), shared);
     EXPECT_EQ(ra->sharedMaterial(), instance.lock());
     EXPECT_EQ(instance.lock()->name(), "Shared (Instance)");
@@ -151,7 +151,7 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
     auto glass = std::make_shared<Material>("Glass");
     GameObject* camGo = world.CreateGameObject("Cam");
     auto* cam = camGo->AddComponent<Camera>();
-    camGo->transform()->SetPosition({0, 0, -10});   // looking down +z
+    camGo->transform()->SetPosition({0, 0, -10}); // looking down +z
 
     Quad("NearGlass", {0, 0, 1}, glass);
     Quad("FarGlass", {0, 0, 5}, glass);
@@ -164,7 +164,8 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
 
     const auto names = [&] {
         std::vector<std::string> out;
-        for (const auto& item : RenderRegistry::CollectDrawItems(*cam)) out.push_back(item.renderer->gameObject()->name());
+        for (const auto& item : RenderRegistry::CollectDrawItems(*cam))
+            out.push_back(item.renderer->gameObject()->name());
         return out;
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "FarGlass", "Hidden", "NearGlass", "Late"}));

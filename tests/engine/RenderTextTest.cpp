@@ -55,10 +55,10 @@ TEST_F(RenderTextTest, DefaultFontRasterisesGlyphsAndFallsBackToNotdef) {
     const Font::Glyph& space = font->GetGlyph(' ', kSize);
     EXPECT_GT(space.advance, 0);
     EXPECT_EQ(space.width, 0);
-    const Font::Glyph& han = font->GetGlyph(0x4E2D, kSize);   // not in the font
+    const Font::Glyph& han = font->GetGlyph(0x4E2D, kSize); // not in the font
     EXPECT_TRUE(han.missing);
     EXPECT_GT(han.advance, 0);
-    EXPECT_GT(han.width, 0);   // the .notdef box is drawn
+    EXPECT_GT(han.width, 0); // the .notdef box is drawn
     LogCapture cap;
     std::string error;
     EXPECT_EQ(Font::LoadAsset("NoSuchFont", error), nullptr);
@@ -67,9 +67,11 @@ TEST_F(RenderTextTest, DefaultFontRasterisesGlyphsAndFallsBackToNotdef) {
 
 TEST_F(RenderTextTest, Utf8DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(Font::DecodeUtf8("zaż\xC3\xB3"), (std::vector<uint32_t>{'z', 'a', 0x17C, 0xF3}));
-    EXPECT_EQ(Font::DecodeUtf8("a\xFF" "b"), (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
-    EXPECT_EQ(Font::DecodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));   // cut short
-    EXPECT_EQ(Font::DecodeUtf8("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD}));           // overlong
+    EXPECT_EQ(Font::DecodeUtf8("a\xFF"
+                               "b"),
+              (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
+    EXPECT_EQ(Font::DecodeUtf8("\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD})); // cut short
+    EXPECT_EQ(Font::DecodeUtf8("\xC0\xAF"), (std::vector<uint32_t>{0xFFFD}));         // overlong
 }
 
 TEST_F(RenderTextTest, BoundsFollowAdvancesAndLines) {
@@ -99,8 +101,8 @@ TEST_F(RenderTextTest, BoundsFollowAdvancesAndLines) {
     t->SetLineSpacing(1.5f);
     EXPECT_EQ(t->lineCount(), 3);
     const Bounds lines = t->localBounds();
-    const float widest = std::max({font->MeasureLine("Gem", kSize), font->MeasureLine("Ring", kSize),
-                                   font->MeasureLine("X", kSize)});
+    const float widest =
+        std::max({font->MeasureLine("Gem", kSize), font->MeasureLine("Ring", kSize), font->MeasureLine("X", kSize)});
     EXPECT_NEAR(lines.size().x, widest * upp, kEps);
     EXPECT_NEAR(lines.size().y, (lm.ascender - lm.descender + 2 * 1.5f * lm.lineHeight) * upp, kEps);
 
@@ -167,8 +169,8 @@ TEST_F(RenderTextTest, ImmediateButtonsFireOnReleaseInsideAndFieldsTakeTypedText
     std::string typed;
     ImmediateGui::SetPointerSource([&] { return pointer; });
     ImmediateGui::SetTextSource([&] { return typed; });
-    const Rect button(100, 100, 200, 50);          // GUI pixels, top-left origin
-    const float screenY = 720 - 125;                 // its middle in screen pixels (bottom-left origin)
+    const Rect button(100, 100, 200, 50); // GUI pixels, top-left origin
+    const float screenY = 720 - 125;      // its middle in screen pixels (bottom-left origin)
     const auto frame = [&](bool pressed, bool released, Vector2 at) {
         world.Step(kFrame);
         pointer.present = true;
@@ -181,9 +183,9 @@ TEST_F(RenderTextTest, ImmediateButtonsFireOnReleaseInsideAndFieldsTakeTypedText
     EXPECT_FALSE(frame(true, false, {200, screenY}));
     EXPECT_TRUE(ImmediateGui::commands()[0].pressed);
     EXPECT_TRUE(frame(false, true, {210, screenY}));
-    EXPECT_FALSE(frame(true, false, {10, 10}));      // pressed outside, released inside
+    EXPECT_FALSE(frame(true, false, {10, 10})); // pressed outside, released inside
     EXPECT_FALSE(frame(false, true, {200, screenY}));
-    EXPECT_TRUE(frame(true, true, {200, screenY}));  // a tap within one frame
+    EXPECT_TRUE(frame(true, true, {200, screenY})); // a tap within one frame
 
     // The list holds this frame's calls only.
     ImmediateGui::Label(Rect(0, 0, 10, 10), "Hi");
@@ -201,13 +203,13 @@ TEST_F(RenderTextTest, ImmediateButtonsFireOnReleaseInsideAndFieldsTakeTypedText
         pointer.releasedThisFrame = false;
         return ImmediateGui::TextField(field, name, 5);
     };
-    EXPECT_FALSE(edit("x", false));                  // not focused yet
-    EXPECT_TRUE(edit("a\xC5\x82", true));            // press focuses, then typing lands
+    EXPECT_FALSE(edit("x", false));       // not focused yet
+    EXPECT_TRUE(edit("a\xC5\x82", true)); // press focuses, then typing lands
     EXPECT_EQ(name, "Ala\xC5\x82");
-    EXPECT_TRUE(edit("xyz", false));                 // five code points at most
+    EXPECT_TRUE(edit("xyz", false)); // five code points at most
     EXPECT_EQ(name, "Ala\xC5\x82x");
     EXPECT_TRUE(edit("\b\b\n", false));
     EXPECT_EQ(name, "Ala");
     EXPECT_FALSE(ImmediateGui::commands().back().focused);
-    EXPECT_FALSE(edit("q", false));                  // Enter ended editing
+    EXPECT_FALSE(edit("q", false)); // Enter ended editing
 }

@@ -82,9 +82,9 @@ TEST_F(RenderTextureTest, PngDecodesWithBottomRowFirstAndIsSharedByName) {
     EXPECT_EQ(t->pixels().size(), 4u);
     EXPECT_TRUE(t->isDecoded());
     EXPECT_FALSE(t->isPlaceholder());
-    EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));      // lower-left
+    EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255)); // lower-left
     EXPECT_EQ(t->GetPixel32(1, 0), Color32(255, 255, 255, 128));
-    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255));      // upper-left
+    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255)); // upper-left
     EXPECT_EQ(t->GetPixel32(1, 1), Color32(0, 255, 0, 255));
     EXPECT_EQ(t->AssetName(), "Small");
     EXPECT_EQ(Texture::LoadAsset("Small", error), t);
@@ -94,7 +94,8 @@ TEST_F(RenderTextureTest, PngDecodesWithBottomRowFirstAndIsSharedByName) {
 TEST_F(RenderTextureTest, UnreadableFilesGivePlaceholderAndNameTheFile) {
     const std::vector<unsigned char> good = EncodePng(4, 4, std::vector<unsigned char>(4 * 4 * 4, 200));
     content.WriteBytes("Garbage", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    content.WriteBytes("Truncated", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    content.WriteBytes("Truncated",
+                       std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
     content.WriteBytes("Empty", {});
     for (const std::string name : {"Missing", "Garbage", "Truncated", "Empty", "../escape"}) {
         SCOPED_TRACE(name);
@@ -119,7 +120,7 @@ TEST_F(RenderTextureTest, BrokenPictureDataIsReportedWhenFirstRead) {
     const std::string idat = "IDAT";
     const auto at = std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end());
     ASSERT_NE(at, bytes.end());
-    at[idat.size()] ^= 0xff;   // the first data byte: the chunk's check sum no longer matches
+    at[idat.size()] ^= 0xff; // the first data byte: the chunk's check sum no longer matches
     content.WriteBytes("Flipped", bytes);
     LogCapture cap;
     std::string error;
@@ -129,7 +130,7 @@ TEST_F(RenderTextureTest, BrokenPictureDataIsReportedWhenFirstRead) {
     EXPECT_EQ(cap.Errors(), 0);
     EXPECT_EQ(t->width(), 4);
 
-    const Texture copy(*t);   // a copy reads the pixels too
+    const Texture copy(*t); // a copy reads the pixels too
     EXPECT_EQ(cap.Count(LogLevel::Error, "Flipped"), 1);
     EXPECT_TRUE(t->isPlaceholder());
     EXPECT_TRUE(copy.isPlaceholder());
@@ -144,7 +145,7 @@ TEST_F(RenderTextureTest, BilinearSamplingClampsToTheEdgePixels) {
     struct Case {
         float u, v, grey;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f}, {0.25f, 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},  {1.0f, 1.0f, 1.0f},  {0.5f, 0.5f, 0.5f},  {0.25f, 0.0f, 0.0f},
         {0.75f, 1.0f, 1.0f}, {2.0f, -1.0f, 1.0f}, {-3.0f, 5.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -160,7 +161,7 @@ TEST_F(RenderTextureTest, EditsBumpTheVersionOnlyOnApplyAndRefuseWrongSizes) {
     auto t = Texture::FromPixels("Gen", 2, 2, std::vector<Color32>(4, Color32(1, 2, 3, 4)));
     const uint64_t v = t->version();
     t->SetPixel(1, 1, Color::Red());
-    t->SetPixel(5, 5, Color::Red());   // outside: ignored
+    t->SetPixel(5, 5, Color::Red()); // outside: ignored
     EXPECT_EQ(t->version(), v);
     t->Apply();
     EXPECT_GT(t->version(), v);

@@ -65,7 +65,7 @@ TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenOncePerFrame) {
 TEST_F(RoutineTest, ScaledSecondsFollowTimeScale) {
     struct Row {
         float scale;
-        const char* expect;   // frame of resumption for a 0.5 s wait at 1/60 s frames
+        const char* expect; // frame of resumption for a 0.5 s wait at 1/60 s frames
     };
     for (Row r : {Row{1.0f, "scaled@30"}, Row{2.0f, "scaled@15"}, Row{0.0f, nullptr}}) {
         SCOPED_TRACE(r.scale);

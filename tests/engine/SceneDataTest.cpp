@@ -99,8 +99,8 @@ TEST_F(SceneDataTest, BadDataNamesFileAndKey) {
         const char* expectInLog;
     };
     const std::vector<Case> cases = {
-        {"malformed template JSON", [](SceneDataTest& t, LogCapture&) { EXPECT_EQ(t.world.Instantiate("Broken"), nullptr); },
-         "Broken.json"},
+        {"malformed template JSON",
+         [](SceneDataTest& t, LogCapture&) { EXPECT_EQ(t.world.Instantiate("Broken"), nullptr); }, "Broken.json"},
         {"unknown component type names the key path",
          [](SceneDataTest& t, LogCapture&) { EXPECT_EQ(t.world.Instantiate("UnknownType"), nullptr); },
          "object.children[0].components[0](NoSuchThing).type: unknown component type 'NoSuchThing'"},
@@ -146,7 +146,7 @@ TEST_F(SceneDataTest, MessagesAndInvokeByName) {
     GameObject* child = world.CreateGameObject("C", go->transform());
     auto* pc = child->AddComponent<Probe>();
     go->SendMessage("Ping");
-    go->SendMessage("Value", 3);   // an int reaches a float method
+    go->SendMessage("Value", 3); // an int reaches a float method
     go->BroadcastMessage("Text", std::string("hi"));
     EXPECT_EQ(p->pings, 1);
     EXPECT_FLOAT_EQ(p->lastValue, 3.0f);
@@ -166,12 +166,12 @@ TEST_F(SceneDataTest, MessagesAndInvokeByName) {
     EXPECT_TRUE(p->IsInvoking("Ping"));
     for (int i = 0; i < 5; ++i) world.Step(1.0f / 60);
     EXPECT_EQ(p->pings, 1);
-    for (int i = 0; i < 2; ++i) world.Step(1.0f / 60);   // past 0.1 s
+    for (int i = 0; i < 2; ++i) world.Step(1.0f / 60); // past 0.1 s
     EXPECT_EQ(p->pings, 2);
     EXPECT_FALSE(p->IsInvoking("Ping"));
     p->InvokeRepeating("Ping", 0.5f, 0.5f);
     for (int i = 0; i < 80; ++i) world.Step(1.0f / 60);
-    EXPECT_EQ(p->pings, 4);   // 0.5 s and 1.0 s after the call
+    EXPECT_EQ(p->pings, 4); // 0.5 s and 1.0 s after the call
     p->CancelInvoke();
     for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
     EXPECT_EQ(p->pings, 4);

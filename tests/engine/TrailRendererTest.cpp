@@ -33,16 +33,16 @@ struct TrailTest : ::testing::Test {
 TEST_F(TrailTest, PointsAreRecordedByDistanceAndExpireAfterTime) {
     trail->time = 0.5f;
     trail->minVertexDistance = 0.25f;
-    Move(20, 0.1f);   // 2 units; a point every 0.3 (three frames) after the first
+    Move(20, 0.1f); // 2 units; a point every 0.3 (three frames) after the first
     const int recorded = trail->positionCount();
     EXPECT_GE(recorded, 6);
     EXPECT_LE(recorded, 8);
     for (size_t i = 1; i < trail->points().size(); ++i)
         EXPECT_GE(Vector3::Distance(trail->points()[i - 1].position, trail->points()[i].position), 0.25f - 1e-5f);
 
-    Step(20);   // standing still: nothing new, older points go
+    Step(20); // standing still: nothing new, older points go
     for (const auto& p : trail->points()) EXPECT_LT(p.age, 0.5f);
-    Step(20);   // 40 frames still: every point is older than 0.5 s
+    Step(20); // 40 frames still: every point is older than 0.5 s
     EXPECT_EQ(trail->positionCount(), 0);
     // ... except when it moves again.
     Move(1, 1.0f);
@@ -66,7 +66,7 @@ TEST_F(TrailTest, RibbonFacesTheViewAndFadesAndNarrowsTowardsTheTail) {
     trail->endWidth = 0.0f;
     trail->startColor = Color::White();
     trail->endColor = Color(1, 1, 1, 0);
-    Move(30, 0.1f);   // a line along +x, newest at the head
+    Move(30, 0.1f); // a line along +x, newest at the head
     trail->BuildMesh(Vector3(0, 0, -10), Vector3::Forward(), true);
     const Mesh& m = *trail->drawMesh();
     const int n = m.vertexCount() / 2;

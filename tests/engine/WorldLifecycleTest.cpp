@@ -20,10 +20,19 @@ std::vector<std::string> g_log;
 class Recorder : public Component {
 public:
     std::function<void(Recorder&)> onAwake, onStart, onUpdate;
-    void Awake() override { Note("Awake"); if (onAwake) onAwake(*this); }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake(*this);
+    }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); if (onStart) onStart(*this); }
-    void Update() override { Note("Update"); if (onUpdate) onUpdate(*this); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
@@ -84,8 +93,8 @@ TEST(Lifecycle, ScenarioTable) {
              };
              t.Step(2);
          },
-         {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake", "B:OnEnable", "A:LateUpdate", "B:Start", "A:Update",
-          "B:Update", "A:LateUpdate", "B:LateUpdate"}},
+         {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "B:Awake", "B:OnEnable", "A:LateUpdate", "B:Start",
+          "A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}},
         {"destroy during start: the victim never starts or updates, and is destroyed at the flush",
          [](Bench& t) {
              Recorder* a = t.Make("A");
@@ -137,7 +146,7 @@ TEST(Lifecycle, ScenarioTable) {
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        Bench t;   // each scenario in its own world
+        Bench t; // each scenario in its own world
         s.run(t);
         EXPECT_EQ(g_log, s.expected);
     }
@@ -210,7 +219,7 @@ TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 2.0f);
     float seenThisFrame = -1;
     Recorder* a = Make("A");
-    Step();   // the frame in which the write happened began before it: next frame uses it
+    Step(); // the frame in which the write happened began before it: next frame uses it
     a->onUpdate = [&](Recorder&) { seenThisFrame = Time::deltaTime(); };
     Step();
     EXPECT_FLOAT_EQ(seenThisFrame, 2.0f / 60.0f);

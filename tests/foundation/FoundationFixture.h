@@ -28,7 +28,7 @@ class RecordingStore : public engine::PreferenceStore {
 public:
     struct Write {
         bool deleteAll = false;
-        std::set<std::string> keys;   // written or deleted
+        std::set<std::string> keys; // written or deleted
     };
     std::vector<Write> writes;
     bool failSaves = false;
@@ -68,7 +68,8 @@ protected:
     RecordingStore& Recorder() { return *m_store; }
 
     // Raw store keys of secure names and plain names, as they must appear in the store.
-    static std::set<std::string> StoredKeys(const std::vector<std::string>& secure, const std::vector<std::string>& plain = {}) {
+    static std::set<std::string> StoredKeys(const std::vector<std::string>& secure,
+                                            const std::vector<std::string>& plain = {}) {
         std::set<std::string> out;
         for (const std::string& s : secure) out.insert(PlayerPrefsWrapper::SecurePrefs::StoredKey(s));
         for (const std::string& p : plain) out.insert(p);

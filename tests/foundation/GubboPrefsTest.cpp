@@ -76,7 +76,7 @@ TEST_F(GubboPrefsTest, ARecordWithNestedListsAndNonAsciiTextRoundTrips) {
     // One secure text entry holding the XML.
     ASSERT_EQ(Store().Keys().size(), 1u);
     const std::string xml = PlayerPrefsWrapper::GetStringSecure("SaveTower0", "");
-    EXPECT_EQ(xml.find("?"), xml.find("?xml"));   // no character lost to "?"
+    EXPECT_EQ(xml.find("?"), xml.find("?xml")); // no character lost to "?"
     EXPECT_NE(xml.find("Łódź"), std::string::npos);
     // The root is named after the type; the fields follow in declaration order.
     EXPECT_NE(xml.find("<TowerSnapshot"), std::string::npos);

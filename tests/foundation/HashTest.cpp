@@ -33,7 +33,7 @@ TEST(HashTest, Sha1KnownAnswers) {
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
         {"The quick brown fox jumps over the lazy dog", "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"},
-        {"\xC3\xA9", "bf15be717ac1b080b4f1c456692825891ff5073d"},   // "é" as UTF-8
+        {"\xC3\xA9", "bf15be717ac1b080b4f1c456692825891ff5073d"}, // "é" as UTF-8
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SHA1::Encode(c.in), c.digest) << c.in;
@@ -98,8 +98,12 @@ TEST(HashTest, Md5KnownAnswersAndComparison) {
 }
 
 TEST(HashTest, Base64KnownAnswersAndBadInput) {
-    const std::pair<const char*, const char*> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                                                           {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+    const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                           {"f", "Zg=="},
+                                                           {"fo", "Zm8="},
+                                                           {"foo", "Zm9v"},
+                                                           {"foob", "Zm9vYg=="},
+                                                           {"fooba", "Zm9vYmE="},
                                                            {"foobar", "Zm9vYmFy"}};
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Base64::Encode(Bytes(plain)), encoded);
@@ -113,7 +117,7 @@ TEST(HashTest, Base64KnownAnswersAndBadInput) {
         return v;
     }();
     EXPECT_EQ(Base64::Decode(Base64::Encode(all)), all);
-    EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy"), Bytes("foobar"));   // line breaks are skipped
+    EXPECT_EQ(Base64::Decode("Zm9v\r\nYmFy"), Bytes("foobar")); // line breaks are skipped
     for (const char* bad : {"Zg=", "Z===", "Zm9v!", "Zg==Zg==", "Zm8=x", "=Zm8", "Zm9", "Zm-v"})
         EXPECT_FALSE(Base64::Decode(bad).has_value()) << bad;
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-using foundation_test::FoundationTest;
 using engine::Vector3;
+using foundation_test::FoundationTest;
 
 using HelperClassTest = FoundationTest;
 
@@ -38,13 +38,13 @@ TEST_F(HelperClassTest, SceneValuesAndTheHalfDepthSetAtWake) {
         {"name": "Coin", "position": [4, 0, 0], "components": [{"type": "AutoStartPlaceObj"}]}]})"));
     HelperClass* h = HelperClass::instance.Get();
     ASSERT_NE(h, nullptr);
-    EXPECT_FLOAT_EQ(h->STAGE_HALF_HEIGHT, 10);   // the scene's 1 is replaced by half the depth
+    EXPECT_FLOAT_EQ(h->STAGE_HALF_HEIGHT, 10); // the scene's 1 is replaced by half the depth
     Vector3 v(0, 0, -10);
     h->CalcPosY(v);
     EXPECT_FLOAT_EQ(v.y, 1 + 2 * (20.0f / 20));
 
     engine::GameObject* coin = world.Find("Coin");
-    world.Step(1.0f / 60);   // AutoStartPlaceObj acts when it starts
+    world.Step(1.0f / 60); // AutoStartPlaceObj acts when it starts
     EXPECT_FLOAT_EQ(coin->transform()->position().y, 1 + 2 * (10.0f / 20));
     EXPECT_FLOAT_EQ(coin->transform()->position().x, 4);
     EXPECT_FLOAT_EQ(h->GetPosY(*coin->transform()), coin->transform()->position().y);
@@ -81,13 +81,13 @@ TEST_F(HelperClassTest, ClosestChildAndChildrenInRange) {
         return g;
     };
     engine::GameObject* a = add("A", Vector3(2, 0, 0));
-    add("B", Vector3(-2, 0, 0));   // the same distance: the earlier child wins
+    add("B", Vector3(-2, 0, 0)); // the same distance: the earlier child wins
     engine::GameObject* c = add("C", Vector3(0, 0, 3));
     EXPECT_EQ(h->GetClosestObj(*manager, Vector3::Zero()), a);
     EXPECT_EQ(h->GetClosestObj(*manager, Vector3(0, 0, 2)), c);
 
     std::vector<HelperClass::CDistPair> found{{1, nullptr}};
-    h->GetObjectsInRange(*manager, found, Vector3::Zero(), 2.0f);   // distance exactly 2 is outside
+    h->GetObjectsInRange(*manager, found, Vector3::Zero(), 2.0f); // distance exactly 2 is outside
     EXPECT_TRUE(found.empty());
     h->GetObjectsInRange(*manager, found, Vector3::Zero(), 2.5f);
     ASSERT_EQ(found.size(), 2u);
@@ -96,7 +96,8 @@ TEST_F(HelperClassTest, ClosestChildAndChildrenInRange) {
 }
 
 TEST(HelperClassTiltTest, CalibrationMakesTheRestTiltPointDown) {
-    const Vector3 readings[] = {Vector3(0, 0, -1), Vector3(0.3f, -0.5f, -0.8f), Vector3(0, -1, 0), Vector3(0.6f, 0.8f, 0)};
+    const Vector3 readings[] = {Vector3(0, 0, -1), Vector3(0.3f, -0.5f, -0.8f), Vector3(0, -1, 0),
+                                Vector3(0.6f, 0.8f, 0)};
     for (const Vector3& r : readings) {
         const engine::Quaternion q = HelperClass::CalibrateAccelerometer(r);
         const Vector3 fixed = HelperClass::FixAcceleration(r.normalized(), q);

@@ -43,7 +43,7 @@ TEST_F(InitSaveGameTest, FirstRunWritesExactlyTheFirstRunKeysAndASecondLaunchNot
     world.CreateGameObject("Save")->AddComponent<InitSaveGame>();
     EXPECT_EQ(KeysInStore(), StoredKeys(FirstRunKeys()));
     ExpectFirstRunValues();
-    ASSERT_EQ(Recorder().writes.size(), 1u);   // saved at once
+    ASSERT_EQ(Recorder().writes.size(), 1u); // saved at once
     EXPECT_FALSE(Store().Dirty());
 
     // The next launch finds the marker and writes nothing.
@@ -79,9 +79,10 @@ TEST_F(InitSaveGameTest, EndOfGameResetKeepsExactlyTheRecordsCountersAchievement
     P::SetIntSecure("Stage1.1HiScore", 1200);
     P::SetIntSecure("Stage1.1PrevHiScore", 1100);
     P::SetIntSecure("Stage6.3HiScore", 9000);
-    const char* counters[] = {"ox.KW.Rank.GlobalScores", "KW_GEMS_RET",       "KW_COINS_COLL",
-                              "KW_BUKA_KILLED",          "KW_TORNADO_KILLED", "KW_METEOR_KILLED",
-                              "KW_TOTAL_KILLED",         "ox.KW.Monster.KilledScores", "ox.KW.Collected.CoinsScores"};
+    const char* counters[] = {
+        "ox.KW.Rank.GlobalScores",    "KW_GEMS_RET",      "KW_COINS_COLL",   "KW_BUKA_KILLED",
+        "KW_TORNADO_KILLED",          "KW_METEOR_KILLED", "KW_TOTAL_KILLED", "ox.KW.Monster.KilledScores",
+        "ox.KW.Collected.CoinsScores"};
     int n = 10;
     for (const char* c : counters) P::SetIntSecure(c, n++);
     P::SetIntSecure("NumFinishedGame", 3);
@@ -97,7 +98,10 @@ TEST_F(InitSaveGameTest, EndOfGameResetKeepsExactlyTheRecordsCountersAchievement
     P::SetIntSecure("Stage6.3State", 4);
     P::SetIntSecure("Stage6.3GemHiScore", 10);
     P::SetIntSecure("TotalGemHiScore", 180);
-    P::SetIntSecure("Durevurido" "Icon0_TowRed", 1);
+    P::SetIntSecure(
+        "Durevurido"
+        "Icon0_TowRed",
+        1);
     P::SetFloatSecure("PlanetRotX", 0.5f);
     ASSERT_TRUE(Store().Save());
     Recorder().writes.clear();
@@ -117,7 +121,7 @@ TEST_F(InitSaveGameTest, EndOfGameResetKeepsExactlyTheRecordsCountersAchievement
     ExpectFirstRunValues();
     EXPECT_EQ(P::GetIntSecure("NumFinishedGame", 0), 4);
     n = 10;
-    for (const char* c : counters) EXPECT_EQ(P::GetIntSecure(c, 0), n++) << c;   // kept, not counted up
+    for (const char* c : counters) EXPECT_EQ(P::GetIntSecure(c, 0), n++) << c; // kept, not counted up
     EXPECT_EQ(P::GetIntSecure("Stage1.1HiScore", 0), 1200);
     EXPECT_EQ(P::GetIntSecure("Stage1.1PrevHiScore", 0), 1100);
     EXPECT_EQ(P::GetIntSecure("Stage6.3HiScore", 0), 9000);
@@ -138,7 +142,7 @@ TEST_F(InitSaveGameTest, EndOfGameResetKeepsExactlyTheRecordsCountersAchievement
 }
 
 TEST_F(InitSaveGameTest, EndOfGameResetOnAFreshStore) {
-    P::SetString("SelectedLanguage", "7");   // any type survives as it was
+    P::SetString("SelectedLanguage", "7"); // any type survives as it was
     InitSaveGame::InitEngGame();
     EXPECT_EQ(P::GetIntSecure("NumFinishedGame", 0), 1);
     EXPECT_EQ(P::GetInt("MusicEnabled", 0), 1);
@@ -189,8 +193,8 @@ TEST_F(InitSaveGameTest, HandleStageMergesAnOlderStatus) {
         const char* old;
         int expected;
     } cases[] = {
-        {"perfect wins", 1, "4", 4},       {"completed over available", 2, "1", 1}, {"perfect stays", 4, "1", 4},
-        {"available opens hidden", 0, "2", 2}, {"available leaves done", 1, "2", 1}, {"bad text is 0", 3, "x", 3},
+        {"perfect wins", 1, "4", 4},           {"completed over available", 2, "1", 1}, {"perfect stays", 4, "1", 4},
+        {"available opens hidden", 0, "2", 2}, {"available leaves done", 1, "2", 1},    {"bad text is 0", 3, "x", 3},
     };
     for (const auto& c : cases) {
         P::SetIntSecure("Stage3.1State", c.stored);
@@ -204,7 +208,7 @@ TEST_F(InitSaveGameTest, HandleStageMergesAnOlderStatus) {
     P::SetIntSecure("NumPerfectLevels", 2);
     InitSaveGame::HandleStage("Stage4.2State", "1");
     EXPECT_EQ(P::GetIntSecure("Stage4.2State", -1), 1);
-    EXPECT_EQ(P::GetIntSecure("Stage4.3State", -1), 5);   // 2 perfect stages of 6
+    EXPECT_EQ(P::GetIntSecure("Stage4.3State", -1), 5); // 2 perfect stages of 6
     EXPECT_EQ(P::GetIntSecure("Stage5.1State", -1), 4);
     EXPECT_EQ(P::GetIntSecure("Stage0.1State", -1), 2);
     EXPECT_EQ(P::GetIntSecure("Stage0.2State", -1), 2);

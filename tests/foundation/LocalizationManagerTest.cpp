@@ -61,7 +61,7 @@ TEST_F(LocalizationTest, GetTextTakesTheSelectedLanguagesColumnAndNamesWhatIsMis
     PlayerPrefsWrapper::SetInt(L::kSelectedLanguageKey, L::ENGLISH);
     L::Row shortRow;
     shortRow._Columns = {"ID_SHORT", "notes", "english only"};
-    L::TextureRow pictures({nullptr, nullptr});   // NOTES and ENGLISH entries only
+    L::TextureRow pictures({nullptr, nullptr}); // NOTES and ENGLISH entries only
     pictures._TextID = "ID_PIC";
     pictures.SetTexture(L::ENGLISH, engine::Texture::MakePlaceholder("english"), "english.png");
     L* manager = MakeManager({NumberedRow("ID_M_5"), shortRow}, false, {pictures});
@@ -70,10 +70,11 @@ TEST_F(LocalizationTest, GetTextTakesTheSelectedLanguagesColumnAndNamesWhatIsMis
     const struct {
         L::ELanguageID language;
         const char* id;
-        const char* text;   // "" expects the error
+        const char* text; // "" expects the error
     } cases[] = {
-        {L::ENGLISH, "ID_M_5", "c2"},   {L::INDONESIAN, "ID_M_5", "c14"},   {L::POLISH, "ID_M_5", "c7"},
-        {L::ENGLISH, "ID_SHORT", "english only"}, {L::FRENCH, "ID_SHORT", ""}, {L::ENGLISH, "ID_NONE", ""},
+        {L::ENGLISH, "ID_M_5", "c2"}, {L::INDONESIAN, "ID_M_5", "c14"},
+        {L::POLISH, "ID_M_5", "c7"},  {L::ENGLISH, "ID_SHORT", "english only"},
+        {L::FRENCH, "ID_SHORT", ""},  {L::ENGLISH, "ID_NONE", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(L::LanguageName(c.language)) + " " + c.id);
@@ -84,8 +85,8 @@ TEST_F(LocalizationTest, GetTextTakesTheSelectedLanguagesColumnAndNamesWhatIsMis
         EXPECT_EQ(manager->GetText(c.language, c.id), c.text);
         if (*c.text == '\0') {
             EXPECT_EQ(cap.Count(engine::LogLevel::Error, std::string(" -> No Localized String ID -> ") + c.id), 2);
-            EXPECT_EQ(cap.Count(engine::LogLevel::Error, std::string("Nie znaleziono tekstu [") +
-                                                             L::LanguageName(c.language) + "]->" + c.id),
+            EXPECT_EQ(cap.Count(engine::LogLevel::Error,
+                                std::string("Nie znaleziono tekstu [") + L::LanguageName(c.language) + "]->" + c.id),
                       1);
         } else {
             EXPECT_EQ(cap.Errors(), 0);
@@ -102,7 +103,7 @@ TEST_F(LocalizationTest, GetTextTakesTheSelectedLanguagesColumnAndNamesWhatIsMis
 
 TEST_F(LocalizationTest, FirstRunPicksTheSystemLanguageTheGameHasElseEnglish) {
     const struct {
-        int stored;   // -1: nothing stored
+        int stored; // -1: nothing stored
         engine::SystemLanguage system;
         L::ELanguageID selected;
         bool error;
@@ -179,11 +180,11 @@ TEST_F(LocalizationTest, TheFitScalesTheTextIntoItsBoxUpToTheCap) {
         float cap;
         float expected;
     } cases[] = {
-        {0.5f, {4.0f, 1.0f, 0.0f}, 1.0f, 0.25f},    // too wide: shrinks by 2 / 4
-        {0.5f, {1.0f, 0.5f, 0.0f}, 1.0f, 1.0f},     // grows by 2, capped at 1
-        {0.5f, {1.0f, 0.5f, 0.0f}, 5.0f, 1.0f},     // grows by the smaller factor, 2
-        {1.0f, {1.0f, 4.0f, 0.0f}, 5.0f, 0.5f},     // too tall
-        {0.5f, {0.0f, 1.0f, 0.0f}, 1.0f, 0.5f},     // empty bounds: unchanged
+        {0.5f, {4.0f, 1.0f, 0.0f}, 1.0f, 0.25f}, // too wide: shrinks by 2 / 4
+        {0.5f, {1.0f, 0.5f, 0.0f}, 1.0f, 1.0f},  // grows by 2, capped at 1
+        {0.5f, {1.0f, 0.5f, 0.0f}, 5.0f, 1.0f},  // grows by the smaller factor, 2
+        {1.0f, {1.0f, 4.0f, 0.0f}, 5.0f, 0.5f},  // too tall
+        {0.5f, {0.0f, 1.0f, 0.0f}, 1.0f, 0.5f},  // empty bounds: unchanged
         {0.5f, {3.0f, 0.0f, 0.0f}, 1.0f, 0.5f},
     };
     for (const auto& c : cases)
@@ -246,7 +247,7 @@ TEST_F(LocalizationTest, TheTableFileFallsBackToEnglishWithOneWarningPerLanguage
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no FRENCH text for 2 identifier(s) (B, C)"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no GERMAN text for 1 identifier(s) (C)"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warning, "no ITALIAN text for 3"), 1);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Warning), L::kNumLanguages - 2);   // every language after English
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warning), L::kNumLanguages - 2); // every language after English
     EXPECT_EQ(cap.Errors(), 0);
 }
 

@@ -22,7 +22,7 @@ using audio_text_test::AudioTextTest;
 using M = MusicManager;
 
 constexpr int kRate = 44100;
-constexpr int kSecond = 60;   // frames
+constexpr int kSecond = 60; // frames
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float seconds) {
     return engine::AudioClip::Create(name, static_cast<int64_t>(seconds * kRate), 1, kRate);
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(MusicManagerTest, MusicEnabledDecidesWhatStartsPlaying) {
     const struct {
-        int stored;   // 99: nothing stored
+        int stored; // 99: nothing stored
         M::EMusicType type;
         M::EState state;
         const char* clip;
@@ -96,7 +96,7 @@ TEST_F(MusicManagerTest, MusicEnabledDecidesWhatStartsPlaying) {
 TEST_F(MusicManagerTest, AFadeReversedHalfWayKeepsItsFraction) {
     M* music = MakeMusic({songA});
     ASSERT_EQ(music->State(), M::FADE_IN);
-    Step(kSecond - 1);   // one second of the two-second fade-in (its first frame ran with the start)
+    Step(kSecond - 1); // one second of the two-second fade-in (its first frame ran with the start)
     EXPECT_NEAR(music->FadeTimer(), 1.0f, 1e-4f);
     const float volume = music->Source()->volume();
     EXPECT_NEAR(volume, 0.5f * 0.7f, 1e-3f);
@@ -143,7 +143,7 @@ TEST_F(MusicManagerTest, ThePlaylistMovesOnBeforeASongEndsAndWraps) {
         EXPECT_EQ(music->NextClip()->name(), next);
         EXPECT_EQ(music->CurrentSongIndex(), next == "SongB" ? 1 : 0);
 
-        Step(kSecond + 1);   // the one-second fade-out ends and the next song fades in
+        Step(kSecond + 1); // the one-second fade-out ends and the next song fades in
         EXPECT_EQ(ClipName(music), next);
         EXPECT_EQ(music->State(), M::FADE_IN);
         EXPECT_LT(source->time(), 0.1f);
@@ -161,14 +161,14 @@ TEST_F(MusicManagerTest, ThePlaylistMovesOnBeforeASongEndsAndWraps) {
 TEST_F(MusicManagerTest, BossesSwitchToTheAmbientClipUntilTheLastIsGone) {
     M* music = MakeMusic({songA, songB});
     Settle();
-    MonsterBoss::EventBossCreated.Invoke(nullptr);   // the manager listens from its wake
+    MonsterBoss::EventBossCreated.Invoke(nullptr); // the manager listens from its wake
     MonsterBoss::EventBossCreated.Invoke(nullptr);
     EXPECT_TRUE(music->BossOnStage());
     Settle();
     EXPECT_EQ(ClipName(music), "Ambient");
     EXPECT_EQ(music->MusicType(), M::AMBIENT);
     EXPECT_EQ(music->State(), M::PLAY);
-    EXPECT_FLOAT_EQ(music->CurrentVolume(), 0.7f);   // the songs' volume
+    EXPECT_FLOAT_EQ(music->CurrentVolume(), 0.7f); // the songs' volume
 
     MonsterBoss::EventBossKilled.Invoke(nullptr);
     Settle();
@@ -230,25 +230,25 @@ TEST_F(MusicManagerTest, SoundEffectsFadesByFrameTimeWithItsTwoCurves) {
     source->SetClip(songA);
     source->SetPlayOnAwake(false);
     SoundEffects* fx = go->AddComponent<SoundEffects>();
-    fx->_FadeOutCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.5f);   // fades out from half volume
+    fx->_FadeOutCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.5f); // fades out from half volume
     go->SetActive(true);
-    EXPECT_EQ(fx->State(), SoundEffects::STOP);   // no play on start: no fade
+    EXPECT_EQ(fx->State(), SoundEffects::STOP); // no play on start: no fade
 
     fx->FadeIn();
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FLOAT_EQ(source->volume(), 0.0f);
-    engine::Time::SetTimeScale(2.0f);   // frame time runs twice as fast
+    engine::Time::SetTimeScale(2.0f); // frame time runs twice as fast
     Step(kSecond / 2);
     EXPECT_NEAR(fx->FadeTimer(), 1.0f, 1e-4f);
     EXPECT_NEAR(source->volume(), 0.5f, 1e-3f);
     fx->FadeOut();
     EXPECT_NEAR(fx->FadeTimer(), 0.5f, 1e-4f);
-    Step(6);   // 0.2 seconds of frame time: the timer is at 0.3 of 1
+    Step(6); // 0.2 seconds of frame time: the timer is at 0.3 of 1
     EXPECT_NEAR(source->volume(), 0.5f * 0.3f, 1e-3f);
     Step(kSecond / 4);
     EXPECT_EQ(fx->State(), SoundEffects::STOP);
     EXPECT_FLOAT_EQ(source->volume(), 0.0f);
-    EXPECT_TRUE(source->isPlaying());   // the source goes on at the silent end
+    EXPECT_TRUE(source->isPlaying()); // the source goes on at the silent end
     engine::Time::SetTimeScale(1.0f);
 }
 

@@ -20,8 +20,8 @@ struct Journal {
 struct Listener {
     std::string name;
     Journal* journal = nullptr;
-    OXEvent<>* event = nullptr;        // the event field this listener acts on
-    Listener* toAdd = nullptr;         // added during the firing
+    OXEvent<>* event = nullptr; // the event field this listener acts on
+    Listener* toAdd = nullptr;  // added during the firing
     bool removeSelf = false;
     bool dispose = false;
     bool throws = false;
@@ -47,7 +47,7 @@ TEST(OXEventTest, AddingTheSameListenerTwiceCallsItOnce) {
     EXPECT_EQ(j.calls, (std::vector<std::string>{"a"}));
 
     Listener never{"never", &j};
-    ev = ev - L(never);   // never added: nothing changes
+    ev = ev - L(never); // never added: nothing changes
     j.calls.clear();
     ev.FastInvoke();
     EXPECT_EQ(j.calls, (std::vector<std::string>{"a"}));
@@ -66,7 +66,7 @@ TEST(OXEventTest, CopiesShareTheListOnceItExists) {
     OXEvent<> ev;
     ev = ev + L(a);
     OXEvent<> copy = ev;
-    (void)(ev + L(b));   // not stored back, still in the shared list
+    (void)(ev + L(b)); // not stored back, still in the shared list
     EXPECT_TRUE(copy.HasListeners());
     copy.FastInvoke();
     EXPECT_EQ(j.calls, (std::vector<std::string>{"a", "b"}));
@@ -82,7 +82,7 @@ TEST(OXEventTest, CopiesShareTheListOnceItExists) {
 TEST(OXEventTest, ListenersAddedOrRemovedDuringAFiring) {
     struct Case {
         const char* what;
-        int actor;                      // which of a, b, c acts
+        int actor; // which of a, b, c acts
         bool removeSelf, addD, dispose;
         std::vector<std::string> first, second;
     };
@@ -184,13 +184,13 @@ TEST(OXEventTest, SafeInvokeSkipsListenersWithoutALiveTarget) {
     ev += OXEvent<>::Listener(+[] { ++freeCalls; });
     ev.SafeInvoke();
     EXPECT_EQ(probe->calls, 1);
-    EXPECT_EQ(freeCalls, 0);   // a free function has no target: skipped
+    EXPECT_EQ(freeCalls, 0); // a free function has no target: skipped
 
     world.DestroyImmediate(go);
     engine::LogCapture cap;
-    ev.SafeInvoke();   // the freed component is not called
+    ev.SafeInvoke(); // the freed component is not called
     EXPECT_EQ(cap.Count(engine::LogLevel::Info, "Target Equals Null!"), 2);
-    ev.FastInvoke();   // neither does FastInvoke reach a freed component
+    ev.FastInvoke(); // neither does FastInvoke reach a freed component
     EXPECT_EQ(freeCalls, 1);
 }
 

@@ -52,7 +52,9 @@ TEST(PlayerPrefsScramblerTest, OffsetRunsOnAndSkipsUnscrambledBytes) {
     const std::string plain = P::Encrypt("ab");
     const std::string withTab = P::Encrypt("a\tb");
     EXPECT_EQ(withTab, std::string(1, plain[0]) + "\t" + plain[1]);
-    const std::string utf8 = P::Encrypt("a\xC3\xB3" "b");
+    const std::string utf8 = P::Encrypt(
+        "a\xC3\xB3"
+        "b");
     EXPECT_EQ(utf8, std::string(1, plain[0]) + "\xC3\xB3" + plain[1]);
 
     // The same value scrambles differently under two names: the offset runs on from the key.
@@ -81,7 +83,7 @@ TEST_F(PlayerPrefsWrapperTest, SecureTextsRoundTrip) {
         EXPECT_EQ(P::GetStringSecure("Text", "def"), v);
     }
     EXPECT_EQ(P::GetStringSecure("Missing", "def"), "def");
-    EXPECT_EQ(Store().Keys().size(), 1u);   // one scrambled key, rewritten in place
+    EXPECT_EQ(Store().Keys().size(), 1u); // one scrambled key, rewritten in place
     EXPECT_EQ(Store().Keys()[0], SP::StoredKey("Text"));
 }
 
@@ -93,7 +95,7 @@ TEST_F(PlayerPrefsWrapperTest, NumbersAreStoredAsDecimalText) {
     P::SetIntSecure("Int", -123);
     EXPECT_EQ(StoredValueText("Int"), "-123");
     EXPECT_EQ(P::GetIntSecure("Int", 0), -123);
-    const Case floats[] = {{0.1f, "0.1"}, {-2.5f, "-2.5"}, {1e7f, "1E+07"}, {1.2345678f, "1.234568"},
+    const Case floats[] = {{0.1f, "0.1"},       {-2.5f, "-2.5"},         {1e7f, "1E+07"}, {1.2345678f, "1.234568"},
                            {0.00001f, "1E-05"}, {168.3518f, "168.3518"}, {0.0f, "0"}};
     for (const Case& c : floats) {
         SCOPED_TRACE(c.text);
@@ -114,7 +116,7 @@ TEST_F(PlayerPrefsWrapperTest, AStoredTextThatDoesNotParseReadsAsTheDefault) {
     P::SetStringSecure("F", "1,5");
     EXPECT_FLOAT_EQ(P::GetFloatSecure("F", 2.5f), 2.5f);
     P::SetStringSecure("B", "2");
-    EXPECT_FALSE(SP::GetBool("B", true));   // only "1" is true
+    EXPECT_FALSE(SP::GetBool("B", true)); // only "1" is true
     EXPECT_TRUE(SP::GetBool("Absent", true));
     SP::SetBool("B", true);
     EXPECT_TRUE(SP::GetBool("B", false));
@@ -124,7 +126,7 @@ TEST_F(PlayerPrefsWrapperTest, HasAndDeleteSecureAlsoCoverThePlainKey) {
     P::SetInt("OnlyPlain", 5);
     EXPECT_TRUE(P::HasKeySecure("OnlyPlain"));
     EXPECT_FALSE(SP::HasKey("OnlyPlain", false));
-    EXPECT_EQ(P::GetIntSecure("OnlyPlain", -1), -1);   // the plain entry is not read
+    EXPECT_EQ(P::GetIntSecure("OnlyPlain", -1), -1); // the plain entry is not read
     P::DeleteKeySecure("OnlyPlain");
     EXPECT_FALSE(P::HasKey("OnlyPlain"));
 
@@ -136,7 +138,7 @@ TEST_F(PlayerPrefsWrapperTest, HasAndDeleteSecureAlsoCoverThePlainKey) {
     P::SetIntSecure("Both", 1);
     P::DeleteKeySecure("Both");
     EXPECT_TRUE(Store().Keys().empty());
-    P::DeleteKeySecure("Never");   // nothing to delete is fine
+    P::DeleteKeySecure("Never"); // nothing to delete is fine
 }
 
 TEST_F(PlayerPrefsWrapperTest, ParsingTable) {
@@ -144,8 +146,8 @@ TEST_F(PlayerPrefsWrapperTest, ParsingTable) {
         const char* text;
         int expected;
     };
-    const IntCase ints[] = {{"42", 42},  {" 42 ", 42}, {"+7", 7},  {"-0", 0},   {"-2147483648", INT32_MIN},
-                            {"", -1},    {"12a", -1},  {"1.5", -1}, {"+-3", -1}, {"2147483648", -1},
+    const IntCase ints[] = {{"42", 42},   {" 42 ", 42}, {"+7", 7},   {"-0", 0},   {"-2147483648", INT32_MIN},
+                            {"", -1},     {"12a", -1},  {"1.5", -1}, {"+-3", -1}, {"2147483648", -1},
                             {"0x10", -1}, {"-", -1}};
     for (const IntCase& c : ints) EXPECT_EQ(P::ParseInt(c.text, -1), c.expected) << '"' << c.text << '"';
 
@@ -153,10 +155,10 @@ TEST_F(PlayerPrefsWrapperTest, ParsingTable) {
         const char* text;
         float expected;
     };
-    const FloatCase floats[] = {{"1.5", 1.5f},     {" -2.25 ", -2.25f}, {"1E+07", 1e7f}, {"1e-3", 0.001f},
-                                {"+3", 3.0f},      {"Infinity", INFINITY}, {"-Infinity", -INFINITY},
-                                {"abc", -1.0f},    {"inf", -1.0f},      {"0x1p3", -1.0f}, {"1.5f", -1.0f},
-                                {"", -1.0f},       {"1,5", -1.0f}};
+    const FloatCase floats[] = {{"1.5", 1.5f},  {" -2.25 ", -2.25f},    {"1E+07", 1e7f},          {"1e-3", 0.001f},
+                                {"+3", 3.0f},   {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"abc", -1.0f},
+                                {"inf", -1.0f}, {"0x1p3", -1.0f},       {"1.5f", -1.0f},          {"", -1.0f},
+                                {"1,5", -1.0f}};
     for (const FloatCase& c : floats) EXPECT_FLOAT_EQ(P::ParseFloat(c.text, -1.0f), c.expected) << '"' << c.text << '"';
     EXPECT_TRUE(std::isnan(P::ParseFloat("NaN", 0)));
     EXPECT_EQ(P::FloatToText(NAN), "NaN");
@@ -243,7 +245,7 @@ TEST(PlayerPrefsSqliteTest, SecureKeysAndValuesNeverAppearInTheFile) {
     EXPECT_EQ(bytes.find(value), std::string::npos);
     EXPECT_EQ(bytes.find("TotalGemHiScore"), std::string::npos);
     EXPECT_EQ(bytes.find("178"), std::string::npos);
-    EXPECT_NE(bytes.find(SP::StoredKey(name)), std::string::npos);   // the scrambled key is there
+    EXPECT_NE(bytes.find(SP::StoredKey(name)), std::string::npos); // the scrambled key is there
 
     // Reopened, the entries read back.
     engine::Preferences::Install(std::make_unique<engine::SqlitePreferenceStore>(path));

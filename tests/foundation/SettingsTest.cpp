@@ -28,14 +28,15 @@ protected:
 
 TEST_F(SettingsTest, TheUsersFileOverridesTheContentFile) {
     TempDir content, data;
-    Write(content.Path() / "settings.json", R"({"_note": "x", "SHA1Salt": "", "ServerUrl": "https://example.org/", "Keep": "c"})");
+    Write(content.Path() / "settings.json",
+          R"({"_note": "x", "SHA1Salt": "", "ServerUrl": "https://example.org/", "Keep": "c"})");
     Write(data.Path() / "settings.json", R"({"SHA1Salt": "user-secret-salt", "ServerUrl": "https://other.example/"})");
     engine::LogCapture cap;
     ASSERT_TRUE(Settings::Load(content.Path(), data.Path()));
     EXPECT_EQ(Settings::GetString("SHA1Salt"), "user-secret-salt");
     EXPECT_EQ(Settings::GetString("ServerUrl"), "https://other.example/");
     EXPECT_EQ(Settings::GetString("Keep"), "c");
-    EXPECT_EQ(Settings::GetString("_note", "none"), "none");   // notes are not settings
+    EXPECT_EQ(Settings::GetString("_note", "none"), "none"); // notes are not settings
     EXPECT_EQ(Settings::GetString("Absent", "def"), "def");
     EXPECT_TRUE(Settings::HasValue("SHA1Salt"));
     EXPECT_FALSE(cap.Contains("user-secret-salt"));

@@ -47,9 +47,9 @@ TEST_F(SingletonTest, ADuplicateDestroysItsOwnObject) {
     EXPECT_EQ(two->wokeAsInstance, 0);
     EXPECT_TRUE(second->IsDestroying());
 
-    world.Step(1.0f / 60);   // the duplicate's object goes at the end of the frame
+    world.Step(1.0f / 60); // the duplicate's object goes at the end of the frame
     EXPECT_EQ(world.Find("Second"), nullptr);
-    EXPECT_EQ(CountingSingleton::singleton(), one);   // its destruction left the registration alone
+    EXPECT_EQ(CountingSingleton::singleton(), one); // its destruction left the registration alone
     EXPECT_EQ(one->starts, 1);
 
     world.Destroy(first);
@@ -67,7 +67,7 @@ TEST_F(SingletonTest, TheRoutineHostRunsRoutinesAndEndsWithItsScene) {
     };
     CoroutineManager* host = CoroutineManager::singleton();
     engine::RoutineHandle h = host->StartChildCoroutine(counter(), "count");
-    EXPECT_EQ(steps, 1);   // runs at once to its first wait
+    EXPECT_EQ(steps, 1); // runs at once to its first wait
     world.Step(1.0f / 60);
     world.Step(1.0f / 60);
     EXPECT_EQ(steps, 3);
@@ -79,7 +79,7 @@ TEST_F(SingletonTest, TheRoutineHostRunsRoutinesAndEndsWithItsScene) {
     host->StartChildCoroutine(counter());
     ASSERT_TRUE(LoadScene(R"({"format": 1, "objects": []})"));
     world.Step(1.0f / 60);
-    EXPECT_FALSE(CoroutineManager::IsSingletonCreated());   // the host belonged to the old scene
+    EXPECT_FALSE(CoroutineManager::IsSingletonCreated()); // the host belonged to the old scene
     const int before = steps;
     world.Step(1.0f / 60);
     EXPECT_EQ(steps, before);

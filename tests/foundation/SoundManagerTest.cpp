@@ -76,11 +76,11 @@ protected:
 TEST_F(SoundManagerTest, ThePoolDropsTheEleventhPlayAndReusesAFinishedSource) {
     S* manager = MakeManager({Row("Beep", S::TOWER_DROP)});
     SfxData& row = manager->Sounds[0];
-    EXPECT_EQ(row.NumSources(), 0);   // nothing made before the first play
+    EXPECT_EQ(row.NumSources(), 0); // nothing made before the first play
 
     for (int i = 0; i < 11; ++i) {
         manager->PlaySound(S::TOWER_DROP);
-        if (i % 2) Step();   // two plays in one frame each make a source of their own
+        if (i % 2) Step(); // two plays in one frame each make a source of their own
     }
     EXPECT_EQ(row.NumSources(), SfxData::kDefaultMaxInstances);
     EXPECT_EQ(Playing(row), SfxData::kDefaultMaxInstances);
@@ -152,7 +152,7 @@ TEST_F(SoundManagerTest, BadRowsAndIdentifiersAreLoggedOnceAndPlayNothing) {
         manager->PlaySound(S::SILENCE);
         manager->StopSound(S::GEM_DROPED);
     }
-    EXPECT_EQ(manager->Sounds[0].NumSources(), 3);   // the first TOWER_DROP row serves
+    EXPECT_EQ(manager->Sounds[0].NumSources(), 3); // the first TOWER_DROP row serves
     EXPECT_EQ(manager->Sounds[1].NumSources(), 0);
     EXPECT_EQ(manager->Sounds[2].NumSources(), 0);
     EXPECT_EQ(manager->Sounds[4].NumSources(), 0);
@@ -160,7 +160,7 @@ TEST_F(SoundManagerTest, BadRowsAndIdentifiersAreLoggedOnceAndPlayNothing) {
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "TOWER_BORN cannot make its template \"Missing\""), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "no row for the effect GEM_DROPED (41)"), 1);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error, "SILENCE"), 0);
-    Step();   // the refused clone goes at the end of the frame
+    Step(); // the refused clone goes at the end of the frame
     EXPECT_EQ(World().Find("Mute(Clone)"), nullptr);
 
     manager->_Enabled = false;
@@ -175,8 +175,8 @@ TEST_F(SoundManagerTest, FadeOutClipReachesSilenceAfterItsDurationAndCompletesOn
     source->SetLoop(true);
     std::string error;
     int completed = 0;
-    source->StartCoroutine(AudioSourceExtensions::fadeOutClip(*source, 2.0f, engine::AudioClip::LoadAsset("beep", error),
-                                                              [&] { ++completed; }));
+    source->StartCoroutine(AudioSourceExtensions::fadeOutClip(
+        *source, 2.0f, engine::AudioClip::LoadAsset("beep", error), [&] { ++completed; }));
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->clip()->name(), "beep");
     // Two seconds are 120 frames; the routine notices the silence on the frame after.
@@ -226,7 +226,7 @@ TEST_F(SoundManagerTest, EveryEffectOfTheShippedTableHasItsOwnClip) {
     EXPECT_EQ(go->tag(), S::kTag);
     S* manager = go->GetComponent<S>();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->Sounds.size(), static_cast<size_t>(S::kNumSoundIDs - 1));   // all but SILENCE
+    EXPECT_EQ(manager->Sounds.size(), static_cast<size_t>(S::kNumSoundIDs - 1)); // all but SILENCE
     for (int id = 0; id < S::kNumSoundIDs; ++id) {
         const auto sound = static_cast<S::ESoundID>(id);
         manager->PlaySound(sound);

@@ -50,16 +50,20 @@ TEST_F(UtilTest, LookupsThatMustSucceedNameWhatIsMissing) {
         const char* message;
         bool missingComponent;
     } cases[] = {
-        {"GetComponent", [&] { Util::GetComponent<InitSaveGame>(*helper); }, "Brakuje komponentuInitSaveGame w : Child", true},
+        {"GetComponent", [&] { Util::GetComponent<InitSaveGame>(*helper); }, "Brakuje komponentuInitSaveGame w : Child",
+         true},
         {"FindChild", [&] { Util::FindChild(*root->transform(), "Nope"); }, "Brakuje dziecka: Root.Nope", true},
-        {"FindChild path", [&] { Util::FindChild(*root->transform(), "Child/Nope"); }, "Brakuje dziecka: Root.Child/Nope", true},
+        {"FindChild path", [&] { Util::FindChild(*root->transform(), "Child/Nope"); },
+         "Brakuje dziecka: Root.Child/Nope", true},
         {"FindChildComponent", [&] { Util::FindChildComponent<InitSaveGame>(*root->transform(), "Child"); },
          "Brakuje komponentuInitSaveGame w : Root.Child", true},
         {"FindChildComponent without child", [&] { Util::FindChildComponent<HelperClass>(*root->transform(), "X"); },
          "Brakuje dziecka: Root.X", true},
         {"Find", [&] { Util::Find("Ghost"); }, "Brakuje obiektu: Ghost", false},
-        {"FindComponent", [&] { Util::FindComponent<InitSaveGame>("Root"); }, "Brakuje komponentuInitSaveGame w : Root", true},
-        {"FindObjectOfType", [&] { Util::FindObjectOfType<InitSaveGame>(); }, "Brakuje obiektu o typie InitSaveGame", true},
+        {"FindComponent", [&] { Util::FindComponent<InitSaveGame>("Root"); }, "Brakuje komponentuInitSaveGame w : Root",
+         true},
+        {"FindObjectOfType", [&] { Util::FindObjectOfType<InitSaveGame>(); }, "Brakuje obiektu o typie InitSaveGame",
+         true},
         {"FindObjectWithTag", [&] { Util::FindObjectWithTag("Gem"); }, "Brakuje obiektu o tagu Gem", true},
         {"TextMesh", [&] { Util::TextMesh(*helper); }, "Brakuje komponentuTextMesh w : Child", true},
     };
@@ -78,7 +82,7 @@ TEST_F(UtilTest, LookupsFindWhatIsThere) {
     EXPECT_EQ(Util::FindComponent<HelperClass>("Child"), helper);
     EXPECT_EQ(Util::FindObjectOfType<HelperClass>(), helper);
     EXPECT_EQ(Util::FindObjectWithTag("Coin"), child);
-    child->SetActive(false);   // inactive objects are not found
+    child->SetActive(false); // inactive objects are not found
     EXPECT_FALSE(Failure([] { Util::FindObjectWithTag("Coin"); }).first.empty());
     EXPECT_EQ(Failure([] { Util::Find("Leaf"); }).first, "Brakuje obiektu: Leaf");
     EXPECT_TRUE(Util::Approximately(1.0f, 1.05f, 0.1f));

@@ -99,7 +99,9 @@ TEST(UtilTextTest, PackedTextMatchesTheStockBzip2Tool) {
         WriteFile(dir.Path() / "theirs.txt", t);
         ASSERT_EQ(RunBzip2("-9c", dir.Path() / "theirs.txt", dir.Path() / "theirs.bz2"), 0);
         const std::string theirs = ReadFile(dir.Path() / "theirs.bz2");
-        EXPECT_EQ(UtilText::DecompressString(Base64::Encode(reinterpret_cast<const uint8_t*>(theirs.data()), theirs.size())), t);
+        EXPECT_EQ(
+            UtilText::DecompressString(Base64::Encode(reinterpret_cast<const uint8_t*>(theirs.data()), theirs.size())),
+            t);
     }
 }
 
@@ -128,13 +130,13 @@ TEST(UtilTextTest, BadPackedTextGivesAnEmptyTextAndAnError) {
     engine::LogCapture cap;
     EXPECT_EQ(UtilText::DecompressString(Packed(std::string(UtilText::kMaxTextBytes, 'a'))).size(),
               UtilText::kMaxTextBytes);
-    EXPECT_EQ(UtilText::CompressString("bad \xC0\x80 text"), "");   // an overlong form is not UTF-8
+    EXPECT_EQ(UtilText::CompressString("bad \xC0\x80 text"), ""); // an overlong form is not UTF-8
     EXPECT_EQ(cap.Count(engine::LogLevel::Exception), 1);
 }
 
 TEST(UtilTextTest, Utf16Bytes) {
     const std::vector<uint8_t> expected = {0x41, 0x00, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE};
-    EXPECT_EQ(UtilText::GetBytes("A\xE2\x82\xAC\xF0\x9F\x98\x80"), expected);   // "A€😀"
+    EXPECT_EQ(UtilText::GetBytes("A\xE2\x82\xAC\xF0\x9F\x98\x80"), expected); // "A€😀"
     EXPECT_EQ(UtilText::GetString(expected), "A\xE2\x82\xAC\xF0\x9F\x98\x80");
     engine::LogCapture cap;
     EXPECT_EQ(UtilText::GetString({0x41, 0x00, 0x42}), "");
@@ -154,7 +156,7 @@ TEST(UtilTextTest, FormatScoreTable) {
         const char* expected;
     } cases[] = {
         {1234567, "", nullptr, "1234567"},
-        {1234567, "", &groups, "1234567"},   // an empty format inserts nothing
+        {1234567, "", &groups, "1234567"}, // an empty format inserts nothing
         {1234567, "D", &groups, "1 234 567"},
         {42, "D8", nullptr, "00000042"},
         {-42, "D4", nullptr, "-0042"},

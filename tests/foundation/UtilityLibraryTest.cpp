@@ -28,19 +28,20 @@ TEST(Mathfx, ClerpTurnsTheShortWayRound) {
     const struct {
         float start, end, value, expected;
     } cases[] = {
-        {0, 90, 0.5f, 45},       {90, 0, 0.5f, 45},        // no wrap
-        {350, 10, 0.5f, 360},    {350, 10, 1.0f, 370},     // up through 360
-        {10, 350, 0.5f, 0},      {10, 350, 1.0f, -10},     // down through 0
-        {0, 180, 0.5f, 90},      {170, 350, 0.25f, 215},   // exactly half a turn: no wrap
+        {0, 90, 0.5f, 45},    {90, 0, 0.5f, 45},      // no wrap
+        {350, 10, 0.5f, 360}, {350, 10, 1.0f, 370},   // up through 360
+        {10, 350, 0.5f, 0},   {10, 350, 1.0f, -10},   // down through 0
+        {0, 180, 0.5f, 90},   {170, 350, 0.25f, 215}, // exactly half a turn: no wrap
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(Mathfx::Clerp(c.start, c.end, c.value), c.expected) << c.start << " -> " << c.end << " at " << c.value;
+        EXPECT_FLOAT_EQ(Mathfx::Clerp(c.start, c.end, c.value), c.expected)
+            << c.start << " -> " << c.end << " at " << c.value;
 }
 
 TEST(Mathfx, BerpStartsAndEndsOnItsEndpointsAndOvershootsBetween) {
     EXPECT_FLOAT_EQ(Mathfx::Berp(2, 10, 0), 2);
     EXPECT_FLOAT_EQ(Mathfx::Berp(2, 10, 1), 10);
-    EXPECT_FLOAT_EQ(Mathfx::Berp(2, 10, -1), 2);    // clamped
+    EXPECT_FLOAT_EQ(Mathfx::Berp(2, 10, -1), 2); // clamped
     EXPECT_FLOAT_EQ(Mathfx::Berp(2, 10, 3), 10);
     float highest = 0;
     for (int i = 0; i <= 100; ++i) highest = std::max(highest, Mathfx::Berp(0, 1, i / 100.0f));
@@ -51,8 +52,8 @@ TEST(Mathfx, SmoothStepClampsToItsRange) {
     const struct {
         float x, min, max, expected;
     } cases[] = {
-        {-5, 0, 1, 0}, {0, 0, 1, 0}, {0.5f, 0, 1, 0.5f}, {0.25f, 0, 1, 0.15625f},
-        {1, 0, 1, 1},  {7, 0, 1, 1}, {15, 10, 20, 0.5f}, {3, 2, 2, 1},   {1, 2, 2, 0},
+        {-5, 0, 1, 0},      {0, 0, 1, 0}, {0.5f, 0, 1, 0.5f}, {0.25f, 0, 1, 0.15625f}, {1, 0, 1, 1}, {7, 0, 1, 1},
+        {15, 10, 20, 0.5f}, {3, 2, 2, 1}, {1, 2, 2, 0},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(Mathfx::SmoothStep(c.x, c.min, c.max), c.expected) << c.x << " in " << c.min << ".." << c.max;
@@ -64,9 +65,11 @@ TEST_F(UtilTimeTest, DatesRoundTripThroughTheirEnUsText) {
     using namespace std::chrono;
     const struct {
         const char* text;
-        int hour;   // of the local time read back
+        int hour; // of the local time read back
     } cases[] = {
-        {"3/7/2025 4:05:09 PM", 16}, {"12/31/1999 11:59:59 PM", 23}, {"1/1/2024 12:00:00 AM", 0},
+        {"3/7/2025 4:05:09 PM", 16},
+        {"12/31/1999 11:59:59 PM", 23},
+        {"1/1/2024 12:00:00 AM", 0},
         {"7/4/2030 12:30:00 PM", 12},
     };
     for (const auto& c : cases) {
@@ -93,14 +96,20 @@ TEST_F(UtilTimeTest, DatesRoundTripThroughTheirEnUsText) {
 
     const UtilTime::DateTime hourAgo = now - hours(1);
     UtilTime::SaveTimeSecure("Then", hourAgo);
-    EXPECT_NEAR(duration_cast<duration<double>>(UtilTime::GetSecurePassedTimeSinceLastTime("Then")).count(), 3600.0, 5.0);
+    EXPECT_NEAR(duration_cast<duration<double>>(UtilTime::GetSecurePassedTimeSinceLastTime("Then")).count(), 3600.0,
+                5.0);
     EXPECT_EQ(UtilTime::GetPassedTime(hourAgo, now), hours(1));
     EXPECT_EQ(UtilTime::GetTimeStamp().size(), 14u);
 }
 
 TEST_F(UtilTimeTest, ATextThatIsNoDateIsWarnedAboutAndReadsAsNow) {
-    const char* bad[] = {"", "yesterday", "13/1/2024 1:00:00 PM", "2/30/2024 1:00:00 PM", "1/2/2024 13:00:00 PM",
-                         "1/2/2024 1:00:00 XM", "1/2/2024 1:00:00 PM extra"};
+    const char* bad[] = {"",
+                         "yesterday",
+                         "13/1/2024 1:00:00 PM",
+                         "2/30/2024 1:00:00 PM",
+                         "1/2/2024 13:00:00 PM",
+                         "1/2/2024 1:00:00 XM",
+                         "1/2/2024 1:00:00 PM extra"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         PlayerPrefsWrapper::SetString("Bad", text);
@@ -130,8 +139,8 @@ protected:
 TEST_F(UtilFileTest, NamesThatCouldLeaveTheDataFolderAreRefused) {
     std::filesystem::create_directories(dir.Path() / "data");
     std::ofstream(dir.Path() / "outside.txt") << "keep me";
-    const char* refused[] = {"", ".", "..", "../outside.txt", "sub/file.txt", "sub\\file.txt", "/etc/passwd",
-                             "a..b", "line\nbreak"};
+    const char* refused[] = {
+        "", ".", "..", "../outside.txt", "sub/file.txt", "sub\\file.txt", "/etc/passwd", "a..b", "line\nbreak"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(UtilFile::IsSafeFileName(name));
@@ -143,7 +152,9 @@ TEST_F(UtilFileTest, NamesThatCouldLeaveTheDataFolderAreRefused) {
         UtilFile::DeleteFile(name);
     }
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "outside.txt"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "data"), std::filesystem::directory_iterator{}), 0);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path() / "data"), std::filesystem::directory_iterator{}),
+        0);
 }
 
 TEST_F(UtilFileTest, TextsAndLinesRoundTripInTheDataFolder) {

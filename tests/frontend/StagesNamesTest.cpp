@@ -20,7 +20,7 @@ struct Row {
     const char* name;
     int difficulty;
     std::vector<std::string> unlocks;
-    const char* unlockedBy;   // null: no entry
+    const char* unlockedBy; // null: no entry
 };
 
 const std::vector<Row>& Expected() {
@@ -29,13 +29,28 @@ const std::vector<Row>& Expected() {
         {11, "Stage1.1", "Mountain\nSettlement", 0, {"Icon2_MonRN", "Icon6_MonRF", "Icon19_MonBN"}, "Stage1.0"},
         {12, "Stage1.2", "Pudding Rock", 0, {"Icon9_MonRS"}, "Stage1.1"},
         {13, "Stage1.3", "Gubbo Peaks", 0, {}, "BonusStage_Money"},
-        {21, "Stage2.1", "Donkey Meadows", 0, {"Icon14_BonEarthquake", "Icon7_BonGold", "Icon18_MonBF"}, "BonusStage_Money"},
-        {22, "Stage2.2", "Dry Watermelon\nRiverbed", 0, {"Icon4_TowSlow", "Icon8_BonUpgrade", "Icon22_TowBrain"}, "Stage2.1"},
+        {21,
+         "Stage2.1",
+         "Donkey Meadows",
+         0,
+         {"Icon14_BonEarthquake", "Icon7_BonGold", "Icon18_MonBF"},
+         "BonusStage_Money"},
+        {22,
+         "Stage2.2",
+         "Dry Watermelon\nRiverbed",
+         0,
+         {"Icon4_TowSlow", "Icon8_BonUpgrade", "Icon22_TowBrain"},
+         "Stage2.1"},
         {23, "Stage2.3", "Mellow Glades", 0, {"Icon15_BonMeteors", "Icon23_TowPig"}, "BonusStage_Meteor"},
         {31, "Stage3.1", "Deer Grove", 1, {"Icon17_MonBS"}, "Stage2.3"},
         {32, "Stage3.2", "Beddington", 1, {"Icon10_TowTesla"}, "Stage3.1"},
         {33, "Stage3.3", "Forestowl", 1, {}, "Stage3.2"},
-        {41, "Stage4.1", "Cliffs Of Fun", 1, {"Icon12_BonTornado", "Icon21_TowGen", "Icon3_BonSlow"}, "BonusStage_Tornado"},
+        {41,
+         "Stage4.1",
+         "Cliffs Of Fun",
+         1,
+         {"Icon12_BonTornado", "Icon21_TowGen", "Icon3_BonSlow"},
+         "BonusStage_Tornado"},
         {42, "Stage4.2", "Neck Creek", 1, {"Icon20_TowLaser"}, "Stage4.1"},
         {43, "Stage4.3", "Fruit Sherbet\nBridge", 1, {}, "Stage4.2"},
         {44, "Stage4.4", "Stage 4.4", 1, {}, ""},
@@ -102,7 +117,8 @@ TEST(StagesNamesTest, CountsAndLookups) {
     EXPECT_EQ(StagesNames::GetStageFileName(74), "BonusStage_Meteor");
     EXPECT_EQ(StagesNames::GetUnlockDurevurido(13), nullptr);
     ASSERT_NE(StagesNames::GetUnlockDurevurido("Stage2.3"), nullptr);
-    EXPECT_EQ(*StagesNames::GetUnlockDurevurido("Stage2.3"), (std::vector<std::string>{"Icon15_BonMeteors", "Icon23_TowPig"}));
+    EXPECT_EQ(*StagesNames::GetUnlockDurevurido("Stage2.3"),
+              (std::vector<std::string>{"Icon15_BonMeteors", "Icon23_TowPig"}));
     EXPECT_TRUE(StagesNames::IsBonusStage("BonusStage_Storm"));
     EXPECT_FALSE(StagesNames::IsBonusStage("TowerStage_Twin"));
     EXPECT_THROW(StagesNames::GetStageFileName(64), std::out_of_range);
@@ -123,28 +139,60 @@ TEST_F(StagesRepairTest, OneRepairStep) {
         const char* file;
         std::vector<std::pair<const char*, int>> before;
         bool result;
-        std::vector<std::pair<const char*, int>> after;   // every State key that must then hold
+        std::vector<std::pair<const char*, int>> after; // every State key that must then hold
         int perfectCount;
     } cases[] = {
         {"empty unlocking stage", "Stage1.0", {{"Stage1.0", 2}}, true, {{"Stage1.0", 2}}, 0},
         {"no unlocking entry", "TowerStage_Laser", {{"TowerStage_Laser", 1}}, true, {{"TowerStage_Laser", 1}}, 0},
         {"unknown stage", "Stage9.9", {}, true, {}, 0},
-        {"bonus PERFECT becomes COMPLETED", "BonusStage_Money", {{"BonusStage_Money", 4}, {"Stage1.2", 1}}, true,
-         {{"BonusStage_Money", 1}, {"Stage1.2", 1}}, 0},
-        {"open stage, bonus unlocker not done", "Stage2.1", {{"Stage2.1", 2}, {"BonusStage_Money", 0}}, false,
-         {{"Stage2.1", 2}, {"BonusStage_Money", 1}}, 0},
-        {"open stage, unlocker not done", "Stage3.1", {{"Stage3.1", 1}, {"Stage2.3", 3}}, false,
-         {{"Stage3.1", 1}, {"Stage2.3", 4}}, 1},
-        {"open stage, unlocker done", "Stage3.1", {{"Stage3.1", 4}, {"Stage2.3", 1}}, true,
-         {{"Stage3.1", 4}, {"Stage2.3", 1}}, 0},
-        {"locked stage, unlocker done", "Stage5.1", {{"Stage5.1", 3}, {"Stage4.2", 1}}, false,
-         {{"Stage5.1", 5}, {"Stage4.2", 1}}, 0},
-        {"hidden stage, unlocker not done", "Stage5.1", {{"Stage5.1", 0}, {"Stage4.2", 2}}, true,
-         {{"Stage5.1", 0}, {"Stage4.2", 2}}, 0},
-        {"waiting stage is never changed", "Stage5.1", {{"Stage5.1", 5}, {"Stage4.2", 0}}, true,
-         {{"Stage5.1", 5}, {"Stage4.2", 0}}, 0},
-        {"an unlisted status is left alone", "Stage5.1", {{"Stage5.1", 9}, {"Stage4.2", 4}}, true,
-         {{"Stage5.1", 9}, {"Stage4.2", 4}}, 0},
+        {"bonus PERFECT becomes COMPLETED",
+         "BonusStage_Money",
+         {{"BonusStage_Money", 4}, {"Stage1.2", 1}},
+         true,
+         {{"BonusStage_Money", 1}, {"Stage1.2", 1}},
+         0},
+        {"open stage, bonus unlocker not done",
+         "Stage2.1",
+         {{"Stage2.1", 2}, {"BonusStage_Money", 0}},
+         false,
+         {{"Stage2.1", 2}, {"BonusStage_Money", 1}},
+         0},
+        {"open stage, unlocker not done",
+         "Stage3.1",
+         {{"Stage3.1", 1}, {"Stage2.3", 3}},
+         false,
+         {{"Stage3.1", 1}, {"Stage2.3", 4}},
+         1},
+        {"open stage, unlocker done",
+         "Stage3.1",
+         {{"Stage3.1", 4}, {"Stage2.3", 1}},
+         true,
+         {{"Stage3.1", 4}, {"Stage2.3", 1}},
+         0},
+        {"locked stage, unlocker done",
+         "Stage5.1",
+         {{"Stage5.1", 3}, {"Stage4.2", 1}},
+         false,
+         {{"Stage5.1", 5}, {"Stage4.2", 1}},
+         0},
+        {"hidden stage, unlocker not done",
+         "Stage5.1",
+         {{"Stage5.1", 0}, {"Stage4.2", 2}},
+         true,
+         {{"Stage5.1", 0}, {"Stage4.2", 2}},
+         0},
+        {"waiting stage is never changed",
+         "Stage5.1",
+         {{"Stage5.1", 5}, {"Stage4.2", 0}},
+         true,
+         {{"Stage5.1", 5}, {"Stage4.2", 0}},
+         0},
+        {"an unlisted status is left alone",
+         "Stage5.1",
+         {{"Stage5.1", 9}, {"Stage4.2", 4}},
+         true,
+         {{"Stage5.1", 9}, {"Stage4.2", 4}},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,10 +200,11 @@ TEST_F(StagesRepairTest, OneRepairStep) {
         for (const auto& [file, status] : c.before) P::SetIntSecure(std::string(file) + "State", status);
         const size_t keysBefore = Store().Keys().size();
         EXPECT_EQ(StagesNames::CheckIsPrevStageCompleted(c.file), c.result);
-        for (const auto& [file, status] : c.after) EXPECT_EQ(P::GetIntSecure(std::string(file) + "State", -1), status) << file;
+        for (const auto& [file, status] : c.after)
+            EXPECT_EQ(P::GetIntSecure(std::string(file) + "State", -1), status) << file;
         EXPECT_EQ(P::GetIntSecure("NumPerfectLevels", 0), c.perfectCount);
         if (c.perfectCount == 0) {
-            EXPECT_EQ(Store().Keys().size(), keysBefore);   // nothing new written
+            EXPECT_EQ(Store().Keys().size(), keysBefore); // nothing new written
         }
     }
 }

@@ -28,10 +28,11 @@ TEST(MyProgressBarTest, TheFillFollowsTheClampedValueAndRebuildsOnlyOnAChange) {
 
     struct Row {
         float value;
-        float shown;   // Value after the build
+        float shown; // Value after the build
         float fillX;
     };
-    for (const Row& r : {Row{0.25f, 0.25f, 0.5f}, Row{1.5f, 1.0f, 2.0f}, Row{0.0f, 0.0f, 0.0f}, Row{-3.0f, 0.0f, 0.0f}}) {
+    for (const Row& r :
+         {Row{0.25f, 0.25f, 0.5f}, Row{1.5f, 1.0f, 2.0f}, Row{0.0f, 0.0f, 0.0f}, Row{-3.0f, 0.0f, 0.0f}}) {
         SCOPED_TRACE(r.value);
         bar->Value = r.value;
         const uint64_t before = mesh.version();

@@ -255,7 +255,8 @@ TEST_F(BigDaddyAnimationTest, TheGameCarriersHoldTheirClipsAndFootfalls) {
     EXPECT_TRUE(sound->played.empty()) << "the carriers' own footfalls are silent";
     go->SendMessage("PlaySfxBossLeftLeg");
     go->SendMessage("PlaySfxBossRightLeg");
-    EXPECT_EQ(sound->played, (std::vector<SoundManager::ESoundID>{SoundManager::BOSS_LEFT_LEG, SoundManager::BOSS_RIGHT_LEG}));
+    EXPECT_EQ(sound->played,
+              (std::vector<SoundManager::ESoundID>{SoundManager::BOSS_LEFT_LEG, SoundManager::BOSS_RIGHT_LEG}));
 }
 
 } // namespace

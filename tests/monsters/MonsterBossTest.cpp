@@ -22,11 +22,14 @@ class MonsterBossTest : public MonstersTest {
 protected:
     MonsterBossTest() {
         path = MakePath("Path", {{0, 0, 0}, {10, 0, 0}});
-        MonsterBoss::EventBossCreated += engine::Callback<MonsterBoss*>::Bind(this, [this](MonsterBoss*) { events.push_back("created"); });
+        MonsterBoss::EventBossCreated +=
+            engine::Callback<MonsterBoss*>::Bind(this, [this](MonsterBoss*) { events.push_back("created"); });
         MonsterBoss::EventBossStartedDying +=
             engine::Callback<MonsterBoss*>::Bind(this, [this](MonsterBoss*) { events.push_back("started dying"); });
-        MonsterBoss::EventBossKilled += engine::Callback<MonsterBoss*>::Bind(this, [this](MonsterBoss*) { events.push_back("gone"); });
-        GameStatus::EventMonsterKilled += engine::Callback<Monster*>::Bind(this, [this](Monster*) { events.push_back("kill reported"); });
+        MonsterBoss::EventBossKilled +=
+            engine::Callback<MonsterBoss*>::Bind(this, [this](MonsterBoss*) { events.push_back("gone"); });
+        GameStatus::EventMonsterKilled +=
+            engine::Callback<Monster*>::Bind(this, [this](Monster*) { events.push_back("kill reported"); });
         GameStatus::EventMonsterReachedEndPath +=
             engine::Callback<Monster*>::Bind(this, [this](Monster*) { events.push_back("reached end"); });
     }
@@ -80,9 +83,7 @@ protected:
         ring->PoolGem = std::make_shared<engine::Template>("MonsterTestGem");
         return ring;
     }
-    engine::Texture* MainTexture(MonsterBoss* boss) {
-        return boss->_SkinnedMeshBody->material()->mainTexture().get();
-    }
+    engine::Texture* MainTexture(MonsterBoss* boss) { return boss->_SkinnedMeshBody->material()->mainTexture().get(); }
 
     RNS* path = nullptr;
     std::vector<std::string> events;
@@ -90,8 +91,8 @@ protected:
 
 TEST_F(MonsterBossTest, ArmourMultipliesAndTheBarShowsTargetHealth) {
     MonsterBoss* boss = MakeBoss(100.0f);
-    boss->SetExtraArmor(2.0f * 2.0f);   // the wave's scale times the HARD factor
-    boss->SetExtraArmor(1.0f + 0.2f);   // one plus the extra-monster factor
+    boss->SetExtraArmor(2.0f * 2.0f); // the wave's scale times the HARD factor
+    boss->SetExtraArmor(1.0f + 0.2f); // one plus the extra-monster factor
     EXPECT_FLOAT_EQ(boss->Armor, 480.0f);
     EXPECT_FLOAT_EQ(boss->CurrentArmor(), 480.0f);
     EXPECT_FLOAT_EQ(boss->TIME_HIT_BY_TESLA, 0.3f);
@@ -190,7 +191,7 @@ TEST_F(MonsterBossTest, KilledWhileEatingDiesAtOnceAndThrowsOutEveryGem) {
 }
 
 TEST_F(MonsterBossTest, DeathAnimationDelaysTheKillAndTheLastEvent) {
-    engine::LogCapture cap;   // the game status runs without a stage root
+    engine::LogCapture cap; // the game status runs without a stage root
     world.CreateGameObject("GameStatus")->AddComponent<GameStatus>();
     struct Row {
         float dieLength;

@@ -122,9 +122,9 @@ TEST_F(MonsterManagerTest, SortedQueriesPutTheFurthestAlongFirstAndTheTowerPicks
 }
 
 TEST_F(MonsterManagerTest, SegmentQueriesIncludeTheCircleEdge) {
-    Monster* touching = At({1, 0, 0.5f});   // radius 0.5, exactly on the segment's side
+    Monster* touching = At({1, 0, 0.5f}); // radius 0.5, exactly on the segment's side
     Monster* missing = At({2, 0, 0.5001f});
-    Monster* beyondEnd = At({3.5f, 0, 0});   // 0.5 past the end
+    Monster* beyondEnd = At({3.5f, 0, 0}); // 0.5 past the end
     Monster* pastEnd = At({3.51f, 0, 0});
     Pairs found;
     manager->GetMonstersRayCollision(found, Vector3(0, 4, 0), Vector3(3, -4, 0));
@@ -137,8 +137,10 @@ TEST_F(MonsterManagerTest, SegmentQueriesIncludeTheCircleEdge) {
     EXPECT_FALSE(manager->CheckMonstersRayCollision(found, Vector3(0, 0, 5), Vector3(4, 0, 5)));
     EXPECT_FALSE(manager->CheckMonstersRayCollision(Pairs{}, Vector3(), Vector3(1, 0, 0)));
     // A segment of no length is its start point.
-    EXPECT_TRUE(MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 1), 1.0f));
-    EXPECT_FALSE(MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 2), 1.0f));
+    EXPECT_TRUE(
+        MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 1), 1.0f));
+    EXPECT_FALSE(
+        MonsterManager::CircleLineSegmentIntersection(Vector3(1, 0, 0), Vector3(1, 0, 0), Vector3(1, 0, 2), 1.0f));
 
     engine::LogCapture cap;
     const engine::Vector2 p = MonsterManager::ClosestPoint({1, 1}, {1, 1}, {3, 3});

@@ -35,7 +35,9 @@ int LiveScaleAnimators(const engine::GameObject* go) {
 class MonsterTest : public MonstersTest {
 protected:
     MonsterTest() { path = MakePath("Path", {{0, 0, 0}, {10, 0, 0}}); }
-    engine::GameObject* MakeGem() { return world.Instantiate("MonsterTestGem", Vector3(20, 0, 20), engine::Quaternion::Identity()); }
+    engine::GameObject* MakeGem() {
+        return world.Instantiate("MonsterTestGem", Vector3(20, 0, 20), engine::Quaternion::Identity());
+    }
     bool InPool(const Monster* m) const {
         const auto& pool = manager->MonsterNotActiveList();
         return std::count(pool.begin(), pool.end(), m) == 1;
@@ -170,7 +172,7 @@ TEST_F(MonsterTest, CarriesOneGemDropsItFreeOnDeathAndLosesItThroughTheHole) {
 
     // Through the hole at the path's end: it shrinks with its gem, then the gem is destroyed.
     Monster* runner = MakeMonster(path, {.speed = 10.0f});
-    runner->SetSplinePos(0.5f);   // away from the dropped gem, which the first monster passing by takes
+    runner->SetSplinePos(0.5f); // away from the dropped gem, which the first monster passing by takes
     Step(1);
     engine::GameObject* lost = MakeGem();
     const engine::Handle<engine::GameObject> lostHandle(lost);
@@ -189,7 +191,7 @@ TEST_F(MonsterTest, ReusedMonsterIsNewAgainWithTheTemplatesGrowInAnimator) {
         const char* first;
         const char* second;
         int animators;
-        float speed;   // units per second after waking
+        float speed; // units per second after waking
     };
     const Row rows[] = {
         {"MonsterTestWalker", "MonsterTestWalker", 1, 1.0f},

@@ -56,8 +56,8 @@ inline bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std:
 class MonstersTest : public ::testing::Test {
 protected:
     struct MonsterSetup {
-        float speed = 1.0f;        // units per second (the editor value is 100 times this)
-        float minSpeed = 0.0f;     // units per second
+        float speed = 1.0f;    // units per second (the editor value is 100 times this)
+        float minSpeed = 0.0f; // units per second
         float armor = 10.0f;
         float timeScaleHit = 1.0f;
         float radius = 0.5f;

@@ -52,7 +52,8 @@ TEST_F(SNSTest, ANegativeTimeExtendsTheFirstSegment) {
     const SNSData& a = sns->getNode(0);
     const SNSData& b = sns->getNode(1);
     const float u = -0.05f * sns->maxDistance / a.distance;
-    const Vector3 cubic = sns->GetPositionOnCubic(a.position, a.velocity * a.distance, b.position, b.velocity * a.distance, u);
+    const Vector3 cubic =
+        sns->GetPositionOnCubic(a.position, a.velocity * a.distance, b.position, b.velocity * a.distance, u);
     EXPECT_NEAR(before.x, cubic.x, 1e-5f);
     EXPECT_NEAR(before.z, cubic.z, 1e-5f);
     EXPECT_EQ(sns->GetPosition(1.5f), kBend.back());

@@ -65,7 +65,8 @@ TEST_F(SplineTest, PositionIsLinearInChordLengthInsideASegment) {
         int segment;
         float u;
     };
-    const Row rows[] = {{1.5f / 7.0f, 0, 0.5f}, {0.75f / 7.0f, 0, 0.25f}, {5.0f / 7.0f, 1, 0.5f}, {6.0f / 7.0f, 1, 0.75f}};
+    const Row rows[] = {
+        {1.5f / 7.0f, 0, 0.5f}, {0.75f / 7.0f, 0, 0.25f}, {5.0f / 7.0f, 1, 0.5f}, {6.0f / 7.0f, 1, 0.75f}};
     for (const Row& r : rows) {
         const RNSData& a = n[r.segment];
         const RNSData& b = n[r.segment + 1];
@@ -79,7 +80,7 @@ TEST_F(SplineTest, PositionIsLinearInChordLengthInsideASegment) {
 }
 
 TEST_F(SplineTest, TwoPointPathHasTheDerivedEndTangents) {
-    const Vector3 p0(1, 0, 1), p1(5, 0, 4);   // length 5
+    const Vector3 p0(1, 0, 1), p1(5, 0, 4); // length 5
     RNS* path = MakePath("Path", {p0, p1});
     const auto& n = path->Nodes();
     EXPECT_TRUE(Near(n[0].velocity * n[0].distance, (p1 - p0) * 1.5f));
@@ -95,10 +96,7 @@ TEST_F(SplineTest, HermiteCubicMatchesTheStandardForm) {
         Vector3 expect;
     };
     const Row rows[] = {
-        {0.0f, {0, 0, 0}},
-        {0.25f, {0.15625f, 0.1875f, 0}},
-        {0.5f, {0.5f, 0.25f, 0}},
-        {0.75f, {0.84375f, 0.1875f, 0}},
+        {0.0f, {0, 0, 0}}, {0.25f, {0.15625f, 0.1875f, 0}}, {0.5f, {0.5f, 0.25f, 0}}, {0.75f, {0.84375f, 0.1875f, 0}},
         {1.0f, {1, 0, 0}},
     };
     for (const Row& r : rows) EXPECT_TRUE(Near(path->GetPositionOnCubic(p0, t0, p1, t1, r.u), r.expect)) << r.u;
@@ -146,7 +144,8 @@ TEST_F(SplineTest, AngleAndOrthographicSizeInterpolateWithClampedTime) {
     path->EndAngle = 50.0f;
     path->_StartOrthographicSize = 4.0f;
     path->_EndOrthographicSize = 2.0f;
-    const float rows[][3] = {{-1.0f, 10.0f, 4.0f}, {0.0f, 10.0f, 4.0f}, {0.25f, 20.0f, 3.5f}, {1.0f, 50.0f, 2.0f}, {3.0f, 50.0f, 2.0f}};
+    const float rows[][3] = {
+        {-1.0f, 10.0f, 4.0f}, {0.0f, 10.0f, 4.0f}, {0.25f, 20.0f, 3.5f}, {1.0f, 50.0f, 2.0f}, {3.0f, 50.0f, 2.0f}};
     for (const auto& r : rows) {
         EXPECT_FLOAT_EQ(path->GetAngle(r[0]), r[1]) << r[0];
         EXPECT_FLOAT_EQ(path->GetOrtographic(r[0]), r[2]) << r[0];
@@ -191,7 +190,7 @@ TEST_F(SplineTest, FastSplineIsThePathCurveAndRebuildsInPlace) {
 #if GEMRING_COUNT_ALLOCATIONS
     __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
     g_counting = true;
-    auto control = std::make_unique<int>(1);   // the counter sees an allocation
+    auto control = std::make_unique<int>(1); // the counter sees an allocation
     EXPECT_GE(g_allocations, 1);
     g_allocations = 0;
 #endif

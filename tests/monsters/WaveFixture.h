@@ -49,7 +49,9 @@ constexpr const char* kBoss = "WaveTestBoss";
 constexpr const char* kCarrier = "BigDaddyNormal";
 
 // The game's content folder.
-inline std::filesystem::path GameContent() { return std::filesystem::path(GEMRING_TEST_CONTENT) / ".." / ".." / "content"; }
+inline std::filesystem::path GameContent() {
+    return std::filesystem::path(GEMRING_TEST_CONTENT) / ".." / ".." / "content";
+}
 
 // A content root for the wave tests, made once per run: the game's carrier template with its
 // clips and materials, and a small monster and boss of the tests' own.
@@ -70,21 +72,30 @@ inline const std::filesystem::path& TestContentRoot() {
         fs::copy(GameContent() / "animations", dir / "animations",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* t : {"BigDaddyNormal", "BigDaddyFast", "BigDaddySlow", "DeathSplashBlob"})
-            fs::copy_file(GameContent() / "templates" / (std::string(t) + ".json"), dir / "templates" / (std::string(t) + ".json"),
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(GameContent() / "templates" / (std::string(t) + ".json"),
+                          dir / "templates" / (std::string(t) + ".json"), fs::copy_options::overwrite_existing);
         for (const auto& e : fs::directory_iterator(GameContent() / "materials"))
             fs::copy_file(e.path(), dir / "materials" / e.path().filename(), fs::copy_options::overwrite_existing);
         const auto write = [&](const std::string& name, const nlohmann::json& object) {
-            std::ofstream(dir / "templates" / (name + ".json")) << nlohmann::json{{"format", 1}, {"object", object}}.dump(2);
+            std::ofstream(dir / "templates" / (name + ".json"))
+                << nlohmann::json{{"format", 1}, {"object", object}}.dump(2);
         };
         // 1.5 units a second, 10 health, grows in over half a second.
         write(kMonster, {{"name", kMonster},
-                         {"components", {{{"type", "Monster"}, {"splineSpeed", 150}, {"Armor", 10}, {"m_fRadius", 0.3},
-                                          {"TimeScaleMonsterHit", 0.2}},
-                                         {{"type", "ScaleObjFromZero"}, {"ScaleTime", 0.5}, {"ScaleObject", true}}}}});
+                         {"components",
+                          {{{"type", "Monster"},
+                            {"splineSpeed", 150},
+                            {"Armor", 10},
+                            {"m_fRadius", 0.3},
+                            {"TimeScaleMonsterHit", 0.2}},
+                           {{"type", "ScaleObjFromZero"}, {"ScaleTime", 0.5}, {"ScaleObject", true}}}}});
         write(kBoss, {{"name", kBoss},
-                      {"components", {{{"type", "MonsterBoss"}, {"splineSpeed", 100}, {"Armor", 30}, {"m_fRadius", 0.5},
-                                       {"TimeScaleMonsterHit", 0.2}}}}});
+                      {"components",
+                       {{{"type", "MonsterBoss"},
+                         {"splineSpeed", 100},
+                         {"Armor", 30},
+                         {"m_fRadius", 0.5},
+                         {"TimeScaleMonsterHit", 0.2}}}}});
         return dir;
     }()};
     return root.path;
@@ -182,22 +193,18 @@ struct StageLayout {
 inline nlohmann::json PathEntry(const PathLayout& p) {
     nlohmann::json children = nlohmann::json::array();
     for (size_t i = 0; i < p.points.size(); ++i)
-        children.push_back({{"name", p.name + "_" + std::to_string(i)}, {"position", {p.points[i].x, p.points[i].y, p.points[i].z}}});
+        children.push_back(
+            {{"name", p.name + "_" + std::to_string(i)}, {"position", {p.points[i].x, p.points[i].y, p.points[i].z}}});
     return {{"name", p.name}, {"components", {{{"type", "RNS"}}}}, {"children", children}};
 }
 
 // A wave entry with the tests' usual values (a carrier, 1 s waits, walks and happy time, the
 // test monster), overridden by `fields`.
 inline nlohmann::json WaveEntry(const std::string& name, const nlohmann::json& fields = nlohmann::json::object()) {
-    nlohmann::json wave = {{"type", "Wave"},
-                           {"MonstersToSpawn", kMonster},
-                           {"MonstersDaddy", kCarrier},
-                           {"NumMonstersToSpawn", 3},
-                           {"WaitTimeToMove", 1},
-                           {"TimeToReachPortal", 1},
-                           {"TimeBtwEmitMonsters", 5},
-                           {"HappyTime", 1},
-                           {"WaveDestroyMoney", 90}};
+    nlohmann::json wave = {
+        {"type", "Wave"},        {"MonstersToSpawn", kMonster}, {"MonstersDaddy", kCarrier}, {"NumMonstersToSpawn", 3},
+        {"WaitTimeToMove", 1},   {"TimeToReachPortal", 1},      {"TimeBtwEmitMonsters", 5},  {"HappyTime", 1},
+        {"WaveDestroyMoney", 90}};
     for (const auto& [k, v] : fields.items()) wave[k] = v;
     return {{"name", name}, {"components", {wave}}};
 }
@@ -265,8 +272,10 @@ protected:
                               {"defaultWavePathOut", "PathOut"},
                               {"defaultMonstersPath", "PathMonsters"}}}},
                            // The real ring stands aside, empty; the ring stand-in hands out the gems.
-                           {"children", {{{"name", "GemsPool"}, {"position", {0, 0, -20}},
-                                          {"components", {{{"type", "GemsPool"}, {"GemsNum", 0}}}}}}}});
+                           {"children",
+                            {{{"name", "GemsPool"},
+                              {"position", {0, 0, -20}},
+                              {"components", {{{"type", "GemsPool"}, {"GemsNum", 0}}}}}}}});
         objects.push_back({{"name", "GameStatus"}, {"components", {{{"type", "WaveTestStatus"}}}}});
         objects.push_back({{"name", "Clock"}, {"components", {{{"type", "LogicManager"}}}}});
         objects.push_back({{"name", "Monsters"}, {"components", {{{"type", "MonsterManager"}}}}});
@@ -276,14 +285,16 @@ protected:
                                 {"children", layout.waves}};
         objects.push_back(waves);
         if (layout.ring)
-            objects.push_back({{"name", "Ring"}, {"position", {3, 0, -2.25f}}, {"components", {{{"type", "WaveTestRing"}}}}});
+            objects.push_back(
+                {{"name", "Ring"}, {"position", {3, 0, -2.25f}}, {"components", {{{"type", "WaveTestRing"}}}}});
         if (layout.turret)
             objects.push_back({{"name", "Turret"},
                                {"position", {-1, 0, 0.75f}},
                                {"components", {{{"type", "WaveTestTurret"}, {"_Chance", layout.turretChance}}}}});
         std::istringstream in(nlohmann::json{{"format", 1}, {"objects", objects}}.dump());
         engine::ContentError error;
-        if (!world().LoadSceneFromStream(in, "WaveTestStage", "WaveTestStage.json", engine::LoadSceneMode::Single, &error))
+        if (!world().LoadSceneFromStream(in, "WaveTestStage", "WaveTestStage.json", engine::LoadSceneMode::Single,
+                                         &error))
             throw std::runtime_error("the test stage did not load: " + error.ToString());
         world().Step(kFrame);
         level = Level::instance.Get();

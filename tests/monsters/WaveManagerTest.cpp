@@ -55,13 +55,20 @@ protected:
             trace << frame << ' ' << what << ' ' << id << '\n';
             if (counts) ++(*counts)[id];
         };
-        GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("activated", w->WaveID(), &run.activated); });
-        GameStatus::EventWaveStartedEntering += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("entering", w->WaveID(), &run.entering); });
-        Wave::EventWaveStartedEmiting += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("emitting", w->WaveID(), &run.emitPoints); });
-        Wave::EventWaveEndedEmiting += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("ended", w->WaveID(), nullptr); });
-        GameStatus::EventWaveDestroid += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("destroyed", w->WaveID(), &run.destroyed); });
-        GameStatus::EventMonsterKilled += engine::Callback<Monster*>::Bind(this, [&](Monster* m) { note("killed", m->WaveID(), nullptr); });
-        GameStatus::EventMonsterReachedEndPath += engine::Callback<Monster*>::Bind(this, [&](Monster* m) { note("through", m->WaveID(), nullptr); });
+        GameStatus::EventWaveActivated +=
+            engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("activated", w->WaveID(), &run.activated); });
+        GameStatus::EventWaveStartedEntering +=
+            engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("entering", w->WaveID(), &run.entering); });
+        Wave::EventWaveStartedEmiting +=
+            engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("emitting", w->WaveID(), &run.emitPoints); });
+        Wave::EventWaveEndedEmiting +=
+            engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("ended", w->WaveID(), nullptr); });
+        GameStatus::EventWaveDestroid +=
+            engine::Callback<Wave*>::Bind(this, [&](Wave* w) { note("destroyed", w->WaveID(), &run.destroyed); });
+        GameStatus::EventMonsterKilled +=
+            engine::Callback<Monster*>::Bind(this, [&](Monster* m) { note("killed", m->WaveID(), nullptr); });
+        GameStatus::EventMonsterReachedEndPath +=
+            engine::Callback<Monster*>::Bind(this, [&](Monster* m) { note("through", m->WaveID(), nullptr); });
         MonsterBoss::EventBossCreated += engine::Callback<MonsterBoss*>::Bind(this, [&](MonsterBoss* b) {
             note("boss", b->WaveID(), nullptr);
             ++run.bosses;
@@ -102,7 +109,8 @@ TEST_F(WaveManagerTest, TheFixtureStageIsWonTheSameWayForTheSameSeed) {
     EXPECT_EQ(run.bosses, 1);
     EXPECT_TRUE(manager->IsAllWavesEmited());
     EXPECT_EQ(manager->NumWavesLeft(), 0);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(GetWave(i)->AllMonstersAreKilled() || GetWave(i)->TotalMonstersReachEnd() > 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(GetWave(i)->AllMonstersAreKilled() || GetWave(i)->TotalMonstersReachEnd() > 0);
     EXPECT_EQ(cap.Errors(), 0);
 
     const Run again = Play(7, true, 10);
@@ -123,8 +131,7 @@ TEST_F(WaveManagerTest, TheFixtureStageIsLostWhenTheLastLifeGoes) {
         const Wave::eWaveState s = w->WaveState();
         if (s == Wave::WAVE_END_GAME)
             EXPECT_EQ(w->m_COBigDaddyAnim.Get()->AnimState(), BigDaddyAnimation::STATE_HAPPY) << i;
-        else
-            EXPECT_TRUE(s == Wave::WAVE_NOT_ACTIVE || s == Wave::WAVE_LEFT) << i << " in state " << s;
+        else EXPECT_TRUE(s == Wave::WAVE_NOT_ACTIVE || s == Wave::WAVE_LEFT) << i << " in state " << s;
     }
     EXPECT_EQ(cap.Errors(), 0);
     EXPECT_EQ(run.trace, Play(3, false, 3).trace);

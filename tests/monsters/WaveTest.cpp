@@ -42,8 +42,8 @@ protected:
             if (spawned == seen) continue;
             seen = spawned;
             const Monster* m = monsters->MonsterList().back();
-            emitted.push_back({frame, m->Spline(), w->m_PrivateData.m_vStartPosSpline, m->MonsterDestroyMoney(), m->WaveID(),
-                               m->ParentWave(), m->IsBoss(), m->Armor});
+            emitted.push_back({frame, m->Spline(), w->m_PrivateData.m_vStartPosSpline, m->MonsterDestroyMoney(),
+                               m->WaveID(), m->ParentWave(), m->IsBoss(), m->Armor});
         }
     }
     template <class F>
@@ -60,7 +60,8 @@ protected:
     }
     static bool Visible(const Wave* w) {
         const engine::GameObject* daddy = w->GODaddy();
-        const engine::MeshRenderer* body = daddy ? daddy->transform()->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
+        const engine::MeshRenderer* body =
+            daddy ? daddy->transform()->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
         return body && body->enabled();
     }
     static BigDaddyAnimation::EAnimationState Phase(const Wave* w) { return w->m_COBigDaddyAnim.Get()->AnimState(); }
@@ -82,8 +83,8 @@ protected:
 ::testing::AssertionResult Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
 }
 
 // The whole road of one wave: waiting hidden, the carrier walking its enter spline, arriving,
@@ -182,8 +183,9 @@ TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
         emitted.clear();
         watched.clear();
         StageLayout layout;
-        layout.waves = {WaveEntry("Wave0", {{"_SwitchEmitting", switching},
-                                          {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}, {"_FoolMoney", true}}}}})};
+        layout.waves = {WaveEntry(
+            "Wave0", {{"_SwitchEmitting", switching},
+                      {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}, {"_FoolMoney", true}}}}})};
         Load(layout);
         Wave* w = GetWave(0);
         Watch(w);
@@ -192,8 +194,8 @@ TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
         ASSERT_EQ(emitted.size(), 4u);
         const RNS* main = Path("PathMonsters");
         const RNS* side = Path("PathSide");
-        const std::vector<const RNS*> expected =
-            switching ? std::vector<const RNS*>{main, side, main, main} : std::vector<const RNS*>{main, main, main, side};
+        const std::vector<const RNS*> expected = switching ? std::vector<const RNS*>{main, side, main, main}
+                                                           : std::vector<const RNS*>{main, main, main, side};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(emitted[i].path, expected[i]) << "monster " << i;
             EXPECT_FLOAT_EQ(emitted[i].money, emitted[i].path == side ? -22.5f : 22.5f) << "fool money is negative";
@@ -208,16 +210,17 @@ TEST_F(WaveTest, SwitchEmissionInterleavesTheSubWaves) {
 TEST_F(WaveTest, ExtraEmitPointsTakeTheFollowingSubWaves) {
     StageLayout layout;
     layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2},
-                                      {"WaitTimeToMove", 100},
-                                      {"TimeToReachPortal", 2},
-                                      {"AddWaveEnterPath", {"PathExtra", "PathExtra2"}},
-                                      {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}}}}})};
+                                        {"WaitTimeToMove", 100},
+                                        {"TimeToReachPortal", 2},
+                                        {"AddWaveEnterPath", {"PathExtra", "PathExtra2"}},
+                                        {"_ExtraWaves", {{{"_MonstersPath", "PathSide"}, {"_NumMonsters", 1}}}}})};
     engine::LogCapture cap;
     Load(layout);
     Wave* w = GetWave(0);
     Watch(w);
     std::vector<Vector3> emitPoints;
-    Wave::EventWaveStartedEmiting += engine::Callback<Wave*>::Bind(this, [&](Wave* wave) { emitPoints.push_back(wave->DaddyPosition()); });
+    Wave::EventWaveStartedEmiting +=
+        engine::Callback<Wave*>::Bind(this, [&](Wave* wave) { emitPoints.push_back(wave->DaddyPosition()); });
     int forced = 0;
     Wave::EventForcedToEmitt += engine::Callback<Wave*>::Bind(this, [&](Wave*) { ++forced; });
     manager->ActivateWave();
@@ -256,8 +259,8 @@ TEST_F(WaveTest, ExtraEmitPointsTakeTheFollowingSubWaves) {
 TEST_F(WaveTest, HoldKillsAndTheNextWaveCutTheCarrierShort) {
     StageLayout layout;
     layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"HappyTime", 100}}),
-                  WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}, {"HappyTime", 100}}),
-                  WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
+                    WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}, {"HappyTime", 100}}),
+                    WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
     layout.ring = false;
     Load(layout);
     Wave* w0 = GetWave(0);
@@ -307,15 +310,16 @@ TEST_F(WaveTest, HoldKillsAndTheNextWaveCutTheCarrierShort) {
 TEST_F(WaveTest, WavesActivateInOrderAndSetOffEarlyWhenThePreviousIsDestroyed) {
     StageLayout layout;
     layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}}),
-                  WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 0.1}}),
-                  WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
+                    WaveEntry("Wave1", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 0.1}}),
+                    WaveEntry("Wave2", {{"NumMonstersToSpawn", 1}, {"WaitTimeToMove", 100}})};
     layout.ring = false;
     Load(layout);
-    std::vector<std::pair<int, int>> activated;   // wave, waves left
+    std::vector<std::pair<int, int>> activated; // wave, waves left
     GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(
         this, [&](Wave* w) { activated.emplace_back(w->WaveID(), manager->NumWavesLeft()); });
     std::vector<int> destroyed;
-    GameStatus::EventWaveDestroid += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { destroyed.push_back(w->WaveID()); });
+    GameStatus::EventWaveDestroid +=
+        engine::Callback<Wave*>::Bind(this, [&](Wave* w) { destroyed.push_back(w->WaveID()); });
 
     EXPECT_EQ(manager->NumWaves(), 3);
     EXPECT_EQ(manager->NumWavesLeft(), 3);
@@ -353,7 +357,7 @@ TEST_F(WaveTest, WavesActivateInOrderAndSetOffEarlyWhenThePreviousIsDestroyed) {
 TEST_F(WaveTest, RestartBeginsAtStartFromWaveAndPaysTheSkippedWaves) {
     StageLayout layout;
     layout.waves = {WaveEntry("Wave0", {{"WaveDestroyMoney", 40}}), WaveEntry("Wave1", {{"WaveDestroyMoney", 60}}),
-                  WaveEntry("Wave2", {{"WaveDestroyMoney", 80}})};
+                    WaveEntry("Wave2", {{"WaveDestroyMoney", 80}})};
     layout.startFromWave = 2;
     Load(layout);
     manager->ActivateWave();
@@ -398,8 +402,11 @@ TEST_F(WaveTest, FinishedGamesAndEasyModeScaleTheCounts) {
         float f;
         int expected[6];
     };
-    const Row rows[] = {{-0.2f, {1, 2, 3, 4, 6, 8}}, {0.0f, {1, 2, 3, 5, 7, 10}}, {0.2f, {1, 2, 3, 6, 8, 12}},
-                        {0.6f - 0.2f, {1, 2, 4, 7, 9, 14}}, {-0.4f, {1, 2, 2, 3, 5, 6}}};
+    const Row rows[] = {{-0.2f, {1, 2, 3, 4, 6, 8}},
+                        {0.0f, {1, 2, 3, 5, 7, 10}},
+                        {0.2f, {1, 2, 3, 6, 8, 12}},
+                        {0.6f - 0.2f, {1, 2, 4, 7, 9, 14}},
+                        {-0.4f, {1, 2, 2, 3, 5, 6}}};
     for (const Row& row : rows) {
         manager->EnableEasyMode(row.f);
         int total = 0;
@@ -420,7 +427,7 @@ TEST_F(WaveTest, FinishedGamesAndEasyModeScaleTheCounts) {
 TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
     struct Row {
         float factor;
-        int regular;   // 2 + trunc(2 x factor)
+        int regular; // 2 + trunc(2 x factor)
     };
     for (const Row& row : {Row{0.0f, 2}, Row{-0.4f, 2}, Row{0.5f, 3}, Row{-0.5f, 1}}) {
         const float f = row.factor;
@@ -430,7 +437,8 @@ TEST_F(WaveTest, MonstersAndBossesAreArmouredByDifficultyAndEasyMode) {
         watched.clear();
         StageLayout layout;
         layout.difficultyEasy = 2.0f;
-        layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
+        layout.waves = {
+            WaveEntry("Wave0", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
         Load(layout);
         manager->EnableEasyMode(f);
         Wave* w = GetWave(0);
@@ -474,9 +482,10 @@ TEST_F(WaveTest, AnEndlessWaveKeepsItsCountsAndAddsItsArmour) {
 // next wave is activated once; the wave reports itself destroyed once, when the boss has gone.
 TEST_F(WaveTest, ABossWaveActivatesTheNextWaveOnceAndIsDestroyedOnce) {
     StageLayout layout;
-    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 0}, {"MonstersBoss", kBoss}, {"PowerUp", "DeathSplashBlob"}}),
-                  WaveEntry("Wave1", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"WaitTimeToMove", 100}}),
-                  WaveEntry("Wave2", {{"WaitTimeToMove", 100}})};
+    layout.waves = {
+        WaveEntry("Wave0", {{"NumMonstersToSpawn", 0}, {"MonstersBoss", kBoss}, {"PowerUp", "DeathSplashBlob"}}),
+        WaveEntry("Wave1", {{"NumMonstersToSpawn", 2}, {"MonstersBoss", kBoss}, {"WaitTimeToMove", 100}}),
+        WaveEntry("Wave2", {{"WaitTimeToMove", 100}})};
     layout.ring = false;
     Load(layout);
     Wave* w0 = GetWave(0);
@@ -484,8 +493,10 @@ TEST_F(WaveTest, ABossWaveActivatesTheNextWaveOnceAndIsDestroyedOnce) {
     Watch(w0);
     Watch(w1);
     std::vector<int> activated, destroyed;
-    GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { activated.push_back(w->WaveID()); });
-    GameStatus::EventWaveDestroid += engine::Callback<Wave*>::Bind(this, [&](Wave* w) { destroyed.push_back(w->WaveID()); });
+    GameStatus::EventWaveActivated +=
+        engine::Callback<Wave*>::Bind(this, [&](Wave* w) { activated.push_back(w->WaveID()); });
+    GameStatus::EventWaveDestroid +=
+        engine::Callback<Wave*>::Bind(this, [&](Wave* w) { destroyed.push_back(w->WaveID()); });
     manager->ActivateWave();
     ASSERT_TRUE(RunUntil([&] { return w0->WaveState() == Wave::WAVE_EMITING; }, 200));
     const float walkPhase = w0->m_fAnimEnteringNormalized;
@@ -532,7 +543,7 @@ TEST_F(WaveTest, TheEndOfTheStageStopsOrCheersTheCarriers) {
         FreshWorld(1);
         StageLayout layout;
         layout.waves = {WaveEntry("Wave0", {{"HappyTime", 100}}), WaveEntry("Wave1", {{"WaitTimeToMove", 100}}),
-                      WaveEntry("Wave2")};
+                        WaveEntry("Wave2")};
         Load(layout);
         manager->ActivateWave();
         ASSERT_TRUE(StepUntil([&] { return GetWave(1)->WaveState() == Wave::WAVE_WAITING; }, 600));
@@ -544,7 +555,8 @@ TEST_F(WaveTest, TheEndOfTheStageStopsOrCheersTheCarriers) {
         manager->EvEndGame();
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(GetWave(i)->WaveState(), Wave::WAVE_END_GAME) << i;
-            EXPECT_EQ(Phase(GetWave(i)), lost ? BigDaddyAnimation::STATE_HAPPY : BigDaddyAnimation::STATE_NOT_ACTIVE) << i;
+            EXPECT_EQ(Phase(GetWave(i)), lost ? BigDaddyAnimation::STATE_HAPPY : BigDaddyAnimation::STATE_NOT_ACTIVE)
+                << i;
         }
         EXPECT_EQ(GetWave(2)->WaveState(), Wave::WAVE_NOT_ACTIVE);
         Step(60);
@@ -584,20 +596,20 @@ TEST_F(WaveTest, AWaveWithoutCarrierOrMonstersReportsAndStillEnds) {
     EXPECT_EQ(monsters->NumMonsters(), 0);
 }
 
-
 // A snapshot brings a wave back where it stood, on the extra path it was walking. A damaged
 // record cannot send it past its sub-waves or enter paths, and a missing one changes nothing.
 TEST_F(WaveTest, ASnapshotRestoresTheWaveAndBoundsWhatItReads) {
     StageLayout layout;
     layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1},
-                                      {"TimeToReachPortal", 2},
-                                      {"AddWaveEnterPath", {"PathExtra"}},
-                                      {"_ExtraWaves", {{{"_NumMonsters", 1}}}}})};
+                                        {"TimeToReachPortal", 2},
+                                        {"AddWaveEnterPath", {"PathExtra"}},
+                                        {"_ExtraWaves", {{{"_NumMonsters", 1}}}}})};
     layout.ring = false;
     Load(layout);
     Wave* w = GetWave(0);
     manager->ActivateWave();
-    ASSERT_TRUE(StepUntil([&] { return w->m_PrivateData.m_nCurrEnterpath == 0 && w->m_PrivateData.m_fWaveSplinePos > 0.3f; }, 600));
+    ASSERT_TRUE(StepUntil(
+        [&] { return w->m_PrivateData.m_nCurrEnterpath == 0 && w->m_PrivateData.m_fWaveSplinePos > 0.3f; }, 600));
     const Vector3 at = w->DaddyPosition();
     const Wave::PrivateData saved = w->m_PrivateData;
     manager->SaveGame();
@@ -645,7 +657,8 @@ TEST_F(WaveTest, RestoredMonstersAreArmouredAsEmittedAndUnknownPathsSkipped) {
     StageLayout layout;
     layout.difficultyEasy = 2.0f;
     layout.ring = false;
-    layout.waves = {WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
+    layout.waves = {
+        WaveEntry("Wave0", {{"NumMonstersToSpawn", 1}, {"MonstersBoss", kBoss}, {"BossArmorScaleParam", 1.5}})};
     Load(layout);
     manager->EnableEasyMode(0.2f);
     Wave* w = GetWave(0);

@@ -55,8 +55,8 @@ TEST_F(PowerUpEffectsTest, AMeteorStartsElevenUnitsAwayUpperRightOrNowhereOnTheB
     const Row rows[] = {
         {Vector3(0, 0, 0), Vector3(0, 0, 0), Vector3(11 * c, 0, 11 * s)},
         {Vector3(1, 0, 4.95f), Vector3(1, 0, 4.95f), Vector3(1 + 11 * c, 0, 4.95f + 11 * s)},
-        {Vector3(2, 0, 5.0f), Vector3(2, 0, 4.9f), Vector3(2 + 11 * c, 0, 4.9f + 11 * s)},   // on the top edge
-        {Vector3(2, 0, 7.0f), Vector3(2, 0, 4.9f), Vector3(2 + 11 * c, 0, 4.9f + 11 * s)},   // above it
+        {Vector3(2, 0, 5.0f), Vector3(2, 0, 4.9f), Vector3(2 + 11 * c, 0, 4.9f + 11 * s)}, // on the top edge
+        {Vector3(2, 0, 7.0f), Vector3(2, 0, 4.9f), Vector3(2 + 11 * c, 0, 4.9f + 11 * s)}, // above it
     };
     for (const Row& r : rows) {
         PowerUpMeteor* m = MakeMeteor(r.at);
@@ -65,12 +65,12 @@ TEST_F(PowerUpEffectsTest, AMeteorStartsElevenUnitsAwayUpperRightOrNowhereOnTheB
     }
     // The base depth itself: no direction (zero, not NaN); beyond it the meteor comes from the
     // lower left.
-    PowerUpMeteor* flat = world.Instantiate("PUMeteor", Vector3(0, 0, 5), engine::Quaternion::Identity())
-                              ->GetComponent<PowerUpMeteor>();
+    PowerUpMeteor* flat =
+        world.Instantiate("PUMeteor", Vector3(0, 0, 5), engine::Quaternion::Identity())->GetComponent<PowerUpMeteor>();
     flat->SetStartEnd(Vector3(8.89f, 0, 9.0f), PowerUpManager::kMeteorAngle);
     EXPECT_TRUE(Near(flat->StartPos(), flat->DestPos()));
-    PowerUpMeteor* beyond = world.Instantiate("PUMeteor", Vector3(0, 0, 6), engine::Quaternion::Identity())
-                                ->GetComponent<PowerUpMeteor>();
+    PowerUpMeteor* beyond =
+        world.Instantiate("PUMeteor", Vector3(0, 0, 6), engine::Quaternion::Identity())->GetComponent<PowerUpMeteor>();
     beyond->SetStartEnd(Vector3(8.89f, 0, 9.0f), PowerUpManager::kMeteorAngle);
     EXPECT_TRUE(Near(beyond->StartPos(), Vector3(-11 * c, 0, 6 - 11 * s), 1e-3f));
     Step();
@@ -78,9 +78,9 @@ TEST_F(PowerUpEffectsTest, AMeteorStartsElevenUnitsAwayUpperRightOrNowhereOnTheB
 }
 
 TEST_F(PowerUpEffectsTest, AMeteorHitsEveryMonsterInItsRangeAndShakesTheCamera) {
-    Monster* close = StandingMonster(Vector3(0.5f, 0, 0), 4.0f);     // killed by the 4 power
+    Monster* close = StandingMonster(Vector3(0.5f, 0, 0), 4.0f); // killed by the 4 power
     Monster* wounded = StandingMonster(Vector3(-0.6f, 0, 0.2f), 9.0f);
-    Monster* far = StandingMonster(Vector3(0, 0, 1.5f), 9.0f);       // beyond range 1 (+ radius 0.1)
+    Monster* far = StandingMonster(Vector3(0, 0, 1.5f), 9.0f); // beyond range 1 (+ radius 0.1)
     PowerUpMeteor* m = MakeMeteor(Vector3::Zero());
     Step();
     // The shadow closes in on the landing point as the meteor comes.
@@ -128,7 +128,7 @@ TEST_F(PowerUpEffectsTest, MeteorKillsCountForNothingOnABonusStageAndNothingIsHi
 TEST_F(PowerUpEffectsTest, TheCrasherPaysForEachMonsterWithTheHealthItHadLeft) {
     // Path along x from -6 to 6; the crasher starts at x = 6 walking towards -6 at 1 unit a second.
     RNS* path = MakePath({Vector3(-6, 0, 0), Vector3(0, 0, 0), Vector3(6, 0, 0)});
-    Monster* dying = StandingMonster(Vector3(4.5f, 0, 0), 0.0f);   // already hit down to 0
+    Monster* dying = StandingMonster(Vector3(4.5f, 0, 0), 0.0f); // already hit down to 0
     Monster* first = StandingMonster(Vector3(4.0f, 0, 0), 4.0f);
     Monster* second = StandingMonster(Vector3(2.0f, 0, 0), 8.0f);
     Monster* third = StandingMonster(Vector3(1.0f, 0, 0), 5.0f);
@@ -185,7 +185,7 @@ TEST_F(PowerUpEffectsTest, LoopingForksAndAMissingPathAreReportedNotFollowedFore
 // Storm cloud and tornado
 
 TEST_F(PowerUpEffectsTest, TheStormCloudFliesInThenStrikesOneMonsterUnderItAtIntervals) {
-    const engine::Vector2 release(640, 360);   // the screen's centre: the ground's origin
+    const engine::Vector2 release(640, 360); // the screen's centre: the ground's origin
     StormCloud* cloud = MakeSteered<StormCloud>("PUStormCloud", release);
     EXPECT_TRUE(Near(cloud->InitPos(), Vector3(8.89f + 2.0f, cloud->DestPos().y, 0.0f), 0.01f));
     EXPECT_EQ(cloud->State(), StormCloud::SHOWING);
@@ -244,14 +244,13 @@ TEST_F(PowerUpEffectsTest, TheTiltMovesTheTargetFromTheRestPositionAndTheEdgesHo
     rt.input().events().Acceleration(held);
     Tornado* t = MakeSteered<Tornado>("PUTornado", engine::Vector2(640, 360));
     Step(Frames(1.0f));
-    EXPECT_TRUE(Near(Vector3::Scale(t->DestPos(), Vector3(1, 0, 1)), Vector3::Zero(), 1e-3f))
-        << "no drift at rest";
+    EXPECT_TRUE(Near(Vector3::Scale(t->DestPos(), Vector3(1, 0, 1)), Vector3::Zero(), 1e-3f)) << "no drift at rest";
 
     // Arrow-key right (a tilt of 0.447 g to the side in the input system) moves the target right.
     rt.input().SetTiltFromArrowKeys(true);
     rt.input().events().Acceleration(Vector3(0, 0, -1));
     Step();
-    t->Steering().SetUp();   // rest: lying flat
+    t->Steering().SetUp(); // rest: lying flat
     rt.input().events().KeyDown(engine::KeyCode::RightArrow);
     Step(Frames(1.0f));
     const float moved = t->DestPos().x - PowerUpManager::PointerGroundPoint().x;
@@ -269,7 +268,7 @@ TEST_F(PowerUpEffectsTest, AMouseHeldOnTheStagePullsTheTargetTowardsThePointer) 
     Step(Frames(0.6f));
     ASSERT_EQ(c->State(), StormCloud::ACTIVE);
     const Vector3 before = c->DestPos();
-    rt.input().events().MouseDown(engine::Vector2(640, 600));   // up the screen
+    rt.input().events().MouseDown(engine::Vector2(640, 600)); // up the screen
     Step(Frames(1.0f));
     EXPECT_GT(c->DestPos().z, before.z + 1.0f);
     EXPECT_NEAR(c->DestPos().x, before.x, 1e-3f);
@@ -285,7 +284,7 @@ TEST_F(PowerUpEffectsTest, AMouseHeldOnTheStagePullsTheTargetTowardsThePointer) 
 
 TEST_F(PowerUpEffectsTest, TheEarthquakeDealsItsPowerOverItsTimeAndShakesAlongTheDepthOnly) {
     Monster* m = StandingMonster(Vector3(-3, 0, 2), 20.0f);
-    CatchItem("PUItemEarthquake");   // 2 s, amplitude 0.2, power 6
+    CatchItem("PUItemEarthquake"); // 2 s, amplitude 0.2, power 6
     FireSlot(slots[0]);
     EXPECT_EQ(sound->Count(SoundManager::POWERUP_START_EARTHQUAKE), 1);
     EXPECT_TRUE(Near(manager->CameraBasePos(), kCameraPos));
@@ -333,7 +332,7 @@ TEST_F(PowerUpEffectsTest, TheMoneyRainDropsOneCoinPerIntervalFromTheTopEdge) {
         void On(engine::GameObject* go) { out->push_back(go); }
     } catcher{&coinsMade};
     CoinsManager::EventCoinCreated += engine::Callback<engine::GameObject*>(&catcher, &Catcher::On);
-    CatchItem("PUItemMoneyRain");   // 4 coins in 2 s
+    CatchItem("PUItemMoneyRain"); // 4 coins in 2 s
     EXPECT_TRUE(manager->MoneyRainEnabled());
     std::vector<float> dropTimes;
     for (int f = 0; f < Frames(2.2f); ++f) {

@@ -13,15 +13,20 @@ namespace {
 
 class PowerUpManagerTest : public PowerUpsTest {
 protected:
-    static std::string Ev(const char* what, PowerUpStage::EPowerUp kind) { return std::string(what) + " " + std::to_string(kind); }
+    static std::string Ev(const char* what, PowerUpStage::EPowerUp kind) {
+        return std::string(what) + " " + std::to_string(kind);
+    }
 };
 
 TEST_F(PowerUpManagerTest, TenItemsFillThreeSlotsInOrderAndQueueTheRestOldestFirst) {
     std::vector<PowerUpStage*> items;
     for (int i = 0; i < 10; ++i) items.push_back(CatchItem(i % 2 ? "PUItemTornado" : "PUItemStormCloud"));
-    for (int i = 0; i < kSlots; ++i) EXPECT_EQ(slots[static_cast<size_t>(i)]->ActivePowerUp(), items[static_cast<size_t>(i)]);
+    for (int i = 0; i < kSlots; ++i)
+        EXPECT_EQ(slots[static_cast<size_t>(i)]->ActivePowerUp(), items[static_cast<size_t>(i)]);
     EXPECT_EQ(manager->QueuedCount(), 7u);
-    EXPECT_EQ(events.Count(Ev("catched", PowerUpStage::STORM_CLOUD)) + events.Count(Ev("catched", PowerUpStage::TORNADO)), 10);
+    EXPECT_EQ(
+        events.Count(Ev("catched", PowerUpStage::STORM_CLOUD)) + events.Count(Ev("catched", PowerUpStage::TORNADO)),
+        10);
 
     // Firing the second slot destroys its item and refills that slot with the oldest waiting one.
     engine::Handle<PowerUpStage> fired(items[1]);

@@ -17,10 +17,10 @@ TEST(PowerUpStageMath, ThrowGoesSidewaysOfThePathOnTheDrawnSide) {
     };
     const float n = std::sqrt(5.0f);
     const Row rows[] = {
-        {0.5f, 1.0f, 0.0f, Vector3(-2.0f / n, 0.0f, 1.0f / n)},   // exactly 0.5 takes (-d.z, 0, d.x)
+        {0.5f, 1.0f, 0.0f, Vector3(-2.0f / n, 0.0f, 1.0f / n)}, // exactly 0.5 takes (-d.z, 0, d.x)
         {0.49f, 1.0f, 0.0f, Vector3(2.0f / n, 0.0f, -1.0f / n)},
         {1.0f, 0.4f, 0.0f, Vector3(-2.0f / n, 0.0f, 1.0f / n) * 0.4f},
-        {0.0f, 1.0f, 90.0f, Vector3(-1.0f / n, 0.0f, -2.0f / n)},   // turned a quarter about +y
+        {0.0f, 1.0f, 90.0f, Vector3(-1.0f / n, 0.0f, -2.0f / n)}, // turned a quarter about +y
     };
     for (const Row& r : rows) {
         const Vector3 v = PowerUpStage::ThrowDisplacement(d, r.side, r.dist, r.turn);
@@ -104,7 +104,7 @@ TEST_F(PowerUpStageTest, ATapSendsTheItemToTheRingWhereItIsHandedToTheFirstSlot)
     Step(Frames(0.2f));
     ASSERT_EQ(item->PowerUpState(), PowerUpStage::STATE_FADE_IN) << "still in its throw";
     item->EvMouseLBClick();
-    item->EvMouseLBClick();   // a second tap while flying changes nothing
+    item->EvMouseLBClick(); // a second tap while flying changes nothing
     EXPECT_EQ(sound->Count(SoundManager::POWERUP_TAKE), 1);
     EXPECT_EQ(item->PowerUpState(), PowerUpStage::STATE_FADE_OUT_TO_POOL);
     Step();

@@ -98,9 +98,7 @@ struct EventLog {
     void Ended(PowerUpStage::EPowerUp e) { lines.push_back("ended " + std::to_string(e)); }
     void Created(PowerUpStage* p) { lines.push_back("created " + std::to_string(p->PowerUpType())); }
     void Lost(PowerUpStage* p) { lines.push_back("lost " + std::to_string(p->PowerUpType())); }
-    int Count(const std::string& line) const {
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
+    int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
 };
 
 // A fresh engine world (input, physics, audio clock) with a memory store and a small stage built
@@ -148,7 +146,8 @@ protected:
         engine::GameObject* gui = world.CreateGameObject("GUICamera");
         gui->AddComponent<GUICamera>();
         for (int i = 0; i < kSlots; ++i)
-            slots.push_back(world.CreateGameObject("Slot" + std::to_string(i), gui->transform())->AddComponent<FakeSlot>());
+            slots.push_back(
+                world.CreateGameObject("Slot" + std::to_string(i), gui->transform())->AddComponent<FakeSlot>());
 
         engine::GameObject* managers = world.CreateGameObject("Managers");
         sound = managers->AddComponent<RecordingSound>();
@@ -247,7 +246,9 @@ protected:
     RNS* MakePath(const std::vector<engine::Vector3>& points, const std::string& name = "Path") {
         engine::GameObject* path = world.CreateGameObject(name);
         for (size_t i = 0; i < points.size(); ++i)
-            world.CreateGameObject(name + "_" + std::to_string(i), path->transform())->transform()->SetPosition(points[i]);
+            world.CreateGameObject(name + "_" + std::to_string(i), path->transform())
+                ->transform()
+                ->SetPosition(points[i]);
         return path->AddComponent<RNS>();
     }
     // A monster of "EconomyMonster" (10 health, radius 0.1) standing still at the point.

@@ -98,7 +98,7 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
     // The checker texture shows both its colours.
     bool light = false, teal = false;
     for (float x = -3.1f; x < -0.9f; x += 0.1f) {
-        Color32 c = pixel(Vector3(x, 3.3f, 0));   // off the cell boundary at the centre
+        Color32 c = pixel(Vector3(x, 3.3f, 0)); // off the cell boundary at the centre
         light = light || Near(c, 240, 240, 240, 12);
         teal = teal || Near(c, 0, 170, 160, 12);
     }
@@ -111,7 +111,8 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
                 if (test(pixel(Vector3(x, y, 0)))) ++n;
         return n;
     };
-    EXPECT_GT(litAround(Vector3(0, -0.5f, 0), 3.0f, 0.3f, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 20);
+    EXPECT_GT(
+        litAround(Vector3(0, -0.5f, 0), 3.0f, 0.3f, [](Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 20);
     EXPECT_GT(litAround(Vector3(0, -3.0f, 0), 3.0f, 1.8f, [](Color32 c) { return c.r > 150 && c.b < 120; }), 5);
     EXPECT_GT(RenderRegistry::stats().triangles, 20);
 }
@@ -119,7 +120,8 @@ TEST_F(DemoSceneTest, DrawsQuadsTextVertexColoursAndParticles) {
 TEST(DemoProgramTest, ScreenshotAfterFramesShowsTheSceneWithTheRedQuadInPlace) {
     if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
     std::string output;
-    auto picture = sdltest::ProgramScreenshot("--scene " + std::string(kScene) + " --frames " + std::to_string(kFrames), "demo-shot", kShotWidth, kShotHeight, output);
+    auto picture = sdltest::ProgramScreenshot("--scene " + std::string(kScene) + " --frames " + std::to_string(kFrames),
+                                              "demo-shot", kShotWidth, kShotHeight, output);
     ASSERT_TRUE(picture) << output;
     ASSERT_EQ(picture->width(), kShotWidth);
     ASSERT_EQ(picture->height(), kShotHeight);
@@ -127,7 +129,7 @@ TEST(DemoProgramTest, ScreenshotAfterFramesShowsTheSceneWithTheRedQuadInPlace) {
     std::vector<std::uint8_t> rgba(picture->rawData(), picture->rawData() + picture->pixels().size() * 4);
     EXPECT_GT(LumaVariance(rgba), kMinVariance);
     auto [rx, ry] = RedQuadPixel(kShotWidth, kShotHeight);
-    EXPECT_EQ(picture->GetPixel32(rx, ry), Color32(255, 0, 0, 255));   // the texture's rows count from the bottom
+    EXPECT_EQ(picture->GetPixel32(rx, ry), Color32(255, 0, 0, 255)); // the texture's rows count from the bottom
 }
 
 } // namespace

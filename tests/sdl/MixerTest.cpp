@@ -105,14 +105,14 @@ TEST_F(MixerTest, VoicesPlayHoldAndStop) {
     m_backend->Stop(2);
     EXPECT_FALSE(m_backend->IsVoiceOnChannel(1));
     EXPECT_FALSE(m_backend->IsVoiceOnChannel(2));
-    EXPECT_EQ(m_backend->loadedSounds(), 1u);   // decoded once, kept for the next play
+    EXPECT_EQ(m_backend->loadedSounds(), 1u); // decoded once, kept for the next play
 }
 
 TEST_F(MixerTest, StoppingAnEndedVoiceLeavesTheChannelsNewOwnerAlone) {
     auto shortClip = Tone("blip", 0.01f);
     auto longClip = Tone("hum", 5.0f, 2);
     m_backend->Play(1, *shortClip, VoiceSettings{}, 0.0f);
-    SDL_Delay(200);   // the blip is over; its channel is free again
+    SDL_Delay(200); // the blip is over; its channel is free again
     m_backend->Play(2, *longClip, VoiceSettings{}, 0.0f);
     m_backend->Stop(1);
     EXPECT_TRUE(m_backend->IsVoiceOnChannel(2));

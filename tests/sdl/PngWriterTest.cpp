@@ -23,7 +23,7 @@ TEST(PngWriterTest, WritesWhatTheCoreDecodesAndRefusesBadInput) {
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto t = Texture::DecodePng("two", bytes.data(), bytes.size(), error);
     ASSERT_TRUE(t) << error;
-    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255));   // the core counts rows from the bottom
+    EXPECT_EQ(t->GetPixel32(0, 1), Color32(255, 0, 0, 255)); // the core counts rows from the bottom
     EXPECT_EQ(t->GetPixel32(1, 1), Color32(0, 255, 0, 255));
     EXPECT_EQ(t->GetPixel32(0, 0), Color32(0, 0, 255, 255));
     EXPECT_EQ(t->GetPixel32(1, 0), Color32(255, 255, 255, 128));

@@ -33,7 +33,8 @@ bool IsGem(const Color32& c) { return c.g > 160 && c.r < 110 && c.b < 150; }
 TEST(StageScreenshotTest, ShowsMonstersOnTheirPathsAndTheGemRing) {
     if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
     std::string output;
-    auto picture = sdltest::ProgramScreenshot("--stage " + std::string(kStage) + " --frames " + std::to_string(kFrames), "stage-shot", kShotWidth, kShotHeight, output);
+    auto picture = sdltest::ProgramScreenshot("--stage " + std::string(kStage) + " --frames " + std::to_string(kFrames),
+                                              "stage-shot", kShotWidth, kShotHeight, output);
     ASSERT_TRUE(picture) << output;
     ASSERT_EQ(picture->width(), kShotWidth);
     ASSERT_EQ(picture->height(), kShotHeight);

@@ -84,9 +84,10 @@ TEST_F(WindowDrawTest, ColoursMultiplyAndBlendByMaterial) {
         Color vertex;
         Color material;
         BlendMode blend;
-        int r, g, b;   // expected over a red background
+        int r, g, b; // expected over a red background
     } cases[] = {
-        {"vertex colour times material colour", Color(0, 1, 1, 1), Color(1, 0.5f, 1, 1), BlendMode::Opaque, 0, 128, 255},
+        {"vertex colour times material colour", Color(0, 1, 1, 1), Color(1, 0.5f, 1, 1), BlendMode::Opaque, 0, 128,
+         255},
         {"alpha blending", Color::White(), Color(0, 0, 1, 0.5f), BlendMode::Alpha, 128, 0, 128},
         {"additive", Color::White(), Color(0, 1, 0, 1), BlendMode::Additive, 255, 255, 0},
         {"additive scaled by alpha", Color::White(), Color(0, 1, 0, 0.5f), BlendMode::Additive, 255, 128, 0},
@@ -109,8 +110,8 @@ TEST_F(WindowDrawTest, ColoursMultiplyAndBlendByMaterial) {
 TEST_F(WindowDrawTest, TexturesKeepTheirOrientationScaleOffsetAndUpdates) {
     Camera* cam = MakeOrthoCamera(kOrthoSize);
     // Row 0 is the bottom row: red and green below, blue and white above.
-    auto tex = Texture::FromPixels("Quadrants", 2, 2,
-                                   {Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255), Color32(255, 255, 255)});
+    auto tex = Texture::FromPixels(
+        "Quadrants", 2, 2, {Color32(255, 0, 0), Color32(0, 255, 0), Color32(0, 0, 255), Color32(255, 255, 255)});
     tex->filterMode = FilterMode::Point;
     auto mat = Flat(Color::White(), BlendMode::Opaque);
     mat->SetMainTexture(tex);
@@ -173,7 +174,8 @@ TEST_F(WindowDrawTest, QuadsOfOneMaterialShareOneDrawCall) {
     constexpr int kQuads = 2000;
     auto mat = Flat(Color(0.2f, 0.8f, 0.4f, 0.5f), BlendMode::Alpha);
     for (int i = 0; i < kQuads; ++i)
-        MakeQuad(Vector3(static_cast<float>(i % 50) * 0.2f - 5.0f, static_cast<float>(i / 50) * 0.2f - 4.0f, 0), 0.1f, mat);
+        MakeQuad(Vector3(static_cast<float>(i % 50) * 0.2f - 5.0f, static_cast<float>(i / 50) * 0.2f - 4.0f, 0), 0.1f,
+                 mat);
     Frame();
     const RenderRegistry::Stats& s = RenderRegistry::stats();
     EXPECT_EQ(s.drawCalls, 1);
@@ -205,14 +207,14 @@ TEST_F(WindowDrawTest, CamerasDrawInDepthOrderWithTheirMasksAndViewports) {
     Frame();
     EXPECT_EQ(RenderRegistry::stats().cameras, 2);
     Picture p = Read();
-    EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2 - 10), 255, 0, 0));      // world camera, screen centre
-    EXPECT_TRUE(Near(p.At(kWidth * 3 / 4, kHeight / 2), 0, 255, 0));       // hud camera, centre of its half
-    EXPECT_TRUE(Near(p.At(kWidth / 4, kHeight / 2), 0, 0, 0));             // nothing there
+    EXPECT_TRUE(Near(p.At(kWidth / 2, kHeight / 2 - 10), 255, 0, 0)); // world camera, screen centre
+    EXPECT_TRUE(Near(p.At(kWidth * 3 / 4, kHeight / 2), 0, 255, 0));  // hud camera, centre of its half
+    EXPECT_TRUE(Near(p.At(kWidth / 4, kHeight / 2), 0, 0, 0));        // nothing there
 }
 
 TEST_F(WindowDrawTest, OpaqueGeometryIsDepthTested) {
     Camera* cam = MakeOrthoCamera(kOrthoSize);
-    MakeQuad(Vector3(0, 0, -1), 2.0f, Flat(Color::Red(), BlendMode::Opaque));   // nearer, made first
+    MakeQuad(Vector3(0, 0, -1), 2.0f, Flat(Color::Red(), BlendMode::Opaque)); // nearer, made first
     MakeQuad(Vector3::Zero(), 3.0f, Flat(Color::Blue(), BlendMode::Opaque));
     Frame();
     Picture p = Read();
@@ -236,7 +238,7 @@ TEST_F(WindowDrawTest, TextMeshDrawsInsideItsMeasuredBounds) {
     ASSERT_FALSE(lit.empty()) << "no text was drawn";
     const Bounds b = text->bounds();
     const Vector3 lo = cam->WorldToScreenPoint(b.min()), hi = cam->WorldToScreenPoint(b.max());
-    constexpr int kSlack = 2;   // pixels of edge rounding and glyph padding
+    constexpr int kSlack = 2; // pixels of edge rounding and glyph padding
     EXPECT_GE(lit.x0, static_cast<int>(lo.x) - kSlack);
     EXPECT_LE(lit.x1, static_cast<int>(hi.x) + kSlack);
     EXPECT_GE(lit.y0, static_cast<int>(lo.y) - kSlack);
@@ -265,7 +267,7 @@ TEST_F(WindowDrawTest, ImmediateGuiDrawsOverTheWorldWithMeasuredText) {
     MakeOrthoCamera(kOrthoSize, Color::Black());
     m_backend->PumpEvents();
     m_world->Step(sdltest::kFrameTime);
-    const Rect box(20, 20, 120, 50);    // GUI pixels, top-left origin
+    const Rect box(20, 20, 120, 50); // GUI pixels, top-left origin
     ImmediateGui::Box(box);
     const std::string label = "Score 120";
     const Rect labelRect(170, 100, 140, 40);

@@ -146,7 +146,7 @@ TEST_F(WindowInputTest, EscapeIsTheBackKeyAndRepeatsAreIgnored) {
     EXPECT_TRUE(m_input->keyDown(KeyCode::Escape));
     EXPECT_TRUE(m_input->keyHeld(KeyCode::Escape));
 
-    PushKey(true, SDLK_ESCAPE, 1);   // auto-repeat of the held key
+    PushKey(true, SDLK_ESCAPE, 1); // auto-repeat of the held key
     Frame();
     EXPECT_FALSE(m_input->keyDown(KeyCode::Escape));
     EXPECT_TRUE(m_input->keyHeld(KeyCode::Escape));
@@ -156,7 +156,7 @@ TEST_F(WindowInputTest, EscapeIsTheBackKeyAndRepeatsAreIgnored) {
     EXPECT_TRUE(m_input->keyUp(KeyCode::Escape));
     EXPECT_FALSE(m_input->keyHeld(KeyCode::Escape));
 
-    PushKey(true, SDLK_AC_BACK);     // a phone's back button
+    PushKey(true, SDLK_AC_BACK); // a phone's back button
     Frame();
     EXPECT_TRUE(m_input->keyDown(KeyCode::Escape));
 }

@@ -64,7 +64,6 @@ inline std::shared_ptr<engine::Texture> ProgramScreenshot(const std::string& arg
     return picture;
 }
 
-
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // True when an X display is there to open windows on; sets SDL to use it.
@@ -83,7 +82,8 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
 
     engine::Color32 At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        const size_t i =
+            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 };

@@ -51,15 +51,16 @@ TEST_F(CoinTest, SplitsAValueIntoTheLargestCoinsThatLeaveOneUnitToTheSmallerOnes
         int n500, n100, n10;
         float placed;
     };
-    const Row rows[] = {{95, 0, 0, 9, 90},    {150, 0, 0, 15, 150},   {250, 0, 1, 15, 250}, {999, 0, 8, 19, 990},
+    const Row rows[] = {{95, 0, 0, 9, 90},      {150, 0, 0, 15, 150},   {250, 0, 1, 15, 250}, {999, 0, 8, 19, 990},
                         {1000, 1, 4, 10, 1000}, {1200, 1, 6, 10, 1200}, {9, 0, 0, 0, 0},      {0, 0, 0, 0, 0}};
     // Every coin is announced as it is made, before its money is set.
     int created = 0;
     float moneySeen = 0.0f;
-    CoinsManager::EventCoinCreated += engine::Callback<engine::GameObject*>::Bind(&created, [&](engine::GameObject* go) {
-        ++created;
-        moneySeen += go->GetComponent<Coin>()->Money();
-    });
+    CoinsManager::EventCoinCreated +=
+        engine::Callback<engine::GameObject*>::Bind(&created, [&](engine::GameObject* go) {
+            ++created;
+            moneySeen += go->GetComponent<Coin>()->Money();
+        });
     for (const Row& r : rows) {
         coins->RestartStage();
         Step();
@@ -151,8 +152,8 @@ TEST_F(CoinTest, ACoinLostOffTheMaskIsLostOnceEvenWhenTheBonusStageEnds) {
 TEST_F(CoinTest, ATapBanksTheMoneyOnceAndFliesTheCoinToTheRingWhileItShrinks) {
     Listen();
     struct Row {
-        float tapAfter;    // seconds after the coin was thrown
-        float flight;      // how long the coin then flies to the ring
+        float tapAfter; // seconds after the coin was thrown
+        float flight;   // how long the coin then flies to the ring
     };
     for (const Row& r : {Row{2.0f, 1.0f}, Row{0.5f, 0.5f}}) {
         pressed = 0;
@@ -241,7 +242,7 @@ TEST_F(CoinTest, AMoneyRainCoinFallsStraightInAtFullSizeThenHopsExactlyOnce) {
 TEST_F(CoinTest, ScaleInFollowsTheLogicStepTimeUnderFastForward) {
     Coin* coin = Throw(engine::Vector3(1, 0, -1), engine::Vector3(1, 0, 0), 10);
     LogicManager::SetSpeedUp(3);
-    Step();   // the factor takes effect
+    Step(); // the factor takes effect
     Step(12);
     EXPECT_LT(coin->CoinScale(), coin->_MaxScale) << "three times faster, not nine";
     Step(10);

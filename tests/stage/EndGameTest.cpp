@@ -35,7 +35,9 @@ protected:
         s->m_PrivateData.m_nMonstersKilled = 12;
         s->m_PrivateData.m_nCollectedCoins = 7;
     }
-    bool Called(const std::string& call) const { return std::find(g_calls.begin(), g_calls.end(), call) != g_calls.end(); }
+    bool Called(const std::string& call) const {
+        return std::find(g_calls.begin(), g_calls.end(), call) != g_calls.end();
+    }
     long long Reported(const std::string& leaderboard) {
         const auto& scores = OXGameCenterWrapper::singleton()->CachedScores();
         const auto it = scores.find(leaderboard);
@@ -66,7 +68,7 @@ TEST_F(EndGameTest, FinalScoreScalesEveryPartByTheLivesKeptAndTheFinishedGames) 
 
 TEST_F(EndGameTest, ScorePartsRoundHalvesToEven) {
     GameStatus* s = BuildStage();
-    s->m_PrivateData.m_nCurrentLife = 5;   // half the lives: 5 gives 2.5, 7 gives 3.5, 1 gives 0.5
+    s->m_PrivateData.m_nCurrentLife = 5; // half the lives: 5 gives 2.5, 7 gives 3.5, 1 gives 0.5
     s->SetCurrentMoney(0.0f);
     s->SetGemsPoints(5);
     s->SetMonstersPoints(7);
@@ -82,12 +84,12 @@ TEST_F(EndGameTest, StageFormsDifferInWhatTheirEndRecords) {
         const char* form;
         GameStatus* (EndGameTest::*make)();
         int lives;
-        bool recordsStatus;   // the win's unlocks and status ran
-        int gemHiScore;       // stage + "GemHiScore" afterwards
-        int justUnlocked;     // "JustUnlockedGems" afterwards (9 before)
-        int hiScore;          // stage + "HiScore" afterwards
-        bool finishedStage;   // the achievements judged the stage
-        int killedTotal;      // "ox.KW.Monster.KilledScores" afterwards
+        bool recordsStatus; // the win's unlocks and status ran
+        int gemHiScore;     // stage + "GemHiScore" afterwards
+        int justUnlocked;   // "JustUnlockedGems" afterwards (9 before)
+        int hiScore;        // stage + "HiScore" afterwards
+        bool finishedStage; // the achievements judged the stage
+        int killedTotal;    // "ox.KW.Monster.KilledScores" afterwards
         bool lostSound;
         bool bonusLayout;
         bool tutorialLayout;
@@ -195,7 +197,7 @@ TEST_F(EndGameTest, BonusStageKeepsThePreviousBestThroughItsTwoRecordings) {
     EXPECT_EQ(level->StageState(), Level::END_GAME);
     EXPECT_EQ(SecureInt("Stage1.1HiScore"), 500);
     EXPECT_EQ(Reported("ox.KW.Stage1.1"), -1) << "a bonus stage has no leaderboard of its own";
-    world.Step(kFrame);   // its EndGame at the next logic step
+    world.Step(kFrame); // its EndGame at the next logic step
     EXPECT_TRUE(gui->IsEndGameMenuVisible());
     EXPECT_EQ(SecureInt("Stage1.1PrevHiScore"), 300);
     EXPECT_EQ(SecureInt("Stage1.1State"), PlanetStageIcon::STAGE_STATE_COMPLETED);

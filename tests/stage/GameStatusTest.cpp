@@ -86,19 +86,22 @@ protected:
 };
 
 TEST_F(GameStatusTest, ListenersSeeTheNumbersAlreadyUpdated) {
-    engine::LogCapture cap;   // the stage has no coin template: money stays pending, with an error
+    engine::LogCapture cap; // the stage has no coin template: money stays pending, with an error
     BuildStage();
     level->SetStageState(Level::MODE_NORMAL);
     Seen bought, sold, created, killed, reached, destroyed, ended;
-    GameStatus::EventTowerBought += engine::Callback<Tower*>::Bind(this, [&](Tower*) { bought = Snapshot(bought.calls + 1); });
-    GameStatus::EventTowerSold += engine::Callback<Tower*>::Bind(this, [&](Tower*) { sold = Snapshot(sold.calls + 1); });
+    GameStatus::EventTowerBought +=
+        engine::Callback<Tower*>::Bind(this, [&](Tower*) { bought = Snapshot(bought.calls + 1); });
+    GameStatus::EventTowerSold +=
+        engine::Callback<Tower*>::Bind(this, [&](Tower*) { sold = Snapshot(sold.calls + 1); });
     GameStatus::EventMonsterCreated +=
         engine::Callback<Monster*>::Bind(this, [&](Monster*) { created = Snapshot(created.calls + 1); });
     GameStatus::EventMonsterKilled +=
         engine::Callback<Monster*>::Bind(this, [&](Monster*) { killed = Snapshot(killed.calls + 1); });
     GameStatus::EventMonsterReachedEndPath +=
         engine::Callback<Monster*>::Bind(this, [&](Monster*) { reached = Snapshot(reached.calls + 1); });
-    GameStatus::EventWaveDestroid += engine::Callback<Wave*>::Bind(this, [&](Wave*) { destroyed = Snapshot(destroyed.calls + 1); });
+    GameStatus::EventWaveDestroid +=
+        engine::Callback<Wave*>::Bind(this, [&](Wave*) { destroyed = Snapshot(destroyed.calls + 1); });
     GameStatus::EventGameEnded += engine::Callback<>::Bind(this, [&] { ended = Snapshot(ended.calls + 1); });
 
     status->EvBuyTower(MakeTower(Tower::TOWER_RED, 40, 40));
@@ -137,7 +140,7 @@ TEST_F(GameStatusTest, ListenersSeeTheNumbersAlreadyUpdated) {
 }
 
 TEST_F(GameStatusTest, SaleRefundIsRoundedToTensHalvesUp) {
-    engine::LogCapture cap;   // no coin template: the refunds stay pending
+    engine::LogCapture cap; // no coin template: the refunds stay pending
     BuildStage();
     const std::pair<int, int> rows[] = {{150, 110}, {170, 130}, {60, 50}, {0, 0}, {13, 10}};
     for (const auto& [cost, refund] : rows) {
@@ -164,11 +167,12 @@ TEST_F(GameStatusTest, MoneyBelowTheSmallestCoinWaitsForTheNextKill) {
     Monster* second = MakeMonster(Monster::MONSTER_RED, 27.0f);
     second->SetSpline(path);
     second->SetSplinePos(0.5f);
-    second->SetGOPowerUp(std::make_shared<engine::Template>("StageCoin"));   // any template will do as an item
+    second->SetGOPowerUp(std::make_shared<engine::Template>("StageCoin")); // any template will do as an item
     status->EvKillMonster(second);
     EXPECT_FLOAT_EQ(status->PendingCoinValue(), 3.0f) << "33 pending: three coins of 10, 3 waits";
     int money = 0;
-    for (engine::Transform* c : coinsParent->transform()->children()) money += static_cast<int>(c->gameObject()->GetComponent<Coin>()->Money());
+    for (engine::Transform* c : coinsParent->transform()->children())
+        money += static_cast<int>(c->gameObject()->GetComponent<Coin>()->Money());
     EXPECT_EQ(money, 30);
     EXPECT_EQ(coins->_PowerUpsParent->transform()->childCount(), 1) << "the carried item is thrown out and kept";
 }
@@ -196,10 +200,10 @@ TEST_F(GameStatusTest, LostStageShowsResultsAtOnceAndWonStageAfterFourLogicSecon
     level->SetStageState(Level::MODE_NORMAL);
     status->EvMonsterReachEndPath(MakeMonster(Monster::MONSTER_RED, 0.0f, 10));
     EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
-    world.Step(kFrame);   // the end test
+    world.Step(kFrame); // the end test
     EXPECT_EQ(level->StageState(), Level::END_GAME);
     EXPECT_FALSE(gui->IsEndGameMenuVisible());
-    world.Step(kFrame);   // EndGame at the next logic step
+    world.Step(kFrame); // EndGame at the next logic step
     EXPECT_TRUE(gui->IsEndGameMenuVisible());
     EXPECT_EQ(status->NumLost(), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "sound 19"), 1) << "STAGE_LOST played once";
@@ -235,7 +239,7 @@ TEST_F(GameStatusTest, BotRetryFrameRunsTheStageEndOnceAndRestartsAfterTheFrame)
     status->m_PrivateData.m_nMonstersKilled = 3;
     status->EvMonsterReachEndPath(MakeMonster(Monster::MONSTER_RED, 0.0f, 10));
     g_calls.clear();
-    world.Step(kFrame);   // eight sub-steps: the end test, EndGame, then six more; the restart after
+    world.Step(kFrame); // eight sub-steps: the end test, EndGame, then six more; the restart after
 
     EXPECT_EQ(status->COGubboBot()->TotalNumTries(), 1);
     EXPECT_EQ(status->COGubboBot()->PrevSpeed(), 8);
@@ -279,7 +283,6 @@ TEST_F(GameStatusTest, TowersSleepWhenTheLastMonsterOfAColourGoesAndWakeForTheFi
     status->EvKillMonster(a);
     status->EvMonsterReachEndPath(b);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"towers wake", "towers sleep"}));
-
 }
 
 TEST_F(GameStatusTest, TowerOfAnUnknownTypeIsLoggedAndStillReported) {
@@ -297,7 +300,7 @@ TEST_F(GameStatusTest, TowerOfAnUnknownTypeIsLoggedAndStillReported) {
 TEST_F(GameStatusTest, RestartBringsBackTheStartValuesAndKeepsWhatItShould) {
     BuildStage();
     Console* console = world.CreateGameObject("Console")->AddComponent<Console>();
-    world.Step(kFrame);   // the console starts with its switches off
+    world.Step(kFrame); // the console starts with its switches off
     status->m_PrivateData.m_fCoinValue = 7.0f;
     status->SetNumLost(2);
     status->SetMonstersPoints(40);

@@ -144,8 +144,8 @@ TEST_F(GemRingTest, EndOfStageEffectsFollowTheLivesLeft) {
     BuildStage();
     // A second ring whose effect children exist when it starts.
     engine::GameObject* second = world.CreateGameObject("Ring2");
-    engine::ParticleSystem* e = world.CreateGameObject(GemsPool::kFxEndGameName, second->transform())
-                                    ->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystem* e =
+        world.CreateGameObject(GemsPool::kFxEndGameName, second->transform())->AddComponent<engine::ParticleSystem>();
     engine::ParticleSystem* p = world.CreateGameObject(GemsPool::kFxEndGamePerfectName, second->transform())
                                     ->AddComponent<engine::ParticleSystem>();
     GemsPool* other = second->AddComponent<GemsPool>();
@@ -238,7 +238,7 @@ TEST_F(GemRingTest, MonstersWithinReachTakeOneGemEachAndABossMustComeCloser) {
     BuildStage();
     struct Row {
         const char* name;
-        float distance;   // from the ring's centre, along x
+        float distance; // from the ring's centre, along x
         bool boss;
         bool takes;
     };

@@ -120,7 +120,7 @@ TEST_F(GemTest, ADroppedGemReturnsByItselfNearTheRingOffTheStageOrUnderTheBot) {
 TEST_F(GemTest, ATappedGemGoesToANearerGemlessMonsterThatPassedTheRingOrFliesHome) {
     struct Row {
         const char* name;
-        float monsterOffset;    // from the gem, along the way away from the ring
+        float monsterOffset; // from the gem, along the way away from the ring
         bool passed;
         bool carrying;
         bool refuses;

@@ -53,7 +53,7 @@ TEST_F(StageTest, StageStartedByItselfIsNamedAfterItsSceneAndLoadsTheGuiScene) {
     EXPECT_EQ(l->initLife, 8);
     EXPECT_NE(l->COMainGemsPool(), nullptr);
     EXPECT_EQ(l->StageState(), Level::FADE_IN);
-    world.Step(kFrame);   // the queued "GUIpanel" load runs (the test content has none)
+    world.Step(kFrame); // the queued "GUIpanel" load runs (the test content has none)
     EXPECT_TRUE(cap.Contains("GUIpanel"));
 }
 
@@ -181,7 +181,7 @@ TEST_F(StageTest, PauseManagerFreezesEffectsAndThawsWhatStillExists) {
     engine::ParticleSystem* sparks = world.CreateGameObject("Sparks")->AddComponent<engine::ParticleSystem>();
 
     PauseManager::Enable(true);
-    PauseManager::Enable(true);   // a second pause changes nothing
+    PauseManager::Enable(true); // a second pause changes nothing
     EXPECT_FALSE(frozen->enabled());
     EXPECT_TRUE(kept->enabled());
     EXPECT_FALSE(sparks->enabled());
@@ -193,6 +193,6 @@ TEST_F(StageTest, PauseManagerFreezesEffectsAndThawsWhatStillExists) {
     EXPECT_TRUE(frozen->enabled());
     EXPECT_TRUE(sparks->enabled());
     EXPECT_EQ(trail->time, 2.0f);
-    PauseManager::Enable(false);   // nothing left to thaw
+    PauseManager::Enable(false); // nothing left to thaw
     EXPECT_TRUE(frozen->enabled());
 }

@@ -49,13 +49,13 @@ TEST_F(StageTest, SpeedChangeTakesTheTimeScaleAtOnceAndTheOldFactorForThisFrames
         int from;
         int to;
         int stepsOnChange;
-        float deltaOnChange;   // in frames of 1/60 s
+        float deltaOnChange; // in frames of 1/60 s
         int stepsAfter;
         float deltaAfter;
     };
     const Row rows[] = {
-        {1, 2, 2, 1.0f, 2, 1.0f},   // frame time 1/60 ÷ 1, then (2/60) ÷ 2
-        {2, 1, 1, 1.0f, 1, 1.0f},   // frame time 2/60 ÷ 2, then 1/60 ÷ 1
+        {1, 2, 2, 1.0f, 2, 1.0f}, // frame time 1/60 ÷ 1, then (2/60) ÷ 2
+        {2, 1, 1, 1.0f, 1, 1.0f}, // frame time 2/60 ÷ 2, then 1/60 ÷ 1
         {1, 3, 3, 1.0f, 3, 1.0f},
         {3, 1, 1, 1.0f, 1, 1.0f},
     };
@@ -110,14 +110,14 @@ TEST_F(StageTest, RestartRequestedThreeTimesRunsOnceAfterTheUpdatesInTheFixedOrd
     engine::Time::SetTimeScale(3.0f);
     RestartAsker* asker = world.CreateGameObject("Asker")->AddComponent<RestartAsker>();
     Level::EventGameRestart += engine::Callback<>::Bind(this, [] { g_calls.push_back("restart event"); });
-    world.Step(kFrame);   // the asker starts
+    world.Step(kFrame); // the asker starts
     asker->ask = true;
     g_calls.clear();
     world.Step(kFrame);
 
     const std::vector<std::string> expected = {
-        "update", "late update", "sounds", "music", "status", "coins", "monsters", "towers", "waves", "powerups",
-        "places", "menu", "pool", "restart event", "achievements", "first wave"};
+        "update", "late update", "sounds", "music", "status", "coins",         "monsters",     "towers",
+        "waves",  "powerups",    "places", "menu",  "pool",   "restart event", "achievements", "first wave"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_FALSE(LogicManager::RestartStage());
     EXPECT_EQ(level->StageState(), Level::MODE_NORMAL);
@@ -157,10 +157,10 @@ TEST_F(StageTest, ListenerListCallsWhatWasListedAndNeverAFreedListener) {
     const auto second = engine::Callback<>::Bind(&b, [&] { calls.push_back("second"); });
     const auto first = engine::Callback<>::Bind(&a, [&] {
         calls.push_back("first");
-        ev += second;   // added during the call: first called by the next one
+        ev += second; // added during the call: first called by the next one
     });
     ev += first;
-    ev += first;   // a duplicate is ignored
+    ev += first; // a duplicate is ignored
     ev.Invoke();
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     calls.clear();
@@ -174,7 +174,7 @@ TEST_F(StageTest, ListenerListCallsWhatWasListedAndNeverAFreedListener) {
     ev2.Invoke();
     EXPECT_EQ(probe->draws, 1);
     world.DestroyImmediate(probe->gameObject());
-    ev2.Invoke();   // would touch freed memory if it called the probe
+    ev2.Invoke(); // would touch freed memory if it called the probe
     ev2 += engine::Callback<>::Bind(&a, [] {});
     EXPECT_EQ(ev2.Count(), 1u) << "the dead listener is dropped";
 }

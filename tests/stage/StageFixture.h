@@ -200,9 +200,9 @@ protected:
     }
 
     struct BuildOptions {
-        bool routed = true;              // a GUI root exists and "LoadingStageName" names the stage
+        bool routed = true; // a GUI root exists and "LoadingStageName" names the stage
         std::string stageName = "Stage1.1";
-        bool withCoinTemplate = false;   // the coins manager makes real coins
+        bool withCoinTemplate = false; // the coins manager makes real coins
     };
 
     // Builds the stage and runs one frame, so every component has started.

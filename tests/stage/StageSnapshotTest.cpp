@@ -56,9 +56,9 @@ TEST_F(StageSnapshotTest, TheRestoreDeletesItsKeysFirstThenRestoresInTheFixedOrd
     StoreSnapshotKeys();
     EXPECT_TRUE(StageSnapshot::IsSaveGame());
     StageSnapshot::Steps steps = FakeSteps();
-    steps.loadWaves = nullptr;   // a missing step is skipped
+    steps.loadWaves = nullptr; // a missing step is skipped
     StageSnapshot::LoadGame(steps);
-    const std::vector<std::string> expected = {"keys gone", "camera", "status", "coins",  "monsters",
+    const std::vector<std::string> expected = {"keys gone", "camera", "status", "coins", "monsters",
                                                "ring",      "towers", "icons",  "brain"};
     EXPECT_EQ(calls, expected);
     EXPECT_FALSE(StageSnapshot::IsSaveGame());
@@ -68,7 +68,7 @@ TEST_F(StageSnapshotTest, TheRestoreWaitsForTheManagersButNotForever) {
     BuildStage();
     RoutineHost* host = world.CreateGameObject("Host")->AddComponent<RoutineHost>();
     struct Row {
-        int readyAfterFrames;   // -1: never
+        int readyAfterFrames; // -1: never
         bool restored;
     };
     for (const Row& r : {Row{10, true}, Row{-1, false}}) {
@@ -77,7 +77,8 @@ TEST_F(StageSnapshotTest, TheRestoreWaitsForTheManagersButNotForever) {
         StoreSnapshotKeys();
         int result = -1;
         engine::LogCapture cap;
-        host->StartCoroutine(StageSnapshot::WaitAndLoad(FakeSteps(), 2.0f, [&result](bool ok) { result = ok ? 1 : 0; }));
+        host->StartCoroutine(
+            StageSnapshot::WaitAndLoad(FakeSteps(), 2.0f, [&result](bool ok) { result = ok ? 1 : 0; }));
         for (int f = 0; f < 3 * 60 && result < 0; ++f) {
             if (f == r.readyAfterFrames) ready = true;
             Step();

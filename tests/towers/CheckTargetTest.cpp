@@ -29,9 +29,9 @@ struct Row {
 TEST(CheckTargetTest, RedHitsRedBlueHitsBlueRedBlueHitsBoth) {
     engine::World world;
     const Row rows[] = {
-        {Tower::TOWER_RED, Monster::MONSTER_RED, true},       {Tower::TOWER_RED, Monster::MONSTER_BLUE, false},
-        {Tower::TOWER_BLUE, Monster::MONSTER_RED, false},     {Tower::TOWER_BLUE, Monster::MONSTER_BLUE, true},
-        {Tower::TOWER_RED_BLUE, Monster::MONSTER_RED, true},  {Tower::TOWER_RED_BLUE, Monster::MONSTER_BLUE, true},
+        {Tower::TOWER_RED, Monster::MONSTER_RED, true},      {Tower::TOWER_RED, Monster::MONSTER_BLUE, false},
+        {Tower::TOWER_BLUE, Monster::MONSTER_RED, false},    {Tower::TOWER_BLUE, Monster::MONSTER_BLUE, true},
+        {Tower::TOWER_RED_BLUE, Monster::MONSTER_RED, true}, {Tower::TOWER_RED_BLUE, Monster::MONSTER_BLUE, true},
     };
     for (const Row& r : rows) {
         Tower* tower = world.CreateGameObject("Tower")->AddComponent<ColourTower>();

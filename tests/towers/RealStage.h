@@ -173,7 +173,8 @@ public:
                 seenCoins.emplace_back(h, frames);
                 continue;
             }
-            if (frames - it->second >= 60 && (coin->CoinState() == Coin::STATE_ACTIVE || coin->CoinState() == Coin::STATE_BLINK)) {
+            if (frames - it->second >= 60 &&
+                (coin->CoinState() == Coin::STATE_ACTIVE || coin->CoinState() == Coin::STATE_BLINK)) {
                 coin->gameObject()->SendMessage("EvMouseLBClick", coin->transform()->position());
                 ++taps;
             }

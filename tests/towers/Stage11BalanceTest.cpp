@@ -24,9 +24,9 @@ const Player kSensible{{{1, "Tower Red"},
 
 void Report(const char* who, uint32_t seed, const RealStage& s) {
     const GameStatus* status = GameStatus::instance.Get();
-    std::printf("%s seed %u: lives %d, money %.0f, killed %d, towers %zu, upgrades %d, taps %d, frames %ld\n", who, seed,
-                status ? status->CurrentLife() : -1, status ? status->CurrentMoney() : 0.0, status ? status->MonstersKilled() : 0,
-                s.built.size(), s.upgrades, s.taps, s.frames);
+    std::printf("%s seed %u: lives %d, money %.0f, killed %d, towers %zu, upgrades %d, taps %d, frames %ld\n", who,
+                seed, status ? status->CurrentLife() : -1, status ? status->CurrentMoney() : 0.0,
+                status ? status->MonstersKilled() : 0, s.built.size(), s.upgrades, s.taps, s.frames);
 }
 
 } // namespace
@@ -38,7 +38,8 @@ TEST(Stage11BalanceTest, LostWhenIdleWonWithSensiblePlay) {
             ASSERT_TRUE(idle.loaded) << idle.loadError;
             ASSERT_TRUE(idle.PlayToTheEnd(Player{}));
             Report("idle", seed, idle);
-            EXPECT_EQ(GameStatus::instance->CurrentLife(), 0) << "seed " << seed << ": nobody builds, the stage is lost";
+            EXPECT_EQ(GameStatus::instance->CurrentLife(), 0)
+                << "seed " << seed << ": nobody builds, the stage is lost";
         }
         {
             RealStage played(seed);

@@ -48,7 +48,8 @@ TEST_F(TowerCoreTest, PricesUpgradeCostsAndRefundsAtEveryLevel) {
         t->SellTower();
         EXPECT_FLOAT_EQ(status->PendingCoinValue() - pending, static_cast<float>(r.refund)) << "level " << r.level;
         EXPECT_EQ(status->NumTowers(Tower::TOWER_RED), counted - 1);
-        EXPECT_TRUE(Place(r.level)->IsFree() && Place(r.level)->gameObject()->activeSelf()) << "the place is free again";
+        EXPECT_TRUE(Place(r.level)->IsFree() && Place(r.level)->gameObject()->activeSelf())
+            << "the place is free again";
         EXPECT_TRUE(t->IsDestroying());
         EXPECT_EQ(towers->GetTowerByPlace(Place(r.level)->gameObject()->name()), nullptr);
         Step();

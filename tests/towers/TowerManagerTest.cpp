@@ -50,8 +50,7 @@ TEST_F(TowerManagerTest, TheBotsQueriesOnTheRegistry) {
 
     // Level-3 towers are no upgrade candidates.
     for (Tower* t : {a, b, c})
-        while (t->UpgradeTower(false)) {
-        }
+        while (t->UpgradeTower(false)) {}
     EXPECT_EQ(towers->GetTowerTheKiller(), nullptr);
     EXPECT_EQ(towers->GetTowerTheKiller(Tower::TOWER_RED), nullptr);
     for (int i = 0; i < 10; ++i) {
@@ -88,11 +87,9 @@ TEST_F(TowerManagerTest, UpgradeAllCountsOnlyTheTowersThatRose) {
     EXPECT_EQ(upgraded, 1) << "a tower under construction refuses";
     EXPECT_EQ(built->TowerUpgrade(), 1);
     EXPECT_EQ(sound->Count(SoundManager::TOWER_UPGRADE), 1);
-    while (built->UpgradeTower(false)) {
-    }
+    while (built->UpgradeTower(false)) {}
     Step(Frames(3.0f));
-    while (building->UpgradeTower(false)) {
-    }
+    while (building->UpgradeTower(false)) {}
     towers->UpgradeAllTowers();
     EXPECT_EQ(upgraded, 0) << "all at level 3: the sound plays and nothing rises";
     EXPECT_EQ(sound->Count(SoundManager::TOWER_UPGRADE), 2);
@@ -112,8 +109,8 @@ TEST_F(TowerManagerTest, RestartDestroysEveryTowerAndEmptiesTheRegistry) {
 
 TEST_F(TowerManagerTest, ARedAndABlueTowerKillOnlyTheirColourAndTheCountsAddUp) {
     const float money = status->CurrentMoney();
-    Tower* red = Place("TowerTestRed", Place(0));    // at (-4, 0, 0), radius 2
-    Tower* blue = Place("TowerTestBlue", Place(1));  // at (0, 0, 0), radius 2
+    Tower* red = Place("TowerTestRed", Place(0));   // at (-4, 0, 0), radius 2
+    Tower* blue = Place("TowerTestBlue", Place(1)); // at (0, 0, 0), radius 2
     ASSERT_TRUE(red && blue);
     EXPECT_FLOAT_EQ(status->CurrentMoney(), money - 100.0f) << "two towers bought at 50";
     // Monsters between the two towers, each in reach of both; 5 damage a hit, 10 health.

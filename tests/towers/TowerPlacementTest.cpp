@@ -127,7 +127,7 @@ TEST_F(TowerPlacePopUpTest, PlacesPopUpOneAfterAnotherAndRaiseTheEndOnce) {
     EXPECT_EQ(VisiblePlaces(), 1) << "only the first place waits, at size 0";
     EXPECT_FALSE(Place(1)->IsFree()) << "a place not yet popped up takes no tower";
     EXPECT_FLOAT_EQ(Place(0)->transform()->localScale().x, 0.0f);
-    GameStatus::EventCameraZoomOutEnded.Invoke();   // the camera's opening move ended
+    GameStatus::EventCameraZoomOutEnded.Invoke(); // the camera's opening move ended
     EXPECT_EQ(sound->Count(SoundManager::TOWER_PLACE_SHOW), 1);
     Step(Frames(0.1f));
     EXPECT_NEAR(Place(0)->transform()->localScale().x, 0.5f, 0.1f);

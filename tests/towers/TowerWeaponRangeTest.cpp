@@ -47,7 +47,7 @@ TEST_F(TowerWeaponRangeTest, RangeIsStrictlyInsideRadiusPlusMonsterRadiusOnTheGr
 }
 
 TEST_F(TowerWeaponRangeTest, ReloadRunsOnLogicTimeFasterUnderFastForwardAndStopsInPause) {
-    Tower* t = BuiltRed();   // WeaponFiringSpeed 1
+    Tower* t = BuiltRed(); // WeaponFiringSpeed 1
     MakeMonster(Monster::MONSTER_RED, Vector3(1, 0, 0), 1.0e6f);
     std::vector<int> at = ShotFrames(t, Frames(3.2f));
     ASSERT_GE(at.size(), 3u);

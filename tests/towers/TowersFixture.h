@@ -148,8 +148,8 @@ protected:
     }
 
     struct StageSetup {
-        std::vector<engine::Vector3> places;   // tower places, in child order
-        float popUpTime = 0.0f;                // the places' _TimeSinglePopUp (0: no pop-up)
+        std::vector<engine::Vector3> places; // tower places, in child order
+        float popUpTime = 0.0f;              // the places' _TimeSinglePopUp (0: no pop-up)
         int money = 1000;
     };
 
@@ -166,8 +166,8 @@ protected:
         engine::GameObject* placesGo = world.CreateGameObject("TowerPlaces");
         placesGo->SetActive(false);
         for (size_t i = 0; i < s.places.size(); ++i) {
-            engine::GameObject* p = world.Instantiate("TowerTestPlace", s.places[i], engine::Quaternion::Identity(),
-                                                      placesGo->transform());
+            engine::GameObject* p =
+                world.Instantiate("TowerTestPlace", s.places[i], engine::Quaternion::Identity(), placesGo->transform());
             p->SetName("TowerPlace" + std::to_string(i + 1));
         }
         places = placesGo->AddComponent<TowerPlaceManager>();
