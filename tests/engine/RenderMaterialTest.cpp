@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,8 @@ constexpr int kHiddenLayer = 8;
 struct RenderMaterialTest : ::testing::Test {
     RenderMaterialTest() {
         RegisterRenderTypes();
-        root = std::filesystem::temp_directory_path() /
-               ("gemring-render-mat-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        root = std::filesystem::temp_directory_path() / ("gemring-render-mat-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(root / "materials");
         std::filesystem::create_directories(root / "textures");
         world.SetContentRoot(root);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <png.h>
 
@@ -25,7 +26,7 @@ struct TempContent {
     explicit TempContent(const std::string& tag) {
         root = std::filesystem::temp_directory_path() /
                ("gemring-render-" + tag + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                "-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(root / "textures");
     }
     ~TempContent() {
