@@ -1,7 +1,5 @@
 #include "foundation/MusicManager.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -34,8 +32,8 @@ void MusicManager::Awake() {
     MonsterBoss::EventBossCreated += engine::Callback<MonsterBoss*>(this, &MusicManager::EvBossEntered);
     MonsterBoss::EventBossKilled += engine::Callback<MonsterBoss*>(this, &MusicManager::EvBossKilled);
     m_bSubscribed = true;
-    m_COAudioSource = GetComponent<engine::AudioSource>();
-    engine::AudioSource* source = m_COAudioSource.Get();
+    engine::AudioSource* source = GetComponent<engine::AudioSource>();
+    m_Fader.SetSource(source);
     if (!source) {
         engine::Log::Error("MusicManager: " + gameObject()->name() + " has no audio source; no music plays",
                            gameObject());
@@ -53,7 +51,7 @@ void MusicManager::OnDestroy() {
 }
 
 void MusicManager::Start() {
-    engine::AudioSource* source = m_COAudioSource.Get();
+    engine::AudioSource* source = Source();
     if (!source) return;
     switch (MusicEnabled()) {
     case kMusicSoundOff:
@@ -74,95 +72,59 @@ void MusicManager::Start() {
     source->SetVolume(m_fCurrentVolume);
     if (!_PlayOnAwake) return;
     if (_FadeInOnAwake) FadeIn();
-    else m_eState = PLAY;
+    else m_Fader.MarkPlaying();
 }
 
-float MusicManager::Fraction(float length) const {
-    if (!(length > 0.0f)) return 1.0f;
-    return std::clamp(m_fFadeInOutTimer / length, 0.0f, 1.0f);
+AudioFader::Shape MusicManager::FadeShape() const {
+    return AudioFader::Shape{_TimeFadeIn, _TimeFadeOut, &_FadeInOutCurve, &_FadeInOutCurve, m_fCurrentVolume};
 }
 
-void MusicManager::ApplyVolume(float fraction) {
-    if (engine::AudioSource* source = m_COAudioSource.Get())
-        source->SetVolume(_FadeInOutCurve.Evaluate(fraction) * m_fCurrentVolume);
+void MusicManager::AfterFade(AudioFader::EEnded ended) {
+    switch (ended) {
+    case AudioFader::EEnded::FADE_IN:
+        // Only songs need watching in PLAY (for the next one).
+        m_bFrameWork = m_eMusicType == SONG;
+        break;
+    case AudioFader::EEnded::FADE_OUT:
+        m_bFrameWork = false;
+        if (m_CONextAudioClip) {
+            if (engine::AudioSource* source = Source()) source->SetClip(std::move(m_CONextAudioClip));
+            m_CONextAudioClip.reset();
+            FadeIn();
+        }
+        break;
+    case AudioFader::EEnded::NONE: break;
+    }
 }
 
 void MusicManager::FadeIn() {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    switch (m_eState) {
-    case FADE_OUT:
-        m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
-        m_eState = FADE_IN;
-        break;
-    case STOP:
-    case PAUSE:
-        m_eState = FADE_IN;
-        m_fFadeInOutTimer = 0.0f;
-        ApplyVolume(0.0f);
-        source->Play();
-        m_bFrameWork = true;
-        break;
-    default: return;
-    }
-    if (!(_TimeFadeIn > 0.0f)) EndFadeIn();
+    if (!Source()) return;
+    const AudioFader::EEnded ended = m_Fader.FadeIn(FadeShape());
+    if (m_Fader.State() == FADE_IN) m_bFrameWork = true;
+    AfterFade(ended);
 }
 
 void MusicManager::FadeOut() {
-    switch (m_eState) {
-    case FADE_IN:
-        m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
-        m_eState = FADE_OUT;
-        break;
-    case PLAY:
-        m_fFadeInOutTimer = _TimeFadeOut;
-        m_eState = FADE_OUT;
-        m_bFrameWork = true;
-        break;
-    default: break;
-    }
+    const AudioFader::EEnded ended = m_Fader.FadeOut(FadeShape());
+    if (m_Fader.State() == FADE_OUT) m_bFrameWork = true;
     m_CONextAudioClip.reset();
-    if (m_eState == FADE_OUT && !(_TimeFadeOut > 0.0f)) EndFadeOut();
-}
-
-void MusicManager::EndFadeIn() {
-    m_fFadeInOutTimer = std::max(_TimeFadeIn, 0.0f);
-    m_eState = PLAY;
-    m_bFrameWork = m_eMusicType == SONG;
-    ApplyVolume(1.0f);
-}
-
-void MusicManager::EndFadeOut() {
-    m_fFadeInOutTimer = 0.0f;
-    m_bFrameWork = false;
-    m_eState = STOP;
-    ApplyVolume(0.0f);
-    if (!m_CONextAudioClip) return;
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->SetClip(std::move(m_CONextAudioClip));
-    m_CONextAudioClip.reset();
-    FadeIn();
+    AfterFade(ended);
 }
 
 void MusicManager::Update() {
     if (!m_bFrameWork) return;
-    engine::AudioSource* source = m_COAudioSource.Get();
+    engine::AudioSource* source = Source();
     if (!source) {
         m_bFrameWork = false;
         return;
     }
-    const float step = engine::Time::fixedDeltaTime();
-    switch (m_eState) {
+    switch (m_Fader.State()) {
     case STOP:
     case PAUSE: m_bFrameWork = false; break;
     case FADE_IN:
-        m_fFadeInOutTimer += step;
-        if (m_fFadeInOutTimer >= _TimeFadeIn) EndFadeIn();
-        else ApplyVolume(Fraction(_TimeFadeIn));
-        break;
     case FADE_OUT:
-        m_fFadeInOutTimer -= step;
-        if (m_fFadeInOutTimer <= 0.0f) EndFadeOut();
-        else ApplyVolume(Fraction(_TimeFadeOut));
+        // Real time: a fade lasts its seconds at any frame rate and speed factor.
+        AfterFade(m_Fader.Step(engine::Time::unscaledDeltaTime(), FadeShape()));
         break;
     case PLAY: {
         const std::shared_ptr<engine::AudioClip>& clip = source->clip();
@@ -180,14 +142,14 @@ void MusicManager::Update() {
 }
 
 void MusicManager::FadeOutFadeIn(std::shared_ptr<engine::AudioClip> coNextMusic, EMusicType eMusicType) {
-    engine::AudioSource* source = m_COAudioSource.Get();
+    engine::AudioSource* source = Source();
     if (!source) return;
     const std::shared_ptr<engine::AudioClip>& current = source->clip();
-    if (coNextMusic && current && coNextMusic->name() == current->name() && m_eState == PLAY) return;
+    if (coNextMusic && current && coNextMusic->name() == current->name() && m_Fader.State() == PLAY) return;
     m_eMusicType = eMusicType;
     FadeOut();
     if (!coNextMusic) return;
-    if (m_eState == STOP) {
+    if (m_Fader.State() == STOP) {
         source->SetClip(std::move(coNextMusic));
         FadeIn();
     } else {
@@ -198,48 +160,34 @@ void MusicManager::FadeOutFadeIn(std::shared_ptr<engine::AudioClip> coNextMusic,
 void MusicManager::EnableSound(bool bEnabled) { engine::AudioListener::SetVolume(bEnabled ? 1.0f : 0.0f); }
 
 void MusicManager::Play() {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    source->SetVolume(m_fCurrentVolume);
-    source->Play();
-    m_eState = PLAY;
+    if (!Source()) return;
+    m_Fader.Play(m_fCurrentVolume);
+    m_bFrameWork = true;
 }
 
 void MusicManager::Play(uint64_t delay) {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    source->Play(delay);
-    m_eState = PLAY;
+    if (!Source()) return;
+    m_Fader.Play(delay);
+    m_bFrameWork = true;
 }
 
-void MusicManager::Stop() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Stop();
-    m_eState = STOP;
-}
+void MusicManager::Stop() { m_Fader.Stop(); }
 
-void MusicManager::Pause() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Pause();
-    m_eState = PAUSE;
-}
+void MusicManager::Pause() { m_Fader.Pause(); }
 
 void MusicManager::Resume() {
-    if (m_eState != STOP && m_eState != PAUSE) return;
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Play();
-    m_eState = PLAY;
+    if (m_Fader.Resume()) m_bFrameWork = true;
 }
 
-bool MusicManager::IsPlaying() const {
-    const engine::AudioSource* source = m_COAudioSource.Get();
-    return source && source->isPlaying();
-}
+bool MusicManager::IsPlaying() const { return m_Fader.IsPlaying(); }
 
 void MusicManager::LoadAmbient() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->SetClip(_Ambient);
+    if (engine::AudioSource* source = Source()) source->SetClip(_Ambient);
     m_fCurrentVolume = _AmbientVolume;
 }
 
 void MusicManager::LoadMusic() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->SetClip(COInitClip());
+    if (engine::AudioSource* source = Source()) source->SetClip(COInitClip());
     m_fCurrentVolume = _Volume;
 }
 

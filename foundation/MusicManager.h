@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/AnimationCurve.h"
+#include "foundation/AudioFader.h"
 
 namespace engine {
 class AudioClip;
@@ -25,22 +26,23 @@ class MonsterBoss;
 // to the ambient clip and returns to the current song when the last boss is gone; a stage restart
 // brings back the current song (or the ambient clip).
 //
-// Fader states and their changes:
-//   FadeIn:  FADE_OUT -> FADE_IN at the same fraction; STOP or PAUSE -> FADE_IN from silence (plays
-//            the source); PLAY and FADE_IN unchanged.
-//   FadeOut: FADE_IN -> FADE_OUT at the same fraction; PLAY -> FADE_OUT from full; always drops the
-//            queued next clip.
-//   Fades advance by the engine's fixed time step once per frame; the volume is
-//   `_FadeInOutCurve`(fraction) x the current volume. A fade-in ends in PLAY; a fade-out ends in STOP
-//   (the source goes on at the curve's silent value) and fades in the queued clip, if any. A fade
-//   time of 0 or less is instant. In PLAY, with two or more songs, the next song (wrapping to the
-//   first) is cross-faded in once playback reaches the clip's length - `_TimeFadeOut`.
+// The fades are AudioFader's (states and changes there); FadeOut also drops the queued next clip.
+// Fades advance by the real (unscaled) frame time, so a fade takes its time at any frame rate
+// and speed factor; the volume is `_FadeInOutCurve`(fraction) x the current volume both ways. A
+// fade-out that ends fades in the queued clip, if any. In PLAY, with two or more songs, the next
+// song (wrapping to the first) is cross-faded in once playback reaches the clip's length -
+// `_TimeFadeOut`; Play and Resume take the playlist up again after Stop or Pause.
 //
 // A newer manager takes over `instance` silently. Without an audio source it logs an error and
 // does nothing. Main thread only.
 class MusicManager : public engine::Component {
 public:
-    enum EState { STOP = 0, PAUSE = 1, PLAY = 2, FADE_IN = 3, FADE_OUT = 4 };
+    using EState = AudioFader::EState;
+    static constexpr EState STOP = AudioFader::STOP;
+    static constexpr EState PAUSE = AudioFader::PAUSE;
+    static constexpr EState PLAY = AudioFader::PLAY;
+    static constexpr EState FADE_IN = AudioFader::FADE_IN;
+    static constexpr EState FADE_OUT = AudioFader::FADE_OUT;
     enum EMusicType { SONG = 0, AMBIENT = 1 };
 
     static constexpr const char* kMusicEnabledKey = "MusicEnabled";
@@ -81,13 +83,13 @@ public:
     void FadeOutFadeIn(std::shared_ptr<engine::AudioClip> coNextMusic, EMusicType eMusicType);
     // The listener volume (everything heard) 1 or 0.
     static void EnableSound(bool bEnabled);
-    // Volume = the current volume, play, PLAY.
+    // Volume = the current volume, play, PLAY (the playlist goes on).
     void Play();
     // Plays after the delay (samples at AudioSource::kDelaySampleRate), PLAY.
     void Play(uint64_t delay);
     void Stop();
     void Pause();
-    // From STOP or PAUSE only: play, PLAY.
+    // From STOP or PAUSE only: play, PLAY (the playlist goes on).
     void Resume();
     bool IsPlaying() const;
     // Clip = the ambient clip, current volume = `_AmbientVolume`.
@@ -107,9 +109,9 @@ public:
     // boss counted. Virtual so a test can stand in for the manager.
     virtual void EvRestartStage();
 
-    EState State() const { return m_eState; }
+    EState State() const { return m_Fader.State(); }
     EMusicType MusicType() const { return m_eMusicType; }
-    float FadeTimer() const { return m_fFadeInOutTimer; }
+    float FadeTimer() const { return m_Fader.Timer(); }
     float CurrentVolume() const { return m_fCurrentVolume; }
     int CurrentSongIndex() const { return m_nCurrentSongIndex; }
     int BossesOnStage() const { return m_nBossesOnStage; }
@@ -117,22 +119,20 @@ public:
     const std::shared_ptr<engine::AudioClip>& NextClip() const { return m_CONextAudioClip; }
     // Whether the per-frame work (fades, playlist) is on.
     bool FrameWorkOn() const { return m_bFrameWork; }
-    engine::AudioSource* Source() const { return m_COAudioSource.Get(); }
+    engine::AudioSource* Source() const { return m_Fader.Source(); }
 
 private:
     static int MusicEnabled();
-    float Fraction(float length) const;
-    void ApplyVolume(float fraction);
-    void EndFadeIn();
-    void EndFadeOut();
+    AudioFader::Shape FadeShape() const;
+    // What follows the end of a fade: the playlist's watch after a song's fade-in, the queued
+    // clip after a fade-out.
+    void AfterFade(AudioFader::EEnded ended);
 
-    engine::Handle<engine::AudioSource> m_COAudioSource;
-    EState m_eState = STOP;
+    AudioFader m_Fader;
     EMusicType m_eMusicType = SONG;
     std::shared_ptr<engine::AudioClip> m_CONextAudioClip;
     int m_nBossesOnStage = 0;
     int m_nCurrentSongIndex = 0;
-    float m_fFadeInOutTimer = 0.0f;
     float m_fCurrentVolume = 1.0f;
     bool m_bFrameWork = true;
     bool m_bSubscribed = false;

@@ -1,7 +1,5 @@
 #include "foundation/SoundEffects.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
@@ -20,8 +18,8 @@ void SoundEffects::Describe(engine::TypeBuilder& b) {
 }
 
 void SoundEffects::Awake() {
-    m_COAudioSource = GetComponent<engine::AudioSource>();
-    engine::AudioSource* source = m_COAudioSource.Get();
+    engine::AudioSource* source = GetComponent<engine::AudioSource>();
+    m_Fader.SetSource(source);
     if (!source) {
         engine::Log::Error("SoundEffects: " + gameObject()->name() + " has no audio source", gameObject());
         m_bFrameWork = false;
@@ -30,120 +28,47 @@ void SoundEffects::Awake() {
     source->SetVolume(_Volume);
     if (!source->playOnAwake()) return;
     if (_FadeInOnAwake) FadeIn();
-    else m_eState = PLAY;
+    else m_Fader.MarkPlaying();
 }
 
-float SoundEffects::Fraction(float length) const {
-    if (!(length > 0.0f)) return 1.0f;
-    return std::clamp(m_fFadeInOutTimer / length, 0.0f, 1.0f);
+AudioFader::Shape SoundEffects::FadeShape() const {
+    return AudioFader::Shape{_TimeFadeIn, _TimeFadeOut, &_FadeInCurve, &_FadeOutCurve, 1.0f};
+}
+
+void SoundEffects::FollowFade() {
+    const EState state = m_Fader.State();
+    m_bFrameWork = state == FADE_IN || state == FADE_OUT;
 }
 
 void SoundEffects::FadeIn() {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    switch (m_eState) {
-    case FADE_OUT:
-        m_fFadeInOutTimer = _TimeFadeIn * Fraction(_TimeFadeOut);
-        m_eState = FADE_IN;
-        break;
-    case STOP:
-    case PAUSE:
-        m_eState = FADE_IN;
-        m_fFadeInOutTimer = 0.0f;
-        source->SetVolume(_FadeInCurve.Evaluate(0.0f));
-        source->Play();
-        m_bFrameWork = true;
-        break;
-    default: return;
-    }
-    if (!(_TimeFadeIn > 0.0f)) EndFadeIn();
+    if (!m_Fader.Source()) return;
+    m_Fader.FadeIn(FadeShape());
+    FollowFade();
 }
 
 void SoundEffects::FadeOut() {
-    switch (m_eState) {
-    case FADE_IN:
-        m_fFadeInOutTimer = _TimeFadeOut * Fraction(_TimeFadeIn);
-        m_eState = FADE_OUT;
-        break;
-    case PLAY:
-        m_fFadeInOutTimer = _TimeFadeOut;
-        m_eState = FADE_OUT;
-        m_bFrameWork = true;
-        break;
-    default: return;
-    }
-    if (!(_TimeFadeOut > 0.0f)) EndFadeOut();
-}
-
-void SoundEffects::EndFadeIn() {
-    m_fFadeInOutTimer = std::max(_TimeFadeIn, 0.0f);
-    m_eState = PLAY;
-    m_bFrameWork = false;
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->SetVolume(_FadeInCurve.Evaluate(1.0f));
-}
-
-void SoundEffects::EndFadeOut() {
-    m_fFadeInOutTimer = 0.0f;
-    m_eState = STOP;
-    m_bFrameWork = false;
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->SetVolume(_FadeOutCurve.Evaluate(0.0f));
+    m_Fader.FadeOut(FadeShape());
+    FollowFade();
 }
 
 void SoundEffects::Update() {
     if (!m_bFrameWork) return;
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) {
+    if (!m_Fader.Source()) {
         m_bFrameWork = false;
         return;
     }
-    const float step = engine::Time::deltaTime();
-    switch (m_eState) {
-    case FADE_IN:
-        m_fFadeInOutTimer += step;
-        if (m_fFadeInOutTimer >= _TimeFadeIn) EndFadeIn();
-        else source->SetVolume(_FadeInCurve.Evaluate(Fraction(_TimeFadeIn)));
-        break;
-    case FADE_OUT:
-        m_fFadeInOutTimer -= step;
-        if (m_fFadeInOutTimer <= 0.0f) EndFadeOut();
-        else source->SetVolume(_FadeOutCurve.Evaluate(Fraction(_TimeFadeOut)));
-        break;
-    default: m_bFrameWork = false; break;
-    }
+    m_Fader.Step(engine::Time::deltaTime(), FadeShape());
+    FollowFade();
 }
 
-void SoundEffects::Play() {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    source->SetVolume(_Volume);
-    source->Play();
-    m_eState = PLAY;
-}
+void SoundEffects::Play() { m_Fader.Play(_Volume); }
 
-void SoundEffects::Play(uint64_t delay) {
-    engine::AudioSource* source = m_COAudioSource.Get();
-    if (!source) return;
-    source->Play(delay);
-    m_eState = PLAY;
-}
+void SoundEffects::Play(uint64_t delay) { m_Fader.Play(delay); }
 
-void SoundEffects::Stop() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Stop();
-    m_eState = STOP;
-}
+void SoundEffects::Stop() { m_Fader.Stop(); }
 
-void SoundEffects::Pause() {
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Pause();
-    m_eState = PAUSE;
-}
+void SoundEffects::Pause() { m_Fader.Pause(); }
 
-void SoundEffects::Resume() {
-    if (m_eState != STOP && m_eState != PAUSE) return;
-    if (engine::AudioSource* source = m_COAudioSource.Get()) source->Play();
-    m_eState = PLAY;
-}
+void SoundEffects::Resume() { m_Fader.Resume(); }
 
-bool SoundEffects::IsPlaying() const {
-    const engine::AudioSource* source = m_COAudioSource.Get();
-    return source && source->isPlaying();
-}
+bool SoundEffects::IsPlaying() const { return m_Fader.IsPlaying(); }

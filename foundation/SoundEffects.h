@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/AnimationCurve.h"
+#include "foundation/AudioFader.h"
 
 namespace engine {
 class AudioSource;
@@ -11,16 +12,21 @@ class TypeBuilder;
 } // namespace engine
 
 // A fader for any single audio source on its object (the results dialog's background sound). The
-// states and changes are MusicManager's, with these differences: fades count the frame time; the
-// fade-in volume is `_FadeInCurve`(fraction) and the fade-out volume `_FadeOutCurve`(fraction), not
-// multiplied by `_Volume`; there is no playlist and no queued clip, so the per-frame work stops in
-// STOP, PAUSE and PLAY and at the end of either fade; a fade-out ends in STOP with the source going
-// on at the curve's silent value. A fade time of 0 or less is instant. When it wakes the volume
+// states and changes are AudioFader's (shared with MusicManager), with these differences from the
+// music: fades count the (scaled) frame time; the fade-in volume is `_FadeInCurve`(fraction) and
+// the fade-out volume `_FadeOutCurve`(fraction), not multiplied by `_Volume`; there is no playlist
+// and no queued clip, so the per-frame work stops in STOP, PAUSE and PLAY and at the end of either
+// fade. When it wakes the volume
 // becomes `_Volume`, and a source set to play on start fades in (`_FadeInOnAwake`) or just counts
 // as playing. Without an audio source it logs an error and does nothing.
 class SoundEffects : public engine::Component {
 public:
-    enum EState { STOP = 0, PAUSE = 1, PLAY = 2, FADE_IN = 3, FADE_OUT = 4 };
+    using EState = AudioFader::EState;
+    static constexpr EState STOP = AudioFader::STOP;
+    static constexpr EState PAUSE = AudioFader::PAUSE;
+    static constexpr EState PLAY = AudioFader::PLAY;
+    static constexpr EState FADE_IN = AudioFader::FADE_IN;
+    static constexpr EState FADE_OUT = AudioFader::FADE_OUT;
 
     static constexpr float kDefaultTimeFadeIn = 2.0f;
     static constexpr float kDefaultTimeFadeOut = 1.0f;
@@ -48,16 +54,14 @@ public:
     void Resume();
     bool IsPlaying() const;
 
-    EState State() const { return m_eState; }
-    float FadeTimer() const { return m_fFadeInOutTimer; }
+    EState State() const { return m_Fader.State(); }
+    float FadeTimer() const { return m_Fader.Timer(); }
 
 private:
-    float Fraction(float length) const;
-    void EndFadeIn();
-    void EndFadeOut();
+    AudioFader::Shape FadeShape() const;
+    // Frame work only while a fade runs.
+    void FollowFade();
 
-    engine::Handle<engine::AudioSource> m_COAudioSource;
-    EState m_eState = STOP;
-    float m_fFadeInOutTimer = 0.0f;
+    AudioFader m_Fader;
     bool m_bFrameWork = true;
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "foundation/DJ.h"
 #include "foundation/MusicManager.h"
@@ -156,6 +157,51 @@ TEST_F(MusicManagerTest, ThePlaylistMovesOnBeforeASongEndsAndWraps) {
     EXPECT_EQ(single->State(), M::PLAY);
     EXPECT_EQ(ClipName(single), "Short");
     EXPECT_FALSE(single->FrameWorkOn());
+}
+
+// A fade lasts its seconds whatever the frame rate and the speed factor: the real frame time
+// drives it.
+TEST_F(MusicManagerTest, AFadeTakesItsTimeAtAnyFrameRate) {
+    struct Row {
+        float frameTime;
+        float timeScale;
+    };
+    for (const Row& r : {Row{1.0f / 30.0f, 1.0f}, Row{1.0f / 144.0f, 1.0f}, Row{1.0f / 60.0f, 3.0f}}) {
+        SCOPED_TRACE(std::to_string(1.0f / r.frameTime) + " fps at speed " + std::to_string(r.timeScale));
+        M* music = MakeMusic({songA});
+        engine::Time::SetTimeScale(r.timeScale);
+        ASSERT_EQ(music->State(), M::FADE_IN);
+        float elapsed = 0.0f;
+        while (music->State() == M::FADE_IN && elapsed < 10.0f) {
+            rt.Step(r.frameTime);
+            elapsed += r.frameTime;
+        }
+        // The fade began during the start frame; the two-second fade ends within a frame of 2 s.
+        EXPECT_NEAR(elapsed, music->_TimeFadeIn, 1.5f * r.frameTime + audio_text_test::kFrame);
+        engine::Time::SetTimeScale(1.0f);
+        World().DestroyImmediate(music->gameObject());
+    }
+}
+
+// Pause and Resume, or Stop and Play, take the playlist up again: the next song still comes.
+TEST_F(MusicManagerTest, ThePlaylistGoesOnAfterPauseAndResumeOrStopAndPlay) {
+    for (const bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "pause" : "stop");
+        M* music = MakeMusic({Clip("Short1", 12.0f), Clip("Short2", 12.0f)});
+        Settle();
+        ASSERT_EQ(music->State(), M::PLAY);
+        if (pause) music->Pause();
+        else music->Stop();
+        Step(kSecond);
+        EXPECT_FALSE(music->FrameWorkOn());
+        if (pause) music->Resume();
+        else music->Play();
+        EXPECT_EQ(music->State(), M::PLAY);
+        EXPECT_TRUE(music->FrameWorkOn());
+        Step(16 * kSecond);
+        EXPECT_EQ(ClipName(music), "Short2") << "the next song came";
+        World().DestroyImmediate(music->gameObject());
+    }
 }
 
 TEST_F(MusicManagerTest, BossesSwitchToTheAmbientClipUntilTheLastIsGone) {
