@@ -10,6 +10,7 @@ void Preloader::Awake() {
     engine::World& world = engine::World::Current();
     for (const auto& slot : _PreloadObjects) {
         if (!slot) continue;
-        if (engine::GameObject* go = world.Instantiate(slot->name())) world.DestroyImmediate(go);
+        // Never an immediate destroy: it would run the world's whole flush from inside this wake.
+        if (engine::GameObject* go = world.Instantiate(slot->name())) world.Destroy(go);
     }
 }

@@ -10,7 +10,8 @@ class TypeBuilder;
 }
 
 // Warms up object templates: when it wakes, makes one instance of each listed template and
-// destroys it at once, so their content is loaded before it is needed. Empty slots are skipped.
+// destroys it again (at the end of the frame, as every gameplay destroy), so their content is
+// loaded before it is needed. Empty slots are skipped.
 class Preloader : public engine::Component {
 public:
     std::vector<std::shared_ptr<engine::Template>> _PreloadObjects;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -243,6 +244,7 @@ void World::Destroy(Component* component) {
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
     MarkDestroy(object);
+    if (m_inFrame || m_flushing) return;
     FlushOnce();
 }
 
@@ -422,6 +424,15 @@ void World::FreeObject(GameObject* go) {
 }
 
 bool World::FlushOnce() {
+    if (m_flushing) {
+        Log::Error("World: a flush was asked for inside a flush; refused (the running flush goes on)");
+        return false;
+    }
+    m_flushing = true;
+    struct EndOfFlush {
+        bool& flag;
+        ~EndOfFlush() { flag = false; }
+    } endOfFlush{m_flushing};
     bool worked = false;
     if (!m_delayedDestroys.empty()) {
         const double now = Time::timeAsDouble();
@@ -600,9 +611,12 @@ bool World::PerformLoad(const nlohmann::json& data, const std::string& sceneName
         if (mode == LoadSceneMode::Single) {
             for (auto& s : m_scenes)
                 if (s->id() != sceneId && s->id() != m_keptSceneId) UnloadNow(s.get());
-            // Run the old scene's destroys before the new one wakes.
+            // Run the old scene's destroys before the new one wakes, also when this load runs in
+            // the frame's flush (nothing of the new scene has woken yet, so this is safe).
             std::vector<GameObject*> pendingNew;
+            const bool flushing = std::exchange(m_flushing, false);
             while (!m_destroyQueue.empty() || !m_componentDestroyQueue.empty()) FlushOnce();
+            m_flushing = flushing;
             m_activeSceneId = sceneId;
             Time::ResetLevelTime();
         }

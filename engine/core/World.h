@@ -67,7 +67,9 @@ public:
     // object's children go with it.
     void Destroy(GameObject* object, float delay = 0.0f);
     void Destroy(Component* component);
-    // Destroys at once. For tools and tests; gameplay uses Destroy.
+    // Destroys at once. For tools and tests; gameplay uses Destroy. Asked inside a frame or a
+    // flush (an update, a hook of a load) it only marks the object, like Destroy: the frame's own
+    // flush frees it, since a flush never runs inside another or in the middle of the updates.
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
@@ -224,6 +226,8 @@ private:
     std::vector<WorldSystem*> m_systems;
     std::map<std::string, nlohmann::json, std::less<>> m_templates;
     bool m_inFrame = false;
+    // A flush is running: another may not start inside it (a hook that asks is refused).
+    bool m_flushing = false;
     bool m_quitRequested = false;
 };
 

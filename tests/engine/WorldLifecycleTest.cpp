@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,6 +19,8 @@ using namespace engine;
 namespace {
 
 std::vector<std::string> g_log;
+// Run by every recorder's wake while set (a hook for objects made by a scene load).
+std::function<void(class Recorder&)>* g_wakeHook = nullptr;
 
 // Logs every hook as "object:Hook"; optional actions run inside a hook.
 class Recorder : public Component {
@@ -23,6 +29,7 @@ public:
     void Awake() override {
         Note("Awake");
         if (onAwake) onAwake(*this);
+        if (g_wakeHook) (*g_wakeHook)(*this);
     }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override {
@@ -186,6 +193,66 @@ TEST_F(LifecycleTest, DestroyedObjectAnswersUntilTheFlushAndIsSkippedByLaterUpda
     EXPECT_TRUE(answeredInFrame);
     EXPECT_EQ(g_log, (Log_{"A:Update", "A:LateUpdate", "B:OnDisable", "B:OnDestroy"}));
     EXPECT_EQ(hb.Get(), nullptr);
+}
+
+// DestroyImmediate inside a frame only marks: the updates go on over the same list and the frame's
+// flush frees the object, as for Destroy.
+TEST_F(LifecycleTest, DestroyImmediateInsideAnUpdateWaitsForTheFramesFlush) {
+    Recorder* a = Make("A");
+    Recorder* b = Make("B");
+    Make("C");
+    Step();
+    g_log.clear();
+    Handle<GameObject> hb = b->gameObject();
+    a->onUpdate = [&](Recorder&) { world.DestroyImmediate(b->gameObject()); };
+    Step();
+    EXPECT_EQ(g_log, (Log_{"A:Update", "C:Update", "A:LateUpdate", "C:LateUpdate", "B:OnDisable", "B:OnDestroy"}));
+    EXPECT_EQ(hb.Get(), nullptr);
+    // Outside a frame it still destroys at once.
+    GameObject* d = Make("D")->gameObject();
+    g_log.clear();
+    world.DestroyImmediate(d);
+    EXPECT_EQ(g_log, (Log_{"D:OnDisable", "D:OnDestroy"}));
+}
+
+// A hook of a scene load run by the frame's flush asks for an immediate destroy and another load:
+// no flush starts inside the load, so the scene it loads wakes whole before the next one.
+TEST_F(LifecycleTest, AnImmediateDestroyInsideALoadNeverStartsTheNextLoadEarly) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("gemring-flush-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "First.json")
+        << R"({"format":1,"objects":[{"name":"Waker","components":[{"type":"Recorder"}]},
+                                     {"name":"AfterWaker","components":[{"type":"Recorder"}]}]})";
+    std::ofstream(root / "scenes" / "Second.json")
+        << R"({"format":1,"objects":[{"name":"Later","components":[{"type":"Recorder"}]}]})";
+    world.SetContentRoot(root);
+    Recorder* victim = Make("Victim");
+    Recorder* host = Make("Host");
+    Step();
+    bool asked = false;
+    host->onUpdate = [&](Recorder&) {
+        if (!asked) world.LoadScene("First", LoadSceneMode::Additive);
+        asked = true;
+    };
+    // The waker's wake asks for both.
+    g_log.clear();
+    std::function<void(Recorder&)> wake = [&](Recorder& r) {
+        if (r.name() != "Waker") return;
+        world.LoadScene("Second", LoadSceneMode::Additive);
+        world.DestroyImmediate(victim->gameObject());
+    };
+    g_wakeHook = &wake;
+    engine::LogCapture cap(true);
+    Step();
+    g_wakeHook = nullptr;
+    std::vector<std::string> wakes;
+    for (const std::string& e : g_log)
+        if (e.size() > 6 && e.substr(e.size() - 6) == ":Awake") wakes.push_back(e);
+    EXPECT_EQ(wakes, (Log_{"Waker:Awake", "AfterWaker:Awake", "Later:Awake"}));
+    EXPECT_EQ(world.Find("Victim"), nullptr);
+    EXPECT_EQ(cap.Errors(), 0);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LifecycleTest, HandlesNeverResurrectAReusedSlot) {
