@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "gui/GuiQuadGeometry.h"
 
 void FastGUITextureC::Describe(engine::TypeBuilder& b) {
     b.Field("UvStart", &FastGUITextureC::UvStart);
@@ -17,7 +18,7 @@ void FastGUITextureC::Describe(engine::TypeBuilder& b) {
 void FastGUITextureC::Awake() { Build(); }
 
 void FastGUITextureC::Build() {
-    newColor.fill(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    newColor.fill(engine::Color::White());
     auto* filter = GetComponent<engine::MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
     if (!m_mesh) {
@@ -28,50 +29,31 @@ void FastGUITextureC::Build() {
     m_mesh->SetVertices(std::vector<engine::Vector3>(4));
     m_mesh->SetUV(std::vector<engine::Vector2>(4));
     m_mesh->SetColors(std::vector<engine::Color>(newColor.begin(), newColor.end()));
-    m_mesh->SetTriangles({0, 1, 3, 1, 2, 3});
+    m_mesh->SetTriangles({kTriangles.begin(), kTriangles.end()});
     UpdateSize();
     UpdateUVs();
     m_mesh->RecalculateBounds();
 }
 
 void FastGUITextureC::UpdateSize() {
-    const float w = Wymiary.x;
-    const float h = Wymiary.y;
-    float px = Pozycja.x;
-    float py = Pozycja.y;
-    switch (Zaczepienie) {
-    case eZaczepienie::LewyGorny: break;
-    case eZaczepienie::PrawyGorny: px -= w; break;
-    case eZaczepienie::LewyDolny: py += h; break;
-    case eZaczepienie::PrawyDolny:
-        px -= w;
-        py += h;
-        break;
-    case eZaczepienie::Center:
-        px -= w / 2.0f;
-        py += h / 2.0f;
-        break;
-    }
-    newVertices = {engine::Vector3(px, py, 0.0f), engine::Vector3(px + w, py, 0.0f),
-                   engine::Vector3(px + w, py - h, 0.0f), engine::Vector3(px, py - h, 0.0f)};
+    newVertices = GuiQuadGeometry::Corners(static_cast<int>(Zaczepienie), Pozycja, Wymiary);
     if (!m_mesh) return;
-    auto& v = m_mesh->MutableVertices();
-    v.assign(newVertices.begin(), newVertices.end());
+    m_mesh->MutableVertices().assign(newVertices.begin(), newVertices.end());
     m_mesh->RecalculateBounds();
     m_mesh->MarkChanged();
 }
 
 void FastGUITextureC::UpdateUVs() {
-    newUVs = {engine::Vector2(UvStart.x, 1.0f - UvStart.y), engine::Vector2(UvEnd.x, 1.0f - UvStart.y),
-              engine::Vector2(UvEnd.x, 1.0f - UvEnd.y), engine::Vector2(UvStart.x, 1.0f - UvEnd.y)};
+    newUVs = GuiQuadGeometry::UVs(UvStart, UvEnd);
     if (!m_mesh) return;
     m_mesh->MutableUV().assign(newUVs.begin(), newUVs.end());
     m_mesh->MarkChanged();
 }
 
-void FastGUITextureC::UpdateColor(const engine::Color& coColor) {
+bool FastGUITextureC::UpdateColor(const engine::Color& coColor) {
     newColor.fill(coColor);
-    if (!m_mesh) return;
-    m_mesh->MutableColors().assign(newColor.begin(), newColor.end());
+    if (!m_mesh) return false;
+    m_mesh->MutableColors().assign(4, GuiQuadGeometry::Clamped(coColor));
     m_mesh->MarkChanged();
+    return true;
 }

@@ -11,11 +11,15 @@ namespace engine {
 class Mesh;
 }
 
-// A flat screen quad built in code: placed by an anchor point `Pozycja` in its object's local x-y
-// plane, `Wymiary` wide and high, textured with the rectangle UvStart..UvEnd of its atlas (given
-// top-down, flipped to bottom-up texture space), and one colour on all four vertices so fades can
-// change its transparency cheaply. It builds its mesh when it wakes and hands it to the object's
-// mesh filter (made when missing).
+// A flat GUI quad built in code: the point `Pozycja` of the quad named by the anchor
+// `Zaczepienie` (a corner or the centre) sits in the object's local x-y plane, the quad is
+// `Wymiary` wide and high, shows the picture rectangle UvStart (top-left) .. UvEnd (bottom-right)
+// of its texture, given top-down and flipped to bottom-up texture space, and carries one colour on
+// all four vertices so a fade rewrites only the colours.
+//
+// Vertex order: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; triangles 0 1 3 and
+// 1 2 3 face a camera looking along +z. It builds its mesh when it wakes and owns it, put into the
+// object's mesh filter (made when missing).
 class FastGUITextureC : public engine::Component {
 public:
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
@@ -32,14 +36,21 @@ public:
 
     // (Re)creates the quad; the vertex colour goes back to opaque white.
     void Build();
-    // Recomputes the four positions from Pozycja, Wymiary and the anchor.
+    // Recomputes and uploads the four positions from Pozycja, Wymiary and the anchor.
     void UpdateSize();
-    // Recomputes the four UVs from UvStart and UvEnd.
+    // Recomputes and uploads the four UVs from UvStart and UvEnd.
     void UpdateUVs();
-    // Writes the colour (as given, not clamped) into all four vertices and the mesh.
-    void UpdateColor(const engine::Color& coColor);
+    // Keeps the colour as given on all four vertices and uploads it clamped to 0..1; positions and
+    // UVs are untouched. False (nothing uploaded) before the quad was built.
+    bool UpdateColor(const engine::Color& coColor);
 
     const std::shared_ptr<engine::Mesh>& mesh() const { return m_mesh; }
+    const std::array<engine::Vector3, 4>& Vertices() const { return newVertices; }
+    const std::array<engine::Vector2, 4>& UVs() const { return newUVs; }
+    // The colour as last given (not clamped).
+    const engine::Color& CurrentColor() const { return newColor[0]; }
+
+    static constexpr std::array<uint32_t, 6> kTriangles{0, 1, 3, 1, 2, 3};
 
 private:
     std::array<engine::Vector3, 4> newVertices{};

@@ -57,11 +57,14 @@ void MyProgressBar::Build() {
     if (!m_mesh) {
         m_mesh = std::make_shared<engine::Mesh>();
         m_mesh->SetName(gameObject()->name() + " bar");
-        if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>()) filter->SetMesh(m_mesh);
+        engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+        if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+        filter->SetMesh(m_mesh);
     }
     m_mesh->Clear();
     m_mesh->SetVertices(std::move(vertices));
     m_mesh->SetUV(std::move(uv));
     m_mesh->SetTriangles(kTriangles);
     m_mesh->RecalculateBounds();
+    ++m_nBuilds;
 }

@@ -13,7 +13,7 @@ class Mesh;
 // wide. The texture holds the background in its upper half and the fill picture in its lower
 // half (UvStart..UvEnd, top-down texture coordinates); the fill picture is squeezed into the
 // shortened quad, not cropped. The boss writes `Value` on every logic step; the bar rebuilds its
-// own mesh (put into the object's mesh filter) in the first frame after the value changed.
+// own mesh (put into the object's mesh filter, made when missing) in the first frame after the value changed.
 class MyProgressBar : public engine::Component {
 public:
     static constexpr int m_nNumVertices = 8;
@@ -40,8 +40,11 @@ public:
     void Build();
 
     const std::shared_ptr<engine::Mesh>& mesh() const { return m_mesh; }
+    // How many times the mesh was built.
+    int BuildCount() const { return m_nBuilds; }
 
 private:
     std::shared_ptr<engine::Mesh> m_mesh;
     float m_fPrevValue = 1.0f;
+    int m_nBuilds = 0;
 };

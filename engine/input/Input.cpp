@@ -25,6 +25,7 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() { return S() ? S()->touches() : kNoTouches; }
 
 Vector3 Input::mousePosition() { return S() ? Vector3(S()->mousePosition()) : Vector3::Zero(); }
+Vector3 Input::mouseDelta() { return S() ? Vector3(S()->mouseDelta()) : Vector3::Zero(); }
 bool Input::GetMouseButton(int button) { return S() && S()->mouseHeld(button); }
 bool Input::GetMouseButtonDown(int button) { return S() && S()->mouseDown(button); }
 bool Input::GetMouseButtonUp(int button) { return S() && S()->mouseUp(button); }

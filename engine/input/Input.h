@@ -24,6 +24,8 @@ public:
 
     // Pointer position in screen pixels, origin at the bottom left, z = 0.
     static Vector3 mousePosition();
+    // How far the pointer moved during this frame (z = 0).
+    static Vector3 mouseDelta();
     // Button 0 left, 1 right, 2 middle. Held / went down this frame / was released this frame.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);

@@ -93,6 +93,7 @@ void InputSystem::AgeState() {
     m_keysUp.reset();
     m_inputString.clear();
     m_rawMouseFrameStart = m_rawMouse;
+    m_mouseFrameStart = m_mousePosition;
 }
 
 void InputSystem::Apply(InputEvent& e, Deferred& deferred, double now) {

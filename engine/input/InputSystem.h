@@ -64,6 +64,8 @@ public:
     // ---- this frame's state ----
     const std::vector<Touch>& touches() const { return m_touches; }
     const Vector2& mousePosition() const { return m_mousePosition; }
+    // How far the pointer moved during this frame.
+    Vector2 mouseDelta() const { return m_mousePosition - m_mouseFrameStart; }
     // False for a button outside 0..kMouseButtons-1.
     bool mouseHeld(int button) const;
     bool mouseDown(int button) const;
@@ -126,6 +128,7 @@ private:
     Vector2 m_rawMouse;
     Vector2 m_rawMouseFrameStart;
     Vector2 m_mousePosition;
+    Vector2 m_mouseFrameStart;              // the reported position at the start of this frame
     double m_mouseTouchLastChange = 0.0;
     int m_mouseTapCount = 0;
     std::bitset<kKeyCount> m_keysHeld;

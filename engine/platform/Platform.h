@@ -55,6 +55,8 @@ public:
 
     static std::string platformName() { return "Linux"; }
     static bool isEditor() { return false; }
+    // A desktop computer (mouse and keyboard), as opposed to a phone or tablet.
+    static bool isDesktop() { return true; }
 
     static void Reset();
 };

@@ -17,6 +17,9 @@ int Screen::width() { return g_screen.width; }
 int Screen::height() { return g_screen.height; }
 float Screen::dpi() { return g_screen.dpi; }
 bool Screen::fullScreen() { return g_screen.fullScreen; }
+ScreenOrientation Screen::orientation() {
+    return g_screen.width >= g_screen.height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     g_screen.width = width < 1 ? 1 : width;

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Which way up the picture is shown. The numbers are stable (data may store them).
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
 // The drawing surface. Headless it is 1280 x 720 at 96 dpi; the backend sets the real size.
 class Screen {
 public:
@@ -16,6 +19,8 @@ public:
     static int height();
     static float dpi();
     static bool fullScreen();
+    // A desktop window is landscape while it is at least as wide as it is high, portrait otherwise.
+    static ScreenOrientation orientation();
     // Sets the size (pixels; values below 1 become 1). A backend does this when the window changes;
     // game code asking for a resolution gets it headless and the backend follows on a desktop.
     static void SetResolution(int width, int height, bool fullScreen = false);

@@ -1,0 +1,39 @@
+#include "gui/TextWavesNum.h"
+
+#include <string>
+
+#include "engine/render/TextMesh.h"
+#include "monsters/Wave.h"
+#include "monsters/WaveManager.h"
+#include "stage/Level.h"
+
+void TextWavesNum::Describe(engine::TypeBuilder& b) { b.Field("_TextNumWaves", &TextWavesNum::_TextNumWaves); }
+
+void TextWavesNum::Start() {
+    EvGameRestart();
+    Wave::EventWaveStartedEmiting += engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
+    Level::EventGameRestart += engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+}
+
+void TextWavesNum::OnDestroy() {
+    Wave::EventWaveStartedEmiting -= engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
+    Level::EventGameRestart -= engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+}
+
+void TextWavesNum::Show(int nNumber) {
+    if (engine::TextMesh* text = _TextNumWaves.Get()) text->SetText(std::to_string(nNumber));
+}
+
+void TextWavesNum::EvWaveStartedEmiting(Wave*) {
+    const WaveManager* waves = WaveManager::instance.Get();
+    if (!waves) return;
+    if (waves->NumWavesLeft() <= 0) {
+        if (engine::TextMesh* text = _TextNumWaves.Get()) text->SetText(" !");
+        return;
+    }
+    Show(waves->NumWavesLeft());
+}
+
+void TextWavesNum::EvGameRestart() {
+    if (const WaveManager* waves = WaveManager::instance.Get()) Show(waves->NumWaves());
+}
