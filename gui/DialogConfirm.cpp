@@ -1,5 +1,6 @@
 #include "gui/DialogConfirm.h"
 
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 
 void DialogConfirm::Describe(engine::TypeBuilder& b) {
@@ -7,6 +8,18 @@ void DialogConfirm::Describe(engine::TypeBuilder& b) {
     b.Field("_TextRestart", &DialogConfirm::_TextRestart);
     b.Field("_TextQuit", &DialogConfirm::_TextQuit);
     b.Field("_TextNeedHelp", &DialogConfirm::_TextNeedHelp);
+}
+
+void DialogConfirm::Awake() {
+    TDialog::Awake();
+    if (!_FindParts) return;
+    const auto find = [this](engine::Handle<engine::GameObject>& text, const char* name) {
+        if (text) return;
+        if (engine::Transform* t = transform()->FindDeep(name)) text = t->gameObject();
+    };
+    find(_TextRestart, "TextRestart");
+    find(_TextQuit, "TextQuit");
+    find(_TextNeedHelp, "TextNeedHelp");
 }
 
 void DialogConfirm::Update() {

@@ -18,12 +18,14 @@ public:
     static inline delegateVoid EventEndHiding;
 
     // ---- designer-set ----
-    // The three question texts; exactly the asked one is shown. Each may be absent.
+    // The three question texts; exactly the asked one is shown. Each may be absent; with
+    // `_FindParts` unset ones are the children named "TextRestart", "TextQuit", "TextNeedHelp".
     engine::Handle<engine::GameObject> _TextRestart;
     engine::Handle<engine::GameObject> _TextQuit;
     engine::Handle<engine::GameObject> _TextNeedHelp;
 
     static void Describe(engine::TypeBuilder& b);
+    void Awake() override;
     void Update() override;
 
     // Shows exactly the text of that kind and remembers the kind.

@@ -12,6 +12,7 @@ void DialogFadeInOut::Describe(engine::TypeBuilder& b) {
 }
 
 void DialogFadeInOut::Init() {
+    if (_Renderers.empty()) FindRenderers();
     m_COMaterials.clear();
     m_vColor.clear();
     for (const auto& h : _Renderers) {

@@ -14,7 +14,8 @@ class MeshRenderer;
 // Shows and hides by fading the alpha of "_Color" of the renderers' materials between 0 and
 // `_MaxBlend` (red, green and blue stay as they were when it woke), linearly over `_FadeInOutTime`.
 // Each renderer gets its own material copy when the object wakes; a fade step rewrites one colour
-// per material. Visible in every state but hidden; after hiding the object is made inactive; Reset
+// per material; without `_Renderers` it fades every mesh renderer of its object and active children.
+// Visible in every state but hidden; after hiding the object is made inactive; Reset
 // jumps to hidden.
 class DialogFadeInOut : public DialogInOutTimed {
 public:

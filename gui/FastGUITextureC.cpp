@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "gui/GuiAtlas.h"
 #include "gui/GuiQuadGeometry.h"
 
 void FastGUITextureC::Describe(engine::TypeBuilder& b) {
@@ -13,9 +14,30 @@ void FastGUITextureC::Describe(engine::TypeBuilder& b) {
     b.Field("Zaczepienie", &FastGUITextureC::Zaczepienie);
     b.Field("Pozycja", &FastGUITextureC::Pozycja);
     b.Field("Wymiary", &FastGUITextureC::Wymiary);
+    b.Field("_Atlas", &FastGUITextureC::_Atlas);
+    b.Field("_Cell", &FastGUITextureC::_Cell);
 }
 
-void FastGUITextureC::Awake() { Build(); }
+void FastGUITextureC::Awake() {
+    if (!_Cell.empty()) {
+        if (const GuiAtlas::Cell* c = GuiAtlas::FindOrReport(_Atlas, _Cell, gameObject())) {
+            UvStart = c->uvStart;
+            UvEnd = c->uvEnd;
+            if (Wymiary.x == 0.0f && Wymiary.y == 0.0f) Wymiary = c->pixelSize;
+        }
+    }
+    Build();
+}
+
+bool FastGUITextureC::SetCell(const std::string& cell) {
+    const GuiAtlas::Cell* c = GuiAtlas::FindOrReport(_Atlas, cell, gameObject());
+    if (!c) return false;
+    _Cell = cell;
+    UvStart = c->uvStart;
+    UvEnd = c->uvEnd;
+    UpdateUVs();
+    return true;
+}
 
 void FastGUITextureC::Build() {
     newColor.fill(engine::Color::White());

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -20,6 +21,9 @@ class Mesh;
 // Vertex order: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; triangles 0 1 3 and
 // 1 2 3 face a camera looking along +z. It builds its mesh when it wakes and owns it, put into the
 // object's mesh filter (made when missing).
+//
+// Optionally the picture is named: `_Cell` of the GUI atlas `_Atlas` (see GuiAtlas) sets UvStart
+// and UvEnd when it wakes, and a zero `Wymiary` takes the cell's size in pixels.
 class FastGUITextureC : public engine::Component {
 public:
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
@@ -30,6 +34,8 @@ public:
     eZaczepienie Zaczepienie = eZaczepienie::LewyGorny;
     engine::Vector2 Pozycja;
     engine::Vector2 Wymiary;
+    std::string _Atlas = "GuiSkin";
+    std::string _Cell;
 
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;
@@ -43,6 +49,9 @@ public:
     // Keeps the colour as given on all four vertices and uploads it clamped to 0..1; positions and
     // UVs are untouched. False (nothing uploaded) before the quad was built.
     bool UpdateColor(const engine::Color& coColor);
+    // Shows the named cell of `_Atlas` (UVs only; the size stays). False, with an error, for an
+    // unknown cell.
+    bool SetCell(const std::string& cell);
 
     const std::shared_ptr<engine::Mesh>& mesh() const { return m_mesh; }
     const std::array<engine::Vector3, 4>& Vertices() const { return newVertices; }

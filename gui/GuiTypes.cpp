@@ -1,6 +1,7 @@
 #include "gui/GuiTypes.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/render/TextMesh.h"
 #include "gui/CamAspectTransform.h"
 #include "gui/AspectTransform.h"
 #include "gui/CameraStageEnter.h"
@@ -18,6 +19,8 @@
 #include "gui/FastGUIFadeInOut.h"
 #include "gui/FastGUITextureC.h"
 #include "gui/GUICamera.h"
+#include "gui/GUIButtonSkin.h"
+#include "gui/GUIClipCamera.h"
 #include "gui/GUICtrlAnim.h"
 #include "gui/GUICtrlProgressBar.h"
 #include "gui/GUICtrlRotate.h"
@@ -26,6 +29,11 @@
 #include "gui/GUIMenuTowerSelect.h"
 #include "gui/GUIPane.h"
 #include "gui/GUIQuad.h"
+#include "gui/GUISlicedQuad.h"
+#include "gui/GUITextShadow.h"
+#include "gui/GuiDemoMenu.h"
+#include "gui/GuiDemoTransitions.h"
+#include "gui/TDialogScroll.h"
 #include "gui/GUITexture.h"
 #include "gui/GameInput.h"
 #include "gui/IconGlue.h"
@@ -51,6 +59,7 @@ void RegisterGuiTypes() {
     ComponentRegistry::Register<DialogManager>("DialogManager");
     ComponentRegistry::Register<DialogConfirm>("DialogConfirm");
     ComponentRegistry::Register<DialogConfirmExitGame>("DialogConfirmExitGame");
+    ComponentRegistry::Register<TDialogScroll>("TDialogScroll");
     // Transitions.
     ComponentRegistry::Register<DialogScaleInOut>("DialogScaleInOut");
     ComponentRegistry::Register<DialogBounceScaleInOut>("DialogBounceScaleInOut");
@@ -71,12 +80,17 @@ void RegisterGuiTypes() {
     // Meshes, animators and bars.
     ComponentRegistry::Register<FastGUITextureC>("FastGUITextureC");
     ComponentRegistry::Register<GUIQuad>("GUIQuad");
+    ComponentRegistry::Register<GUISlicedQuad>("GUISlicedQuad");
     ComponentRegistry::Register<FastGUIFadeInOut>("FastGUIFadeInOut");
     ComponentRegistry::Register<GUICtrlAnim>("GUICtrlAnim");
     ComponentRegistry::Register<MyProgressBar>("MyProgressBar");
     ComponentRegistry::Register<GUICtrlProgressBar>("GUICtrlProgressBar");
     ComponentRegistry::Register<ProgressBarScript>("ProgressBarScript");
     ComponentRegistry::Register<ProgressRing>("ProgressRing");
+    // The skin: button states, text shadows, clipped lists.
+    ComponentRegistry::Register<GUIButtonSkin>("GUIButtonSkin");
+    ComponentRegistry::Register<GUITextShadow>("GUITextShadow");
+    ComponentRegistry::Register<GUIClipCamera>("GUIClipCamera");
     // Texts, counters and layout.
     ComponentRegistry::Register<TextMeshColorSetup>("TextMeshColorSetup");
     ComponentRegistry::Register<PlatformText>("PlatformText");
@@ -86,6 +100,9 @@ void RegisterGuiTypes() {
     ComponentRegistry::Register<IconGlue>("IconGlue");
     ComponentRegistry::Register<AspectTransform>("AspectTransform");
     ComponentRegistry::Register<CamAspectTransform>("CamAspectTransform");
+    // The GUI showcase (scene GuiDemo).
+    ComponentRegistry::Register<GuiDemoMenu>("GuiDemoMenu");
+    ComponentRegistry::Register<GuiDemoTransitions>("GuiDemoTransitions");
     // The in-stage GUI.
     ComponentRegistry::Register<GUICamera>("GUICamera");
     ComponentRegistry::Register<Drag>("Drag");

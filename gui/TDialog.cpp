@@ -12,9 +12,14 @@ void TDialog::Describe(engine::TypeBuilder& b) {
     b.Field("_DialogInOut", &TDialog::_DialogInOut);
     b.Field("_Buttons", &TDialog::_Buttons);
     b.Field("_IsModal", &TDialog::_IsModal);
+    b.Field("_FindParts", &TDialog::_FindParts);
 }
 
 void TDialog::Awake() {
+    if (_FindParts) {
+        if (!_DialogInOut) _DialogInOut = GetComponent<DialogInOut>();
+        if (_Buttons.empty()) SetButtons();
+    }
     if (DialogInOut* io = _DialogInOut.Get()) {
         io->_EvHidingEnd += engine::Callback<>(this, &TDialog::OnTransitionHidden);
         io->_EvShowingEnd += engine::Callback<>(this, &TDialog::OnTransitionShown);

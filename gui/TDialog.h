@@ -23,6 +23,10 @@ class DialogInOut;
 //
 // Without a transition a dialog is visible while its object is active, and writing Visible ends
 // its showing or hiding at once.
+//
+// With `_FindParts` a dialog in data needs no references to its own parts: when it wakes, an unset
+// `_DialogInOut` takes the transition on its own object and an empty `_Buttons` takes every collider
+// of its children (SetButtons).
 class TDialog : public engine::Component {
 public:
     enum class EButtonType { YES = 0, NO = 1 };
@@ -31,6 +35,7 @@ public:
     engine::Handle<DialogInOut> _DialogInOut;
     std::vector<engine::Handle<engine::Collider>> _Buttons;
     bool _IsModal = false;
+    bool _FindParts = false;
 
     // Raised with the dialog's object name: at the end of showing, of hiding, and when destroyed.
     Delegate<const std::string&> EvDialogEndShowing;
