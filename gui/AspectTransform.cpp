@@ -17,9 +17,17 @@ void AspectTransform::Data::DescribeRecord(engine::RecordBuilder<Data>& b) {
 
 const std::array<std::pair<float, const char*>, 11>& AspectTransform::Aspects() {
     static const std::array<std::pair<float, const char*>, 11> aspects{{
-        {0.42f, "Aspect_0_42"}, {0.56f, "Aspect_0_56"}, {0.62f, "Aspect_0_62"}, {0.67f, "Aspect_0_67"},
-        {0.75f, "Aspect_0_75"}, {1.33f, "Aspect_1_33"}, {1.5f, "Aspect_1_50"},  {1.6f, "Aspect_1_60"},
-        {1.67f, "Aspect_1_67"}, {1.71f, "Aspect_1_71"}, {1.78f, "Aspect_1_78"},
+        {0.42f, "Aspect_0_42"},
+        {0.56f, "Aspect_0_56"},
+        {0.62f, "Aspect_0_62"},
+        {0.67f, "Aspect_0_67"},
+        {0.75f, "Aspect_0_75"},
+        {1.33f, "Aspect_1_33"},
+        {1.5f, "Aspect_1_50"},
+        {1.6f, "Aspect_1_60"},
+        {1.67f, "Aspect_1_67"},
+        {1.71f, "Aspect_1_71"},
+        {1.78f, "Aspect_1_78"},
     }};
     return aspects;
 }
@@ -30,7 +38,9 @@ float AspectTransform::MeasureAspect(int width, int height) {
     return static_cast<float>(std::nearbyint(static_cast<double>(ratio) * 100.0) / 100.0);
 }
 
-float AspectTransform::MeasureScreenAspect() { return MeasureAspect(engine::Screen::width(), engine::Screen::height()); }
+float AspectTransform::MeasureScreenAspect() {
+    return MeasureAspect(engine::Screen::width(), engine::Screen::height());
+}
 
 void AspectTransform::Describe(engine::TypeBuilder& b) {
     b.Field("current_aspect", &AspectTransform::current_aspect);

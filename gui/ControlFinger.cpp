@@ -8,7 +8,8 @@ using engine::TouchPhase;
 
 std::vector<ControlFinger::Pointer> ControlFinger::Current() {
     std::vector<Pointer> out;
-    for (const engine::Touch& t : Input::touches()) out.push_back(Pointer{t.fingerId, t.position, t.deltaPosition, t.phase});
+    for (const engine::Touch& t : Input::touches())
+        out.push_back(Pointer{t.fingerId, t.position, t.deltaPosition, t.phase});
     if (!out.empty()) return out;
     Pointer mouse;
     mouse.id = GameInput::m_nPenTouchID;
@@ -18,7 +19,8 @@ std::vector<ControlFinger::Pointer> ControlFinger::Current() {
     mouse.delta = engine::Vector2(d.x, d.y);
     if (Input::GetMouseButtonDown(0)) mouse.phase = TouchPhase::Began;
     else if (Input::GetMouseButtonUp(0)) mouse.phase = TouchPhase::Ended;
-    else if (Input::GetMouseButton(0)) mouse.phase = (d.x != 0.0f || d.y != 0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+    else if (Input::GetMouseButton(0))
+        mouse.phase = (d.x != 0.0f || d.y != 0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
     else return out;
     out.push_back(mouse);
     return out;

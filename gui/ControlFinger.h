@@ -16,7 +16,7 @@ public:
     struct Pointer {
         int id = -1;
         engine::Vector2 position;
-        engine::Vector2 delta;       // movement this frame
+        engine::Vector2 delta; // movement this frame
         engine::TouchPhase phase = engine::TouchPhase::Canceled;
     };
 

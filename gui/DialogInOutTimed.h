@@ -36,10 +36,10 @@ public:
 
 protected:
     struct Rules {
-        bool visibleWhileHiding = false;    // Visible() reads true in every state but hidden
-        bool deactivateAfterHide = false;   // the object is made inactive after the hiding callback
-        bool curveShapesShowOnly = false;   // the timer is rewritten when a show turns into a hide
-        bool firstStateAtStart = false;     // the first state waits for Start instead of Awake
+        bool visibleWhileHiding = false;  // Visible() reads true in every state but hidden
+        bool deactivateAfterHide = false; // the object is made inactive after the hiding callback
+        bool curveShapesShowOnly = false; // the timer is rewritten when a show turns into a hide
+        bool firstStateAtStart = false;   // the first state waits for Start instead of Awake
     };
 
     virtual Rules rules() const = 0;

@@ -125,13 +125,13 @@ bool DialogManager::HasFocus(const std::string& strDialogName) const {
 }
 
 int DialogManager::NumOpenedDialogs() const {
-    return static_cast<int>(std::count_if(m_vOpenedDialogs.begin(), m_vOpenedDialogs.end(),
-                                          [](const auto& h) { return h.IsAlive(); }));
+    return static_cast<int>(
+        std::count_if(m_vOpenedDialogs.begin(), m_vOpenedDialogs.end(), [](const auto& h) { return h.IsAlive(); }));
 }
 
 int DialogManager::NumDialogs() const {
-    return static_cast<int>(std::count_if(m_vDialogs.begin(), m_vDialogs.end(),
-                                          [](const auto& e) { return e.second.IsAlive(); }));
+    return static_cast<int>(
+        std::count_if(m_vDialogs.begin(), m_vDialogs.end(), [](const auto& e) { return e.second.IsAlive(); }));
 }
 
 TDialog* DialogManager::FocusedDialog() const { return m_coFocusDialog.Get(); }

@@ -19,7 +19,8 @@ void GUIButtonSkin::Describe(engine::TypeBuilder& b) {
 void GUIButtonSkin::Awake() {
     m_vScale = transform()->localScale();
     if (!_Camera)
-        if (engine::GameObject* go = engine::GameObject::Find("GUICamera")) _Camera = go->GetComponent<engine::Camera>();
+        if (engine::GameObject* go = engine::GameObject::Find("GUICamera"))
+            _Camera = go->GetComponent<engine::Camera>();
     SetDisabled(_IsDisabled);
 }
 

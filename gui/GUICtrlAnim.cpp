@@ -110,7 +110,8 @@ void GUICtrlAnim::ApplyPose(float t) {
     engine::Transform* tr = transform();
     switch (Type) {
     case AnimType::FadeIn: {
-        const engine::Color c = GuiQuadGeometry::Clamped(engine::Color::Lerp(FadeIn.Start, FadeIn.End, std::sin(t * kPi / 2.0f)));
+        const engine::Color c =
+            GuiQuadGeometry::Clamped(engine::Color::Lerp(FadeIn.Start, FadeIn.End, std::sin(t * kPi / 2.0f)));
         if (engine::MeshFilter* f = m_Filter.Get(); f && f->sharedMesh()) {
             // Its own copy, so a mesh shared with other objects keeps its colours.
             const std::shared_ptr<engine::Mesh>& mesh = f->mesh();
@@ -120,8 +121,9 @@ void GUICtrlAnim::ApplyPose(float t) {
             r->material()->SetColor(c);
         } else if (!m_bFadeReported) {
             m_bFadeReported = true;
-            engine::Log::Error(gameObject()->name() + "(GUICtrlAnim) nie zawiera komponentu MeshFilter lub MeshRenderer",
-                               gameObject());
+            engine::Log::Error(
+                gameObject()->name() + "(GUICtrlAnim) nie zawiera komponentu MeshFilter lub MeshRenderer",
+                gameObject());
             SetEnabled(false);
         }
         return;
@@ -134,7 +136,8 @@ void GUICtrlAnim::ApplyPose(float t) {
         const bool loop = EndType == FinishedAction::Loop;
         const float k = loop ? 1.0f : kPopOvershootPace;
         const float m = loop ? 1.0f : kPopOvershootScale;
-        tr->SetLocalScale(PopUp.Scale * (m * engine::Mathf::Lerp(PopUp.StartScale, PopUp.EndScale, std::sin(k * t * kPi / 2.0f))));
+        tr->SetLocalScale(PopUp.Scale *
+                          (m * engine::Mathf::Lerp(PopUp.StartScale, PopUp.EndScale, std::sin(k * t * kPi / 2.0f))));
         return;
     }
     case AnimType::PopInOut:

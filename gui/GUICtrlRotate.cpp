@@ -92,7 +92,8 @@ void GUICtrlRotate::Update() {
         if (!m_bStationary) return;
         m_fStationaryWaitTime += dt;
         if (m_fStationaryWaitTime <= TouchRotateWaitTime || TouchRotateSpeed == 0.0f) return;
-        const engine::Vector2 reference = TouchRotateSpeed > 0.0f ? engine::Vector2(0.0f, 1.0f) : engine::Vector2(0.0f, -1.0f);
+        const engine::Vector2 reference =
+            TouchRotateSpeed > 0.0f ? engine::Vector2(0.0f, 1.0f) : engine::Vector2(0.0f, -1.0f);
         float target = AngleBetween(toFinger, reference);
         if (CrossZ(toFinger, reference) >= 0.0f) target = -target;
         target = engine::Mathf::Clamp(target, MinAngle, MaxAngle);

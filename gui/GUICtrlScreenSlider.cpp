@@ -33,8 +33,8 @@ void GUICtrlScreenSlider::Update() {
         const float height = box->bounds().size().y;
         if (height > 0.0f) Value = engine::Mathf::Clamp01(Value + m_Finger.touch().delta.y / height);
     }
-    if (m_Finger.active() && (m_Finger.touch().phase == engine::TouchPhase::Ended ||
-                              m_Finger.touch().phase == engine::TouchPhase::Canceled))
+    if (m_Finger.active() &&
+        (m_Finger.touch().phase == engine::TouchPhase::Ended || m_Finger.touch().phase == engine::TouchPhase::Canceled))
         m_Finger.Release();
     if (Value != before) ValueChanged.Invoke(this);
 }

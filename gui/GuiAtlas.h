@@ -19,10 +19,10 @@ class GameObject;
 class GuiAtlas {
 public:
     struct Cell {
-        engine::Vector2 uvStart;    // top-left, top-down texture coordinates
-        engine::Vector2 uvEnd;      // bottom-right
+        engine::Vector2 uvStart; // top-left, top-down texture coordinates
+        engine::Vector2 uvEnd;   // bottom-right
         engine::Vector2 pixelSize;
-        engine::Vector4 border;     // left, top, right, bottom, pixels
+        engine::Vector4 border; // left, top, right, bottom, pixels
     };
 
     // The atlas of that name, read once; null with `error` naming the file and key when it is
@@ -34,7 +34,8 @@ public:
     const std::string& texture() const { return m_texture; }
     static void ClearCache();
     // The cell `cell` of atlas `atlas`, or null after an error naming both and the object.
-    static const Cell* FindOrReport(const std::string& atlas, const std::string& cell, const engine::GameObject* context);
+    static const Cell* FindOrReport(const std::string& atlas, const std::string& cell,
+                                    const engine::GameObject* context);
 
 private:
     std::string m_texture;

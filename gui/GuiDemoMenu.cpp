@@ -63,7 +63,8 @@ void GuiDemoMenu::ButtonPressed(const std::string& strName) {
             engine::Callback<TDialog::EButtonType, DialogConfirm::EType>(this, &GuiDemoMenu::EvConfirmAnswer);
         if (DialogInOut* darken = _Darken.Get()) darken->Visible(true);
         dm->ShowDialog("DialogConfirm");
-        if (auto* confirm = dynamic_cast<DialogConfirm*>((*dm)["DialogConfirm"])) confirm->InitText(DialogConfirm::EType::QUIT);
+        if (auto* confirm = dynamic_cast<DialogConfirm*>((*dm)["DialogConfirm"]))
+            confirm->InitText(DialogConfirm::EType::QUIT);
     } else if (strName == "ButtonList") {
         dm->ShowDialog("DialogList");
     } else if (strName == "ButtonTransitions") {

@@ -3,7 +3,7 @@
 #include "engine/math/Mathf.h"
 
 std::array<engine::Vector3, 4> GuiQuadGeometry::Corners(int anchor, const engine::Vector2& position,
-                                                         const engine::Vector2& size) {
+                                                        const engine::Vector2& size) {
     const float w = size.x;
     const float h = size.y;
     float px = position.x;
@@ -11,8 +11,14 @@ std::array<engine::Vector3, 4> GuiQuadGeometry::Corners(int anchor, const engine
     switch (anchor) {
     case 1: px -= w; break;
     case 2: py += h; break;
-    case 3: px -= w; py += h; break;
-    case 4: px -= w / 2.0f; py += h / 2.0f; break;
+    case 3:
+        px -= w;
+        py += h;
+        break;
+    case 4:
+        px -= w / 2.0f;
+        py += h / 2.0f;
+        break;
     default: break;
     }
     return {engine::Vector3(px, py, 0.0f), engine::Vector3(px + w, py, 0.0f), engine::Vector3(px + w, py - h, 0.0f),

@@ -13,7 +13,8 @@ public:
     // Corners 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left (x right, y up, z 0) of a quad
     // `size` wide and high whose point named by `anchor` (0 top-left, 1 top-right, 2 bottom-left,
     // 3 bottom-right, 4 centre; anything else counts as top-left) sits at `position`.
-    static std::array<engine::Vector3, 4> Corners(int anchor, const engine::Vector2& position, const engine::Vector2& size);
+    static std::array<engine::Vector3, 4> Corners(int anchor, const engine::Vector2& position,
+                                                  const engine::Vector2& size);
     // The UVs of the picture rectangle uvStart (top-left) .. uvEnd (bottom-right), given top-down,
     // in corner order and bottom-up texture space.
     static std::array<engine::Vector2, 4> UVs(const engine::Vector2& uvStart, const engine::Vector2& uvEnd);

@@ -15,7 +15,8 @@ void KineticPageScroll::Describe(engine::TypeBuilder& b) {
 
 void KineticPageScroll::EaseToPage() {
     const float target = static_cast<float>(CurrentPage) * PageWidth;
-    CurrentScroll(engine::Mathf::Lerp(CurrentScroll(), target, engine::Mathf::Clamp01(engine::Time::deltaTime() * Sensetivity)));
+    CurrentScroll(
+        engine::Mathf::Lerp(CurrentScroll(), target, engine::Mathf::Clamp01(engine::Time::deltaTime() * Sensetivity)));
 }
 
 void KineticPageScroll::OnManual(int nID) {

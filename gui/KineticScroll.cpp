@@ -25,7 +25,8 @@ void KineticScroll::OnAuto() {
     } else if (s > MaxScroll) {
         CurrentScroll(engine::Mathf::Lerp(s, MaxScroll, engine::Mathf::Clamp01(dt * ReturnSpeed)));
     } else {
-        m_vLastDelta = engine::Vector3::Lerp(m_vLastDelta, engine::Vector3::Zero(), engine::Mathf::Clamp01(dt * Friction));
+        m_vLastDelta =
+            engine::Vector3::Lerp(m_vLastDelta, engine::Vector3::Zero(), engine::Mathf::Clamp01(dt * Friction));
         CurrentScroll(engine::Mathf::Clamp(s + engine::Vector3::Dot(Axis(), m_vLastDelta), 0.0f, MaxScroll));
     }
 }

@@ -23,7 +23,9 @@ void ProgressRing::Awake() {
     m_COMesh->SetColors(m_tColors);
 }
 
-float ProgressRing::PairAlpha(int i) const { return static_cast<float>(m_nHalfLenColors) * m_fPercent - static_cast<float>(i); }
+float ProgressRing::PairAlpha(int i) const {
+    return static_cast<float>(m_nHalfLenColors) * m_fPercent - static_cast<float>(i);
+}
 
 void ProgressRing::Percent(float p) {
     m_fPercent = p;

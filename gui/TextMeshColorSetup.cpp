@@ -15,7 +15,8 @@ void TextMeshColorSetup::Awake() {
     if (!_TextMesh) _TextMesh = GetComponent<engine::TextMesh>();
     engine::TextMesh* text = _TextMesh.Get();
     if (!text || !_Color) {
-        engine::Log::Warning("Object " + gameObject()->name() + " -> TextMeshColorSetup: Missing Values!", gameObject());
+        engine::Log::Warning("Object " + gameObject()->name() + " -> TextMeshColorSetup: Missing Values!",
+                             gameObject());
         return;
     }
     TextMeshExtension::SetColorKeepAlpha(*text, _Color->_Color);

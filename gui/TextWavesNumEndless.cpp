@@ -31,5 +31,6 @@ void TextWavesNumEndless::EvWaveStartedEntering(Wave*) {
 
 void TextWavesNumEndless::EvGameRestart() {
     const WaveManager* waves = WaveManager::instance.Get();
-    if (engine::TextMesh* text = _TextNumWaves.Get(); text && waves) text->SetText(std::to_string(waves->NumActivated()));
+    if (engine::TextMesh* text = _TextNumWaves.Get(); text && waves)
+        text->SetText(std::to_string(waves->NumActivated()));
 }

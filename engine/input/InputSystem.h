@@ -128,7 +128,7 @@ private:
     Vector2 m_rawMouse;
     Vector2 m_rawMouseFrameStart;
     Vector2 m_mousePosition;
-    Vector2 m_mouseFrameStart;              // the reported position at the start of this frame
+    Vector2 m_mouseFrameStart; // the reported position at the start of this frame
     double m_mouseTouchLastChange = 0.0;
     int m_mouseTapCount = 0;
     std::bitset<kKeyCount> m_keysHeld;

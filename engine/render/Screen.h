@@ -3,7 +3,13 @@
 namespace engine {
 
 // Which way up the picture is shown. The numbers are stable (data may store them).
-enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4
+};
 
 // The drawing surface. Headless it is 1280 x 720 at 96 dpi; the backend sets the real size.
 class Screen {

@@ -292,7 +292,7 @@ TEST_F(LocalizationTest, TheShippedTableHasEveryTextTheGameNamesInEnglishAndItsF
     for (int language = L::ENGLISH; language < L::kNumLanguages; ++language) {
         const auto lang = static_cast<L::ELanguageID>(language);
         for (uint32_t cp : engine::Font::DecodeUtf8(manager->GetUsedCharacters(lang))) {
-            if (cp < 0x20) continue;   // line breaks lay the text out; they are not drawn
+            if (cp < 0x20) continue; // line breaks lay the text out; they are not drawn
             EXPECT_TRUE(font->HasCharacter(cp)) << L::LanguageName(lang) << " U+" << std::hex << cp;
         }
     }

@@ -20,7 +20,7 @@ TEST_F(AspectTest, EachWindowShapeChoosesItsPreset) {
     struct Row {
         int width, height;
         float aspect;
-        const char* preset;   // null: none
+        const char* preset; // null: none
     };
     const Row rows[] = {
         {1280, 720, 0.56f, "Aspect_0_56"},  {1920, 1080, 0.56f, "Aspect_0_56"}, {1920, 1200, 0.62f, "Aspect_0_62"},
@@ -52,7 +52,8 @@ TEST_F(AspectTest, EachWindowShapeChoosesItsPreset) {
         Step();
         const AspectTransform::Data* expected = nullptr;
         for (size_t k = 0; k < AspectTransform::Aspects().size(); ++k)
-            if (r.preset && std::string(AspectTransform::Aspects()[k].second) == r.preset) expected = at->Find(AspectTransform::Aspects()[k].first);
+            if (r.preset && std::string(AspectTransform::Aspects()[k].second) == r.preset)
+                expected = at->Find(AspectTransform::Aspects()[k].first);
         EXPECT_EQ(at->Find(r.aspect), expected);
         EXPECT_EQ(go->transform()->localPosition(), expected ? expected->origPosition : Vector3(1, 2, 3));
         EXPECT_FLOAT_EQ(at->current_aspect, r.aspect);

@@ -17,7 +17,9 @@ protected:
         for (TDialog* d : dm.OpenedDialogs()) out.push_back(d->name());
         return out;
     }
-    static std::string Focus(const DialogManager& dm) { return dm.FocusedDialog() ? dm.FocusedDialog()->name() : "none"; }
+    static std::string Focus(const DialogManager& dm) {
+        return dm.FocusedDialog() ? dm.FocusedDialog()->name() : "none";
+    }
 };
 
 TEST_F(DialogManagerTest, ShowingTakesTheFocusAndKeepsTheFocusedDialogLast) {
@@ -55,10 +57,11 @@ TEST_F(DialogManagerTest, UnknownNamesAndDuplicatesAreReported) {
 
 TEST_F(DialogManagerTest, ADownOnAShownDialogPressesTheFirstButtonItCrosses) {
     // Two overlapping buttons: the one earlier in the list wins; an inactive one is never hit.
-    RecDialog* a = MakeDialog("A", {0, 0}, {400, 300},
-                              {{"Hidden", {0, 0}, {100, 100}}, {"Second", {0, 0}, {100, 100}}, {"First", {10, 0}, {100, 100}}});
+    RecDialog* a =
+        MakeDialog("A", {0, 0}, {400, 300},
+                   {{"Hidden", {0, 0}, {100, 100}}, {"Second", {0, 0}, {100, 100}}, {"First", {10, 0}, {100, 100}}});
     a->GetButton("Hidden")->SetActive(false);
-    std::swap(a->_Buttons[1], a->_Buttons[2]);   // list order: Hidden, First, Second
+    std::swap(a->_Buttons[1], a->_Buttons[2]); // list order: Hidden, First, Second
     DialogManager* dm = MakeManager({a});
     ListenToTouches();
     dm->ShowDialog("A");
@@ -86,7 +89,7 @@ TEST_F(DialogManagerTest, AModalDialogTakesEveryDownEvenWhileItHides) {
     EXPECT_EQ(log, (std::vector<std::string>{"A:down", "A:click", "A:up", "click 100", "up 100"}));
     Step(40);
     log.clear();
-    Tap(600, 300);   // far outside the dialog
+    Tap(600, 300); // far outside the dialog
     EXPECT_EQ(log, (std::vector<std::string>{"A:down", "A:click", "A:up", "click 100", "up 100"}));
     Tap(0, 0);
     EXPECT_NE(std::find(log.begin(), log.end(), "A:press OK"), log.end());
@@ -154,7 +157,7 @@ TEST_F(DialogManagerTest, ADestroyedDialogLeavesNoFocusBehind) {
     EXPECT_EQ(Opened(*dm), (std::vector<std::string>{"B"}));
     EXPECT_EQ(dm->NumDialogs(), 1);
     log.clear();
-    Tap(0, 0);   // the modal dialog is gone: B takes the touch
+    Tap(0, 0); // the modal dialog is gone: B takes the touch
     EXPECT_EQ(log.front(), "B:got focus");
     EXPECT_EQ(Focus(*dm), "B");
 }
@@ -176,14 +179,16 @@ class ConfirmTest : public DialogManagerTest {
 protected:
     template <class T = DialogConfirm>
     T* MakeConfirm() {
-        T* d = MakeDialog<T>("DialogConfirm", {0, 0}, {500, 300}, {{"YES", {-100, -80}, {150, 60}}, {"NO", {100, -80}, {150, 60}}});
+        T* d = MakeDialog<T>("DialogConfirm", {0, 0}, {500, 300},
+                             {{"YES", {-100, -80}, {150, 60}}, {"NO", {100, -80}, {150, 60}}});
         for (const char* text : {"Restart", "Quit", "Help"}) world.CreateGameObject(text, d->transform());
         d->_TextRestart = d->transform()->Find("Restart")->gameObject();
         d->_TextQuit = d->transform()->Find("Quit")->gameObject();
         d->_TextNeedHelp = d->transform()->Find("Help")->gameObject();
         DialogConfirm::EventButtonPressed += engine::Callback<TDialog::EButtonType, DialogConfirm::EType>::Bind(
             &answers, [this](TDialog::EButtonType b, DialogConfirm::EType t) {
-                answers.push_back((b == TDialog::EButtonType::YES ? "YES " : "NO ") + std::to_string(static_cast<int>(t)));
+                answers.push_back((b == TDialog::EButtonType::YES ? "YES " : "NO ") +
+                                  std::to_string(static_cast<int>(t)));
             });
         return d;
     }

@@ -55,7 +55,7 @@ TEST_F(GameInputTest, AClickIsAnUpWithinTheClickWindowOfRealTime) {
 TEST_F(GameInputTest, FingersAreTheirOwnTouchesAndTheMouseWaitsWhileOneIsDown) {
     input.events().TouchDown(3, Vector2(50, 60));
     input.events().TouchDown(7, Vector2(400, 300));
-    input.events().MouseDown(Vector2(1, 1));   // ignored while fingers are down
+    input.events().MouseDown(Vector2(1, 1)); // ignored while fingers are down
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"down 3", "down 7"}));
     EXPECT_EQ(GameInput::GetPosition(7), engine::Vector3(400, 300, 0));
@@ -95,7 +95,7 @@ TEST_F(GameInputTest, TheBackKeyAndTheSwitch) {
         &rotated, [&rotated](engine::ScreenOrientation) { ++rotated; });
     input.events().KeyDown(engine::KeyCode::Escape);
     input.events().MouseDown(Vector2(5, 5));
-    engine::Screen::SetResolution(720, 1280);   // the window turned portrait
+    engine::Screen::SetResolution(720, 1280); // the window turned portrait
     Step();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(rotated, 1) << "the orientation is watched while inactive too";

@@ -106,7 +106,7 @@ protected:
 
     struct ButtonSpec {
         std::string name;
-        engine::Vector2 centre;   // relative to the dialog
+        engine::Vector2 centre; // relative to the dialog
         engine::Vector2 size;
     };
 

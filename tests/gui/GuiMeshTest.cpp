@@ -39,8 +39,8 @@ TEST_F(GuiMeshTest, TheAnchorNamesWhichPointOfTheQuadSitsAtThePosition) {
         float xMin, xMax, yMin, yMax;
     };
     const Row rows[] = {
-        {Anchor::LewyGorny, 10, 110, -20, 20},   {Anchor::PrawyGorny, -90, 10, -20, 20},
-        {Anchor::LewyDolny, 10, 110, 20, 60},    {Anchor::PrawyDolny, -90, 10, 20, 60},
+        {Anchor::LewyGorny, 10, 110, -20, 20}, {Anchor::PrawyGorny, -90, 10, -20, 20},
+        {Anchor::LewyDolny, 10, 110, 20, 60},  {Anchor::PrawyDolny, -90, 10, 20, 60},
         {Anchor::Center, -40, 60, 0, 40},
     };
     for (const Row& r : rows) {
@@ -64,8 +64,7 @@ TEST_F(GuiMeshTest, PictureRectanglesAreTopDownAndFlippedIntoTextureSpace) {
     EXPECT_EQ(whole->UVs()[0], Vector2(0, 1)) << "the top-left vertex shows the picture's top-left";
     EXPECT_EQ(whole->UVs()[2], Vector2(1, 0));
     FastGUITextureC* cell = Quad(Anchor::LewyGorny, {0, 0}, {10, 10}, {0.25f, 0.5f}, {0.5f, 0.75f});
-    EXPECT_EQ(cell->mesh()->uv(),
-              (std::vector<Vector2>{{0.25f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.25f}, {0.25f, 0.25f}}));
+    EXPECT_EQ(cell->mesh()->uv(), (std::vector<Vector2>{{0.25f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.25f}, {0.25f, 0.25f}}));
 }
 
 TEST_F(GuiMeshTest, AColourChangeTouchesOnlyTheColoursAndIsClampedInTheMesh) {
@@ -159,7 +158,7 @@ protected:
         a->Type = type;
         a->EndType = end;
         a->Delay = delay;
-        Step();   // start the clock past 0
+        Step(); // start the clock past 0
         go->SetActive(true);
         return a;
     }

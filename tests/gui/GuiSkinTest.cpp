@@ -109,7 +109,7 @@ TEST_F(GuiSkinTest, AButtonLooksPressedWhileTheFingerThatWentDownOnItIsHeld) {
     EXPECT_TRUE(skin->IsPressed());
     EXPECT_EQ(quad->_Cell, "ButtonGreenPressed");
     EXPECT_LT(go->transform()->localScale().x, 1.0f);
-    input.events().MouseMove(Pixel(300, 0));   // slides off: no longer pressed
+    input.events().MouseMove(Pixel(300, 0)); // slides off: no longer pressed
     Step();
     EXPECT_FALSE(skin->IsPressed());
     input.events().MouseMove(Pixel(10, 0));

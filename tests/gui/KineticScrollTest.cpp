@@ -22,7 +22,7 @@ protected:
         go->SetActive(false);
         T* s = go->AddComponent<T>();
         s->Target = target->transform();
-        s->Sensetivity = 10.0f;   // a drag of the whole screen height moves 10 units
+        s->Sensetivity = 10.0f; // a drag of the whole screen height moves 10 units
         go->SetActive(true);
         return s;
     }
@@ -45,7 +45,7 @@ protected:
         Vector2 p(600, 300);
         input.events().TouchDown(kFinger, p);
         Frame(s);
-        Frame(s);   // the first held frame only stops the scroller
+        Frame(s); // the first held frame only stops the scroller
         for (int i = 0; i < frames; ++i) {
             p.y += dy;
             input.events().TouchMove(kFinger, p);
@@ -60,7 +60,7 @@ TEST_F(KineticScrollTest, ADragMovesTheTargetAlongItsUpAxisAndCoastsAfterTheLift
     auto* s = MakeScroller<KineticScroll>();
     s->MaxScroll = 5.0f;
     s->Friction = 2.0f;
-    Drag(s, 7.2f, 5);   // 5 x 0.1 units
+    Drag(s, 7.2f, 5); // 5 x 0.1 units
     EXPECT_EQ(s->state(), KineticScrollBase::State::Auto);
     const float atLift = s->CurrentScroll();
     EXPECT_NEAR(atLift, 0.5f, 0.11f);
@@ -84,7 +84,7 @@ TEST_F(KineticScrollTest, PastABoundItSpringsBackOrNeverLeavesIt) {
     auto* spring = MakeScroller<KineticScroll>();
     spring->MaxScroll = 1.0f;
     spring->ReturnSpeed = 5.0f;
-    Drag(spring, -14.4f, 5);   // 1 unit below 0
+    Drag(spring, -14.4f, 5); // 1 unit below 0
     EXPECT_LT(spring->CurrentScroll(), -0.5f);
     for (int i = 0; i < 120; ++i) Frame(spring);
     EXPECT_NEAR(spring->CurrentScroll(), 0.0f, 0.01f);
@@ -92,14 +92,15 @@ TEST_F(KineticScrollTest, PastABoundItSpringsBackOrNeverLeavesIt) {
     auto* hard = MakeScroller<KineticScroll>();
     hard->MaxScroll = 1.0f;
     hard->ReturnSpeed = -1.0f;
-    Drag(hard, 28.8f, 5);   // would be 2 units past 0
+    Drag(hard, 28.8f, 5); // would be 2 units past 0
     EXPECT_FLOAT_EQ(hard->CurrentScroll(), 1.0f);
 }
 
 TEST_F(KineticScrollTest, ScrollChangedOnlyForARealChange) {
     auto* s = MakeScroller<KineticScroll>();
     int changes = 0;
-    s->ScrollChanged += engine::Callback<KineticScrollBase*, float>::Bind(&changes, [&](KineticScrollBase*, float) { ++changes; });
+    s->ScrollChanged +=
+        engine::Callback<KineticScrollBase*, float>::Bind(&changes, [&](KineticScrollBase*, float) { ++changes; });
     s->CurrentScroll(0.0f);
     EXPECT_EQ(changes, 0);
     s->CurrentScroll(0.3f);

@@ -60,7 +60,7 @@ TEST_F(TextToolsTest, TheWaveCounterCountsTheWavesStillToCome) {
     EXPECT_EQ(text->text(), "10");
     world.Destroy(text->gameObject());
     Step();
-    Wave::EventWaveStartedEmiting.Invoke(wm->GetWave(0));   // unsubscribed: no call into a freed text
+    Wave::EventWaveStartedEmiting.Invoke(wm->GetWave(0)); // unsubscribed: no call into a freed text
 }
 
 TEST_F(TextToolsTest, TheEndlessCounterCountsUp) {

@@ -28,9 +28,12 @@ struct Kind {
     bool inactiveAfterHide;
 };
 const Kind kKinds[] = {
-    {"DialogScaleInOut", false, false},        {"DialogBounceScaleInOut", true, true},
-    {"DialogPressBounceScaleInOut", false, true}, {"DialogFadeInOut", true, true},
-    {"DialogMoveFromTo", true, false},         {"DialogMoveFromToLinear", true, false},
+    {"DialogScaleInOut", false, false},
+    {"DialogBounceScaleInOut", true, true},
+    {"DialogPressBounceScaleInOut", false, true},
+    {"DialogFadeInOut", true, true},
+    {"DialogMoveFromTo", true, false},
+    {"DialogMoveFromToLinear", true, false},
     {"DialogLocalMoveFromTo", true, false},
 };
 
@@ -58,7 +61,7 @@ protected:
         t->_EvShowingEnd += engine::Callback<>::Bind(&shown, [this] { ++shown; });
         t->_EvHidingEnd += engine::Callback<>::Bind(&hidden, [this] { ++hidden; });
         go->SetActive(true);
-        Step();   // the kinds that take their first state at start
+        Step(); // the kinds that take their first state at start
         return t;
     }
     void HoldMouse() { input.events().MouseDown(Pixel(0, 0)); }
@@ -81,13 +84,13 @@ TEST_F(TransitionTest, EveryKindShowsAndHidesInItsTime) {
         EXPECT_TRUE(t->gameObject()->activeSelf());
         EXPECT_TRUE(t->Visible());
         EXPECT_FALSE(t->IsActive());
-        Step(15);   // 0.25 s
+        Step(15); // 0.25 s
         EXPECT_EQ(t->phase(), Phase::Showing);
         Step(16);
         EXPECT_EQ(t->phase(), Phase::Shown);
         EXPECT_TRUE(t->IsActive());
         EXPECT_EQ(shown, 1);
-        t->Visible(true);   // no change, no callback
+        t->Visible(true); // no change, no callback
         Step();
         EXPECT_EQ(shown, 1);
 
@@ -108,7 +111,7 @@ TEST_F(TransitionTest, EveryKindShowsAndHidesInItsTime) {
 TEST_F(TransitionTest, AFrameLongerThanTheDurationFinishesInThatFrameAndZeroFinishesAtOnce) {
     DialogInOutTimed* t = Make("DialogScaleInOut");
     t->Visible(true);
-    Step(1, 0.3f);   // the clock takes at most a third of a second a frame
+    Step(1, 0.3f); // the clock takes at most a third of a second a frame
     Step(1, 0.3f);
     EXPECT_EQ(t->phase(), Phase::Shown);
     EXPECT_EQ(shown, 1);
@@ -137,7 +140,7 @@ TEST_F(TransitionTest, AReversedScaleShrinksFromWhereItIs) {
     t->Visible(false);
     Step(6);
     EXPECT_NEAR(t->transform()->localScale().x, 0.3f, 0.01f);
-    t->Visible(true);   // grows again from there
+    t->Visible(true); // grows again from there
     Step(6);
     EXPECT_NEAR(t->transform()->localScale().x, 0.5f, 0.01f);
     EXPECT_EQ(hidden, 0);
@@ -145,9 +148,9 @@ TEST_F(TransitionTest, AReversedScaleShrinksFromWhereItIs) {
 
 TEST_F(TransitionTest, ABounceHiddenWhileItOvershootsShrinksFromTheOvershoot) {
     auto* t = static_cast<DialogBounceScaleInOut*>(Make("DialogBounceScaleInOut"));
-    t->_BounceAnim = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.2f);   // 1.2 from half-way
+    t->_BounceAnim = engine::AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.2f); // 1.2 from half-way
     t->Visible(true);
-    Step(21);   // 0.35 s: t / T = 0.7, the curve is past its end: 1.2
+    Step(21); // 0.35 s: t / T = 0.7, the curve is past its end: 1.2
     EXPECT_NEAR(t->transform()->localScale().x, 1.2f, 0.01f);
     t->Visible(false);
     EXPECT_NEAR(t->Timer(), 0.6f, 0.01f) << "the timer is rewritten to curve(t / T) * T";
@@ -181,7 +184,7 @@ TEST_F(TransitionTest, TheFadeWritesTheAlphaOfItsOwnMaterialCopies) {
 
 TEST_F(TransitionTest, TheMovesFollowTheirCurves) {
     auto* m = static_cast<DialogMoveFromTo*>(Make("DialogMoveFromTo"));
-    m->_Anim = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.5f);   // half-way at the end
+    m->_Anim = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.5f); // half-way at the end
     m->Visible(true);
     Step(31);
     EXPECT_NEAR(m->transform()->position().y, 0.0f, 0.01f);

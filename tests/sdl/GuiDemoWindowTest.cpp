@@ -55,7 +55,9 @@ protected:
     }
     Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
     // Window pixel (from the top-left) of a point of the GUI (one unit a pixel, origin centred).
-    static SDL_Point At(float x, float y) { return {kGuiWidth / 2 + static_cast<int>(x), kGuiHeight / 2 - static_cast<int>(y)}; }
+    static SDL_Point At(float x, float y) {
+        return {kGuiWidth / 2 + static_cast<int>(x), kGuiHeight / 2 - static_cast<int>(y)};
+    }
 
     void Button(bool down, SDL_Point p) {
         SDL_Event e{};
@@ -108,7 +110,7 @@ TEST_F(GuiDemoWindowTest, TheConfirmDialogComesAndGoesAndTheListScrolls) {
     const Color32 before = PixelAt(ribbonX, ribbonY);
     Shot("1-menu");
 
-    Click(At(-320, 100));   // "Ask a question"
+    Click(At(-320, 100)); // "Ask a question"
     Frames(30);
     EXPECT_TRUE(Dialogs()->IsDialogVisible("DialogConfirm"));
     EXPECT_EQ(Dialogs()->FocusedDialog()->name(), "DialogConfirm");
@@ -122,7 +124,7 @@ TEST_F(GuiDemoWindowTest, TheConfirmDialogComesAndGoesAndTheListScrolls) {
     Frames(5);
     EXPECT_FALSE(Dialogs()->IsDialogVisible("DialogList"));
 
-    Click(At(130, -112));   // NO
+    Click(At(130, -112)); // NO
     Frames(30);
     EXPECT_FALSE(Dialogs()->IsDialogVisible("DialogConfirm"));
     EXPECT_TRUE(Near(PixelAt(ribbonX, ribbonY), before.r, before.g, before.b, 12)) << "the dialog is gone";
@@ -130,7 +132,7 @@ TEST_F(GuiDemoWindowTest, TheConfirmDialogComesAndGoesAndTheListScrolls) {
     EXPECT_EQ(menu->LastAnswer(), "NO");
     Shot("3-answered");
 
-    Click(At(-320, 0));   // "Open the list"
+    Click(At(-320, 0)); // "Open the list"
     Frames(40);
     ASSERT_TRUE(Dialogs()->IsDialogVisible("DialogList"));
     auto* scroller = m_world->FindObjectOfType<KineticScroll>();
@@ -155,15 +157,15 @@ TEST_F(GuiDemoWindowTest, TheConfirmDialogComesAndGoesAndTheListScrolls) {
     Shot("5-scrolled");
     EXPECT_FALSE(Near(PixelAt(-200, 170), rowBefore.r, rowBefore.g, rowBefore.b, 4)) << "other rows are shown";
 
-    Click(At(246, 252));   // the close button
+    Click(At(246, 252)); // the close button
     Frames(40);
     EXPECT_FALSE(Dialogs()->IsDialogVisible("DialogList"));
 
-    Click(At(-320, -100));   // "Transitions"
+    Click(At(-320, -100)); // "Transitions"
     Frames(25);
     ASSERT_TRUE(Dialogs()->IsDialogVisible("DialogTransitions"));
     Shot("6-transitions");
-    Click(At(0, -178));   // hide the samples
+    Click(At(0, -178)); // hide the samples
     Frames(12);
     Shot("7-transitions-halfway");
     Frames(40);
