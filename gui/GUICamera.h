@@ -23,6 +23,10 @@ public:
     virtual bool IsEndGameMenuVisible() const { return m_bEndGameMenuVisible; }
     // Shows the results dialog.
     virtual void ShowEndGameMenu() { m_bEndGameMenuVisible = true; }
+    // A coin tower was placed: its buy icon ("Tower Drop Coins") leaves the icon row; it comes back
+    // when the tower is sold. At most one coin tower stands at a time.
+    virtual void EvBuyTowerDropCoin() {}
+    virtual void EvSellTowerDropCoin() {}
     // Hides the results dialog; a stage restart does it.
     void HideEndGameMenu() { m_bEndGameMenuVisible = false; }
 

@@ -46,9 +46,9 @@ SUB = 3  # sub-samples per pixel side
 
 RED, BLUE, RED_BLUE = 0, 1, 2
 # SoundManager ids and FxManager ids used by the templates.
-SFX = {"TOWER_DROP": 3, "TOWER_SHOOT_RED_SLOW": 4, "TOWER_SHOOT_RED_BLUE": 5, "TOWER_SHOOT_BLUE_V_FAST": 7,
-       "TOWER_UPGRADE": 27}
-FX = {"RED_FIRE": 1, "RED_HIT": 2, "RB_FIRE": 3, "RB_HIT": 4, "BLUE_FIRE": 5, "BLUE_HIT": 6,
+SFX = {"TOWER_DROP": 3, "TOWER_SHOOT_RED_SLOW": 4, "TOWER_SHOOT_RED_BLUE": 5, "TOWER_SHOOT_RED_GASS": 6,
+       "TOWER_SHOOT_BLUE_V_FAST": 7, "TOWER_SHOOT_BLUE_LASER": 9, "TOWER_UPGRADE": 27}
+FX = {"NONE": 0, "SLOW_HIT": 8, "LASER_FIRE": 13, "RED_FIRE": 1, "RED_HIT": 2, "RB_FIRE": 3, "RB_HIT": 4, "BLUE_FIRE": 5, "BLUE_HIT": 6,
       "FX_UNDERCONSTRACTION_RED": 16, "FX_UNDERCONSTRACTION_BLUE": 17, "FX_UNDERCONSTRACTION_RED_BLUE": 18,
       "BLUE_LV2_FIRE": 21, "BLUE_LV3_FIRE": 22, "BLUE_LV4_FIRE": 23, "RB_LV2_FIRE": 25, "RB_LV3_FIRE": 26,
       "RB_LV4_FIRE": 27, "RED_LV2_HIT": 28, "RED_LV3_HIT": 29, "RED_LV4_HIT": 30}
@@ -79,6 +79,51 @@ KINDS = {
         "rim": (0.6, 0.25, 0.7),
     },
 }
+# The special kinds. Their gems are drawn in their own style; their weapons carry their own
+# numbers (a general's are buff factors, the coin tower's power is its share of the money).
+KINDS.update({
+    "General": {
+        "type": RED_BLUE, "cls": "TowerGeneral", "name": "Tower General", "cost": [150, 100, 150, 200],
+        "reload": [0.9, 0.85, 0.8, 0.75], "range": [5.0, 5.8, 6.6, 7.4], "power": [1.2, 1.3, 1.4, 1.5],
+        "slow_time": [1.0] * 4, "scale_range": [1.1, 1.15, 1.2, 1.25],
+        "sfx": "TOWER_DROP", "site_fx": "FX_UNDERCONSTRACTION_RED_BLUE", "fire": ["NONE"] * 4, "shot": None,
+        "gem": [(0.75, 0.8, 0.45), (0.42, 0.48, 0.2), (0.2, 0.24, 0.08)], "rim": (0.8, 0.62, 0.2),
+        "style": "general",
+    },
+    "DropCoins": {
+        "type": RED_BLUE, "cls": "TowerDropCoins", "name": "Tower Drop Coins", "cost": [120, 80, 120, 160],
+        "reload": [1.0] * 4, "range": [2.0] * 4, "power": [0.1, 0.12, 0.14, 0.16],
+        "sfx": "TOWER_DROP", "site_fx": "FX_UNDERCONSTRACTION_RED_BLUE", "fire": ["NONE"] * 4, "shot": None,
+        "gem": [(1.0, 0.95, 0.6), (0.95, 0.72, 0.15), (0.55, 0.35, 0.05)], "rim": (0.9, 0.7, 0.15),
+        "style": "coin", "offset": [0, 0.3, 0.45],
+    },
+    "RedLob": {
+        "type": RED, "cls": "TowerRedLob", "name": "Tower Red Lob", "cost": [120, 90, 130, 180],
+        "reload": [1.6, 1.5, 1.4, 1.3], "range": [5.0, 5.5, 6.0, 6.5], "power": [8, 11, 15, 20],
+        "sfx": "TOWER_SHOOT_RED_GASS", "site_fx": "FX_UNDERCONSTRACTION_RED",
+        "fire": ["RED_FIRE"] * 4, "hit": ["RED_HIT", "RED_LV2_HIT", "RED_LV3_HIT", "RED_LV4_HIT"],
+        "gem": [(0.5, 0.45, 0.45), (0.22, 0.2, 0.22), (0.06, 0.05, 0.06)], "rim": (0.65, 0.12, 0.1),
+        "style": "mortar",
+    },
+    "Slow": {
+        "type": RED, "cls": "TowerRedSlow", "name": "Tower Slow", "cost": [80, 60, 90, 130],
+        "reload": [1.0, 0.95, 0.9, 0.85], "range": [4.0, 4.4, 4.8, 5.2], "power": [2, 3, 4, 5],
+        "slow": [40, 45, 50, 55], "slow_time": [2.0, 2.2, 2.4, 2.6],
+        "sfx": "TOWER_SHOOT_RED_SLOW", "site_fx": "FX_UNDERCONSTRACTION_RED",
+        "fire": ["RED_FIRE"] * 4, "hit": ["SLOW_HIT"] * 4,
+        "gem": [(1.0, 0.7, 0.75), (0.85, 0.3, 0.45), (0.45, 0.08, 0.2)], "rim": (0.85, 0.35, 0.5),
+        "style": "swirl",
+    },
+    "Laser": {
+        "type": BLUE, "cls": "TowerLaser", "name": "Tower Laser", "cost": [140, 100, 150, 200],
+        "reload": [2.0, 1.8, 1.6, 1.4], "range": [5.0, 5.5, 6.0, 6.5], "power": [6, 8, 11, 15],
+        "sfx": "TOWER_SHOOT_BLUE_LASER", "site_fx": "FX_UNDERCONSTRACTION_BLUE",
+        "fire": ["LASER_FIRE"] * 4, "hit": ["BLUE_HIT"] * 4,
+        "gem": [(0.75, 1.0, 1.0), (0.2, 0.85, 0.95), (0.02, 0.3, 0.45)], "rim": (0.1, 0.6, 0.7),
+        "style": "lens",
+    },
+})
+BASE_KINDS = ("Red", "Blue", "RedBlue")
 LEVELS = 4
 SPIKES = [0, 4, 6, 8]
 # The body grows a little with the level; the gem sits on the joint the clips animate.
@@ -232,10 +277,58 @@ def gem_colours(kind, left):
     return KINDS[kind]["gem"]
 
 
+def paint_emblem(c, kind, level, r):
+    """The special kinds' tops: a general's star, the coin tower's coin, the mortar's barrel, the
+    slowing tower's swirl, the laser's lens."""
+    hi, mid, lo = KINDS[kind]["gem"]
+    style = KINDS[kind]["style"]
+    c.circle(64, 64, r, mid, shade=radial(64, 64, r, hi, lo))
+    if style == "general":
+        c.star(64, 64, r * 0.85, r * 0.38, 5, GOLD, shade=radial(64, 64, r * 0.85, (1.0, 0.97, 0.7), (0.75, 0.5, 0.1)))
+        for i in range(level):                                   # chevrons of rank
+            y = 64 + r * 0.55 + i * 5 - level * 2.5
+            c.line(64 - 12, y - 4, 64, y + 2, 3, GOLD)
+            c.line(64, y + 2, 64 + 12, y - 4, 3, GOLD)
+    elif style == "coin":
+        c.ring(64, 64, r * 0.8, r * 0.66, mix(lo, BLACK, 0.2), 0.8)
+        c.rect(64 - 3, 64 - r * 0.45, 64 + 3, 64 + r * 0.45, mix(lo, BLACK, 0.3))
+        c.ring(64, 64 - 6, 9, 5, mix(lo, BLACK, 0.3))
+        c.ring(64, 64 + 6, 9, 5, mix(lo, BLACK, 0.3))
+    elif style == "mortar":
+        c.circle(64, 64, r * 0.72, (0.05, 0.04, 0.05))          # the barrel's mouth
+        c.ring(64, 64, r * 0.78, r * 0.66, (0.6, 0.15, 0.1))
+        c.circle(64, 64, r * 0.4, (0.35, 0.08, 0.05), 0.8)
+    elif style == "swirl":
+        for arm in range(3):
+            for i in range(24):
+                t = i / 23.0
+                a = math.radians(arm * 120 + t * 300)
+                rr = r * (0.15 + 0.7 * t)
+                c.circle(64 + rr * math.cos(a), 64 + rr * math.sin(a), 2.6 - 1.2 * t, (1.0, 0.95, 1.0), 0.85)
+    elif style == "lens":
+        for k, a in ((0.8, 0.5), (0.6, 0.65), (0.4, 0.8)):
+            c.ring(64, 64, r * k + 1.5, r * k - 1.5, WHITE, a)
+        c.circle(64, 64, r * 0.22, (0.9, 1.0, 1.0))
+
+
 def paint_gem(kind, level):
     c = Canvas(128, 128)
     spikes = SPIKES[level]
     r = 30 + 2 * level
+    if "style" in KINDS[kind]:
+        for i in range(spikes):                                  # the level's spikes, in the rim colour
+            a = math.radians(-90 + i * 360.0 / spikes)
+            ox, oy = 64 + (r + 14) * math.cos(a), 64 + (r + 14) * math.sin(a)
+            bx, by = 8 * math.cos(a + math.pi / 2), 8 * math.sin(a + math.pi / 2)
+            base = (64 + (r - 4) * math.cos(a), 64 + (r - 4) * math.sin(a))
+            c.polygon([(base[0] + bx, base[1] + by), (ox, oy), (base[0] - bx, base[1] - by)],
+                      mix(KINDS[kind]["rim"], BLACK, 0.15))
+            if level == LEVELS - 1:
+                c.circle(ox, oy, 4, GOLD)
+        paint_emblem(c, kind, level, r)
+        c.circle(64 - r * 0.4, 64 - r * 0.45, r * 0.2, WHITE, 0.45)
+        c.ring(64, 64, r + 1.5, r - 1.0, mix(KINDS[kind]["gem"][2], BLACK, 0.4), 0.8)
+        return c
     if spikes:
         tip = GOLD if level == LEVELS - 1 else None
         for i in range(spikes):
@@ -280,6 +373,8 @@ def paint_eye():
 def paint_lid(kind):
     c = Canvas(64, 64)
     hi, mid, lo = gem_colours(kind, True) if kind != "RedBlue" else ((0.8, 0.5, 0.9), (0.55, 0.25, 0.65), (0.3, 0.1, 0.4))
+    if "style" in KINDS[kind]:
+        hi, mid, lo = KINDS[kind]["gem"]
     c.circle(32, 32, 27, mid, shade=radial(32, 32, 27, hi, lo))
     # The shut eye: a sleepy arc with lashes.
     for i in range(17):
@@ -296,7 +391,7 @@ def paint_site():
     """4 x 4 frames of 128 px: columns are the four construction steps; rows from the top: red,
     blue, (unused), red-blue (the tower sets the row by colour)."""
     c = Canvas(512, 512)
-    rows = [KINDS["Red"]["rim"], KINDS["Blue"]["rim"], (0.5, 0.5, 0.5), KINDS["RedBlue"]["rim"]]
+    rows = [KINDS["Red"]["rim"], KINDS["Blue"]["rim"], (0.5, 0.5, 0.5), KINDS["RedBlue"]["rim"]]  # by type
     wood = (0.62, 0.43, 0.22)
     for row, colour in enumerate(rows):
         for step in range(4):
@@ -424,10 +519,15 @@ def body_template(kind, level):
 
 def weapon_template(kind, level):
     k = KINDS[kind]
-    return {"format": 1, "object": {"name": "Tower%sWeapon%d" % (kind, level), "components": [{
-        "type": "TowerWeapon", "_FxShootID": FX[k["fire"][level]], "WeaponFiringSpeed": k["reload"][level],
-        "WeaponRange": k["range"][level], "WeaponMaxPower": k["power"][level], "Bullet": "Tower%sShot%d" % (kind, level),
-        "ShootOffset": [0, 0.3, 0], "_FxOffset": [0, 0.3, 0]}]}}
+    w = {"type": "TowerWeapon", "_FxShootID": FX[k["fire"][level]], "WeaponFiringSpeed": k["reload"][level],
+         "WeaponRange": k["range"][level], "WeaponMaxPower": k["power"][level],
+         "ShootOffset": k.get("offset", [0, 0.3, 0]), "_FxOffset": [0, 0.3, 0]}
+    if k.get("shot", True) is not None:
+        w["Bullet"] = "Tower%sShot%d" % (kind, level)
+    for key, field in (("slow", "Slow"), ("slow_time", "SlowTime"), ("scale_range", "_GeneralScaleRange")):
+        if key in k:
+            w[field] = k[key][level]
+    return {"format": 1, "object": {"name": "Tower%sWeapon%d" % (kind, level), "components": [w]}}
 
 
 def shot_template(kind, level):
@@ -443,7 +543,7 @@ def disc(name, material):
 
 def tower_template(kind):
     k = KINDS[kind]
-    tower = {"type": "Tower", "m_eTowerType": k["type"], "_TowerRangeActive": "RangeActive",
+    tower = {"type": k.get("cls", "Tower"), "m_eTowerType": k["type"], "_TowerRangeActive": "RangeActive",
              "_TowerRangeNotActive": "RangeRed", "TowerCost": k["cost"],
              "Tower_Weapon": ["Tower%sWeapon%d" % (kind, i) for i in range(LEVELS)],
              "Tower_Vectors": ["Tower%sBody%d" % (kind, i) for i in range(LEVELS)],
@@ -451,7 +551,7 @@ def tower_template(kind):
              "_ObjUnderConstraction": "TowerSite", "_FxUnderConstraction": FX[k["site_fx"]],
              "_AnimSpeedUnderConstraction": 1.0, "_UpgradeTime": 2.0, "_Order": "TowerMedals",
              "_OrderLocalPos": [[0.28 * BODY_SCALE[i], 0.2, 0.3 * BODY_SCALE[i]] for i in range(LEVELS)]}
-    name = "Tower %s" % kind
+    name = k.get("name", "Tower %s" % kind)
     return {"format": 1, "object": {"name": name, "layer": 14, "tag": "Tower",
                                     "components": [tower, {"type": "SphereCollider", "radius": 0.45}],
                                     "children": [disc("RangeActive", "TowerRangeDisc"), disc("RangeRed", "TowerRangeDiscRed")]}}
@@ -539,12 +639,13 @@ def main():
     for name, a in animations().items():
         write_json(os.path.join(out, "animations", name + ".json"), a)
     t = lambda name: os.path.join(out, "templates", name + ".json")  # noqa: E731
-    for kind in KINDS:
-        write_json(t("Tower %s" % kind), tower_template(kind))
+    for kind, k in KINDS.items():
+        write_json(t(k.get("name", "Tower %s" % kind)), tower_template(kind))
         for lv in range(LEVELS):
             write_json(t("Tower%sBody%d" % (kind, lv)), body_template(kind, lv))
             write_json(t("Tower%sWeapon%d" % (kind, lv)), weapon_template(kind, lv))
-            write_json(t("Tower%sShot%d" % (kind, lv)), shot_template(kind, lv))
+            if k.get("shot", True) is not None:
+                write_json(t("Tower%sShot%d" % (kind, lv)), shot_template(kind, lv))
     write_json(t("TowerSite"), site_template())
     write_json(t("TowerMedals"), medals_template())
     write_json(t("TowerPlace"), place_template())

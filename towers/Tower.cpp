@@ -360,6 +360,33 @@ void Tower::Shoot() {
     m_vWaitingBullets.push_back(BulletData{_WaitTimeToCreateBullet, engine::Vector3()});
 }
 
+void Tower::QueueAimedShot() {
+    const MonsterManager* monsters = MonsterManager::instance.Get();
+    TowerRange* disc = m_COTowerRange.Get();
+    Monster* target = monsters && disc ? monsters->GetMonsterInRangeClosestToEndPath(disc->Position(), disc->Range(), this)
+                                       : nullptr;
+    if (!target) return;
+    disc->SetReadyToShoot(false);
+    if (TowerWeapon* weapon = m_COCurrentWeapon.Get()) weapon->SetReadyToShoot(false);
+    if (TowerAnimation* anim = m_COTowerAnim.Get()) anim->onShoot();
+    m_vWaitingBullets.push_back(BulletData{_WaitTimeToCreateBullet, target->Position()});
+}
+
+void Tower::FireAimedShots() {
+    const float dt = LogicManager::deltaTime();
+    for (size_t i = m_vWaitingBullets.size(); i-- > 0;) {
+        if (i >= m_vWaitingBullets.size()) continue;
+        m_vWaitingBullets[i].m_fWaitTime -= dt;
+        if (m_vWaitingBullets[i].m_fWaitTime <= 0.0f) {
+            const engine::Vector3 target = m_vWaitingBullets[i].m_vTarget;
+            m_vWaitingBullets.erase(m_vWaitingBullets.begin() + static_cast<long>(i));
+            CreateBullet(target);
+        }
+    }
+    if (TowerAnimation* anim = m_COTowerAnim.Get())
+        for (FiringBar& bar : anim->_FiringBar) bar.UpdateOffset(m_COCurrentWeapon.Get());
+}
+
 void Tower::CreateBullet() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     const TowerRange* disc = m_COTowerRange.Get();

@@ -328,6 +328,11 @@ protected:
     void InitFiringBars();
     void SubscribeLogic();
     void UnsubscribeLogic();
+    // The towers that aim when they shoot: the target is the monster furthest along its path in
+    // range at the moment of the shot; its position then is queued with the shot (none in range:
+    // nothing happens and both ready flags stay set). The due shots are made at their points.
+    void QueueAimedShot();
+    void FireAimedShots();
     // The general's weapon record, or null.
     static TowerWeapon* GeneralWeapon(TowerGeneral* coGeneral);
     void ShowMedals(bool bShow);

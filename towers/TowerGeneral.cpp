@@ -15,6 +15,11 @@ void TowerGeneral::SetNumTowersInfluence(int n) {
     if (KWAchievements* achievements = KWAchievements::singleton()) achievements->EvTowerMetGeneral(n);
 }
 
+float TowerGeneral::ReachRange() const {
+    const TowerRange* disc = COTowerRange();
+    return (disc ? disc->DestRange() : 0.0f) + m_fExtraRange;
+}
+
 void TowerGeneral::Awake() {
     Tower::Awake();
     SetEnableShoot(false);
@@ -55,7 +60,7 @@ void TowerGeneral::FinishConstruction(bool bEmitFx) {
     const engine::Vector3 pos = transform()->position();
     TowerManager* manager = TowerManager::instance.Get();
     if (manager) {
-        for (Tower* t : manager->GetTowersInRange(pos, RangeWithExtra())) t->EvMetGeneral(this);
+        for (Tower* t : manager->GetTowersInRange(pos, ReachRange())) t->EvMetGeneral(this);
         manager->AddGeneral(this);
     }
     if (bEmitFx)
@@ -76,11 +81,11 @@ bool TowerGeneral::UpgradeTower(bool bEmitFx) {
     TowerManager* manager = TowerManager::instance.Get();
     const engine::Vector3 pos = transform()->position();
     if (manager)
-        for (Tower* t : manager->GetTowersInRange(pos, RangeWithExtra())) t->EvRemoveGeneral(this);
+        for (Tower* t : manager->GetTowersInRange(pos, ReachRange())) t->EvRemoveGeneral(this);
     GainLevel(bEmitFx);
-    // The disc reaches the new size only later: the new reach comes from the new weapon's diameter.
+    // The disc reaches the new size only later: the new reach is the radius it is heading to.
     if (manager)
-        for (Tower* t : manager->GetTowersInRange(pos, WeaponRange() * 0.5f + m_fExtraRange)) t->EvMetGeneral(this);
+        for (Tower* t : manager->GetTowersInRange(pos, ReachRange())) t->EvMetGeneral(this);
     if (_DelegateTowerUpgrade.HasListeners()) _DelegateTowerUpgrade.Invoke();
     InitFiringBars();
     SetActiveFiringBar(true);
@@ -92,7 +97,7 @@ bool TowerGeneral::UpgradeTower(bool bEmitFx) {
 void TowerGeneral::SellTower() {
     if (IsDestroying()) return;
     if (TowerManager* manager = TowerManager::instance.Get()) {
-        for (Tower* t : manager->GetTowersInRange(transform()->position(), RangeWithExtra())) t->EvRemoveGeneral(this);
+        for (Tower* t : manager->GetTowersInRange(transform()->position(), ReachRange())) t->EvRemoveGeneral(this);
         manager->RemoveGeneral(this);
     }
     Tower::SellTower();

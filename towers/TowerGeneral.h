@@ -14,6 +14,10 @@ public:
     int NumTowersInfluence() const { return m_nNumTowersInfluence; }
     void SetNumTowersInfluence(int n);
     float RangeWithExtra() const { return Range() + m_fExtraRange; }
+    // The reach of its buffs: the radius its disc is heading to, plus the margin. While the disc
+    // grows after a level-up the buffs already reach the new radius, so a tower placed meanwhile
+    // is judged by the same reach as the towers the level-up buffed.
+    float ReachRange() const;
 
     void Awake() override;
     void Start() override;

@@ -121,7 +121,7 @@ void TowerManager::CheckMetGeneral(Tower* coTower) {
     for (const auto& h : generals) {
         TowerGeneral* general = h.Get();
         if (!general || general->IsDestroying()) continue;
-        const float reach = general->Range() + kGeneralExtraRange;
+        const float reach = general->ReachRange();
         if (SqrDistance(PositionOf(*general), PositionOf(*coTower)) <= reach * reach) coTower->EvMetGeneral(general);
     }
 }

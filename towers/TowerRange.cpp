@@ -43,6 +43,11 @@ void TowerRange::SetSrednica(float fValue) {
 
 FadeInOutTowerRange* TowerRange::COFadeInOut() const { return m_COFadeInOut.Get(); }
 
+float TowerRange::DestRange() const {
+    if (m_fDeltaSrednica == 0.0f || m_fSrednica == 0.0f) return m_fPromien;
+    return m_fPromien * m_fDestSrednica / m_fSrednica;
+}
+
 bool TowerRange::IsSelected() const {
     const FadeInOutTowerRange* fade = m_COFadeInOut.Get();
     const engine::MeshRenderer* r = fade ? fade->_COMeshReneder.Get() : nullptr;
@@ -92,7 +97,7 @@ void TowerRange::RemoveNullGameObj() {
 void TowerRange::LogicLateUpdate() {
     if (Tower::StageState() != Level::MODE_NORMAL) return;
     Tower* tower = m_COTower.Get();
-    if (enabled() && m_bReadyToShoot && tower && tower->CanShoot()) {
+    if (isActiveAndEnabled() && m_bReadyToShoot && tower && tower->CanShoot()) {
         const MonsterManager* monsters = MonsterManager::instance.Get();
         if (monsters && monsters->IstMonsterInRange(Position(), m_fPromien, tower)) tower->Shoot();
     }

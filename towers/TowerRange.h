@@ -47,6 +47,8 @@ public:
     // The centre of every range test.
     engine::Vector3 Position() const;
     float DestSrednica() const { return m_fDestSrednica; }
+    // The radius the disc is heading to (the current one when no change runs).
+    float DestRange() const;
     bool IsResizing() const { return m_fDeltaSrednica != 0.0f; }
     FadeInOutTowerRange* COFadeInOut() const;
 

@@ -6,17 +6,27 @@
 #include "towers/TowerAnimation.h"
 #include "towers/TowerBulletBase.h"
 #include "towers/TowerBulletInstantHit.h"
+#include "towers/TowerDropCoins.h"
 #include "towers/TowerGeneral.h"
+#include "towers/TowerLaser.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlace.h"
 #include "towers/TowerPlaceAnim.h"
 #include "towers/TowerPlaceManager.h"
+#include "towers/TowerRBIndicator.h"
 #include "towers/TowerRange.h"
+#include "towers/TowerRedLob.h"
+#include "towers/TowerRedSlow.h"
 #include "towers/TowerWeapon.h"
 
 void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<Tower>("Tower");
     engine::ComponentRegistry::Register<TowerGeneral>("TowerGeneral");
+    engine::ComponentRegistry::Register<TowerDropCoins>("TowerDropCoins");
+    engine::ComponentRegistry::Register<TowerRedLob>("TowerRedLob");
+    engine::ComponentRegistry::Register<TowerRedSlow>("TowerRedSlow");
+    engine::ComponentRegistry::Register<TowerLaser>("TowerLaser");
+    engine::ComponentRegistry::Register<TowerRBIndicator>("TowerRBIndicator");
     engine::ComponentRegistry::Register<TowerWeapon>("TowerWeapon");
     engine::ComponentRegistry::Register<TowerRange>("TowerRange");
     engine::ComponentRegistry::Register<TowerAnimation>("TowerAnimation");

@@ -1,5 +1,8 @@
 #include "tests/towers/TowersFixture.h"
 
+#include "engine/core/Log.h"
+#include "foundation/GubboPrefs.h"
+
 using namespace towers_test;
 using engine::Vector3;
 
@@ -130,4 +133,47 @@ TEST_F(TowerManagerTest, ARedAndABlueTowerKillOnlyTheirColourAndTheCountsAddUp) 
     EXPECT_FLOAT_EQ(status->PendingCoinValue() - pending, 3 * 7.0f + 3 * 5.0f) << "every kill's money is owed";
     EXPECT_FLOAT_EQ(status->CurrentMoney(), money - 100.0f);
     EXPECT_EQ(TestHitBullet::s_nMade, 12) << "two hits a monster, none wasted on the other colour";
+}
+
+TEST_F(TowerManagerTest, ASavedStageComesBackSkippingMissingRecordsAndUnknownTemplates) {
+    gui->m_vTowerPrefabs = {std::make_shared<engine::Template>("TowerTestRed")};
+    Tower* saved = Built("TowerTestRed", 2);
+    ASSERT_TRUE(saved->UpgradeTower(false));
+    towers->SaveGame();
+    EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure(TowerManager::kKeyNumTowers, 0), 1);
+    // A second record that is not there, and a third naming a template the stage cannot make.
+    PlayerPrefsWrapper::SetIntSecure(TowerManager::kKeyNumTowers, 3);
+    Tower::PrivateData unknown;
+    unknown.m_strPrefabName = "NoSuchTower";
+    unknown.m_strClosestPlaceName = "TowerPlace4";
+    GubboPrefs::SaveObject("SaveTower2", &unknown);
+    towers->RestartStage();
+    places->RestartStage();
+    Step();
+    const float money = status->CurrentMoney();
+
+    engine::LogCapture log;
+    towers->Load();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "SaveTower1"), 1) << "the missing record is named";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "NoSuchTower"), 1) << "the unknown template is named";
+    ASSERT_EQ(towers->NumTowers(), 1);
+    Tower* back = towers->Towers().front().Get();
+    EXPECT_EQ(back->TowerUpgrade(), 1);
+    EXPECT_TRUE(back->IsActive());
+    EXPECT_EQ(back->TotalCost(), 90);
+    EXPECT_EQ(back->TowerPlaceName(), "TowerPlace3");
+    EXPECT_FALSE(Place(2)->IsFree());
+    EXPECT_TRUE(Place(3)->IsFree());
+    EXPECT_FLOAT_EQ(status->CurrentMoney(), money) << "a restored tower is not bought again";
+    EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure(TowerManager::kKeyNumTowers)) << "the count is spent";
+    Step(Frames(1.0f));
+    EXPECT_TRUE(back->COCurrentWeapon() && back->COCurrentWeapon()->WeaponRange == 5.0f) << "level 1's weapon";
+}
+
+TEST_F(TowerManagerTest, ASavedTowerCountOutsideItsBoundsRestoresNothing) {
+    PlayerPrefsWrapper::SetIntSecure(TowerManager::kKeyNumTowers, 1 << 30);
+    engine::LogCapture log;
+    towers->Load();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, TowerManager::kKeyNumTowers), 1);
+    EXPECT_EQ(towers->NumTowers(), 0);
 }

@@ -84,12 +84,16 @@ class TestHitBullet : public TowerBulletBase {
 public:
     static inline int s_nMade = 0;
     static inline std::vector<engine::Vector3> s_vPoints;
+    static inline std::vector<engine::Handle<Monster>> s_vTargets;
+    static inline std::vector<float> s_vPowers;
     engine::Handle<Monster> m_Target;
     float InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) override {
         ++s_nMade;
         m_COParentTower = tower;
         m_fBulletPower = weapon ? weapon->WeaponMaxPower : 0.0f;
         m_Target = monster;
+        s_vTargets.emplace_back(monster);
+        s_vPowers.push_back(m_fBulletPower);
         return 0.0f;
     }
     float InitBullet(TowerWeapon* weapon, const engine::Vector3& target, Tower* tower) override {
@@ -97,6 +101,7 @@ public:
         s_vPoints.push_back(target);
         m_COParentTower = tower;
         m_fBulletPower = weapon ? weapon->WeaponMaxPower : 0.0f;
+        s_vPowers.push_back(m_fBulletPower);
         return 0.0f;
     }
     void CheckHitMoving() override {
@@ -145,6 +150,8 @@ protected:
         Level::EventGameRestart.Clear();
         TestHitBullet::s_nMade = 0;
         TestHitBullet::s_vPoints.clear();
+        TestHitBullet::s_vTargets.clear();
+        TestHitBullet::s_vPowers.clear();
     }
 
     struct StageSetup {
