@@ -363,8 +363,8 @@ void Tower::Shoot() {
 void Tower::QueueAimedShot() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     TowerRange* disc = m_COTowerRange.Get();
-    Monster* target = monsters && disc ? monsters->GetMonsterInRangeClosestToEndPath(disc->Position(), disc->Range(), this)
-                                       : nullptr;
+    Monster* target =
+        monsters && disc ? monsters->GetMonsterInRangeClosestToEndPath(disc->Position(), disc->Range(), this) : nullptr;
     if (!target) return;
     disc->SetReadyToShoot(false);
     if (TowerWeapon* weapon = m_COCurrentWeapon.Get()) weapon->SetReadyToShoot(false);

@@ -11,7 +11,7 @@ TEST(ShippedTowersTest, EveryKindIsPlacedBuiltRaisedAndSoldCleanly) {
     RealStage stage(3);
     ASSERT_TRUE(stage.loaded) << stage.loadError;
     while (TowerPlaceManager::instance->IndexPlacePopUp() < 8) stage.Step();
-    const char* kinds[] = {"Tower Red",    "Tower Blue",    "Tower RedBlue", "Tower General",
+    const char* kinds[] = {"Tower Red",        "Tower Blue",    "Tower RedBlue", "Tower General",
                            "Tower Drop Coins", "Tower Red Lob", "Tower Slow",    "Tower Laser"};
     engine::LogCapture log(false);
     GameStatus::instance->m_PrivateData.m_fCurrentMoney = 100000.0f;

@@ -32,7 +32,7 @@ TEST_F(TowerFiringTest, TheTargetIsChosenWhenTheProjectileIsMade) {
     Tower* t = Built();
     Monster* ahead = MakeMonster(Monster::MONSTER_RED, Vector3(1, 0, 0), 1000.0f, 0.8f);
     Monster* behind = MakeMonster(Monster::MONSTER_RED, Vector3(-1, 0, 0), 1000.0f, 0.5f);
-    MakeMonster(Monster::MONSTER_BLUE, Vector3(0, 0, 1), 1000.0f, 0.95f);   // furthest, but not red
+    MakeMonster(Monster::MONSTER_BLUE, Vector3(0, 0, 1), 1000.0f, 0.95f); // furthest, but not red
     ASSERT_GE(FramesUntil([t] { return !t->WaitingBullets().empty(); }, 120), 0);
     EXPECT_EQ(TestHitBullet::s_nMade, 0) << "no projectile yet at the shot";
     // The furthest red monster leaves before the projectile is made: the next one is hit.
@@ -64,7 +64,7 @@ TEST_F(TowerFiringTest, AimingTowersFlyToWhereTheMonsterStoodAtTheShot) {
         Monster* m = MakeMonster(Monster::MONSTER_RED, Vector3(1, 0, 0.5f), 1000.0f, 0.8f);
         ASSERT_GE(FramesUntil([t] { return !t->WaitingBullets().empty(); }, 120), 0);
         const Vector3 atShot = m->Position();
-        monsters->RemoveMonster(m);   // gone before the projectile is made
+        monsters->RemoveMonster(m); // gone before the projectile is made
         ASSERT_GE(FramesUntil([] { return !TestHitBullet::s_vPoints.empty(); }, Frames(0.6f)), 0);
         EXPECT_EQ(TestHitBullet::s_vPoints.front(), atShot);
         // Without a target in range the tower does not shoot and stays ready.
@@ -139,7 +139,7 @@ TEST_F(TowerFiringTest, ShotsQueuedDuringABoughtUpgradeFireWithTheNewWeaponAfter
     Tower* t = Built();
     MakeMonster(Monster::MONSTER_RED, Vector3(1, 0, 0), 1.0e6f);
     ASSERT_GE(FramesUntil([] { return TestHitBullet::s_nMade == 1; }, 120), 0);
-    t->BuyUpgrade();   // 1 s
+    t->BuyUpgrade(); // 1 s
     Step(Frames(0.9f));
     const size_t queued = t->WaitingBullets().size();
     EXPECT_GE(queued, 1u) << "the disc still shoots while the upgrade runs";
@@ -188,8 +188,8 @@ TEST_F(TowerFiringTest, FiringBarFramesFollowTheReload) {
         int frame;
         bool loading;
     };
-    for (const Row& r : {Row{0.0f, 0, true}, Row{0.5f, 4, true}, Row{0.99f, 7, true}, Row{0.3f, 2, true},
-                         Row{1.0f, 7, false}}) {
+    for (const Row& r :
+         {Row{0.0f, 0, true}, Row{0.5f, 4, true}, Row{0.99f, 7, true}, Row{0.3f, 2, true}, Row{1.0f, 7, false}}) {
         bar.UpdateOffset(r.percent);
         EXPECT_EQ(bar.CurrentFrame(), r.frame) << r.percent;
         EXPECT_EQ(bar.IsLoading(), r.loading) << r.percent;
@@ -212,7 +212,7 @@ TEST_F(TowerFiringTest, FiringBarFramesFollowTheReload) {
 
 TEST_F(TowerFiringTest, TheBodysIdleRestsBlinksAndGlances) {
     Tower* t = Built();
-    MakeMonster(Monster::MONSTER_RED, Vector3(20, 0, 20));   // out of reach: the tower idles awake
+    MakeMonster(Monster::MONSTER_RED, Vector3(20, 0, 20)); // out of reach: the tower idles awake
     TowerAnimation* anim = t->COTowerAnim();
     ASSERT_TRUE(anim->HasEye());
     const Vector3 base = anim->COEyeTransform()->localPosition();

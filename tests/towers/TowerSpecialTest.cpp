@@ -22,8 +22,8 @@ protected:
     void SetUp() override {
         achievements = world.CreateGameObject("Achievements")->AddComponent<Achievements>();
         // The general at the origin; towers 2, 3.5, 3.8 and 6 away; a second general 1 away.
-        BuildStage({.places = {{0, 0, 0}, {2, 0, 0}, {0, 0, 3.5f}, {-3.8f, 0, 0}, {6, 0, 0}, {0, 0, -1}},
-                    .money = 5000});
+        BuildStage(
+            {.places = {{0, 0, 0}, {2, 0, 0}, {0, 0, 3.5f}, {-3.8f, 0, 0}, {6, 0, 0}, {0, 0, -1}}, .money = 5000});
     }
     Tower* Built(const std::string& name, int place) {
         Tower* t = Place(name, Place(place));
@@ -48,7 +48,7 @@ TEST_F(TowerGeneralTest, BuffsAtBuildUpgradeAndSaleWithoutCompounding) {
     Tower* near = Built("TowerTestRed", 1);
     auto* general = static_cast<TowerGeneral*>(Place("TowerTestGeneral", Place(0)));
     ASSERT_TRUE(general);
-    Tower* building = Place("TowerTestBlue", Place(2));   // 3.5 away: outside the first reach
+    Tower* building = Place("TowerTestBlue", Place(2)); // 3.5 away: outside the first reach
     ExpectWeapon(near, 4.0f, 1.0f, 5.0f, 2.0f, "a general under construction buffs nobody");
     ASSERT_GE(FramesUntil([general] { return general->IsActive(); }, 600), 0);
     ExpectWeapon(near, 4.4f, 0.8f, 7.5f, 2.0f, "buffed when the general is built");
@@ -72,7 +72,7 @@ TEST_F(TowerGeneralTest, BuffsAtBuildUpgradeAndSaleWithoutCompounding) {
 
     near = Built("TowerTestRed", 1);
     general = static_cast<TowerGeneral*>(Built("TowerTestGeneral", 0));
-    Tower* far = Built("TowerTestBlue", 2);   // placed after: 3.5 away, out of reach
+    Tower* far = Built("TowerTestBlue", 2); // placed after: 3.5 away, out of reach
     ExpectWeapon(far, 4.0f, 1.0f, 5.0f, 2.0f, "placed out of reach");
 
     // Upgrading the general: its old buff goes, the new one comes, towers between the radii gain.
@@ -158,7 +158,7 @@ TEST_F(TowerDropCoinsTest, CoinValuesAreTheShareRoundedToTen) {
 TEST_F(TowerDropCoinsTest, ThrowsAfterEachDestroyedWaveValuedWithTheMoneyOfItsMoment) {
     auto* t = static_cast<TowerDropCoins*>(Place("TowerTestCoins", Place(0)));
     ASSERT_TRUE(t);
-    GameStatus::EventWaveDestroid.Invoke(nullptr);   // heard while it is being built
+    GameStatus::EventWaveDestroid.Invoke(nullptr); // heard while it is being built
     Step(Frames(1.0f));
     EXPECT_TRUE(coins->values.empty()) << "the throw waits for the construction";
     ASSERT_GE(FramesUntil([t] { return t->IsActive(); }, 600), 0);
