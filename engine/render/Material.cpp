@@ -33,7 +33,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-Material::Material(std::string name) : m_name(std::move(name)) { m_colors[kColor] = Color::White(); }
+Material::Material(std::string name) : m_name(std::move(name)) { m_colorValue = &(m_colors[kColor] = Color::White()); }
 
 Material::Material(const Material& other)
     : std::enable_shared_from_this<Material>(),
@@ -43,7 +43,9 @@ Material::Material(const Material& other)
       m_floats(other.m_floats),
       m_colors(other.m_colors),
       m_blend(other.m_blend),
-      m_renderQueue(other.m_renderQueue) {}
+      m_renderQueue(other.m_renderQueue) {
+    m_colorValue = &m_colors[kColor];
+}
 
 bool Material::ParseBlendMode(std::string_view text, BlendMode& out) {
     if (EqualsNoCase(text, "Alpha")) out = BlendMode::Alpha;

@@ -69,9 +69,12 @@ public:
     const std::string& shader() const { return m_shader; }
     void SetShader(std::string s) { m_shader = std::move(s); }
 
-    // "_Color".
-    Color color() const { return GetColor(kColor); }
-    void SetColor(const Color& c) { SetColor(kColor, c); }
+    // "_Color" (read without a search).
+    const Color& color() const { return *m_colorValue; }
+    void SetColor(const Color& c) {
+        *m_colorValue = c;
+        ++m_version;
+    }
 
     // "_MainTex" and its coordinates.
     std::shared_ptr<Texture> mainTexture() const { return GetTexture(kMainTex); }
@@ -80,6 +83,16 @@ public:
     void SetMainTextureOffset(const Vector2& o) { SetTextureOffset(kMainTex, o); }
     Vector2 mainTextureScale() const { return GetTextureScale(kMainTex); }
     void SetMainTextureScale(const Vector2& s) { SetTextureScale(kMainTex, s); }
+    // The "_MainTex" slot, or null when the material has none; found once per edit, for code that
+    // reads it every frame (the draw build).
+    const TextureSlot* mainTextureSlot() const {
+        if (m_mainSlotVersion != m_version) {
+            auto it = m_textures.find(kMainTex);
+            m_mainSlot = it == m_textures.end() ? nullptr : &it->second;
+            m_mainSlotVersion = m_version;
+        }
+        return m_mainSlot;
+    }
 
     // Textures by property. Reading an unset property gives null / offset 0 / scale 1. Setting the
     // offset or scale of a property without a texture makes its slot.
@@ -133,6 +146,10 @@ private:
     uint64_t m_version = 1;
     bool m_fromFile = false;
     mutable std::string m_token;
+    // "_Color" is always in m_colors (entries are never removed, so the pointer holds).
+    Color* m_colorValue = nullptr;
+    mutable const TextureSlot* m_mainSlot = nullptr;
+    mutable uint64_t m_mainSlotVersion = 0; // m_version when m_mainSlot was found
 };
 
 } // namespace engine

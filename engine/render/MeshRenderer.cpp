@@ -7,9 +7,13 @@ namespace engine {
 
 void MeshRenderer::Describe(TypeBuilder& b) { Renderer::Describe(b); }
 
-std::shared_ptr<Mesh> MeshRenderer::drawMesh() const {
-    const MeshFilter* f = GetComponent<MeshFilter>();
-    return f ? f->sharedMesh() : nullptr;
+const Mesh* MeshRenderer::drawMesh() const {
+    const MeshFilter* f = m_filter.Get();
+    if (!f || f->IsDestroying() || f->gameObject() != gameObject()) {
+        f = GetComponent<MeshFilter>();
+        m_filter = const_cast<MeshFilter*>(f);
+    }
+    return f ? f->sharedMesh().get() : nullptr;
 }
 
 } // namespace engine

@@ -424,7 +424,7 @@ void ParticleSystem::PrepareForDraw(const Camera& camera) {
     BuildMesh(rot);
 }
 
-std::shared_ptr<Mesh> ParticleSystem::drawMesh() const { return m_particles.empty() ? nullptr : m_mesh; }
+const Mesh* ParticleSystem::drawMesh() const { return m_particles.empty() ? nullptr : m_mesh.get(); }
 
 Matrix4x4 ParticleSystem::drawMatrix() const { return Matrix4x4::Identity(); }
 

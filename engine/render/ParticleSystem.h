@@ -165,7 +165,7 @@ public:
     // Builds the quads facing a view with this rotation (its right and up vectors span the quad).
     void BuildMesh(const Quaternion& viewRotation);
     void PrepareForDraw(const Camera& camera) override;
-    std::shared_ptr<Mesh> drawMesh() const override;
+    const Mesh* drawMesh() const override;
     Matrix4x4 drawMatrix() const override;
     // World-space box around every particle (with its size), updated by the simulation.
     Bounds localBounds() const override { return m_bounds; }

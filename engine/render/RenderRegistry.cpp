@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +13,10 @@
 namespace engine {
 
 std::vector<Renderer*> RenderRegistry::s_renderers;
+std::vector<Renderer*> RenderRegistry::s_walk;
+std::vector<Camera*> RenderRegistry::s_drawOrder;
+std::vector<RenderRegistry::DrawItem> RenderRegistry::s_unsorted;
+std::vector<RenderRegistry::SortKey> RenderRegistry::s_keys;
 std::vector<Camera*> RenderRegistry::s_cameras;
 bool RenderRegistry::s_dirty = false;
 RenderRegistry::Stats RenderRegistry::s_stats;
@@ -66,13 +71,14 @@ void RenderRegistry::Compact() {
     for (size_t i = 0; i < s_cameras.size(); ++i) s_cameras[i]->m_registryIndex = i;
 }
 
-std::vector<Camera*> RenderRegistry::CamerasInDrawOrder() {
+const std::vector<Camera*>& RenderRegistry::CamerasInDrawOrder() {
     Compact();
-    std::vector<Camera*> out;
+    s_drawOrder.clear();
     for (Camera* c : s_cameras)
-        if (c->gameObject() && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+        if (c->gameObject() && c->isActiveAndEnabled()) s_drawOrder.push_back(c);
+    std::stable_sort(s_drawOrder.begin(), s_drawOrder.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return s_drawOrder;
 }
 
 const std::shared_ptr<Material>& RenderRegistry::DefaultMaterial() {
@@ -95,33 +101,49 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     Compact();
     const Vector3 camPos = camera.transform()->position();
     const Vector3 camForward = camera.transform()->forward();
-    // PrepareForDraw may make renderers (rarely); walk by index over a stable copy.
-    const std::vector<Renderer*> list = s_renderers;
-    for (Renderer* r : list) {
+    // First every renderer this camera sees gets ready (PrepareForDraw may make renderers, rarely:
+    // they draw from the next frame), then the draw data is read, so that nothing runs between
+    // reading a renderer's mesh and material and drawing them.
+    s_walk.assign(s_renderers.begin(), s_renderers.end());
+    size_t seen = 0;
+    for (Renderer* r : s_walk) {
         if (!r || !r->gameObject() || !r->isActiveAndEnabled()) continue;
         if (!camera.DrawsLayer(r->gameObject()->layer())) continue;
         r->PrepareForDraw(camera);
-        std::shared_ptr<Mesh> mesh = r->drawMesh();
+        s_walk[seen++] = r;
+    }
+    s_walk.resize(seen);
+
+    s_unsorted.clear();
+    s_keys.clear();
+    for (Renderer* r : s_walk) {
+        const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->triangles().empty()) continue;
-        DrawItem item;
+        DrawItem& item = s_unsorted.emplace_back();
         item.renderer = r;
-        item.material = r->drawMaterial();
-        if (!item.material) item.material = DefaultMaterial();
+        item.mesh = mesh;
+        item.material = r->drawMaterialPointer();
+        if (!item.material) item.material = DefaultMaterial().get();
         item.matrix = r->drawMatrix();
         item.renderQueue = item.material->renderQueue();
         item.sortingOrder = r->sortingOrder();
         const Vector3 centre = item.matrix.MultiplyPoint3x4(mesh->bounds().center);
         item.distance =
             camera.orthographic ? Vector3::Dot(centre - camPos, camForward) : Vector3::Distance(centre, camPos);
-        item.mesh = std::move(mesh);
-        out.push_back(std::move(item));
+        // A distance that is no number (a broken matrix) sorts as 0 rather than break the order.
+        const bool farFirst = item.renderQueue > Material::kLastOpaqueQueue && !std::isnan(item.distance);
+        s_keys.push_back({item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
+                          static_cast<uint32_t>(s_keys.size())});
     }
-    std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The index makes equal keys keep collection order, as a stable sort would.
+    std::sort(s_keys.begin(), s_keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.renderQueue > Material::kLastOpaqueQueue && a.distance != b.distance) return a.distance > b.distance;
-        return false;
+        if (a.nearness != b.nearness) return a.nearness < b.nearness;
+        return a.index < b.index;
     });
+    out.reserve(s_keys.size());
+    for (const SortKey& k : s_keys) out.push_back(s_unsorted[k.index]);
 }
 
 } // namespace engine

@@ -15,13 +15,18 @@ class Renderer;
 // The render model's lists: every renderer and camera alive, in creation order. A backend draws a
 // frame as: for each camera of CamerasInDrawOrder(), clear as it says, then draw
 // CollectDrawItems(camera) in order, filling stats().
+//
+// Collecting allocates nothing once its lists have grown to the scene's size (the caller keeps
+// its item list from frame to frame).
 class RenderRegistry {
 public:
-    // One thing to draw for one camera.
+    // One thing to draw for one camera. The mesh and material are the renderer's (not held by the
+    // item): valid for the draw that collected them, until renderers change their geometry or
+    // materials.
     struct DrawItem {
         Renderer* renderer = nullptr;
-        std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<Material> material; // never null (a default white one stands in)
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr; // never null (a default white one stands in)
         Matrix4x4 matrix;                   // object to world
         int renderQueue = 0;
         int sortingOrder = 0;
@@ -48,8 +53,9 @@ public:
         Compact();
         return s_cameras;
     }
-    // Enabled cameras on active objects, by ascending depth (creation order among equals).
-    static std::vector<Camera*> CamerasInDrawOrder();
+    // Enabled cameras on active objects, by ascending depth (creation order among equals). The list
+    // holds until the next call.
+    static const std::vector<Camera*>& CamerasInDrawOrder();
     // What the camera draws: renderers enabled on active objects whose layer is in its culling mask
     // and that have a mesh, sorted by render queue, then sortingOrder, then (queues above
     // Material::kLastOpaqueQueue) farthest first, then creation order. Each renderer's
@@ -69,8 +75,20 @@ public:
     static void Remove(Camera* c);
 
 private:
+    // Sorting: queue, order, farthest first in transparent queues, then collection order.
+    struct SortKey {
+        int renderQueue;
+        int sortingOrder;
+        float nearness; // minus the distance in transparent queues, 0 otherwise
+        uint32_t index;
+    };
+
     static void Compact();
     static std::vector<Renderer*> s_renderers;
+    static std::vector<Renderer*> s_walk; // this collection's renderers
+    static std::vector<Camera*> s_drawOrder;
+    static std::vector<DrawItem> s_unsorted;
+    static std::vector<SortKey> s_keys;
     static std::vector<Camera*> s_cameras;
     static bool s_dirty;
     static Stats s_stats;

@@ -23,7 +23,7 @@ void Renderer::SyncField() const {
         else m_materials[0] = m_materialField;
         if (!m_ownInstance.empty()) m_ownInstance[0] = false;
     }
-    m_ownInstance.resize(m_materials.size(), false);
+    if (m_ownInstance.size() != m_materials.size()) m_ownInstance.resize(m_materials.size(), false);
 }
 
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
@@ -85,10 +85,16 @@ std::shared_ptr<Material> Renderer::drawMaterial() const {
     return fallbackMaterial();
 }
 
+const Material* Renderer::drawMaterialPointer() const {
+    SyncField();
+    if (!m_materials.empty() && m_materials[0]) return m_materials[0].get();
+    return fallbackMaterial().get();
+}
+
 Matrix4x4 Renderer::drawMatrix() const { return transform()->localToWorldMatrix(); }
 
 Bounds Renderer::localBounds() const {
-    auto mesh = drawMesh();
+    const Mesh* mesh = drawMesh();
     return mesh ? mesh->bounds() : Bounds();
 }
 

@@ -53,17 +53,22 @@ public:
 
     // ---- what the registry and the backend draw ----
     // Called once per camera pass before the draw data is read: a renderer that builds its mesh
-    // lazily (text, particles) does it here.
+    // lazily (text, particles) does it here. It may change only this renderer's own geometry.
     virtual void PrepareForDraw(const Camera& /*camera*/) {}
-    // The geometry to draw; null draws nothing.
-    virtual std::shared_ptr<Mesh> drawMesh() const { return nullptr; }
+    // The geometry to draw, owned by this renderer or its object (valid while they keep it);
+    // null draws nothing.
+    virtual const Mesh* drawMesh() const { return nullptr; }
     // Object-to-world matrix of drawMesh (the transform's by default; identity for geometry
     // built in world space).
     virtual Matrix4x4 drawMatrix() const;
     // The material to draw with: the first material, or fallbackMaterial() when none is set.
     virtual std::shared_ptr<Material> drawMaterial() const;
+    // drawMaterial() without taking a reference: valid while this renderer keeps its materials (and
+    // the fallback's owner keeps the fallback). For the draw build.
+    const Material* drawMaterialPointer() const;
     // What draws (and what material() copies) when no material is set: null means the
-    // registry's plain white default. A text renderer answers its font's material.
+    // registry's plain white default. A text renderer answers its font's material. The material
+    // must be kept alive by someone else (drawMaterialPointer does not hold it).
     virtual std::shared_ptr<Material> fallbackMaterial() const { return nullptr; }
     // Bounds of the drawn geometry in local space, and in world space (the local box carried by
     // drawMatrix). Empty (zero-size at the origin) when nothing is drawn.

@@ -124,9 +124,9 @@ const std::shared_ptr<Mesh>& TextMesh::builtMesh() {
 
 void TextMesh::PrepareForDraw(const Camera&) { EnsureBuilt(); }
 
-std::shared_ptr<Mesh> TextMesh::drawMesh() const {
+const Mesh* TextMesh::drawMesh() const {
     EnsureBuilt();
-    return m_mesh;
+    return m_mesh.get();
 }
 
 std::shared_ptr<Material> TextMesh::fallbackMaterial() const {

@@ -75,7 +75,7 @@ public:
 
     // Renderer.
     void PrepareForDraw(const Camera& camera) override;
-    std::shared_ptr<Mesh> drawMesh() const override;
+    const Mesh* drawMesh() const override;
     std::shared_ptr<Material> fallbackMaterial() const override;
     // The layout block (see above) in local / world space.
     Bounds localBounds() const override;

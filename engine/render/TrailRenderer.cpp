@@ -139,7 +139,7 @@ void TrailRenderer::PrepareForDraw(const Camera& camera) {
     BuildMesh(t->position(), t->forward(), camera.orthographic);
 }
 
-std::shared_ptr<Mesh> TrailRenderer::drawMesh() const { return m_mesh->vertexCount() > 0 ? m_mesh : nullptr; }
+const Mesh* TrailRenderer::drawMesh() const { return m_mesh->vertexCount() > 0 ? m_mesh.get() : nullptr; }
 
 Matrix4x4 TrailRenderer::drawMatrix() const { return Matrix4x4::Identity(); }
 

@@ -66,7 +66,7 @@ public:
     // every point faces along -viewForward; perspective: each faces the view position).
     void BuildMesh(const Vector3& viewPosition, const Vector3& viewForward, bool orthographic);
     void PrepareForDraw(const Camera& camera) override;
-    std::shared_ptr<Mesh> drawMesh() const override;
+    const Mesh* drawMesh() const override;
     Matrix4x4 drawMatrix() const override;
     Bounds localBounds() const override { return m_bounds; }
     Bounds bounds() const override { return m_bounds; }

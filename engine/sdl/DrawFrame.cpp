@@ -1,11 +1,13 @@
 #include "engine/sdl/DrawFrame.h"
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 void DrawFrame::Reset() {
     m_commands.clear();
-    m_vertices.clear();
-    m_indices.clear();
+    m_vertexCount = 0;
+    m_indexCount = 0;
     m_drawCalls = 0;
 }
 
@@ -22,30 +24,37 @@ void DrawFrame::AddClear(const PixelRect& viewport, bool color, bool depth, cons
 
 int DrawFrame::AddTriangles(const PixelRect& viewport, const DrawState& state, const DrawVertex* vertices,
                             std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
-    std::size_t first = m_vertices.size();
-    m_vertices.insert(m_vertices.end(), vertices, vertices + vertexCount);
+    const std::size_t first = m_vertexCount;
+    DrawVertex* out = AppendVertices(vertexCount);
+    std::copy(vertices, vertices + vertexCount, out);
     return CommitTriangles(viewport, state, first, vertexCount, indices, indexCount);
 }
 
 DrawVertex* DrawFrame::AppendVertices(std::size_t count) {
-    std::size_t first = m_vertices.size();
-    m_vertices.resize(first + count);
+    const std::size_t first = m_vertexCount;
+    Grow(m_vertices, first + count);
+    m_vertexCount = first + count;
     return m_vertices.data() + first;
 }
 
 int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                                std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
-    std::size_t firstIndex = m_indices.size();
-    std::size_t whole = indexCount - indexCount % kIndicesPerTriangle;
+    const std::size_t firstIndex = m_indexCount;
+    const std::size_t whole = indexCount - indexCount % kIndicesPerTriangle;
+    Grow(m_indices, firstIndex + whole);
+    std::uint32_t* out = m_indices.data() + firstIndex;
+    const auto base = static_cast<std::uint32_t>(firstVertex);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < whole; i += kIndicesPerTriangle) {
-        std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        auto base = static_cast<std::uint32_t>(firstVertex);
-        m_indices.push_back(base + a);
-        m_indices.push_back(base + b);
-        m_indices.push_back(base + c);
+        out[kept] = base + a;
+        out[kept + 1] = base + b;
+        out[kept + 2] = base + c;
+        kept += kIndicesPerTriangle;
     }
-    auto added = static_cast<std::uint32_t>(m_indices.size() - firstIndex);
+    m_indexCount = firstIndex + kept;
+    auto added = static_cast<std::uint32_t>(kept);
     if (added == 0) return 0;
 
     Command* last = m_commands.empty() ? nullptr : &m_commands.back();

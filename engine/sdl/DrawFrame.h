@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -40,6 +41,9 @@ struct DrawState {
 //
 // Triangles added in a row with the same viewport and state merge into the previous draw command:
 // that is the batching, and the number of draw commands is the number of draw calls.
+//
+// The arrays keep their size from frame to frame (Reset only forgets the contents), so once they
+// have grown to a frame's size, building the next frame allocates nothing.
 class DrawFrame {
 public:
     struct Command {
@@ -65,23 +69,32 @@ public:
     int AddTriangles(const PixelRect& viewport, const DrawState& state, const DrawVertex* vertices,
                      std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
     // Room for `count` vertices at the end of the vertex array, to be filled in place and then
-    // committed with CommitTriangles (avoids a copy for big meshes).
+    // committed with CommitTriangles (avoids a copy for big meshes). The room is not cleared, and
+    // the pointer holds until the next append.
     DrawVertex* AppendVertices(std::size_t count);
     int CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                         std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
 
     const std::vector<Command>& commands() const { return m_commands; }
-    const std::vector<DrawVertex>& vertices() const { return m_vertices; }
-    const std::vector<std::uint32_t>& indices() const { return m_indices; }
+    std::span<const DrawVertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }
+    std::span<const std::uint32_t> indices() const { return {m_indices.data(), m_indexCount}; }
     int drawCalls() const { return m_drawCalls; }
-    int triangles() const { return static_cast<int>(m_indices.size() / kIndicesPerTriangle); }
+    int triangles() const { return static_cast<int>(m_indexCount / kIndicesPerTriangle); }
 
 private:
     static constexpr std::size_t kIndicesPerTriangle = 3;
 
+    // Makes `v` hold at least `count` elements, growing by doubling.
+    template <class T>
+    static void Grow(std::vector<T>& v, std::size_t count) {
+        if (count > v.size()) v.resize(count > 2 * v.size() ? count : 2 * v.size());
+    }
+
     std::vector<Command> m_commands;
-    std::vector<DrawVertex> m_vertices;
-    std::vector<std::uint32_t> m_indices;
+    std::vector<DrawVertex> m_vertices;   // the first m_vertexCount are this frame's
+    std::vector<std::uint32_t> m_indices; // the first m_indexCount are this frame's
+    std::size_t m_vertexCount = 0;
+    std::size_t m_indexCount = 0;
     int m_drawCalls = 0;
 };
 

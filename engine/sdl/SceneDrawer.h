@@ -23,6 +23,10 @@ namespace engine::sdl {
 //
 // Opaque materials test and write depth; transparent ones (queue above the last opaque queue) test
 // only, and blend by their mode. Nothing is culled by facing: meshes built in code face either way.
+//
+// Cost: the frame's lists and the drawer's own lists keep their size from frame to frame, so a
+// frame like the last allocates nothing; a material's settings and a texture's backend name are
+// looked up once for a run of items that share them.
 class SceneDrawer {
 public:
     static constexpr const char* kSecondLayer = "_Odbicie";
@@ -41,6 +45,30 @@ public:
     static PixelRect ViewportOf(const Camera& camera, int screenWidth, int screenHeight);
 
 private:
+    // What a mesh is drawn with, read from its material (and the backend's texture names).
+    struct Look {
+        const Material* material = nullptr;
+        std::uint64_t version = 0;
+        Color tint;
+        Vector2 offset;
+        Vector2 scale;
+        DrawState state;
+        const Material::TextureSlot* second = nullptr; // the "_Odbicie" layer, when it has a texture
+        DrawState secondState;
+    };
+    // Remembers the last material and texture looked up, for runs of items that share them.
+    struct Memo {
+        Look look;
+        const Texture* texture = nullptr;
+        std::uint32_t name = 0;
+        std::uint32_t Bind(TextureBinder& textures, const std::shared_ptr<Texture>& t);
+    };
+
+    static const Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material);
+    static int Append(DrawFrame& frame, const PixelRect& viewport, const Mesh& mesh, const Look& look,
+                      const Matrix4x4& modelViewProjection);
+
+    std::vector<Camera*> m_cameras;
     std::vector<RenderRegistry::DrawItem> m_items;
 };
 
