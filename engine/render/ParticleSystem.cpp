@@ -95,7 +95,16 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    // An idle system (stopped, no particle out, its finish already handled) has nothing to do.
+    if (!m_playing && m_particles.empty() && !m_wasAlive) return;
+    Simulate(Time::deltaTime());
+}
+
+Bounds ParticleSystem::bounds() const {
+    if (m_particles.empty()) return Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
+    return m_bounds;
+}
 
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F&& f) {
@@ -297,10 +306,15 @@ void ParticleSystem::AdvanceEmission(float dt) {
 void ParticleSystem::Simulate(float dt) {
     if (m_paused) return;
     if (!(dt > 0.0f)) dt = 0.0f;
+    const bool hadParticles = !m_particles.empty();
     AdvanceParticles(dt);
     if (m_playing) AdvanceEmission(dt);
-    UpdateBounds();
-    ++m_simVersion;
+    // Without particles before or after there is nothing to bound or build (a playing system that
+    // emits nothing, as pooled effects waiting for their next burst do, only runs its clock).
+    if (hadParticles || !m_particles.empty()) {
+        UpdateBounds();
+        ++m_simVersion;
+    }
     CheckFinished();
 }
 
@@ -324,10 +338,7 @@ void ParticleSystem::CheckFinished() {
 }
 
 void ParticleSystem::UpdateBounds() {
-    if (m_particles.empty()) {
-        m_bounds = Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
-        return;
-    }
+    if (m_particles.empty()) return; // bounds() answers the object's position
     Vector3 lo = WorldPosition(m_particles[0]);
     Vector3 hi = lo;
     float reach = 0.0f;

@@ -47,7 +47,8 @@ enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
 // cycle). Stop() ends emission; particles already out live their lives. Emit(n) emits n at once
 // whatever the state (the emission settings do not matter). Particles never exceed maxParticles.
 //
-// The simulation runs in LateUpdate by the scaled frame time: ageing (a particle dies when its
+// The simulation runs in LateUpdate by the scaled frame time (a stopped system with no particle out
+// returns at once; a playing one without particles only runs its clock): ageing (a particle dies when its
 // age reaches its lifetime), gravity (kGravity = -9.81 on world y, times gravityModifier),
 // velocity damping (speed times e^(-velocityDamping * dt)), position, rotation, colour
 // (start colour times colourOverLifetime) and size (start size times sizeOverLifetime). Then
@@ -167,9 +168,10 @@ public:
     void PrepareForDraw(const Camera& camera) override;
     const Mesh* drawMesh() const override;
     Matrix4x4 drawMatrix() const override;
-    // World-space box around every particle (with its size), updated by the simulation.
-    Bounds localBounds() const override { return m_bounds; }
-    Bounds bounds() const override { return m_bounds; }
+    // World-space box around every particle (with its size), updated by the simulation; without
+    // particles, the object's position.
+    Bounds localBounds() const override { return bounds(); }
+    Bounds bounds() const override;
 
     void Awake() override;
     void LateUpdate() override;
