@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,7 +33,12 @@ public:
     bool IsDestroying() const { return m_destroying; }
 
     // The live object in a slot, or null once it is freed or when the generation does not match.
-    static Object* Resolve(ObjectId id);
+    // Inline: every handle read comes here.
+    static Object* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= s_slots.size()) return nullptr;
+        const Slot& s = s_slots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     // Number of live objects (diagnostics, tests).
     static size_t LiveCount();
 
@@ -42,6 +48,13 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 0;
+    };
+    // The slot table; slot 0 stays empty. Constant-initialised, so it outlives every object.
+    static inline std::vector<Slot> s_slots;
+
     ObjectId m_id;
     int64_t m_instanceId;
     bool m_destroying = false;

@@ -35,7 +35,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     Invalidate();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::localToWorldMatrix() const {
     if (m_worldDirty) {
         Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
@@ -70,10 +70,14 @@ Vector3 Transform::lossyScale() const {
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    // Exact inverse of TRS chains without a general matrix inverse where possible.
-    Vector3 local = m_parent ? m_parent->InverseTransformPoint(p) : p;
-    Vector3 d = Quaternion::Inverse(m_localRotation) * (local - m_localPosition);
-    return Vector3::Scale(d, SafeInverse(m_localScale));
+    // Exact inverse of TRS chains without a general matrix inverse; no rotation and unit scale
+    // (the common case) are skipped, which changes nothing in the result.
+    const Vector3 local = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    Vector3 d = local - m_localPosition;
+    if (m_localRotation.x != 0.0f || m_localRotation.y != 0.0f || m_localRotation.z != 0.0f)
+        d = Quaternion::Inverse(m_localRotation) * d;
+    if (m_localScale != Vector3::One()) d = Vector3::Scale(d, SafeInverse(m_localScale));
+    return d;
 }
 
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }

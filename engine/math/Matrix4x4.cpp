@@ -57,9 +57,20 @@ Matrix4x4 Matrix4x4::Identity() {
 }
 
 Matrix4x4 Matrix4x4::TRS(const Vector3& pos, const Quaternion& rot, const Vector3& scale) {
+    Matrix4x4 r;
+    if (rot.x == 0.0f && rot.y == 0.0f && rot.z == 0.0f) {
+        // No rotation (any w normalises to it): the scale on the diagonal, the position beside.
+        r(0, 0) = scale.x;
+        r(1, 1) = scale.y;
+        r(2, 2) = scale.z;
+        r(0, 3) = pos.x;
+        r(1, 3) = pos.y;
+        r(2, 3) = pos.z;
+        r(3, 3) = 1.0f;
+        return r;
+    }
     float e[3][3];
     RotationElements(rot, e);
-    Matrix4x4 r;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) r(row, col) = e[row][col] * scale[col];
         r(row, 3) = pos[row];
@@ -187,13 +198,15 @@ Vector3 Matrix4x4::lossyScale() const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Column by column (the storage order), each element summed over k in order, so the compiler
+    // works on whole columns at once.
     Matrix4x4 r;
-    for (int row = 0; row < N; ++row) {
-        for (int col = 0; col < N; ++col) {
-            float sum = 0.0f;
-            for (int k = 0; k < N; ++k) sum += a(row, k) * b(k, col);
-            r(row, col) = sum;
-        }
+    const float* am = a.m;
+    for (int col = 0; col < N; ++col) {
+        const float* bc = b.m + col * N;
+        float* rc = r.m + col * N;
+        for (int row = 0; row < N; ++row)
+            rc[row] = am[row] * bc[0] + am[N + row] * bc[1] + am[2 * N + row] * bc[2] + am[3 * N + row] * bc[3];
     }
     return r;
 }
