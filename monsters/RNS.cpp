@@ -51,6 +51,7 @@ void RNS::Init() {
     hermite = SplineMath::HermiteBasis();
     m_Nodes.clear();
     m_Nodes.reserve(transform()->children().size());
+    m_SegmentEnds.clear();
     nodeCount = 0;
     for (const engine::Transform* child : transform()->children()) AddNode(child->position());
     if (nodeCount < 2) return;
@@ -70,6 +71,16 @@ void RNS::AddNode(const engine::Vector3& pos) {
     }
     m_Nodes.push_back(node);
     ++nodeCount;
+    // The ends, as the lookup's scan sums them; the last node's segment is empty (length 0).
+    m_SegmentEnds.resize(m_Nodes.size());
+    bool sortable = true;
+    float sum = 0.0f;
+    for (size_t i = 0; i < m_Nodes.size(); ++i) {
+        if (!(m_Nodes[i].distance >= 0.0f)) sortable = false;
+        sum += m_Nodes[i].distance;
+        m_SegmentEnds[i] = sum;
+    }
+    if (!sortable) m_SegmentEnds.clear();
 }
 
 void RNS::BuildSpline() { SplineMath::BuildTangents(m_Nodes.data(), static_cast<size_t>(nodeCount)); }
@@ -98,8 +109,11 @@ engine::Vector3 RNS::GetPositionOnCubic(const engine::Vector3& startPos, const e
 
 engine::Vector3 RNS::GetPosition(float time) const {
     if (nodeCount == 0) return transform()->position();
-    return SplineMath::Lookup(m_Nodes.data(), static_cast<size_t>(nodeCount), maxDistance, time,
-                              engine::Vector3::Zero());
+    const size_t n = static_cast<size_t>(nodeCount);
+    if (m_SegmentEnds.size() == n && m_Nodes.size() == n)
+        return SplineMath::LookupSorted(m_Nodes.data(), m_SegmentEnds.data(), n, maxDistance, time,
+                                        engine::Vector3::Zero());
+    return SplineMath::Lookup(m_Nodes.data(), n, maxDistance, time, engine::Vector3::Zero());
 }
 
 float RNS::GetAngle(float time) const { return Lerp01(StartAngle, EndAngle, time); }

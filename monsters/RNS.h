@@ -20,8 +20,8 @@ class Mesh;
 // or above 1 the last one. Callers take a direction from two points a little apart.
 //
 // The curve is built when the object wakes and again by every Init; moving a child changes nothing
-// until the next Init. A lookup is a scan over the segment lengths plus one cached cubic and
-// allocates nothing. A path with fewer than two distinct control points or with a zero-length
+// until the next Init. A lookup reads the running segment lengths (kept side by side) plus one
+// cached cubic and allocates nothing. A path with fewer than two distinct control points or with a zero-length
 // segment is reported when the object wakes; its lookups still give control points, never NaN.
 //
 // The menu camera also interpolates a turn angle and an orthographic size along the path, and a
@@ -91,5 +91,8 @@ private:
     float maxDistance = 0.0f;
     int nodeCount = 0;
     std::vector<RNSData> m_Nodes;
+    // Running chord length through each node's segment, as the lookup sums it; empty while a
+    // segment length is no number or negative (the lookup then scans).
+    std::vector<float> m_SegmentEnds;
     engine::Matrix4x4 hermite;
 };

@@ -107,3 +107,25 @@ engine::Vector3 SplineMath::Lookup(const RNSData* nodes, size_t n, float maxDist
     const float u = std::clamp((s - sum) / node.distance, 0.0f, 1.0f);
     return EvalCubic(node.matrix, u);
 }
+
+engine::Vector3 SplineMath::LookupSorted(const RNSData* nodes, const float* ends, size_t n, float maxDistance,
+                                         float time, const engine::Vector3& fallback) {
+    if (n == 0) return fallback;
+    if (time >= 1.0f) return nodes[n - 1].position;
+    if (!(time > 0.0f) || n == 1) return nodes[0].position;
+    const float s = maxDistance * time;
+    // The first segment whose running end reaches s, and the running length before it: what the
+    // scan in Lookup stops at. Short paths are scanned (the ends lie side by side), long ones halved.
+    size_t i = 0;
+    if (n <= kScanNodes) {
+        while (i < n && ends[i] < s) ++i;
+    } else {
+        i = static_cast<size_t>(std::lower_bound(ends, ends + n, s) - ends);
+    }
+    const float sum = i == 0 ? 0.0f : ends[i - 1];
+    if (i >= n - 1) i = n - 2;
+    const RNSData& node = nodes[i];
+    if (!(node.distance > 0.0f)) return node.position;
+    const float u = std::clamp((s - sum) / node.distance, 0.0f, 1.0f);
+    return EvalCubic(node.matrix, u);
+}

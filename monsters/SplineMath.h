@@ -16,6 +16,9 @@ public:
 
     // A vector this short or shorter normalises to zero.
     static constexpr float kNormalizeEpsilon = 0.00001f;
+    // Paths of up to this many nodes are looked up by a scan of their running lengths, longer ones
+    // by a binary search.
+    static constexpr size_t kScanNodes = 24;
 
     // Rows (2, -2, 1, 1), (-3, 3, -2, -1), (0, 0, 1, 0), (1, 0, 0, 0).
     static engine::Matrix4x4 HermiteBasis();
@@ -46,4 +49,9 @@ public:
     // a parameter linear in chord length. `fallback` when there is no node.
     static engine::Vector3 Lookup(const RNSData* nodes, size_t n, float maxDistance, float time,
                                   const engine::Vector3& fallback);
+    // The same point, found from `ends` (a scan or a binary search): ends[i] is the running length through
+    // segment i, summed in node order (ends[i] = ends[i - 1] + nodes[i].distance, from 0), one per
+    // node. Every distance must be a number at or above 0. Gives exactly what Lookup gives.
+    static engine::Vector3 LookupSorted(const RNSData* nodes, const float* ends, size_t n, float maxDistance,
+                                        float time, const engine::Vector3& fallback);
 };

@@ -95,7 +95,7 @@ protected:
     }
 
     // A path object with a control point child at each position.
-    RNS* MakePath(const std::string& name, std::initializer_list<engine::Vector3> points) {
+    RNS* MakePath(const std::string& name, const std::vector<engine::Vector3>& points) {
         engine::GameObject* go = world.CreateGameObject(name);
         int i = 0;
         for (const engine::Vector3& p : points) {

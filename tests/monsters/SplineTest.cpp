@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "monsters/FastRNS.h"
 #include "monsters/RNS.h"
+#include "monsters/SplineMath.h"
 #include "tests/monsters/MonstersFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -126,6 +128,38 @@ TEST_F(SplineTest, DegeneratePathsGiveControlPointsAndAreReportedAtWake) {
     }
     EXPECT_EQ(twin->GetStartVelocity(7), Vector3::Zero());
     EXPECT_EQ(twin->GetEndVelocity(-1), Vector3::Zero());
+}
+
+// The path's lookup searches its running lengths; it must land on exactly the point the plain scan
+// over the segments gives, on segment boundaries, inside segments, next to zero-length segments
+// and at the ends.
+TEST_F(SplineTest, SearchedLookupIsExactlyTheScan) {
+    RNS* zigzag = MakePath("Zigzag", {{0, 0, 0}, {1, 0, 2}, {3, 0, -1}, {3.5f, 0, 4}, {8, 0, 4.2f}, {9, 0, 0}});
+    RNS* twin = MakePath("TwinPoints", {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 2}, {5, 0, 2}});
+    RNS* two = MakePath("Two", {{0, 0, 0}, {0, 0, 7}});
+    std::vector<Vector3> many; // long enough to be searched rather than scanned
+    for (int i = 0; i < 3 * static_cast<int>(SplineMath::kScanNodes); ++i)
+        many.emplace_back(static_cast<float>(i), 0.0f, (i % 3) ? 0.5f * static_cast<float>(i % 5) : 0.0f);
+    RNS* longPath = MakePath("Long", many);
+    for (const RNS* path : {zigzag, twin, two, longPath}) {
+        SCOPED_TRACE(path->name());
+        const std::vector<RNSData>& nodes = path->Nodes();
+        std::vector<float> times{-1.0f, 0.0f, 1e-7f, 0.5f, 0.99999994f, 1.0f, 2.0f, std::nanf("")};
+        // The fraction of every node (a boundary) and a hair either side of it.
+        float run = 0.0f;
+        for (const RNSData& n : nodes) {
+            run += n.distance;
+            const float at = run / path->MaxDistance();
+            times.insert(times.end(), {at, std::nextafter(at, 0.0f), std::nextafter(at, 1.0f)});
+        }
+        for (int i = 0; i <= 997; ++i) times.push_back(static_cast<float>(i) / 997.0f);
+        for (const float t : times) {
+            const Vector3 scan =
+                SplineMath::Lookup(nodes.data(), nodes.size(), path->MaxDistance(), t, Vector3::Zero());
+            const Vector3 got = path->GetPosition(t);
+            EXPECT_TRUE(got.x == scan.x && got.y == scan.y && got.z == scan.z) << t;
+        }
+    }
 }
 
 TEST_F(SplineTest, ControlPointsAreReadOnlyByABuild) {
