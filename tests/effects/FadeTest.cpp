@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,12 +234,25 @@ TEST_F(FadeTest, ItemFadeHoldsAndRestartsItsHold) {
 TEST_F(FadeTest, BlinkingNeverEndsAndFadeInRemovesItself) {
     engine::MeshRenderer* r = MakeRenderer("Blink");
     auto* b = r->gameObject()->AddComponent<ItemBlinking>();
+    float lowest = 1.0f, highest = 0.0f;
+    int rises = 0;
+    float last = MaterialAlpha(r);
     for (int i = 0; i < 100; ++i) {
         Step(0.07f);
         ASSERT_TRUE(r->enabled());
         ASSERT_TRUE(b->enabled());
+        const float a = MaterialAlpha(r);
+        EXPECT_FLOAT_EQ(a, b->alpha());
+        lowest = std::min(lowest, a);
+        highest = std::max(highest, a);
+        if (a > last) ++rises;
+        last = a;
     }
     EXPECT_NE(b->state(), ItemBlinking::EState::HIDE);
+    // 7 s of 0.5 s in, 1 s shown, 0.5 s out: the alpha swings between near 0 and 1, again and again.
+    EXPECT_LT(lowest, 0.2f);
+    EXPECT_FLOAT_EQ(highest, 1.0f);
+    EXPECT_GE(rises, 3 * 5);
 
     engine::MeshRenderer* button = MakeRenderer("Back");
     auto* fade = button->gameObject()->AddComponent<FadeIn>();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "tests/effects/EffectsFixture.h"
@@ -211,8 +212,18 @@ TEST_F(SpriteManagerTest, NewestDrawerServesAndTheBatchIsNeverCulled) {
     EXPECT_EQ(SpriteManager::instance.Get(), second);
     EXPECT_NE(first, second);
     EXPECT_TRUE(cap.Contains("Already an instance of a manager"));
-    EXPECT_GE(second->mesh()->bounds().size().x, 1.0e5f);
     EXPECT_EQ(second->GetComponent<engine::MeshFilter>()->sharedMesh(), second->mesh());
+    // Never culled: wherever this frame's sprites (and the parked quads) lie, they are inside the
+    // bounds the batch reports.
+    for (const Vector3& at : {Vector3(-900, 0, 700), Vector3(600, 3, -800), Vector3(0, 0, 0)}) {
+        second->DrawSpriteT(at, 1.0f, 0);
+        Step();
+        const engine::Bounds& bounds = second->mesh()->bounds();
+        ASSERT_FALSE(second->mesh()->vertices().empty());
+        for (const Vector3& v : second->mesh()->vertices())
+            EXPECT_TRUE(bounds.Contains(v))
+                << "(" << v.x << ", " << v.y << ", " << v.z << ") outside for a sprite at x " << at.x;
+    }
 }
 
 TEST_F(SpriteManagerTest, ReadsItsCellsFromTheContentTable) {

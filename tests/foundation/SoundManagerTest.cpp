@@ -78,12 +78,21 @@ TEST_F(SoundManagerTest, ThePoolDropsTheEleventhPlayAndReusesAFinishedSource) {
     SfxData& row = manager->Sounds[0];
     EXPECT_EQ(row.NumSources(), 0); // nothing made before the first play
 
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 10; ++i) {
         manager->PlaySound(S::TOWER_DROP);
         if (i % 2) Step(); // two plays in one frame each make a source of their own
     }
     EXPECT_EQ(row.NumSources(), SfxData::kDefaultMaxInstances);
     EXPECT_EQ(Playing(row), SfxData::kDefaultMaxInstances);
+    // Every source is under way; the eleventh play is dropped, none of them starts over.
+    std::vector<float> times;
+    for (int i = 0; i < row.NumSources(); ++i) {
+        EXPECT_GT(row.Source(i)->time(), 0.0f);
+        times.push_back(row.Source(i)->time());
+    }
+    manager->PlaySound(S::TOWER_DROP);
+    EXPECT_EQ(row.NumSources(), SfxData::kDefaultMaxInstances);
+    for (int i = 0; i < row.NumSources(); ++i) EXPECT_EQ(row.Source(i)->time(), times[static_cast<size_t>(i)]) << i;
     for (int i = 0; i < row.NumSources(); ++i)
         EXPECT_EQ(row.Source(i)->transform()->parent()->gameObject(), manager->gameObject());
 

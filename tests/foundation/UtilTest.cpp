@@ -83,7 +83,7 @@ TEST_F(UtilTest, LookupsFindWhatIsThere) {
     EXPECT_EQ(Util::FindObjectOfType<HelperClass>(), helper);
     EXPECT_EQ(Util::FindObjectWithTag("Coin"), child);
     child->SetActive(false); // inactive objects are not found
-    EXPECT_FALSE(Failure([] { Util::FindObjectWithTag("Coin"); }).first.empty());
+    EXPECT_EQ(Failure([] { Util::FindObjectWithTag("Coin"); }).first, "Brakuje obiektu o tagu Coin");
     EXPECT_EQ(Failure([] { Util::Find("Leaf"); }).first, "Brakuje obiektu: Leaf");
     EXPECT_TRUE(Util::Approximately(1.0f, 1.05f, 0.1f));
     EXPECT_FALSE(Util::Approximately(1.0f, 1.1f, 0.1f));

@@ -58,6 +58,7 @@ TEST_F(DeathSplashTest, TheManagerScattersItsSplashesAboveEachOther) {
     RecSound* sound = world().CreateGameObject("Sound")->AddComponent<RecSound>();
     engine::GameObject* fx = world().CreateGameObject("Fx");
     fx->transform()->SetPosition(engine::Vector3(5, 5, 5));
+    const engine::Handle<engine::GameObject> fxAlive(fx);
     auto* manager = fx->AddComponent<DeathSplashManager>();
     manager->_Splashes.assign(3, std::make_shared<engine::Template>(kBlob));
     manager->_PlaySample = true;
@@ -83,7 +84,7 @@ TEST_F(DeathSplashTest, TheManagerScattersItsSplashesAboveEachOther) {
     EXPECT_FLOAT_EQ(heights[2], 1.02f);
     Step(600);
     EXPECT_TRUE(Splashes().empty()) << "each splash removes itself";
-    EXPECT_TRUE(fx->transform()) << "the manager's object stays";
+    EXPECT_TRUE(fxAlive) << "the manager's object stays";
 
     // The game's carrier splash scatters its five blobs the same way.
     ASSERT_TRUE(world().Instantiate("DeathSplashBigDaddy"));
