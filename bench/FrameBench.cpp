@@ -1,6 +1,8 @@
 // Cost of one world frame over many objects, of which only some update.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -37,7 +39,25 @@ void BM_Frame(benchmark::State& state) {
     state.counters["updating"] = static_cast<double>(world.updatingCount());
 }
 
+// Tearing a world down: N root objects, each with a child, all destroyed with the world.
+void BM_WorldTeardown(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Time::Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            engine::GameObject* go = world->CreateGameObject("o");
+            world->CreateGameObject("c", go->transform())->AddComponent<Still>();
+        }
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.counters["roots"] = static_cast<double>(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Frame)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldTeardown)->Arg(10000)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

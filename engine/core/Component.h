@@ -103,6 +103,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class SceneLoader;
+    friend class UpdateLists;
     GameObject* m_gameObject = nullptr;
     const ComponentType* m_type = nullptr;
     bool m_enabled = true;
@@ -110,7 +111,6 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_onUpdateList = false;
-    uint64_t m_sequence = 0; // order in which it was added, for stable update order
 };
 
 namespace detail {

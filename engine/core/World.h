@@ -13,7 +13,9 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/UpdateLists.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -32,6 +34,10 @@ struct ContentError {
 
 // The running game world: every object, the scenes, the frame loop, routines and delayed calls.
 // There is one current world; making a World makes it current, destroying it clears that.
+// Its code is split by job: World.cpp (the world, the frame, scenes and templates),
+// WorldObjects.cpp (objects and components joining the live set), WorldFlush.cpp (the end-of-frame
+// flush), with the update lists in UpdateLists and the routines and delayed calls in
+// RoutineScheduler.
 //
 // A frame (Step): the clock advances; systems' BeginFrame (input, triggers); pending components
 // join the update lists and Start; Update; due Invokes; routines resume; LateUpdate; the end-of-frame
@@ -92,7 +98,7 @@ public:
         return out;
     }
     size_t objectCount() const { return m_objects.size(); }
-    size_t updatingCount() const { return m_update.size(); }
+    size_t updatingCount() const { return m_lists.updatingCount(); }
     std::vector<GameObject*> AllObjects() const;
 
     // ---- scenes ----
@@ -133,34 +139,27 @@ public:
     bool QuitRequested() const { return m_quitRequested; }
 
     // ---- routines and delayed calls (used through Component) ----
-    RoutineHandle StartRoutine(Component& host, Routine routine, std::string_view name);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutines(const Component& host, std::string_view name);
-    void StopAllRoutines(const Component& host);
-    bool IsRoutineRunning(RoutineHandle handle) const;
-    size_t RoutineCount() const;
-    void AddInvoke(Component& host, std::string_view method, float delay, float repeat);
-    void CancelInvokes(const Component& host, std::string_view method);
-    bool IsInvoking(const Component& host, std::string_view method) const;
+    RoutineHandle StartRoutine(Component& host, Routine routine, std::string_view name) {
+        return m_routines.Start(host, std::move(routine), name);
+    }
+    void StopRoutine(RoutineHandle handle) { m_routines.Stop(handle); }
+    void StopRoutines(const Component& host, std::string_view name) { m_routines.Stop(host, name); }
+    void StopAllRoutines(const Component& host) { m_routines.Stop(host, {}); }
+    bool IsRoutineRunning(RoutineHandle handle) const { return m_routines.IsRunning(handle); }
+    size_t RoutineCount() const { return m_routines.Count(); }
+    void AddInvoke(Component& host, std::string_view method, float delay, float repeat) {
+        m_routines.AddInvoke(host, method, delay, repeat);
+    }
+    void CancelInvokes(const Component& host, std::string_view method) { m_routines.CancelInvokes(host, method); }
+    bool IsInvoking(const Component& host, std::string_view method) const {
+        return m_routines.IsInvoking(host, method);
+    }
 
 private:
     friend class GameObject;
     friend class Component;
     friend class SceneLoader;
 
-    struct RoutineEntry {
-        uint64_t id = 0;
-        Handle<Component> host;
-        std::string name;
-        Routine::HandleType coro;
-    };
-    struct InvokeEntry {
-        Handle<Component> host;
-        std::string method;
-        double due = 0;
-        float repeat = -1;
-        bool cancelled = false;
-    };
     struct DelayedDestroy {
         Handle<GameObject> object;
         double due = 0;
@@ -175,22 +174,26 @@ private:
     GameObject* NewObject(std::string name, Transform* parent, uint32_t sceneId);
     GameObject* InstantiateTemplate(std::string_view templateName, Transform* parent, const Vector3* position,
                                     const Quaternion* rotation);
-    void Register(Component* c); // a new component: pending start and lists
+    void Register(Component* c); // a new component: wakes if live, joins the lists next
     void AwakeComponent(Component* c);
     void SetComponentLive(Component* c, bool live); // OnEnable / OnDisable bookkeeping
     void ActivateTree(GameObject* go);              // wake and enable what became active
     void DeactivateTree(GameObject* go);
     void MarkDestroy(GameObject* go);
-    void FlushPendingComponents();
-    void RunStarts();
-    void RunUpdates(bool late);
-    void RunInvokes();
-    void RunRoutines();
-    void ResumeRoutine(RoutineEntry& e);
-    void ReleaseStoppedFrames();
+    // The end-of-frame flush: passes until nothing is queued; each pass marks the delayed destroys
+    // that are due, unloads the scenes asked for, destroys what is queued and runs queued loads.
     void Flush();
-    bool FlushOnce();
-    void FreeObject(GameObject* go);
+    bool FlushOnce(); // one pass; true when it did something or left something queued
+    void MarkDueDestroys();
+    bool UnloadQueuedScenes();
+    void DestroyQueued();
+    void CallDestroyHooks(GameObject* go); // OnDisable and OnDestroy, children first
+    void CallDestroyHooks(Component* c);
+    // Everything leaving this pass: off the update lists, routines ended.
+    void DetachLeaving(const std::vector<GameObject*>& objects, const std::vector<Component*>& lone);
+    // Off their objects and parents, and freed.
+    void FreeLeaving(const std::vector<GameObject*>& doomed, const std::vector<GameObject*>& objects,
+                     const std::vector<Component*>& lone);
     void ProcessPendingLoads();
     bool PerformLoad(const nlohmann::json& data, const std::string& sceneName, const std::string& fileName,
                      LoadSceneMode mode, ContentError* error);
@@ -205,12 +208,6 @@ private:
     uint32_t m_activeSceneId = 0;
     uint32_t m_keptSceneId = 0;
 
-    std::vector<Component*> m_pendingAdd; // not yet on the update lists
-    std::vector<Component*> m_pendingStart;
-    std::vector<Component*> m_update; // sorted by (execution order, sequence)
-    std::vector<Component*> m_lateUpdate;
-    bool m_listsDirty = false; // removed entries (null) to compact
-    uint64_t m_nextSequence = 1;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroys;
@@ -218,17 +215,14 @@ private:
     std::vector<PendingLoad> m_pendingLoads;
     int m_assembling = 0; // >0 while a load builds objects: Awake waits
 
-    std::vector<RoutineEntry> m_routines;
-    uint64_t m_nextRoutineId = 1;
-    std::vector<Routine::HandleType> m_stoppedFrames; // stopped, freed once off the stack
-    Routine::HandleType m_runningFrame;
-    std::vector<InvokeEntry> m_invokes;
     std::vector<WorldSystem*> m_systems;
     std::map<std::string, nlohmann::json, std::less<>> m_templates;
     bool m_inFrame = false;
     // A flush is running: another may not start inside it (a hook that asks is refused).
     bool m_flushing = false;
     bool m_quitRequested = false;
+    UpdateLists m_lists;
+    RoutineScheduler m_routines; // destroyed first: routine frames go before the objects they saw
 };
 
 } // namespace engine

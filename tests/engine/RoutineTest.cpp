@@ -37,6 +37,18 @@ public:
         co_await NextFrame();
         throw std::runtime_error("boom");
     }
+    Routine StopsItself() {
+        marks.push_back("before");
+        StopCoroutine("self");
+        co_await NextFrame();
+        marks.push_back("after");
+    }
+    Routine DestroysItsHost(bool* resumedAfter) {
+        co_await NextFrame();
+        World::Current().DestroyImmediate(gameObject());
+        co_await NextFrame();
+        *resumedAfter = true;
+    }
     Routine Named() { return Frames(100); }
     static void Describe(TypeBuilder& b) { b.RoutineMethod("Named", &Host::Named); }
 };
@@ -126,4 +138,23 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLogged) {
     Step();
     EXPECT_FALSE(r.IsRunning());
     EXPECT_EQ(cap.Count(LogLevel::Exception, "boom"), 1);
+}
+
+// A routine that stops itself, or destroys its own host, finishes the step it is in and is never
+// resumed again; its frame is freed once it is off the stack (ASan checks the freeing).
+TEST_F(RoutineTest, ARoutineCanStopItselfOrDestroyItsHost) {
+    RoutineHandle self = host->StartCoroutine(host->StopsItself(), "self");
+    EXPECT_FALSE(self.IsRunning());
+    RoutineHandle other = host->StartCoroutine(host->Frames(100));
+    Step(2);
+    EXPECT_EQ(std::count(host->marks.begin(), host->marks.end(), "after"), 0);
+    EXPECT_TRUE(other.IsRunning());
+
+    bool resumedAfter = false;
+    Host* doomed = world.CreateGameObject("D")->AddComponent<Host>();
+    doomed->StartCoroutine(doomed->DestroysItsHost(&resumedAfter));
+    Step(3);
+    EXPECT_FALSE(resumedAfter);
+    EXPECT_EQ(world.Find("D"), nullptr);
+    EXPECT_TRUE(other.IsRunning());
 }

@@ -25,7 +25,7 @@ std::function<void(class Recorder&)>* g_wakeHook = nullptr;
 // Logs every hook as "object:Hook"; optional actions run inside a hook.
 class Recorder : public Component {
 public:
-    std::function<void(Recorder&)> onAwake, onStart, onUpdate;
+    std::function<void(Recorder&)> onAwake, onStart, onUpdate, onDestroy;
     void Awake() override {
         Note("Awake");
         if (onAwake) onAwake(*this);
@@ -42,9 +42,22 @@ public:
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy(*this);
+    }
     void Note(const char* hook) { g_log.push_back(name() + ":" + hook); }
     static void Describe(TypeBuilder&) {}
+};
+
+// Recorders of classes that run before and after the default execution order (0).
+class EarlyRecorder : public Recorder {
+public:
+    static void Describe(TypeBuilder& b) { b.ExecutionOrder(-10); }
+};
+class LateRecorder : public Recorder {
+public:
+    static void Describe(TypeBuilder& b) { b.ExecutionOrder(10); }
 };
 
 // A component without Update: it must never be on the update list.
@@ -56,6 +69,8 @@ struct Bench {
         g_log.clear();
         Time::Reset();
         ComponentRegistry::Register<Recorder>("Recorder");
+        ComponentRegistry::Register<EarlyRecorder>("EarlyRecorder");
+        ComponentRegistry::Register<LateRecorder>("LateRecorder");
     }
     World world;
     void Step(int frames = 1) {
@@ -88,11 +103,21 @@ TEST(Lifecycle, ScenarioTable) {
              t.Step();
          },
          {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}},
-        {"spawn during wake: the new object wakes inside, both start next frame in order",
+        {"spawn during wake: the new object wakes and enables inside the wake, both start next frame in order",
+         [](Bench& t) {
+             GameObject* go = t.world.CreateGameObject("A");
+             go->SetActive(false); // so that the wake hook is set before it runs
+             auto* a = go->AddComponent<Recorder>();
+             a->onAwake = [&t](Recorder&) { t.Make("B"); };
+             go->SetActive(true);
+             t.Step();
+         },
+         {"A:Awake", "B:Awake", "B:OnEnable", "A:OnEnable", "A:Start", "B:Start", "A:Update", "B:Update",
+          "A:LateUpdate", "B:LateUpdate"}},
+        {"spawn during update: the new object wakes inside, joins at the end of the frame, starts next frame",
          [](Bench& t) {
              GameObject* go = t.world.CreateGameObject("A");
              auto* a = go->AddComponent<Recorder>();
-             (void)a;
              // B is made by A's first update: it joins at the end of the frame.
              a->onUpdate = [&t](Recorder& self) {
                  if (!t.world.Find("B")) t.Make("B");
@@ -140,6 +165,31 @@ TEST(Lifecycle, ScenarioTable) {
              t.Step();
          },
          {"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}},
+        {"execution order: lower first for starts, updates and late updates, whatever the creation order",
+         [](Bench& t) {
+             t.world.CreateGameObject("L")->AddComponent<LateRecorder>();
+             t.Make("A");
+             t.world.CreateGameObject("E")->AddComponent<EarlyRecorder>();
+             g_log.clear();
+             t.Step();
+         },
+         {"E:Start", "A:Start", "L:Start", "E:Update", "A:Update", "L:Update", "E:LateUpdate", "A:LateUpdate",
+          "L:LateUpdate"}},
+        {"a destroy that destroys another: the flush repeats in the same frame until nothing is queued",
+         [](Bench& t) {
+             Recorder* a = t.Make("A");
+             Recorder* b = t.Make("B");
+             Recorder* c = t.Make("C");
+             a->onDestroy = [&t, b](Recorder&) { t.world.Destroy(b->gameObject()); };
+             b->onDestroy = [&t, c](Recorder&) { t.world.Destroy(c->gameObject()); };
+             t.Step();
+             g_log.clear();
+             t.world.Destroy(a->gameObject());
+             t.Step();
+             g_log.push_back(t.world.Find("C") ? "C still there" : "all gone");
+         },
+         {"B:Update", "C:Update", "B:LateUpdate", "C:LateUpdate", "A:OnDisable", "A:OnDestroy", "B:OnDisable",
+          "B:OnDestroy", "C:OnDisable", "C:OnDestroy", "all gone"}},
         {"a child is destroyed with its parent, child first",
          [](Bench& t) {
              Recorder* a = t.Make("A");
