@@ -65,9 +65,14 @@ WAVES = [
     ("Monster Blue Slow", 4, "NorthWest", "BigDaddySlow", 8),
     ("Monster Blue Fast", 5, "SouthWest", "BigDaddyFast", 4),
     ("Monster Red Slow", 4, "North", "BigDaddySlow", 8),
+    ("Monster Red Normal", 4, "SouthWest", "BigDaddyNormal", 6),
 ]
 BOSS_WAVE = ("Monster Blue Normal", 3, "SouthWest", "BigDaddyNormal", 6, "Monster Red Boss",
              [("Monster Red Normal", 3, "NorthWest")])
+# The power-up item one monster of each wave carries (in wave order, the boss wave last), so every
+# power-up can be met on this stage; made by make_powerups.py.
+WAVE_ITEMS = ["PowerUpMoneyRain", "PowerUpEarthquake", "PowerUpMeteorShower", "PowerUpSlowCloud",
+              "PowerUpStormCloud", "PowerUpTornado", "PowerUpUpgradeAllTowers", "PowerUpMonsterCrasher"]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -268,6 +273,8 @@ def wave_entry(i, spec, boss=None, extra=()):
         wave["MonstersBoss"] = boss
     if extra:
         wave["_ExtraWaves"] = [{"_MonstersPath": "Path" + r, "_NumMonsters": n} for (_, n, r) in extra]
+    if i < len(WAVE_ITEMS):
+        wave["PowerUp"] = WAVE_ITEMS[i]
     return {"name": "Wave%d" % (i + 1), "components": [wave]}
 
 
@@ -304,6 +311,7 @@ def scene():
         {"name": "FxManager", "template": "FxManager"},
         {"name": "SoundManager", "template": "SoundManager"},
         {"name": "Music", "template": "Music_Stage"},
+        {"name": "PowerUpManager", "components": [{"type": "PowerUpManager", "_FxEarthQuake": "FxEarthquakeRumble"}]},
     ]
     colours = {"PathNorthWest": [1, 0.9, 0.3, 1], "PathSouthWest": [0.3, 1, 0.9, 1], "PathNorth": [1, 0.5, 1, 1]}
     for name, pts in MONSTER_PATHS.items():
