@@ -6,6 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
+#include "frontend/MenuHelp.h"
+#include "powerups/DialogGeneral.h"
+
+class DialogTimer;
+class DialogTutorial;
 
 // The in-stage GUI root. This first form holds only what the stage root and the game status ask of
 // it: the tower templates by name and the results dialog's visibility; the GUI work completes it.
@@ -14,6 +19,7 @@ public:
     // The GUI root of the running stage; set only when the stage was loaded through "GUIpanel".
     static inline engine::Handle<GUICamera> instance;
 
+    static void Describe(engine::TypeBuilder& b);
     void Awake() override;
     void OnDestroy() override;
 
@@ -34,6 +40,27 @@ public:
     // manager sets it while a shake runs.
     bool LockBtnPause() const { return m_bLockBtnPause; }
     virtual void SetLockBtnPause(bool bLock) { m_bLockBtnPause = bLock; }
+
+    // ---- stage talk ----
+    // The general's box, the help picture and the bonus stages' countdown of this GUI.
+    engine::Handle<DialogGeneral> _CODialogGeneral;
+    engine::Handle<DialogTutorial> _CODialogTutorial;
+    engine::Handle<DialogTimer> _CODialogTimer;
+    // Localizes the text identifier (the second form then fills "{0}" with nValue). Visible: the
+    // dialog manager shows the box, then the text and kind are set; not visible: the text and kind
+    // are set, then the box is asked to hide (which it refuses for a kind other than NONE: the page
+    // on show is swapped in place).
+    void ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType);
+    void ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType, int nValue);
+    // Closes the box: its present text with the kind NONE, then hidden.
+    void HideDialogGeneral();
+    // Shows the help picture of that page (the stage waits in TUTORIAL meanwhile), or hides it.
+    void ShowDialogTutorial(bool bVisible, MenuHelp::EUnlockHelp eEventId);
+    void ShowDialogTimer(bool bVisible);
+    // The HUD's parts the stage scripts drive; the HUD fills them in.
+    virtual void ShowButtonNewEnemy(bool /*bVisible*/, MenuHelp::EUnlockHelp /*eUnlockID*/) {}
+    virtual void SetLockBtnSpeedUp(bool /*bLock*/) {}
+    virtual void SetLockBtnFastForward(bool /*bLock*/) {}
 
     // The tower templates the HUD's icons offer, in icon order.
     std::vector<std::shared_ptr<engine::Template>> m_vTowerPrefabs;

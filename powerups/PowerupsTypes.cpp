@@ -1,6 +1,9 @@
 #include "powerups/PowerupsTypes.h"
 
 #include "engine/core/ComponentType.h"
+#include "powerups/DialogGeneral.h"
+#include "powerups/DialogTimer.h"
+#include "powerups/DialogTutorial.h"
 #include "powerups/MonsterCrasher.h"
 #include "powerups/PowerUpEarthquake.h"
 #include "powerups/PowerUpManager.h"
@@ -34,4 +37,8 @@ void RegisterPowerupsTypes() {
     ComponentRegistry::Register<StormCloud>("StormCloud");
     ComponentRegistry::Register<Tornado>("Tornado");
     ComponentRegistry::Register<SlowCloud>("SlowCloud");
+    // Stage talk.
+    ComponentRegistry::Register<DialogGeneral>("DialogGeneral");
+    ComponentRegistry::Register<DialogTutorial>("DialogTutorial");
+    ComponentRegistry::Register<DialogTimer>("DialogTimer");
 }
