@@ -79,6 +79,20 @@ void GUICamera::ShowDialogGeneral(bool bVisible, const std::string& strText, Dia
     ShowThroughManager(general, false);
 }
 
+void GUICamera::ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType,
+                                  const std::string& strValueText) {
+    DialogGeneral* general = _CODialogGeneral.Get();
+    if (!general) return;
+    const std::string text = OXDebug::Format(Localized(strText), {Localized(strValueText)});
+    if (bVisible) {
+        ShowThroughManager(general, true);
+        general->SetText(text, eMsgType);
+        return;
+    }
+    general->SetText(text, eMsgType);
+    ShowThroughManager(general, false);
+}
+
 void GUICamera::HideDialogGeneral() {
     DialogGeneral* general = _CODialogGeneral.Get();
     if (!general) return;

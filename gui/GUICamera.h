@@ -52,6 +52,9 @@ public:
     // on show is swapped in place).
     void ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType);
     void ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType, int nValue);
+    // The same with "{0}" filled by the localized text of a second identifier (a hint).
+    void ShowDialogGeneral(bool bVisible, const std::string& strText, DialogGeneral::EMessageType eMsgType,
+                           const std::string& strValueText);
     // Closes the box: its present text with the kind NONE, then hidden.
     void HideDialogGeneral();
     // Shows the help picture of that page (the stage waits in TUTORIAL meanwhile), or hides it.
@@ -61,6 +64,11 @@ public:
     virtual void ShowButtonNewEnemy(bool /*bVisible*/, MenuHelp::EUnlockHelp /*eUnlockID*/) {}
     virtual void SetLockBtnSpeedUp(bool /*bLock*/) {}
     virtual void SetLockBtnFastForward(bool /*bLock*/) {}
+    // The tower-buy icons: all locked; one enabled (offered); one locked or not; one bouncing or not.
+    virtual void SetLockTowers(bool /*bLock*/) {}
+    virtual void UnlockTower(const std::shared_ptr<engine::Template>& /*goTower*/) {}
+    virtual void LockTower(const std::shared_ptr<engine::Template>& /*goTower*/, bool /*bLock*/) {}
+    virtual void BounceTower(const std::shared_ptr<engine::Template>& /*goTower*/, bool /*bBounce*/) {}
 
     // The tower templates the HUD's icons offer, in icon order.
     std::vector<std::shared_ptr<engine::Template>> m_vTowerPrefabs;

@@ -24,4 +24,13 @@ public:
     virtual void onSellTower(Tower* tower) { (void)tower; }
     // Puts the menu over the tower (a tower restored mid-upgrade).
     virtual void PlaceOverTower(Tower* tower) { (void)tower; }
+    // While locked, tapping a tower opens no menu (the stage scripts lock it).
+    bool Locked() const { return m_bLocked; }
+    virtual void SetLocked(bool bLocked) { m_bLocked = bLocked; }
+    // The menu's upgrade and sell buttons refuse taps while locked.
+    virtual void LockUpgradeButton(bool /*bLock*/) {}
+    virtual void LockSellButton(bool /*bLock*/) {}
+
+protected:
+    bool m_bLocked = false;
 };

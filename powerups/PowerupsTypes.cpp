@@ -19,6 +19,18 @@
 #include "powerups/SlowCloud.h"
 #include "powerups/StormCloud.h"
 #include "powerups/Tornado.h"
+#include "powerups/Tutorial.h"
+#include "powerups/TutorialGeneral.h"
+#include "powerups/TutorialLaser.h"
+#include "powerups/TutorialTesla.h"
+#include "powerups/TutorialTwin.h"
+#include "powerups/TutorialStage13.h"
+#include "powerups/TutorialStageEndless.h"
+#include "powerups/TutorialStageTalk.h"
+#include "powerups/TutorialStormCloud.h"
+#include "powerups/TutorialTornado.h"
+#include "powerups/TutorialMeteors.h"
+#include "powerups/TutorialMoneyRain.h"
 
 void RegisterPowerupsTypes() {
     using engine::ComponentRegistry;
@@ -41,4 +53,16 @@ void RegisterPowerupsTypes() {
     ComponentRegistry::Register<DialogGeneral>("DialogGeneral");
     ComponentRegistry::Register<DialogTutorial>("DialogTutorial");
     ComponentRegistry::Register<DialogTimer>("DialogTimer");
+    ComponentRegistry::Register<Tutorial>("Tutorial");
+    ComponentRegistry::Register<TutorialGeneral>("TutorialGeneral");
+    ComponentRegistry::Register<TutorialLaser>("TutorialLaser");
+    ComponentRegistry::Register<TutorialTesla>("TutorialTesla");
+    ComponentRegistry::Register<TutorialTwin>("TutorialTwin");
+    ComponentRegistry::Register<TutorialStage13>("TutorialStage13");
+    ComponentRegistry::Register<TutorialStageEndless>("TutorialStageEndless");
+    ComponentRegistry::Register<TutorialStageTalk>("TutorialStageTalk");
+    ComponentRegistry::Register<TutorialStormCloud>("TutorialStormCloud");
+    ComponentRegistry::Register<TutorialTornado>("TutorialTornado");
+    ComponentRegistry::Register<TutorialMeteors>("TutorialMeteors");
+    ComponentRegistry::Register<TutorialMoneyRain>("TutorialMoneyRain");
 }

@@ -21,10 +21,22 @@
 #include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/LocalizationManager.h"
+#include "foundation/PlayerPrefsWrapper.h"
 #include "gui/DialogManager.h"
 #include "gui/DialogScaleInOut.h"
 #include "gui/GUICamera.h"
+#include "gui/CameraStageEnter.h"
+#include "gui/Drag.h"
 #include "gui/GuiTypes.h"
+#include "monsters/MonstersTypes.h"
+#include "monsters/Wave.h"
+#include "monsters/WaveManager.h"
+#include "powerups/PowerUpManager.h"
+#include "stage/CoinsManager.h"
+#include "stage/GameStatus.h"
+#include "stage/Level.h"
+#include "stage/LogicManager.h"
+#include "stage/StageEconomyTypes.h"
 #include "powerups/DialogGeneral.h"
 #include "powerups/DialogTimer.h"
 #include "powerups/DialogTutorial.h"
@@ -39,6 +51,22 @@ constexpr float kFade = 0.5f;
 // Where the speech box lies on the 1280 x 720 screen: the GUI camera shows one unit per pixel
 // around the screen's centre, and the box is 400 x 120 around (0, -200).
 constexpr float kBoxPixelX = 640.0f, kBoxPixelY = 160.0f;
+
+// A wave that only carries its hold flag and index.
+class TestWave : public Wave {
+public:
+    void Awake() override {}
+    void Start() override {}
+};
+
+// The GUI root, writing down the HUD calls the scripts make.
+class TalkGui : public GUICamera {
+public:
+    std::vector<std::string> calls;
+    void ShowButtonNewEnemy(bool bVisible, MenuHelp::EUnlockHelp eUnlockID) override {
+        calls.push_back(bVisible ? "new enemy " + std::to_string(eUnlockID) : std::string("hide new enemy"));
+    }
+};
 
 // Every end of a message, counted.
 struct EndCounter {
@@ -59,6 +87,8 @@ protected:
         RegisterFoundationAudioTextTypes();
         RegisterEffectsTypes();
         RegisterStageTypes();
+        RegisterStageEconomyTypes();
+        RegisterMonstersTypes();
         RegisterGuiTypes();
         RegisterPowerupsTypes();
         world.SetContentRoot(GEMRING_TEST_CONTENT);
@@ -71,6 +101,13 @@ protected:
         engine::Preferences::Install(nullptr);
     }
     static void Clear() {
+        LogicManager::ResetClock();
+        GameStatus::ClearEvents();
+        Level::EventGameRestart.Clear();
+        PowerUpManager::ClearEvents();
+        PowerUpStage::EventPowerUpCreated.Clear();
+        PowerUpStage::EventPowerUpLost.Clear();
+        Wave::EventWaveStartedEmiting.Clear();
         DialogGeneral::EventMessageEndShow.Clear();
         DialogTutorial::EventBtnOkPressed.Clear();
         DialogTutorial::EventDialogEndHidng.Clear();
@@ -90,7 +127,7 @@ protected:
         camera = root->AddComponent<engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = 360.0f;
-        gui = root->AddComponent<GUICamera>();
+        gui = root->AddComponent<TalkGui>();
         engine::GameObject* managerGo = Make("DialogManager");
         manager = managerGo->AddComponent<DialogManager>();
         manager->_Camera = camera;
@@ -143,6 +180,57 @@ protected:
         Step();
     }
 
+    // A small stage beside the GUI: the stage root (in MODE_NORMAL), the game status, the logic
+    // clock, a wave manager with three waves, the coins manager (items go under "PowerUps") and the
+    // power-up manager. The script of type S is added to a "Script" object before anything starts;
+    // set its data in `setUp`.
+    template <class S, class F>
+    S* BuildStage(F setUp) {
+        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "BonusStage_Test");
+        engine::GameObject* cam = world.CreateGameObject("Main Camera");
+        cam->SetTag(engine::Camera::kMainCameraTag);
+        cam->transform()->SetPosition(engine::Vector3(0, 10, 0));
+        cam->transform()->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        auto* stageCam = cam->AddComponent<engine::Camera>();
+        stageCam->orthographic = true;
+        stageCam->orthographicSize = 5.0f;
+        stageCam->depth = -1.0f;
+        cam->AddComponent<CameraStageEnter>();
+        engine::GameObject* ground = world.CreateGameObject("Ground");
+        world.CreateGameObject(Level::kGemsPoolName, ground->transform());
+        ground->AddComponent<Drag>();
+        level = ground->AddComponent<Level>();
+        status = world.CreateGameObject("GameStatus")->AddComponent<GameStatus>();
+        world.CreateGameObject("Clock")->AddComponent<LogicManager>();
+        engine::GameObject* wavesGo = world.CreateGameObject("WaveManager");
+        for (int i = 0; i < 3; ++i)
+            world.CreateGameObject("Wave" + std::to_string(i), wavesGo->transform())->AddComponent<TestWave>();
+        waves = wavesGo->AddComponent<WaveManager>();
+        coins = world.CreateGameObject("CoinsManager")->AddComponent<CoinsManager>();
+        coins->_PowerUpsParent = world.CreateGameObject("PowerUps");
+        world.CreateGameObject("PowerUpManager")->AddComponent<PowerUpManager>();
+        engine::GameObject* scriptGo = world.CreateGameObject("Script");
+        scriptGo->SetActive(false);
+        S* script = scriptGo->AddComponent<S>();
+        setUp(*script);
+        scriptGo->SetActive(true);
+        Step();
+        level->SetStageState(Level::MODE_NORMAL);
+        return script;
+    }
+    bool Held(int wave) const { return waves->GetWave(wave)->EnableWaitingBeforeEmitMonsters(); }
+    // Closes the page on show as the player does (a tap on the box) and lets the next one arrive.
+    void Read() {
+        TapBox();
+        StepSeconds(3.0f * kFade);
+    }
+    std::vector<engine::GameObject*> Items() const {
+        std::vector<engine::GameObject*> out;
+        for (engine::Transform* t : coins->_PowerUpsParent->transform()->children())
+            if (!t->gameObject()->IsDestroying()) out.push_back(t->gameObject());
+        return out;
+    }
+
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(kFrame);
     }
@@ -165,12 +253,16 @@ protected:
     engine::EngineRuntime rt;
     engine::World& world;
     engine::Camera* camera = nullptr;
-    GUICamera* gui = nullptr;
+    TalkGui* gui = nullptr;
     DialogManager* manager = nullptr;
     DialogGeneral* general = nullptr;
     DialogTutorial* tutorial = nullptr;
     DialogTimer* timer = nullptr;
     EndCounter ends;
+    Level* level = nullptr;
+    GameStatus* status = nullptr;
+    WaveManager* waves = nullptr;
+    CoinsManager* coins = nullptr;
 };
 
 } // namespace talk_test

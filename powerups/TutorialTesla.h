@@ -1,0 +1,8 @@
+#pragma once
+#include "powerups/TutorialGeneral.h"
+
+// The talk of the stage that brings the tesla tower: the same script as the general's.
+class TutorialTesla : public TutorialGeneral {
+public:
+    static void Describe(engine::TypeBuilder& b) { TutorialGeneral::Describe(b); }
+};
