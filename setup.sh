@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libpng-dev libbz2-dev
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
-  libgtest-dev libbenchmark-dev libcli11-dev fonts-dejavu-core
+  libgtest-dev libbenchmark-dev libcli11-dev fonts-dejavu-core fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libcpp-httplib-dev xvfb xauth bzip2)

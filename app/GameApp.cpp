@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Font.h"
 #include "engine/runtime/BackendModule.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -24,6 +25,8 @@
 #include "foundation/SystemManager.h"
 
 namespace {
+
+constexpr const char* kFallbackFontSetting = "FallbackFont";
 
 constexpr const char* kDefaultScene = "Demo";
 
@@ -77,6 +80,8 @@ bool GameApp::SetUp() {
     m_world = &m_runtime->world();
     if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
     Settings::Load(m_world->ContentRoot(), dataDir);
+    // Characters the game's own fonts lack (Chinese, Japanese, Korean) come from this system font.
+    engine::Font::SetFallbackFiles({Settings::GetString(kFallbackFontSetting, engine::Font::kDefaultFallbackFile)});
     RegisterGameTypes();
     RegisterDemoTypes();
 

@@ -23,9 +23,28 @@ struct Cache {
     std::map<std::string, std::shared_ptr<Font>> byPath;
 };
 
+// One fallback file: its face is made on first use (none when the file could not be read).
+struct FallbackSlot {
+    std::filesystem::path path;
+    bool tried = false;
+    std::shared_ptr<Font::Impl> impl;
+};
+
 Cache& GetCache() {
     static Cache c;
     return c;
+}
+
+std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::string& error);
+
+struct Fallbacks {
+    std::mutex mutex;
+    std::vector<FallbackSlot> slots{FallbackSlot{Font::kDefaultFallbackFile}};
+};
+
+Fallbacks& GetFallbacks() {
+    static Fallbacks f;
+    return f;
 }
 
 uint64_t GlyphKey(uint32_t codePoint, int size) {
@@ -44,25 +63,10 @@ struct Font::Impl {
     }
 };
 
-Font::Font(Key, std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {
-    m_atlas = std::make_shared<Texture>(m_name + " atlas", kInitialAtlasSize, kInitialAtlasSize);
-    // White everywhere, coverage in alpha: the vertex colour tints the text.
-    std::vector<Color32> clear(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize,
-                               Color32(kWhite, kWhite, kWhite, 0));
-    m_atlas->SetPixels(clear);
-    m_atlas->filterMode = FilterMode::Bilinear;
-    m_atlas->wrapMode = TextureWrapMode::Clamp;
-    m_atlas->Apply();
-    m_material = std::make_shared<Material>(m_name + " material");
-    m_material->SetMainTexture(m_atlas);
-    m_material->SetBlendMode(BlendMode::Alpha);
-    m_material->SetShader("Text");
-}
+namespace {
 
-Font::~Font() = default;
-
-std::shared_ptr<Font> Font::FromMemory(const std::string& name, std::vector<unsigned char> data, std::string& error) {
-    auto impl = std::make_unique<Impl>();
+std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::string& error) {
+    auto impl = std::make_unique<Font::Impl>();
     impl->data = std::move(data);
     if (impl->data.empty()) {
         error = "empty font file";
@@ -82,6 +86,68 @@ std::shared_ptr<Font> Font::FromMemory(const std::string& name, std::vector<unsi
         return nullptr;
     }
     FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
+    return impl;
+}
+
+// The face of the first fallback file that has the code point (reading files as they are first
+// needed), or null.
+std::shared_ptr<Font::Impl> FallbackFor(uint32_t codePoint) {
+    Fallbacks& fb = GetFallbacks();
+    std::lock_guard lock(fb.mutex);
+    for (FallbackSlot& slot : fb.slots) {
+        if (!slot.tried) {
+            slot.tried = true;
+            std::vector<unsigned char> bytes;
+            std::string error;
+            if (!ContentFiles::ReadAll(slot.path, bytes)) error = "missing font file";
+            else slot.impl = OpenFace(std::move(bytes), error);
+            if (!slot.impl)
+                Log::Warning("fallback font " + slot.path.string() + ": " + error +
+                             "; characters the game's fonts lack are drawn as boxes");
+        }
+        if (slot.impl && FT_Get_Char_Index(slot.impl->face, codePoint) != 0) return slot.impl;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Font::SetFallbackFiles(std::vector<std::filesystem::path> files) {
+    Fallbacks& fb = GetFallbacks();
+    std::lock_guard lock(fb.mutex);
+    fb.slots.clear();
+    for (auto& f : files)
+        if (!f.empty()) fb.slots.push_back(FallbackSlot{std::move(f)});
+}
+
+std::vector<std::filesystem::path> Font::FallbackFiles() {
+    Fallbacks& fb = GetFallbacks();
+    std::lock_guard lock(fb.mutex);
+    std::vector<std::filesystem::path> out;
+    for (const FallbackSlot& slot : fb.slots) out.push_back(slot.path);
+    return out;
+}
+
+Font::Font(Key, std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {
+    m_atlas = std::make_shared<Texture>(m_name + " atlas", kInitialAtlasSize, kInitialAtlasSize);
+    // White everywhere, coverage in alpha: the vertex colour tints the text.
+    std::vector<Color32> clear(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize,
+                               Color32(kWhite, kWhite, kWhite, 0));
+    m_atlas->SetPixels(clear);
+    m_atlas->filterMode = FilterMode::Bilinear;
+    m_atlas->wrapMode = TextureWrapMode::Clamp;
+    m_atlas->Apply();
+    m_material = std::make_shared<Material>(m_name + " material");
+    m_material->SetMainTexture(m_atlas);
+    m_material->SetBlendMode(BlendMode::Alpha);
+    m_material->SetShader("Text");
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromMemory(const std::string& name, std::vector<unsigned char> data, std::string& error) {
+    std::unique_ptr<Impl> impl = OpenFace(std::move(data), error);
+    if (!impl) return nullptr;
     return std::make_shared<Font>(Key{}, name, std::move(impl));
 }
 
@@ -139,7 +205,9 @@ bool Font::SetSize(int size) {
     return true;
 }
 
-bool Font::HasCharacter(uint32_t codePoint) const { return FT_Get_Char_Index(m_impl->face, codePoint) != 0; }
+bool Font::HasCharacter(uint32_t codePoint) const {
+    return FT_Get_Char_Index(m_impl->face, codePoint) != 0 || FallbackFor(codePoint) != nullptr;
+}
 
 Font::LineMetrics Font::GetLineMetrics(int size) {
     size = ClampSize(size);
@@ -212,9 +280,21 @@ const Font::Glyph& Font::GetGlyph(uint32_t codePoint, int size) {
     g.codePoint = codePoint;
     g.size = size;
     FT_Face face = m_impl->face;
-    const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    bool sized = SetSize(size);
+    std::shared_ptr<Impl> fallback; // keeps the fallback face alive while the glyph is read
+    if (index == 0 && codePoint >= 0x20) {
+        fallback = FallbackFor(codePoint);
+        if (fallback) {
+            face = fallback->face;
+            index = FT_Get_Char_Index(face, codePoint);
+            // The fallback face is shared by every font: size it for this glyph.
+            sized = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) == 0;
+            g.fallback = true;
+        }
+    }
     g.missing = index == 0;
-    if (SetSize(size) && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+    if (sized && FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;

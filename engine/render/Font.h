@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ namespace engine {
 //    relative to the pen on the baseline; the pen then moves by `advance`;
 //  - ascender (above the baseline, positive), descender (below, negative), lineHeight (baseline
 //    to baseline).
-// A code point the font lacks uses the font's .notdef box.
+// A code point the font lacks comes from the first fallback font that has it (system font files
+// set process-wide, e.g. one covering Chinese, Japanese and Korean); when none has it, the font's
+// .notdef box is drawn. Line metrics and kerning are the font's own.
 //
 // When the atlas grows, glyphs keep their pixel rectangles but their UVs change: atlasVersion()
 // changes and text built before must read the UVs again.
@@ -32,6 +35,9 @@ public:
     static constexpr int kInitialAtlasSize = 256;
     static constexpr int kMaxAtlasSize = 4096;
     static constexpr int kGlyphPadding = 1; // clear pixels around each glyph in the atlas
+    // The fallback used until SetFallbackFiles is called: the CJK font of the Debian package
+    // fonts-wqy-microhei.
+    static constexpr const char* kDefaultFallbackFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     struct Glyph {
         uint32_t codePoint = 0;
@@ -43,7 +49,8 @@ public:
         int height = 0;
         int atlasX = 0; // lower-left pixel of the bitmap in the atlas
         int atlasY = 0;
-        bool missing = false; // drawn with .notdef
+        bool missing = false;  // drawn with .notdef
+        bool fallback = false; // drawn from a fallback font
     };
 
     struct LineMetrics {
@@ -74,6 +81,11 @@ public:
                                             std::string& error);
     const std::string& AssetName() const { return m_name; }
     static void ClearCache();
+    // The font files glyphs are taken from when a font lacks them, tried in order. Each is read on
+    // the first glyph that needs it; one that is missing or unreadable is logged once as a warning
+    // naming it and skipped. Glyphs already made keep their look; call before text is laid out.
+    static void SetFallbackFiles(std::vector<std::filesystem::path> files);
+    static std::vector<std::filesystem::path> FallbackFiles();
 
     const std::string& name() const { return m_name; }
 
@@ -83,6 +95,7 @@ public:
     // Kerning between two code points at a size, in pixels (0 when the font has none).
     float GetKerning(uint32_t left, uint32_t right, int size);
     LineMetrics GetLineMetrics(int size);
+    // True when the font or one of the fallback fonts has the code point.
     bool HasCharacter(uint32_t codePoint) const;
     // Sum of advances (and kerning) of one line of UTF-8 text at a size, in pixels. Newlines are
     // not treated specially here.

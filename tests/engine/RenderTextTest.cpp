@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -55,14 +56,48 @@ TEST_F(RenderTextTest, DefaultFontRasterisesGlyphsAndFallsBackToNotdef) {
     const Font::Glyph& space = font->GetGlyph(' ', kSize);
     EXPECT_GT(space.advance, 0);
     EXPECT_EQ(space.width, 0);
-    const Font::Glyph& han = font->GetGlyph(0x4E2D, kSize); // not in the font
-    EXPECT_TRUE(han.missing);
-    EXPECT_GT(han.advance, 0);
-    EXPECT_GT(han.width, 0); // the .notdef box is drawn
+    const Font::Glyph& none = font->GetGlyph(0x10FFFD, kSize); // in no font
+    EXPECT_TRUE(none.missing);
+    EXPECT_GT(none.advance, 0);
+    EXPECT_GT(none.width, 0); // the .notdef box is drawn
     LogCapture cap;
     std::string error;
     EXPECT_EQ(Font::LoadAsset("NoSuchFont", error), nullptr);
     EXPECT_EQ(cap.Count(LogLevel::Error, "NoSuchFont.ttf"), 1);
+}
+
+// A character the font lacks comes from the fallback font; with the fallback file missing it is
+// the .notdef box, with one warning naming the file.
+TEST_F(RenderTextTest, CharactersTheFontLacksComeFromTheFallbackFont) {
+    const std::vector<std::filesystem::path> saved = Font::FallbackFiles();
+    ASSERT_TRUE(std::filesystem::exists(Font::kDefaultFallbackFile)) << "setup.sh installs fonts-wqy-microhei";
+    std::string error;
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes));
+    auto font = Font::FromMemory("Plain", bytes, error);
+    ASSERT_TRUE(font) << error;
+    const Font::Glyph notdef = font->GetGlyph(0x10FFFD, kSize);
+    for (uint32_t cp : {0x4E2Du, 0x3042u, 0xD55Cu}) { // Chinese, Japanese kana, Korean hangul
+        SCOPED_TRACE(cp);
+        EXPECT_TRUE(font->HasCharacter(cp));
+        const Font::Glyph& g = font->GetGlyph(cp, kSize);
+        EXPECT_FALSE(g.missing);
+        EXPECT_TRUE(g.fallback);
+        EXPECT_GT(g.width, notdef.width / 2);
+        EXPECT_GT(g.advance, 0);
+    }
+    EXPECT_FALSE(font->GetGlyph('A', kSize).fallback);
+
+    Font::SetFallbackFiles({"/nonexistent/NoSuchFallback.ttf"});
+    LogCapture cap;
+    auto bare = Font::FromMemory("Bare", bytes, error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_FALSE(bare->HasCharacter(0x4E2D));
+    EXPECT_TRUE(bare->GetGlyph(0x4E2D, kSize).missing);
+    EXPECT_TRUE(bare->GetGlyph(0xD55C, kSize).missing);
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "NoSuchFallback.ttf"), 1);
+    EXPECT_EQ(cap.Errors(), 0);
+    Font::SetFallbackFiles(saved);
 }
 
 TEST_F(RenderTextTest, Utf8DecodesAndReplacesMalformedBytes) {

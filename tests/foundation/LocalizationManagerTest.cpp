@@ -282,6 +282,10 @@ TEST_F(LocalizationTest, TheShippedTableHasEveryTextTheGameNamesInEnglishAndItsF
     engine::LogCapture cap;
     L* manager = MakeManager({}, true);
     EXPECT_EQ(cap.Errors(), 0);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warning), 0) << "every language has every text";
+    EXPECT_EQ(manager->GetText(L::JAPANESE, "ID_GUI_YES"), "はい");
+    EXPECT_EQ(manager->GetText(L::CHINESE_SIMPLIFIED, "ID_M_18"), "总计");
+    EXPECT_EQ(manager->GetText(L::KOREAN, "ID_GUI_NO"), "아니요");
     const char* ids[] = {"ID_M_5",  "ID_M_6",  "ID_M_7",  "ID_M_8",  "ID_M_9",      "ID_M_10",     "ID_M_11",
                          "ID_M_12", "ID_M_13", "ID_M_17", "ID_M_18", "ID_PLANET_5", "ID_PLANET_10"};
     for (const char* id : ids) EXPECT_FALSE(manager->GetText(L::ENGLISH, id).empty()) << id;
