@@ -22,6 +22,13 @@ public:
     // True when at least one handler is listed.
     bool HasListeners() const { return m_list && !m_list->empty(); }
     size_t Count() const { return m_list ? m_list->size() : 0; }
+    // True when a handler equal to this one is listed; allocates nothing.
+    bool Contains(const Handler& handler) const {
+        if (!m_list) return false;
+        for (const Handler& h : *m_list)
+            if (h == handler) return true;
+        return false;
+    }
 
     // Appends the handler unless an equal one is listed; an empty handler is ignored.
     void Add(const Handler& handler) {

@@ -774,6 +774,7 @@ void Monster::UpdateHealthBarUV() {
 // ---- reuse ----
 
 void Monster::ResetData(const Monster& t, const ScaleObjFromZero* templateScale) {
+    ++m_nLife;
     m_GOPowerUp.reset();
     MonsterType = t.MonsterType;
     splineSpeed = t.splineSpeed;

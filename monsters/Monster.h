@@ -269,6 +269,10 @@ public:
     const CMonsterFlyData& FlyData() const { return m_MonsterFlyData; }
     // The speed of the last entering or walking step, units per second.
     float CurrentSpeed() const { return m_fCurrentSpeed; }
+    // Which life of this object the monster is: it changes each time the monster manager's pool
+    // hands the object out again as a new monster, so whoever holds a monster across ticks can
+    // tell it from a later one on the same object.
+    unsigned Life() const { return m_nLife; }
 
     // ---- operations ----
     // One entering step: the blend from the emit point onto the path.
@@ -365,5 +369,6 @@ protected:
     engine::Vector3 m_vOffsetForFX{0.0f, 0.001f, 0.0f};
     float m_fCurrentSpeed = 0.0f;
     int m_nStandInGems = 0;
+    unsigned m_nLife = 0;
     EManagerList m_eManagerList = EManagerList::NONE;
 };

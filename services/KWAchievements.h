@@ -29,5 +29,15 @@ public:
     virtual void EvMeteorKilledMonster() {}
     virtual void EvTornadoKilledMonster() {}
 
+    // A mortar shot's explosion (or a twin beam) ended having caught this many monsters ("KW_H01"
+    // at 20).
+    virtual void EvBulletRedHit(int nNumMonsters) { (void)nNumMonsters; }
+    // A laser ray ended having touched this many monsters ("KW_H02" at 20).
+    virtual void EvBulletBlueHit(int nNumMonsters) { (void)nNumMonsters; }
+    // A twin tower was placed: asks the tower manager for a connected group ("KW_M03").
+    virtual void EvTwinTowerBuilded() {}
+    // A research finished ("KW_E03").
+    virtual void EvTowerInvented() {}
+
     static void Describe(engine::TypeBuilder& b) { b.Message("EvFoundAllSecrets", &KWAchievements::EvFoundAllSecrets); }
 };

@@ -20,6 +20,13 @@ void LogicManager::ResetClock() {
     EventLogicDraw.Clear();
 }
 
+void LogicManager::Raise(const delegateVoid& event) {
+    ++m_nRaiseSerial;
+    m_bRaising = true;
+    event.Invoke();
+    m_bRaising = false;
+}
+
 void LogicManager::Awake() { m_fDeltaTime = engine::Time::deltaTime(); }
 
 void LogicManager::Update() {
@@ -37,11 +44,11 @@ void LogicManager::Update() {
     MonsterManager* monsters = MonsterManager::instance.Get();
     for (int i = 0; i < m_nSpeedUp; ++i) {
         if (monsters) monsters->UpdateMonsters();
-        EventLogicUpdate.Invoke();
-        EventLogicLateUpdate.Invoke();
+        Raise(EventLogicUpdate);
+        Raise(EventLogicLateUpdate);
     }
     if (monsters) monsters->DrawMonsters();
-    EventLogicDraw.Invoke();
+    Raise(EventLogicDraw);
 }
 
 void LogicManager::LateUpdate() {

@@ -36,6 +36,12 @@ public:
     // running stage (Level::EvRestartStage).
     static bool RestartStage() { return m_bRestartStage; }
     static void SetRestartStage(bool bRestart) { m_bRestartStage = bRestart; }
+    // The serial number of the event raise in progress, or of the last one: each raise of the
+    // three events takes the next number (from 1). Lets a listener list of its own keep the rule
+    // that a listener joining during a raise is first called by the next one.
+    static unsigned long long RaiseSerial() { return m_nRaiseSerial; }
+    // True while one of the three events is being raised.
+    static bool IsRaising() { return m_bRaising; }
 
     // Back to the state of a fresh run: step time, factors and request reset, listeners dropped.
     // For tests and a new world.
@@ -54,4 +60,8 @@ private:
     static inline int m_nSpeedUp = 1;
     static inline int m_nDestSpeedUp = 1;
     static inline bool m_bRestartStage = false;
+    static inline unsigned long long m_nRaiseSerial = 0;
+    static inline bool m_bRaising = false;
+
+    static void Raise(const delegateVoid& event);
 };

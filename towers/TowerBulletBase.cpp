@@ -1,6 +1,7 @@
 #include "towers/TowerBulletBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "monsters/Monster.h"
@@ -8,18 +9,61 @@
 #include "stage/LogicManager.h"
 #include "towers/Tower.h"
 
+namespace {
+// Room for the list before it first grows (a busy stage holds a few hundred projectiles).
+constexpr size_t kListReserve = 1024;
+} // namespace
+
+void TowerBulletBase::HookClock() {
+    const engine::Callback<> update(&TowerBulletBase::TickAllUpdate);
+    const engine::Callback<> late(&TowerBulletBase::TickAllLate);
+    const engine::Callback<> draw(&TowerBulletBase::TickAllDraw);
+    if (!LogicManager::EventLogicUpdate.Contains(update)) LogicManager::EventLogicUpdate += update;
+    if (!LogicManager::EventLogicLateUpdate.Contains(late)) LogicManager::EventLogicLateUpdate += late;
+    if (!LogicManager::EventLogicDraw.Contains(draw)) LogicManager::EventLogicDraw += draw;
+}
+
 void TowerBulletBase::Awake() {
-    LogicManager::EventLogicUpdate += engine::Callback<>(this, &TowerBulletBase::LogicUpdate);
-    LogicManager::EventLogicLateUpdate += engine::Callback<>(this, &TowerBulletBase::LogicLateUpdate);
+    HookClock();
+    if (s_vBullets.capacity() < kListReserve) s_vBullets.reserve(kListReserve);
+    const unsigned long long joined = LogicManager::IsRaising() ? LogicManager::RaiseSerial() : 0;
+    s_vBullets.push_back(Listed{engine::Handle<TowerBulletBase>(this), joined});
 }
 
 void TowerBulletBase::OnDestroy() {
-    LogicManager::EventLogicUpdate -= engine::Callback<>(this, &TowerBulletBase::LogicUpdate);
-    LogicManager::EventLogicLateUpdate -= engine::Callback<>(this, &TowerBulletBase::LogicLateUpdate);
+    // The list drops the entry on its next walk (its handle reads null by then).
+    m_eBulletState = STATE_NOT_ACTIVE;
+}
+
+void TowerBulletBase::TickAll(ETick tick) {
+    const unsigned long long raise = LogicManager::RaiseSerial();
+    const size_t n = s_vBullets.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Listed entry = s_vBullets[i];
+        TowerBulletBase* bullet = entry.bullet.Get();
+        if (!bullet || bullet->IsRemoved()) continue;
+        s_vBullets[kept++] = entry;
+        if (entry.joinedRaise == raise) continue;
+        switch (tick) {
+        case ETick::Update:
+            if (bullet->m_bUpdateTick) bullet->LogicUpdate();
+            break;
+        case ETick::Late:
+            if (bullet->m_bLateTick) bullet->LogicLateUpdate();
+            break;
+        case ETick::Draw:
+            if (bullet->m_bDrawTick) bullet->LogicDraw();
+            break;
+        }
+    }
+    // Projectiles that joined during this walk keep their place behind the others.
+    for (size_t i = n; i < s_vBullets.size(); ++i) s_vBullets[kept++] = s_vBullets[i];
+    s_vBullets.resize(kept);
 }
 
 void TowerBulletBase::LogicUpdate() {
-    if (IsDestroying()) return;
+    if (IsRemoved()) return;
     const int stage = Tower::StageState();
     if (stage != Level::MODE_NORMAL && stage != Level::END_GAME) return;
     switch (m_eBulletState) {
@@ -30,7 +74,7 @@ void TowerBulletBase::LogicUpdate() {
 }
 
 void TowerBulletBase::LogicLateUpdate() {
-    if (IsDestroying()) return;
+    if (IsRemoved()) return;
     if (Tower::StageState() != Level::MODE_NORMAL) return;
     switch (m_eBulletState) {
     case STATE_MOVING: CheckHitMoving(); break;
@@ -39,12 +83,38 @@ void TowerBulletBase::LogicLateUpdate() {
     }
 }
 
+Tower* TowerBulletBase::COParentTower() const { return m_COParentTower.Get(); }
+
 float TowerBulletBase::GetPower(Monster* /*monster*/) { return m_fBulletPower; }
+
+void TowerBulletBase::CreditKill(Monster* monster) const {
+    if (Tower* tower = m_COParentTower.Get(); tower && !tower->IsDestroying()) tower->EvKillMonster(monster);
+}
+
+void TowerBulletBase::EmitFx(FxManager::EFxId id, const engine::Vector3& pos) {
+    if (id == FxManager::NONE) return;
+    if (FxManager* fx = FxManager::instance.Get()) fx->EmitFx(id, pos);
+}
+
+void TowerBulletBase::PlaySound(SoundManager::ESoundID id) {
+    if (id == SoundManager::SILENCE) return;
+    if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(id);
+}
+
+engine::GameObject* TowerBulletBase::MakeChild(const std::shared_ptr<engine::Template>& tmpl,
+                                               const engine::Vector3& pos, bool bNoRotation) {
+    if (!tmpl) return nullptr;
+    engine::World& world = engine::World::Current();
+    engine::GameObject* go = bNoRotation
+                                 ? world.Instantiate(tmpl->name(), pos, engine::Quaternion::Identity(), transform())
+                                 : world.Instantiate(tmpl->name(), transform());
+    if (go && !bNoRotation) go->transform()->SetPosition(pos);
+    return go;
+}
 
 void TowerBulletBase::HitMonster(Monster* monster, bool /*bHitFirstTime*/) {
     if (!monster) return;
-    if (monster->EvHitByBullet(m_fBulletPower))
-        if (Tower* tower = m_COParentTower.Get(); tower && !tower->IsDestroying()) tower->EvKillMonster(monster);
+    if (monster->EvHitByBullet(m_fBulletPower)) CreditKill(monster);
 }
 
 float TowerBulletBase::InitBullet(TowerWeapon* /*weapon*/, Monster* /*monster*/, Tower* /*tower*/) { return 0.0f; }
@@ -54,6 +124,7 @@ float TowerBulletBase::InitBullet(TowerWeapon* /*weapon*/, const engine::Vector3
 }
 
 void TowerBulletBase::EvDestroy() {
+    if (m_eBulletState == STATE_NOT_ACTIVE && IsDestroying()) return;
     m_eBulletState = STATE_NOT_ACTIVE;
     engine::World::Current().Destroy(gameObject());
 }

@@ -1,12 +1,17 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "effects/FxManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
+#include "foundation/SoundManager.h"
 
 namespace engine {
+class GameObject;
 class MeshRenderer;
+class Template;
 class Transform;
 } // namespace engine
 
@@ -18,15 +23,25 @@ class TowerWeapon;
 // tower makes from its weapon's Bullet template at its own position, as its child (so the
 // projectile goes when the tower goes), and then initialises with InitBullet (the wake has run).
 //
-// The base hooks the projectile onto the logic clock when it wakes and dispatches by state: the
-// logic tick moves (STATE_MOVING: UpdateMoving, STATE_EXPLODING: UpdateExploding) while the stage is
-// in MODE_NORMAL or END_GAME; the late tick tests hits (CheckHitMoving, CheckHitExploding) in
-// MODE_NORMAL only. It supplies the default power and the default hit (kill credit to the tower
-// that fired, through a generation-checked handle: a projectile of a sold tower credits nobody) and
-// the removal: EvDestroy sets STATE_NOT_ACTIVE and removes the object, so from that moment the
-// projectile takes no further tick, also in the remaining sub-steps of the frame. It moves nothing
-// and hits nothing by itself; each kind overrides what it needs (an override of Awake or OnDestroy
-// calls the base's first).
+// Ticks. The base hooks the projectile onto the logic clock when it wakes and dispatches by state:
+// the logic tick moves (STATE_MOVING: UpdateMoving, STATE_EXPLODING: UpdateExploding) while the
+// stage is in MODE_NORMAL or END_GAME; the late tick tests hits (CheckHitMoving, CheckHitExploding)
+// in MODE_NORMAL only. Kinds may replace either tick, and a kind that draws on the logic-draw event
+// asks for it in its wake (SetDrawTick). Every projectile joins one class-wide list in the order it
+// woke, and that list, not each projectile, listens to the clock's three events: joining and
+// leaving cost nothing per listener and allocate nothing. The clock's rule is kept: a projectile
+// that wakes while an event is being raised is first reached by the next raise (a projectile made
+// in a tower's logic tick has its first late tick in that sub-step and its first logic tick in the
+// next one).
+//
+// Removal. EvDestroy sets STATE_NOT_ACTIVE and removes the object. From that moment, as from the
+// moment its object (or the tower's) is marked for destruction, the projectile takes no further
+// tick of any kind and draws nothing, also in the remaining sub-steps of the frame.
+//
+// Kill credit goes through a generation-checked handle to the tower that fired: a projectile of a
+// sold (or otherwise removed) tower credits nobody. The base moves nothing and hits nothing by
+// itself; each kind overrides what it needs (an override of Awake or OnDestroy calls the base's
+// first).
 class TowerBulletBase : public engine::Component {
 public:
     enum EBulletState : int { STATE_MOVING = 0, STATE_EXPLODING = 1, STATE_NOT_ACTIVE = 2 };
@@ -34,8 +49,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The state dispatch of the logic tick (Update...) and of the late tick (CheckHit...).
     virtual void LogicUpdate();
     virtual void LogicLateUpdate();
+    // The logic-draw tick, once per frame, for the kinds that asked for it.
+    virtual void LogicDraw() {}
     virtual void UpdateExploding() {}
     virtual void UpdateMoving() {}
     virtual void CheckHitMoving() {}
@@ -51,13 +69,36 @@ public:
     virtual void EvDestroy();
 
     // The tower that fired; null once it is gone.
-    Tower* COParentTower() const { return m_COParentTower.Get(); }
+    Tower* COParentTower() const;
     bool Visible() const { return m_bVisible; }
     // Also shows or hides the first child object, when there is one.
     void SetVisible(bool bVisible);
     EBulletState BulletState() const { return m_eBulletState; }
+    // Removed (EvDestroy) or marked for destruction with its object or an ancestor.
+    bool IsRemoved() const { return m_eBulletState == STATE_NOT_ACTIVE || IsDestroying(); }
+    const engine::Vector3& DestPos() const { return m_vDestPos; }
+    const engine::Vector3& StartPos() const { return m_vStartPos; }
+    float BulletPower() const { return m_fBulletPower; }
+
+    // Projectiles on the class-wide list (live or not yet dropped); for tests and benchmarks.
+    static size_t NumListed() { return s_vBullets.size(); }
 
 protected:
+    // Credits the kill to the tower that fired, while it stands.
+    void CreditKill(Monster* monster) const;
+    // The stage's effect registry and sound player, when they exist (NONE and SILENCE do nothing).
+    static void EmitFx(FxManager::EFxId id, const engine::Vector3& pos);
+    static void PlaySound(SoundManager::ESoundID id);
+    // An instance of the template as a child of this projectile at the world position, keeping the
+    // template's own rotation (or none when `bNoRotation`); null, logged by the engine, when it
+    // cannot be made.
+    engine::GameObject* MakeChild(const std::shared_ptr<engine::Template>& tmpl, const engine::Vector3& pos,
+                                  bool bNoRotation);
+    // Which ticks the list gives this projectile (all but the draw by default). Set in the wake.
+    void SetUpdateTick(bool b) { m_bUpdateTick = b; }
+    void SetLateTick(bool b) { m_bLateTick = b; }
+    void SetDrawTick(bool b) { m_bDrawTick = b; }
+
     bool m_bEnterHit = false;
     float m_fBulletPower = 0.0f;
     engine::Vector3 m_vDir;
@@ -69,4 +110,23 @@ protected:
     std::vector<engine::Handle<engine::MeshRenderer>> m_aMeshRenderes;
     bool m_bVisible = true;
     float m_fWaitTime = 0.0f;
+
+private:
+    enum class ETick { Update, Late, Draw };
+    struct Listed {
+        engine::Handle<TowerBulletBase> bullet;
+        // The raise during which it joined (0: joined outside a raise).
+        unsigned long long joinedRaise = 0;
+    };
+    // Hooks the list's three handlers onto the clock unless they are on it.
+    static void HookClock();
+    static void TickAll(ETick tick);
+    static void TickAllUpdate() { TickAll(ETick::Update); }
+    static void TickAllLate() { TickAll(ETick::Late); }
+    static void TickAllDraw() { TickAll(ETick::Draw); }
+
+    static inline std::vector<Listed> s_vBullets;
+    bool m_bUpdateTick = true;
+    bool m_bLateTick = true;
+    bool m_bDrawTick = false;
 };

@@ -10,20 +10,18 @@ void TowerBulletInstantHit::Describe(engine::TypeBuilder& b) { b.Field("_FxID", 
 
 float TowerBulletInstantHit::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) {
     m_COParentTower = tower;
-    if (tower) m_vStartPos = tower->transform()->position() + (weapon ? weapon->ShootOffset : engine::Vector3());
+    const engine::Vector3 towerPos = tower ? tower->transform()->position() : transform()->position();
+    m_vStartPos = towerPos + (weapon ? weapon->ShootOffset : engine::Vector3());
     m_COTargetMonster = monster;
     m_fBulletPower = weapon ? weapon->WeaponMaxPower : 0.0f;
     return 0.0f;
 }
 
 void TowerBulletInstantHit::LogicLateUpdate() {
-    if (IsDestroying() || m_eBulletState == STATE_NOT_ACTIVE) return;
-    if (Tower::StageState() != Level::MODE_NORMAL) return;
-    if (Monster* target = m_COTargetMonster.Get(); target && !target->IsDestroying()) {
-        if (_FxID != FxManager::NONE)
-            if (FxManager* fx = FxManager::instance.Get()) fx->EmitFx(_FxID, target->Position());
-        if (target->EvHitByBullet(m_fBulletPower))
-            if (Tower* tower = m_COParentTower.Get(); tower && !tower->IsDestroying()) tower->EvKillMonster(target);
+    if (IsRemoved() || Tower::StageState() != Level::MODE_NORMAL) return;
+    if (Monster* monster = m_COTargetMonster.Get()) {
+        EmitFx(_FxID, monster->Position());
+        if (monster->EvHitByBullet(m_fBulletPower)) CreditKill(monster);
     }
     EvDestroy();
 }

@@ -1,11 +1,19 @@
 #include "towers/TowersTypes.h"
 
-#include "engine/core/ComponentType.h"
+#include "towers/BulletsSpriteManager.h"
 #include "towers/ObjectDetectionRng.h"
 #include "towers/Tower.h"
 #include "towers/TowerAnimation.h"
+#include "towers/TowerBullet.h"
 #include "towers/TowerBulletBase.h"
+#include "towers/TowerBulletDual.h"
 #include "towers/TowerBulletInstantHit.h"
+#include "towers/TowerBulletLaser.h"
+#include "towers/TowerBulletLob.h"
+#include "towers/TowerBulletRB.h"
+#include "towers/TowerBulletSingle.h"
+#include "towers/TowerBulletSniper.h"
+#include "towers/TowerBulletTesla.h"
 #include "towers/TowerDropCoins.h"
 #include "towers/TowerGeneral.h"
 #include "towers/TowerLaser.h"
@@ -17,7 +25,10 @@
 #include "towers/TowerRange.h"
 #include "towers/TowerRedLob.h"
 #include "towers/TowerRedSlow.h"
+#include "towers/TowerShootAll.h"
 #include "towers/TowerWeapon.h"
+
+#include "engine/core/ComponentType.h"
 
 void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<Tower>("Tower");
@@ -31,7 +42,17 @@ void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<TowerRange>("TowerRange");
     engine::ComponentRegistry::Register<TowerAnimation>("TowerAnimation");
     engine::ComponentRegistry::Register<TowerBulletBase>("TowerBulletBase");
+    engine::ComponentRegistry::Register<TowerBullet>("TowerBullet");
+    engine::ComponentRegistry::Register<TowerBulletLob>("TowerBulletLob");
+    engine::ComponentRegistry::Register<TowerBulletLaser>("TowerBulletLaser");
+    engine::ComponentRegistry::Register<TowerBulletRB>("TowerBulletRB");
+    engine::ComponentRegistry::Register<TowerBulletTesla>("TowerBulletTesla");
     engine::ComponentRegistry::Register<TowerBulletInstantHit>("TowerBulletInstantHit");
+    engine::ComponentRegistry::Register<TowerBulletSingle>("TowerBulletSingle");
+    engine::ComponentRegistry::Register<TowerBulletSniper>("TowerBulletSniper");
+    engine::ComponentRegistry::Register<TowerBulletDual>("TowerBulletDual");
+    engine::ComponentRegistry::Register<BulletsSpriteManager>("BulletsSpriteManager");
+    engine::ComponentRegistry::Register<TowerShootAll>("TowerShootAll");
     engine::ComponentRegistry::Register<ObjectDetectionRng>("ObjectDetectionRng");
     engine::ComponentRegistry::Register<TowerPlace>("TowerPlace");
     engine::ComponentRegistry::Register<TowerPlaceAnim>("TowerPlaceAnim");

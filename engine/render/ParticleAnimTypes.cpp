@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/render/Animation.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 void RegisterAnimationAndParticleTypes() {
     ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
+    ComponentRegistry::Register<LineRenderer>("LineRenderer");
     ComponentRegistry::Register<Animation>("Animation");
 }
 

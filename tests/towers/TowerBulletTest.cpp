@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cmath>
+
+#include "effects/FxManager.h"
+#include "effects/LifeTime.h"
+#include "engine/core/Log.h"
+#include "tests/towers/BulletsFixture.h"
+#include "towers/TowerBullet.h"
+
+namespace towers_test {
+namespace {
+
+// The red tower shoots from (0, 0.5, 0) with power 5, slow 0.3 for 2 s; test shots fly at 1 unit a
+// second with a flight radius of 0.2 and explode to a radius of 1 (times the shot's scale).
+class TowerBulletTest : public BulletsTest {
+protected:
+    void SetUp() override {
+        BulletsTest::SetUp();
+        weapon = Weapon(red);
+        weapon->BulletSpeed = 1.0f;
+        weapon->BulletActiveTime = 0.0f;
+    }
+
+    // Steps until the shot is removed; the frames it took, or -1.
+    int UntilRemoved(TowerBulletBase* shot, int maxFrames = 600) {
+        return FramesUntil([shot] { return shot->IsRemoved(); }, maxFrames);
+    }
+    static bool Slowed(const Monster* m) { return !m->SlowData().empty(); }
+
+    TowerWeapon* weapon = nullptr;
+};
+
+TEST_F(TowerBulletTest, APlainShotHitsOnceWithFullPowerSlowAndSound) {
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 20.0f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
+    ASSERT_GT(UntilRemoved(shot), 0);
+    EXPECT_FLOAT_EQ(Lost(m), 5.0f);
+    EXPECT_TRUE(Slowed(m));
+    EXPECT_FLOAT_EQ(m->SlowData().front().m_fSlow, 0.3f);
+    EXPECT_EQ(sound->Count(m->SfxHit), 1);
+    Step(30);
+    EXPECT_FLOAT_EQ(Lost(m), 5.0f) << "one strike";
+}
+
+TEST_F(TowerBulletTest, TheShotFliesAtItsSpeedToWhereTheTargetStood) {
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(3, 0, 0), 20.0f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
+    monsters->RemoveMonster(m); // gone from where it stood: the shot flies on to the point
+    Step(30);
+    const engine::Vector3 start(0, 0.5f, 0);
+    const engine::Vector3 dir = (engine::Vector3(3, 0, 0) - start).normalized();
+    const engine::Vector3 expected = start + dir * (30.0f * kFrame);
+    EXPECT_NEAR(engine::Vector3::Distance(shot->transform()->position(), expected), 0.0f, 1e-3f);
+    ASSERT_GT(UntilRemoved(shot), 0) << "it arrives, finds nothing and ends";
+    EXPECT_FLOAT_EQ(Lost(m), 0.0f);
+}
+
+TEST_F(TowerBulletTest, AMonsterOfTheOtherColourInFrontShieldsTheTarget) {
+    Monster* target = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 20.0f, 0.5f);
+    Monster* shield = MakeMonster(Monster::MONSTER_BLUE, engine::Vector3(2, 0, 0), 20.0f, 0.6f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, target);
+    Step(Frames(3.0f));
+    EXPECT_FALSE(shot->IsRemoved()) << "it waits at its end point";
+    EXPECT_TRUE(shot->ReachedEnd());
+    EXPECT_FLOAT_EQ(Lost(target), 0.0f);
+    EXPECT_FLOAT_EQ(Lost(shield), 0.0f);
+    monsters->RemoveMonster(shield);
+    Step();
+    EXPECT_TRUE(shot->IsRemoved());
+    EXPECT_FLOAT_EQ(Lost(target), 5.0f);
+}
+
+TEST_F(TowerBulletTest, AnExplodingShotDealsTheContactBlowThenTheExplosionsShare) {
+    weapon->BulletActiveTime = 1.0f;
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 100.0f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 120), 0);
+    EXPECT_FLOAT_EQ(Lost(m), 5.0f) << "the contact blow: full power";
+    EXPECT_FALSE(Slowed(m)) << "no slow and no sound on contact";
+    EXPECT_EQ(sound->Count(m->SfxHit), 0);
+    Step();
+    EXPECT_TRUE(Slowed(m)) << "they come with the first explosion hit";
+    EXPECT_EQ(sound->Count(m->SfxHit), 1);
+    ASSERT_GT(UntilRemoved(shot), 0);
+    // At the centre: 5 more over the active time, less the step in which the explosion began (one
+    // step either way, as the float count of the active time falls).
+    EXPECT_NEAR(Lost(m), 5.0f + 5.0f * (1.0f - kFrame), 5.0f * kFrame * 1.01f);
+    EXPECT_EQ(sound->Count(m->SfxHit), 1);
+}
+
+TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
+    weapon->BulletActiveTime = 1.0f;
+    // Explodes on arriving at a point 1 above the ground; monsters stand at ground distances from
+    // it, so the 3D distance of the fall-off is longer than the ground distance of the query.
+    const engine::Vector3 point(0.0f, 1.0f, -3.0f);
+    const float groundDistances[] = {0.0f, 0.5f, 1.2f};
+    const float reach = 1.0f + 0.3f; // R + r
+    TowerBullet* shot = FireAt<TowerBullet>("BulletTestStraight", red, point);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 600), 0);
+    // The monsters come after the explosion began, so none was touched in flight.
+    std::vector<Monster*> ms;
+    for (float gd : groundDistances)
+        ms.push_back(MakeMonster(Monster::MONSTER_RED, point + engine::Vector3(gd, -1.0f, 0.0f), 100.0f));
+    Step();
+    for (size_t i = 0; i < ms.size(); ++i) {
+        const float d = engine::Vector3::Distance(shot->transform()->position(), ms[i]->Position());
+        const float factor = std::max(0.0f, 1.0f - d / reach);
+        EXPECT_NEAR(Lost(ms[i]), 5.0f * kFrame * factor, 1e-5f) << "ground distance " << groundDistances[i];
+    }
+    ASSERT_GT(engine::Vector3::Distance(shot->transform()->position(), ms[2]->Position()), reach)
+        << "the last is inside the query's ground reach but beyond the rim";
+    EXPECT_FLOAT_EQ(ms[2]->DestArmor(), ms[2]->Armor) << "no damage and no heal";
+    EXPECT_GT(Lost(ms[0]), Lost(ms[1]));
+}
+
+TEST_F(TowerBulletTest, TheExplosionGrowsOverItsScaleTime) {
+    weapon->BulletActiveTime = 2.0f;
+    weapon->BulletScaleRadius = 2.0f;
+    TowerBullet* shot = Make<TowerBullet>("BulletTestStraight", red);
+    shot->TimeExplosionScale = 0.5f;
+    shot->InitBullet(weapon, engine::Vector3(0.0f, 0.5f, 0.0f), red); // at its start: explodes at once
+    Step();
+    ASSERT_EQ(shot->BulletState(), TowerBulletBase::STATE_EXPLODING);
+    EXPECT_NEAR(shot->GetExplosionRadius(), 1.0f, 1e-4f) << "no growth before its first logic tick";
+    Step(Frames(0.25f));
+    EXPECT_NEAR(shot->GetExplosionRadius(), 1.5f, 0.02f);
+    Step(Frames(0.5f));
+    EXPECT_NEAR(shot->GetExplosionRadius(), 2.0f, 1e-4f);
+
+    TowerBullet* instant = Make<TowerBullet>("BulletTestStraight", red);
+    instant->InitBullet(weapon, engine::Vector3(0.0f, 0.5f, 0.0f), red);
+    Step();
+    EXPECT_NEAR(instant->GetExplosionRadius(), 2.0f, 1e-4f) << "scale time 0: full size at once";
+}
+
+TEST_F(TowerBulletTest, TheFlightEffectAndTrailOutliveTheShot) {
+    engine::GameObject* fxGo = world.CreateGameObject("FxManager");
+    FxManager* fx = fxGo->AddComponent<FxManager>();
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 20.0f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraightFx", red, m);
+    engine::GameObject* fly = shot->GOFxFly();
+    engine::GameObject* trail = shot->GOTrail();
+    ASSERT_TRUE(fly && trail);
+    ASSERT_GT(UntilRemoved(shot), 0);
+    Step();
+    ASSERT_NE(world.Find("FxManager/BulletTestFly(Clone)"), nullptr) << "handed to the effect registry";
+    ASSERT_NE(world.Find("FxManager/BulletTestTrail(Clone)"), nullptr);
+    Step(Frames(0.6f));
+    EXPECT_EQ(world.Find("FxManager/BulletTestTrail(Clone)"), nullptr) << "the trail lingers TrailLifeTime seconds";
+    EXPECT_EQ(world.Find("FxManager/BulletTestFly(Clone)"), nullptr) << "the effect goes when its particles could";
+    (void)fx;
+}
+
+TEST_F(TowerBulletTest, TemplateErrorsAreLoggedAndTheShotHitsNothingInFlight) {
+    engine::LogCapture log;
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 20.0f);
+    TowerBullet* bare = Fire<TowerBullet>("BulletTestStraightNoObjects", red, m);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, TowerBullet::kNoMovingObjectError), 1);
+    ASSERT_GT(UntilRemoved(bare), 0);
+    EXPECT_FLOAT_EQ(Lost(m), 0.0f);
+
+    TowerBullet* broken = Make<TowerBullet>("BulletTestStraight", red);
+    broken->ObjectTrail = std::make_shared<engine::Template>("BulletTestTrailBroken");
+    broken->InitBullet(weapon, m, red);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, TowerBullet::kNoTrailEndsError), 1);
+
+    weapon->BulletActiveTime = 1.0f;
+    TowerBullet* noBoom = Make<TowerBullet>("BulletTestStraight", red);
+    noBoom->ObjExploding = nullptr;
+    noBoom->InitBullet(weapon, m, red);
+    ASSERT_GE(FramesUntil([noBoom] { return noBoom->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 120), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, TowerBullet::kNoExplodingObjectError), 1);
+}
+
+} // namespace
+} // namespace towers_test

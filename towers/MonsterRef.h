@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "monsters/Monster.h"
+
+// A monster held across logic ticks (a projectile's target, a tesla bolt's victim). It reads null
+// once the monster's object is gone (a boss removed after its death) and once the monster pool has
+// handed the object out again as another monster, so a later monster on the same object is never
+// taken for the one that was held. A monster that has died but not yet been reused still reads as
+// itself: its hits return false.
+class MonsterRef {
+public:
+    MonsterRef() = default;
+    MonsterRef(Monster* monster) : m_Monster(monster), m_nLife(monster ? monster->Life() : 0u) {}
+
+    Monster* Get() const {
+        Monster* m = m_Monster.Get();
+        return m && m->Life() == m_nLife ? m : nullptr;
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Reset() { m_Monster.Reset(); }
+
+private:
+    engine::Handle<Monster> m_Monster;
+    unsigned m_nLife = 0;
+};

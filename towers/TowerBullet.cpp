@@ -1,0 +1,298 @@
+#include "towers/TowerBullet.h"
+
+#include <algorithm>
+
+#include "effects/LifeTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "foundation/HelperClass.h"
+#include "monsters/Monster.h"
+#include "stage/LogicManager.h"
+#include "towers/Tower.h"
+#include "towers/TowerWeapon.h"
+
+using engine::Vector3;
+
+namespace {
+
+// The trail's ends start at the stage's top height when no height helper is in the scene.
+float TopHeight() {
+    const HelperClass* helper = HelperClass::instance.Get();
+    return helper ? helper->TOW_DEF_MAX_Y : HelperClass::kDefaultMaxY;
+}
+
+float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.x : 0.0f; }
+
+// The longest a particle of the object's emitters may still live.
+float LongestParticleLife(engine::GameObject& go) {
+    float longest = 0.0f;
+    for (const engine::ParticleSystem* ps : go.GetComponentsInChildren<engine::ParticleSystem>(true))
+        longest = std::max({longest, ps->startLifetime.x, ps->startLifetime.y});
+    return longest;
+}
+
+} // namespace
+
+void TowerBullet::Describe(engine::TypeBuilder& b) {
+    b.Field("FxFly", &TowerBullet::FxFly);
+    b.Field("ObjMoving", &TowerBullet::ObjMoving);
+    b.Field("ObjExploding", &TowerBullet::ObjExploding);
+    b.Field("TimeExplosionScale", &TowerBullet::TimeExplosionScale);
+    b.Field("ObjectTrail", &TowerBullet::ObjectTrail);
+    b.Field("TrailLifeTime", &TowerBullet::TrailLifeTime);
+    b.Field("_FxDie", &TowerBullet::_FxDie);
+    b.Field("_PlayFxEnemyHit", &TowerBullet::_PlayFxEnemyHit);
+}
+
+void TowerBullet::Awake() {
+    TowerBulletBase::Awake();
+    m_COTransform = transform();
+    const Vector3 pos = m_COTransform->position();
+    if (FxFly) {
+        if (engine::GameObject* fx = MakeChild(FxFly, pos, true)) {
+            m_GOFxFly = fx;
+            for (engine::ParticleSystem* ps : fx->GetComponentsInChildren<engine::ParticleSystem>(true))
+                m_FxFly.emplace_back(ps);
+        }
+    }
+    if (!ObjMoving) {
+        engine::Log::Error(std::string(kNoMovingObjectError) + " (" + gameObject()->name() + ")", gameObject());
+        return;
+    }
+    if (engine::GameObject* moving = MakeChild(ObjMoving, pos, false)) {
+        m_GOMovingObj = moving;
+        m_COMeshObjMoving = moving->GetComponentInChildren<engine::MeshRenderer>(true);
+    }
+}
+
+float TowerBullet::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) {
+    return InitBullet(weapon, monster ? monster->Position() : m_COTransform->position(), tower);
+}
+
+float TowerBullet::InitBullet(TowerWeapon* weapon, const Vector3& target, Tower* tower) {
+    return InitBulletPoint(weapon, target, tower);
+}
+
+float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, Tower* tower) {
+    m_COParentTower = tower;
+    m_vDestPos = target;
+    const Vector3 towerPos = tower ? tower->transform()->position() : m_COTransform->position();
+    m_vStartPos = towerPos + (weapon ? weapon->ShootOffset : Vector3());
+    m_COTransform->SetPosition(m_vStartPos);
+    const Vector3 d = m_vDestPos - m_vStartPos;
+    m_vDir = d.normalized();
+    if (weapon) {
+        m_fBulletPower = weapon->WeaponMaxPower;
+        m_fBulletSpeed = weapon->BulletSpeed;
+        m_fBulletScaleRadius = weapon->BulletScaleRadius;
+        m_fBulletActiveTime = weapon->BulletActiveTime;
+        m_fSlow = weapon->Slow;
+        m_fSlowTime = weapon->SlowTime;
+    }
+    if (ObjectTrail) {
+        engine::GameObject* trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+        m_GOTrail = trail;
+        engine::Transform* start = trail ? trail->transform()->Find(kTrailStartName) : nullptr;
+        engine::Transform* end = start ? start->Find(kTrailEndName) : nullptr;
+        if (!start || !end) {
+            engine::Log::Error(std::string(kNoTrailEndsError) + " (" + ObjectTrail->name() + ")", gameObject());
+        } else {
+            m_GOStartTrail = start->gameObject();
+            m_GOEndTrail = end->gameObject();
+            start->SetRotation(engine::Quaternion::FromToRotation(Vector3(-1.0f, 0.0f, 0.0f), m_vDir));
+            const Vector3 p(m_vStartPos.x, TopHeight(), m_vStartPos.z);
+            start->SetPosition(p);
+            end->SetPosition(p);
+        }
+    }
+    return d.magnitude();
+}
+
+// ---- flight -------------------------------------------------------------------------------------
+
+void TowerBullet::UpdateMoving() {
+    const float step = m_fBulletSpeed * LogicManager::deltaTime();
+    const Vector3 pos = m_COTransform->position();
+    const float remaining = Vector3::Distance(pos, m_vDestPos);
+    if (remaining > step) {
+        m_COTransform->SetPosition(pos + m_vDir * step);
+    } else {
+        m_COTransform->SetPosition(m_vDestPos);
+        m_bReachEndMoving = true;
+    }
+    UpdateTrail();
+}
+
+void TowerBullet::UpdateTrail() {
+    engine::GameObject* start = m_GOStartTrail.Get();
+    engine::GameObject* end = m_GOEndTrail.Get();
+    if (!start || !end) return;
+    end->transform()->SetPosition(m_COTransform->position());
+    start->transform()->SetPosition(m_vStartPos);
+}
+
+void TowerBullet::CheckHitMoving() {
+    // Without a flight object the shot has no flight radius and touches nothing on the way.
+    const MonsterManager* monsters = MonsterManager::instance.Get();
+    if (monsters && m_COMeshObjMoving) {
+        monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), GetFlightRadius());
+        if (!m_vColliders.empty()) {
+            Monster* first = m_vColliders.front().m_COObj;
+            m_vColliders.clear();
+            OnHitMoving(first);
+            return;
+        }
+    }
+    if (!m_bReachEndMoving) return;
+    if (m_fBulletActiveTime > 0.0f) {
+        InitExplosion();
+    } else {
+        EndFlight();
+        EvDestroy();
+    }
+}
+
+void TowerBullet::OnHitMoving(Monster* monster) {
+    const Tower* tower = m_COParentTower.Get();
+    if (!monster || !tower || !tower->CheckTarget(*monster)) return;
+    HitMonster(monster, m_fBulletActiveTime <= 0.0f);
+    if (m_fBulletActiveTime > 0.0f) {
+        m_COTransform->SetPosition(monster->Position());
+        InitExplosion();
+    } else {
+        m_bIsKilled = true;
+        EndFlight();
+        EvDestroy();
+    }
+}
+
+void TowerBullet::EndFlight() {
+    EnableFxFly(false);
+    UnparentFxFly();
+    if (ObjectTrail) {
+        UpdateTrail();
+        if (engine::GameObject* trail = m_GOTrail.Get(); trail && TrailLifeTime > 0.0f) {
+            LifeTime* life = trail->GetComponent<LifeTime>();
+            if (!life) life = trail->AddComponent<LifeTime>();
+            life->SetLifeTime(TrailLifeTime);
+            if (FxManager* fx = FxManager::instance.Get()) fx->AddFx(trail);
+        }
+    }
+    EmitFXDie();
+}
+
+void TowerBullet::EnableFxFly(bool enable_fx) {
+    for (const engine::Handle<engine::ParticleSystem>& h : m_FxFly)
+        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = enable_fx;
+}
+
+void TowerBullet::UnparentFxFly() {
+    engine::GameObject* fx = m_GOFxFly.Get();
+    FxManager* manager = FxManager::instance.Get();
+    if (!fx || !manager) return;
+    manager->AddFx(fx);
+    // Its particles die out under the registry; the object goes when the last could be gone.
+    LifeTime* life = fx->GetComponent<LifeTime>();
+    if (!life) life = fx->AddComponent<LifeTime>();
+    life->SetLifeTime(std::max(LongestParticleLife(*fx), LogicManager::deltaTime()));
+    m_GOFxFly.Reset();
+}
+
+void TowerBullet::EmitFXDie() { EmitFx(_FxDie, m_COTransform->position()); }
+
+// ---- explosion ----------------------------------------------------------------------------------
+
+void TowerBullet::InitExplosion() {
+    engine::World& world = engine::World::Current();
+    if (engine::GameObject* moving = m_GOMovingObj.Get()) world.Destroy(moving);
+    m_GOMovingObj.Reset();
+    m_COMeshObjMoving.Reset();
+    if (ObjExploding) {
+        if (engine::GameObject* boom = MakeChild(ObjExploding, m_COTransform->position(), false))
+            m_COMeshObjExploding = boom->GetComponentInChildren<engine::MeshRenderer>(true);
+    } else {
+        engine::Log::Error(std::string(kNoExplodingObjectError) + " (" + gameObject()->name() + ")", gameObject());
+    }
+    m_eBulletState = STATE_EXPLODING;
+    m_vBasicScale = m_COTransform->localScale();
+    m_fBulletPower /= m_fBulletActiveTime;
+    EndFlight();
+    if (TimeExplosionScale > 0.0f) {
+        m_fDeltaScale = (m_fBulletScaleRadius - m_fCurrentScale) / TimeExplosionScale;
+    } else {
+        m_COTransform->SetLocalScale(m_vBasicScale * m_fBulletScaleRadius);
+    }
+}
+
+void TowerBullet::UpdateExploding() {
+    const float dt = LogicManager::deltaTime();
+    m_fBulletActiveTime -= dt;
+    if (!(m_fBulletActiveTime > 0.0f)) return;
+    if (TimeExplosionScale > 0.0f) {
+        TimeExplosionScale -= dt;
+        if (TimeExplosionScale > 0.0f) m_fCurrentScale += m_fDeltaScale * dt;
+        else m_fCurrentScale = m_fBulletScaleRadius;
+        m_COTransform->SetLocalScale(Vector3(m_fCurrentScale, m_fCurrentScale, m_fCurrentScale));
+    }
+}
+
+bool TowerBullet::NoteHit(Monster* monster) {
+    for (const MonsterRef& m : m_vHitObjList)
+        if (m.Get() == monster) return false;
+    m_vHitObjList.emplace_back(monster);
+    return true;
+}
+
+void TowerBullet::CheckHitExploding() {
+    if (!(m_fBulletActiveTime > 0.0f)) {
+        EvDestroy();
+        return;
+    }
+    const MonsterManager* monsters = MonsterManager::instance.Get();
+    if (!monsters) return;
+    monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), GetExplosionRadius());
+    for (const MonsterManager::CMonsterDistPair& pair : m_vColliders) {
+        if (IsRemoved()) break;
+        const bool first = NoteHit(pair.m_COObj);
+        OnHitExploding(pair.m_COObj, first);
+    }
+    m_vColliders.clear();
+}
+
+void TowerBullet::OnHitExploding(Monster* monster, bool bHitFirstTime) {
+    const Tower* tower = m_COParentTower.Get();
+    if (monster && tower && tower->CheckTarget(*monster)) HitMonster(monster, bHitFirstTime);
+}
+
+void TowerBullet::HitMonster(Monster* monster, bool bHitFirstTime) {
+    if (!monster) return;
+    bool killed;
+    if (bHitFirstTime) {
+        if (_PlayFxEnemyHit) PlaySound(monster->sfxHit());
+        killed = monster->EvHitByBullet(GetPower(monster), m_fSlowTime, m_fSlow);
+    } else {
+        killed = monster->EvHitByBullet(GetPower(monster));
+    }
+    if (killed) CreditKill(monster);
+}
+
+float TowerBullet::GetPower(Monster* monster) {
+    if (m_eBulletState != STATE_EXPLODING) return m_fBulletPower;
+    const float dt = LogicManager::deltaTime();
+    const engine::MeshRenderer* boom = m_COMeshObjExploding.Get();
+    if (!boom || !monster) return m_fBulletPower * dt;
+    const float reach = HalfWidth(boom) + monster->Radius();
+    if (!(reach > 0.0f)) return 0.0f;
+    const float d = Vector3::Distance(m_COTransform->position(), monster->Position());
+    // The fall-off stops at the rim: nothing outside it heals.
+    return m_fBulletPower * dt * std::max(0.0f, 1.0f - d / reach);
+}
+
+float TowerBullet::GetExplosionRadius() const { return HalfWidth(m_COMeshObjExploding.Get()); }
+
+float TowerBullet::GetFlightRadius() const { return HalfWidth(m_COMeshObjMoving.Get()); }

@@ -1,0 +1,131 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "effects/FxManager.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Template.h"
+#include "monsters/MonsterManager.h"
+#include "towers/MonsterRef.h"
+#include "towers/TowerBulletBase.h"
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+class ParticleSystem;
+} // namespace engine
+
+// The plain projectile of most towers: it flies in a straight line at a constant speed to the point
+// where its target stood when it was made (it does not follow the target) and hits the first
+// monster it touches there or on the way, if that monster is of its tower's colour.
+//
+// Flight (logic tick): speed x step time along the unit direction, landing exactly on the end
+// point. Hit test (late tick): the monsters within the flight radius (the x half-extent of the
+// flight object's world bounds), furthest along the path first; only the first is looked at, so a
+// monster of the other colour in front shields the rest, and a shot that has arrived waits at its
+// point until nothing is in reach (then it explodes or ends) or a monster of its colour comes first.
+//
+// The weapon's BulletActiveTime decides what a hit is:
+//  - 0 (or less): one blow at full power with the weapon's slow and the monster's hit sound; the
+//    shot ends. A shot that arrives without a hit ends without damage.
+//  - above 0: the contact blow at full power (no slow, no sound), then the shot jumps onto the
+//    monster and explodes (as it does on arriving without a hit): a sphere growing to its full size
+//    over TimeExplosionScale seconds that, on every late tick while the active time lasts, hits every
+//    monster of the tower's colour inside it with power / active time x step time x (1 - d / (R + r))
+//    (d the distance to the monster, R the explosion radius, r the monster's radius; never below 0).
+//    The first explosion hit on a monster also slows it and plays its hit sound.
+//
+// When the flight ends the flight effect is switched off and handed to the effect registry (its
+// particles die out there), the trail lingers TrailLifeTime seconds there, and the die effect is
+// emitted. Template errors are logged when met: no flight object ("Nie ustawiono obiektu dla pocisku
+// poruszajacego sie", the shot has no flight radius and hits nothing in flight), no explosion object
+// for a shot that explodes ("Obiekt exploduje a nie ma ustawionego obiektu ekspolozji", no fall-off),
+// a trail without "Laser_Start" / "Laser_End" ("Nie znalazl konca lub poczatku", no trail).
+class TowerBullet : public TowerBulletBase {
+public:
+    static constexpr const char* kNoMovingObjectError = "Nie ustawiono obiektu dla pocisku poruszajacego sie";
+    static constexpr const char* kNoExplodingObjectError = "Obiekt exploduje a nie ma ustawionego obiektu ekspolozji";
+    static constexpr const char* kNoTrailEndsError = "Nie znalazl konca lub poczatku";
+    static constexpr const char* kTrailStartName = "Laser_Start";
+    static constexpr const char* kTrailEndName = "Laser_End";
+
+    // ---- designer-set ----
+    std::shared_ptr<engine::Template> FxFly;
+    std::shared_ptr<engine::Template> ObjMoving;
+    std::shared_ptr<engine::Template> ObjExploding;
+    // Seconds over which the explosion grows; counted down while it grows. 0: full size at once.
+    float TimeExplosionScale = 0.0f;
+    std::shared_ptr<engine::Template> ObjectTrail;
+    float TrailLifeTime = 1.0f;
+    FxManager::EFxId _FxDie = FxManager::NONE;
+    bool _PlayFxEnemyHit = true;
+
+    static void Describe(engine::TypeBuilder& b);
+
+    void Awake() override;
+    void UpdateExploding() override;
+    void UpdateMoving() override;
+    void CheckHitMoving() override;
+    void CheckHitExploding() override;
+    float GetPower(Monster* monster) override;
+    void HitMonster(Monster* monster, bool bHitFirstTime) override;
+    float InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) override;
+    float InitBullet(TowerWeapon* weapon, const engine::Vector3& target, Tower* tower) override;
+    virtual void OnHitMoving(Monster* monster);
+    virtual void OnHitExploding(Monster* monster, bool bHitFirstTime);
+
+    // ---- reads ----
+    float Slow() const { return m_fSlow; }
+    void SetSlow(float f) { m_fSlow = f; }
+    float SlowTime() const { return m_fSlowTime; }
+    void SetSlowTime(float f) { m_fSlowTime = f; }
+    // The explosion's radius (x half-extent of its object's world bounds); 0 without one.
+    float GetExplosionRadius() const;
+    // The flight radius (x half-extent of the flight object's world bounds); 0 without one.
+    float GetFlightRadius() const;
+    float BulletActiveTime() const { return m_fBulletActiveTime; }
+    float CurrentScale() const { return m_fCurrentScale; }
+    bool ReachedEnd() const { return m_bReachEndMoving; }
+    // Distinct monsters found inside the explosion so far (any colour).
+    int NumHitMonsters() const { return static_cast<int>(m_vHitObjList.size()); }
+    engine::GameObject* GOTrail() const { return m_GOTrail.Get(); }
+    engine::GameObject* GOFxFly() const { return m_GOFxFly.Get(); }
+    engine::GameObject* GOMovingObj() const { return m_GOMovingObj.Get(); }
+
+protected:
+    // The point form's steps shared with the mortar: parent, end and start points, direction,
+    // the weapon's values, the trail; the start-to-end distance.
+    float InitBulletPoint(TowerWeapon* weapon, const engine::Vector3& target, Tower* tower);
+    // Ends of the trail: the end object at the shot, the start object at the start point.
+    void UpdateTrail();
+    void InitExplosion();
+    // The end of a flight: the flight effect off and handed over, the trail (once more updated)
+    // lingering or going with the shot, the die effect.
+    void EndFlight();
+    void EnableFxFly(bool enable_fx);
+    void UnparentFxFly();
+    void EmitFXDie();
+    // Whether the monster is already in the explosion's list; adds it when not.
+    bool NoteHit(Monster* monster);
+
+    float m_fBulletSpeed = 1.0f;
+    float m_fBulletScaleRadius = 1.0f;
+    float m_fBulletActiveTime = 1.0f;
+    float m_fSlow = 0.0f;
+    float m_fSlowTime = 0.0f;
+    float m_fDeltaScale = 0.0f;
+    float m_fCurrentScale = 1.0f;
+    bool m_bIsKilled = false;
+    bool m_bReachEndMoving = false;
+    engine::Vector3 m_vBasicScale;
+    std::vector<MonsterRef> m_vHitObjList;
+    engine::Handle<engine::GameObject> m_GOTrail;
+    engine::Handle<engine::GameObject> m_GOStartTrail;
+    engine::Handle<engine::GameObject> m_GOEndTrail;
+    engine::Handle<engine::GameObject> m_GOFxFly;
+    std::vector<engine::Handle<engine::ParticleSystem>> m_FxFly;
+    engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
+    engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
+    std::vector<MonsterManager::CMonsterDistPair> m_vColliders;
+    engine::Handle<engine::GameObject> m_GOMovingObj;
+};
