@@ -308,6 +308,7 @@ def scene():
         {"name": "SpriteManager", "components": [{"type": "MeshRenderer", "material": "SpriteAtlas"},
                                                  {"type": "SpriteManager", "SpritesNumber": 400, "Zaczepienie": 4,
                                                   "_CellTable": "SpriteAtlas"}]},
+        {"name": "BulletsSpriteManager", "template": "BulletsSpriteManager"},
         {"name": "FxManager", "template": "FxManager"},
         {"name": "SoundManager", "template": "SoundManager"},
         {"name": "Music", "template": "Music_Stage"},

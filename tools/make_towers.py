@@ -16,7 +16,7 @@ Writes, under the content folder (standard library only, fixed output):
   animations/Tower*.json     the body clips: shoot, idle, sleep (their lengths drive the towers'
                              animation timing) and the construction site's "idle" clip
   templates/Tower *.json     the towers ("Tower Red", "Tower Blue", "Tower RedBlue"), and per kind
-                             and level their body, weapon and projectile; the construction site
+                             and level their body and weapon (with its projectile); the construction site
                              "TowerSite", the medals "TowerMedals" and the tower place "TowerPlace"
 
 The numbers below are a first guess that makes Stage1.1 winnable with sensible placement and lost
@@ -27,9 +27,10 @@ when idle (measured by tests/towers/Stage11BalanceTest.cpp); balancing them is a
     blue       60    50  80 120    0.6  0.55 0.5  0.45   4.0 4.4 4.8 5.2    3.5  5   7  10
     red-blue  100    80 120 160    0.9  0.8  0.7  0.6    4.4 4.8 5.2 5.6    5    7  10  13
 
-Measured with them (any seed; the stage's waves do not depend on it): nobody building loses with
-all 10 lives gone; the test's player (eight towers bought from the tapped coins in a fixed order,
-spare money into upgrades) wins with 2 lives left, 23 monsters killed.
+Measured with them and the projectiles of SHOTS (any seed; the stage's waves do not depend on it):
+nobody building loses with all 10 lives gone; the test's player (eight towers bought from the
+tapped coins in a fixed order, spare money into upgrades) wins with 6 lives left, 27 monsters
+killed.
 """
 
 import argparse
@@ -517,22 +518,41 @@ def body_template(kind, level):
         "children": [quad("Base", "TowerBase%s%d" % (kind, level), Y_BASE, 1.0), joint1, bar]}}
 
 
+# The projectile of each level and the weapon's numbers that shape it (tools/make_bullets.py draws
+# the projectiles): BulletSpeed (units a second; a mortar's flight seconds), BulletActiveTime (an
+# explosion's or a ray's seconds; 0 for a plain hit), BulletScaleRadius (the explosion's growth),
+# Slow (the speed left to a slowed monster, percent), SlowTime (seconds) and the shoot offset (a
+# red-blue ray's red half starts there, its blue half at the mirror image).
+SHOTS = {
+    "Red": {"bullet": ["Bullet Red"] * 4, "speed": 8.0, "active": 0.25, "scale": [0.8, 0.9, 1.0, 1.1],
+            "slow": 100, "slow_time": 0.0, "offset": [0, 0.3, 0]},
+    "Blue": {"bullet": ["Bullet Blue", "Bullet Blue", "Bullet Blue Instant", "Bullet Blue Sniper"], "speed": 11.0,
+             "active": 0.0, "scale": [1.0] * 4, "slow": 75, "slow_time": 0.5, "offset": [0, 0.3, 0]},
+    "RedBlue": {"bullet": ["Bullet RedBlue", "Bullet RedBlue", "Bullet RedBlue Single", "Bullet RedBlue Dual"],
+                "speed": 1.0, "active": 0.3, "scale": [1.0] * 4, "slow": 100, "slow_time": 0.0,
+                "offset": [0.2, 0.3, 0]},
+    "RedLob": {"bullet": ["Bullet Red Lob"] * 4, "speed": 1.1, "active": 0.3, "scale": [1.0, 1.1, 1.2, 1.3],
+               "slow": 100, "slow_time": 0.0, "offset": [0, 0.45, 0]},
+    "Slow": {"bullet": ["Bullet Red Slow"] * 4, "speed": 7.0, "active": 0.0, "scale": [1.0] * 4,
+             "slow": 100, "slow_time": 0.0, "offset": [0, 0.3, 0]},
+    "Laser": {"bullet": ["Bullet Laser"] * 4, "speed": 1.0, "active": 0.6, "scale": [1.0] * 4,
+              "slow": 100, "slow_time": 0.0, "offset": [0, 0.3, 0]},
+}
+
+
 def weapon_template(kind, level):
     k = KINDS[kind]
+    shot = SHOTS.get(kind)
     w = {"type": "TowerWeapon", "_FxShootID": FX[k["fire"][level]], "WeaponFiringSpeed": k["reload"][level],
          "WeaponRange": k["range"][level], "WeaponMaxPower": k["power"][level],
-         "ShootOffset": k.get("offset", [0, 0.3, 0]), "_FxOffset": [0, 0.3, 0]}
-    if k.get("shot", True) is not None:
-        w["Bullet"] = "Tower%sShot%d" % (kind, level)
+         "ShootOffset": shot["offset"] if shot else k.get("offset", [0, 0.3, 0]), "_FxOffset": [0, 0.3, 0]}
+    if shot:
+        w.update({"Bullet": shot["bullet"][level], "BulletSpeed": shot["speed"], "BulletActiveTime": shot["active"],
+                  "BulletScaleRadius": shot["scale"][level], "Slow": shot["slow"], "SlowTime": shot["slow_time"]})
     for key, field in (("slow", "Slow"), ("slow_time", "SlowTime"), ("scale_range", "_GeneralScaleRange")):
         if key in k:
             w[field] = k[key][level]
     return {"format": 1, "object": {"name": "Tower%sWeapon%d" % (kind, level), "components": [w]}}
-
-
-def shot_template(kind, level):
-    return {"format": 1, "object": {"name": "Tower%sShot%d" % (kind, level), "components": [
-        {"type": "TowerBulletInstantHit", "_FxID": FX[KINDS[kind]["hit"][level]]}]}}
 
 
 def disc(name, material):
@@ -644,8 +664,6 @@ def main():
         for lv in range(LEVELS):
             write_json(t("Tower%sBody%d" % (kind, lv)), body_template(kind, lv))
             write_json(t("Tower%sWeapon%d" % (kind, lv)), weapon_template(kind, lv))
-            if k.get("shot", True) is not None:
-                write_json(t("Tower%sShot%d" % (kind, lv)), shot_template(kind, lv))
     write_json(t("TowerSite"), site_template())
     write_json(t("TowerMedals"), medals_template())
     write_json(t("TowerPlace"), place_template())

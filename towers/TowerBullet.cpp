@@ -10,21 +10,15 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "foundation/HelperClass.h"
 #include "monsters/Monster.h"
 #include "stage/LogicManager.h"
+#include "stage/StageHeight.h"
 #include "towers/Tower.h"
 #include "towers/TowerWeapon.h"
 
 using engine::Vector3;
 
 namespace {
-
-// The trail's ends start at the stage's top height when no height helper is in the scene.
-float TopHeight() {
-    const HelperClass* helper = HelperClass::instance.Get();
-    return helper ? helper->TOW_DEF_MAX_Y : HelperClass::kDefaultMaxY;
-}
 
 float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.x : 0.0f; }
 
@@ -105,7 +99,7 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
             m_GOStartTrail = start->gameObject();
             m_GOEndTrail = end->gameObject();
             start->SetRotation(engine::Quaternion::FromToRotation(Vector3(-1.0f, 0.0f, 0.0f), m_vDir));
-            const Vector3 p(m_vStartPos.x, TopHeight(), m_vStartPos.z);
+            const Vector3 p(m_vStartPos.x, StageHeight::MaxY(), m_vStartPos.z);
             start->SetPosition(p);
             end->SetPosition(p);
         }

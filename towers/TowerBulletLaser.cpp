@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 #include "monsters/Monster.h"
 #include "services/KWAchievements.h"
 #include "stage/Level.h"
@@ -44,6 +45,9 @@ float TowerBulletLaser::InitBullet(TowerWeapon* weapon, const Vector3& target, T
         line->SetPosition(0, m_vStartPos);
         line->SetPosition(1, m_vDestPos);
         line->SetWidth(0.0f, 0.0f);
+        // The picture scrolls along the ray.
+        if (const std::shared_ptr<engine::Texture>& picture = line->material()->mainTexture())
+            picture->wrapMode = engine::TextureWrapMode::Repeat;
     }
     return Vector3::Distance(m_vStartPos, m_vDestPos);
 }

@@ -6,28 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "foundation/HelperClass.h"
 #include "monsters/Monster.h"
 #include "services/KWAchievements.h"
 #include "stage/LogicManager.h"
+#include "stage/StageHeight.h"
 #include "towers/Tower.h"
 #include "towers/TowerWeapon.h"
 
 using engine::Vector3;
-
-namespace {
-
-void StageHeight(Vector3& v) {
-    if (const HelperClass* helper = HelperClass::instance.Get()) helper->CalcPosY(v);
-}
-
-float TrailHeight() {
-    const HelperClass* helper = HelperClass::instance.Get();
-    return helper ? helper->TOW_DEF_MIN_Y + helper->TOW_DEF_MAX_Y
-                  : HelperClass::kDefaultMinY + HelperClass::kDefaultMaxY;
-}
-
-} // namespace
 
 void TowerBulletLob::Describe(engine::TypeBuilder& b) {
     b.Field("FxFly", &TowerBulletLob::FxFly);
@@ -62,12 +48,12 @@ void TowerBulletLob::UpdateMoving() {
         m_COTransform->SetPosition(next);
         const float t = m_fDistance > 0.0f ? 1.0f - remaining / m_fDistance : 1.0f;
         m_vTmpVec = next + Vector3(0.0f, 0.0f, m_fMaxZ * std::sin(t * engine::Mathf::PI));
-        StageHeight(m_vTmpVec);
+        StageHeight::CalcPosY(m_vTmpVec);
         if (mesh) mesh->transform()->SetPosition(m_vTmpVec);
         if (engine::GameObject* fx = m_GOFxFly.Get()) fx->transform()->SetPosition(m_vTmpVec);
     } else {
         Vector3 landing = m_vDestPos;
-        StageHeight(landing);
+        StageHeight::CalcPosY(landing);
         m_COTransform->SetPosition(landing);
         if (mesh) mesh->transform()->SetPosition(landing);
         m_bReachEndMoving = true;
@@ -83,7 +69,7 @@ void TowerBulletLob::UpdateMoving() {
     engine::GameObject* start = m_GOStartTrail.Get();
     engine::GameObject* end = m_GOEndTrail.Get();
     if (start && end) {
-        const float h = TrailHeight();
+        const float h = StageHeight::MinY() + StageHeight::MaxY();
         const Vector3 p = m_COTransform->position();
         end->transform()->SetPosition(Vector3(p.x, h, p.z));
         start->transform()->SetPosition(Vector3(m_vStartPos.x, h, m_vStartPos.z));

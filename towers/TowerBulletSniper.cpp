@@ -4,7 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "monsters/Monster.h"
 #include "stage/LogicManager.h"
 #include "towers/Tower.h"
@@ -21,6 +24,10 @@ void TowerBulletSniper::Describe(engine::TypeBuilder& b) {
 float TowerBulletSniper::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) {
     m_COTransform = transform();
     if (engine::MeshFilter* filter = GetComponent<engine::MeshFilter>()) mesh = filter->mesh();
+    // The tracer's picture runs along it, repeating.
+    if (engine::MeshRenderer* renderer = GetComponent<engine::MeshRenderer>())
+        if (const std::shared_ptr<engine::Texture>& picture = renderer->material()->mainTexture())
+            picture->wrapMode = engine::TextureWrapMode::Repeat;
     m_COParentTower = tower;
     m_vDestPos = monster ? monster->Position() : m_COTransform->position();
     const Vector3 towerPos = tower ? tower->transform()->position() : m_COTransform->position();

@@ -42,8 +42,8 @@ public:
     void EvBulletBlueHit(int n) override { blueHits.push_back(n); }
 };
 
-// The towers fixture with a built red tower at the origin (range radius 2, shoot offset (0, 0.5,
-// 0), power 5) that does not fire by itself, a blue one at (6, 0, 0), and helpers that make a
+// The towers fixture with a built red tower at the origin (at its stage height; range radius 2,
+// shoot offset (0, 0.5, 0), power 5) that does not fire by itself, a blue one at (6, 0, 0), and helpers that make a
 // projectile from a test template and initialise it as a tower would.
 class BulletsTest : public TowersTest {
 protected:
@@ -61,6 +61,8 @@ protected:
     }
 
     TowerWeapon* Weapon(Tower* t) const { return t->COCurrentWeapon(); }
+    // Where the tower's projectiles start: its position (at its stage height) plus the shoot offset.
+    engine::Vector3 Start(Tower* t) const { return t->transform()->position() + Weapon(t)->ShootOffset; }
 
     // A projectile of the template made at the tower as its child and aimed at the monster.
     template <class T>
@@ -83,6 +85,14 @@ protected:
         T* b = go ? go->GetComponent<T>() : nullptr;
         EXPECT_NE(b, nullptr) << templateName;
         return b;
+    }
+
+    // True once the projectile is removed or its object freed: safe to ask after the frame's end.
+    static bool Gone(const engine::Handle<TowerBulletBase>& h) { return !h.Get() || h.Get()->IsRemoved(); }
+    // Steps until the projectile is gone; the frames it took, or -1 after maxFrames.
+    int UntilGone(TowerBulletBase* b, int maxFrames) {
+        const engine::Handle<TowerBulletBase> h(b);
+        return FramesUntil([h] { return Gone(h); }, maxFrames);
     }
 
     // Damage taken so far (full health minus target health).

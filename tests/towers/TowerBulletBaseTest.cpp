@@ -33,12 +33,13 @@ protected:
     void TearDown() override { ProbeBullet::s_Hook = nullptr; }
 
     // A probe made by the hook in the logic tick of the frame's first sub-step.
-    ProbeBullet* MakeInFirstSubStep(const std::string& removeAt = "") {
-        ProbeBullet* made = nullptr;
+    engine::Handle<TowerBulletBase> MakeInFirstSubStep(const std::string& removeAt = "") {
+        engine::Handle<TowerBulletBase> made;
         hook->onUpdate = [&](int subStep) {
             if (subStep != 1 || made) return;
-            made = Make<ProbeBullet>("BulletTestProbe", red);
-            made->removeAt = removeAt;
+            ProbeBullet* probe = Make<ProbeBullet>("BulletTestProbe", red);
+            probe->removeAt = removeAt;
+            made = probe;
         };
         Step();
         hook->onUpdate = nullptr;
@@ -52,8 +53,7 @@ TEST_F(TowerBulletBaseTest, AProjectileMadeInALogicTickHasItsLateTickFirstAndMov
     LogicManager::SetSpeedUp(3);
     Step(); // the factor takes effect
     ASSERT_EQ(LogicManager::speedUp(), 3);
-    ProbeBullet* probe = MakeInFirstSubStep();
-    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(MakeInFirstSubStep());
     EXPECT_EQ(ProbeBullet::s_vLog, (Log{"late 1", "update 2", "late 2", "update 3", "late 3"}))
         << "under fast-forward it moves k - 1 times in the frame it was made";
 }
@@ -61,10 +61,9 @@ TEST_F(TowerBulletBaseTest, AProjectileMadeInALogicTickHasItsLateTickFirstAndMov
 TEST_F(TowerBulletBaseTest, ARemovedProjectileTakesNoFurtherTickInTheRemainingSubSteps) {
     LogicManager::SetSpeedUp(3);
     Step();
-    ProbeBullet* probe = MakeInFirstSubStep("update 2");
-    ASSERT_NE(probe, nullptr);
+    const engine::Handle<TowerBulletBase> probe = MakeInFirstSubStep("update 2");
     EXPECT_EQ(ProbeBullet::s_vLog, (Log{"late 1", "update 2"}));
-    EXPECT_EQ(probe->BulletState(), TowerBulletBase::STATE_NOT_ACTIVE);
+    EXPECT_TRUE(Gone(probe));
     Step();
     EXPECT_EQ(ProbeBullet::s_vLog.size(), 2u);
 }
@@ -72,12 +71,12 @@ TEST_F(TowerBulletBaseTest, ARemovedProjectileTakesNoFurtherTickInTheRemainingSu
 TEST_F(TowerBulletBaseTest, ProjectilesOfARemovedTowerStopAtOnce) {
     LogicManager::SetSpeedUp(2);
     Step();
-    ProbeBullet* probe = Make<ProbeBullet>("BulletTestProbe", red);
+    const engine::Handle<TowerBulletBase> probe(Make<ProbeBullet>("BulletTestProbe", red));
     hook->onUpdate = [&](int subStep) {
         if (subStep == 1) red->SellTower();
     };
     Step();
-    EXPECT_TRUE(probe->IsRemoved());
+    EXPECT_TRUE(Gone(probe));
     EXPECT_TRUE(ProbeBullet::s_vLog.empty()) << "the sale in the first sub-step's tick comes before the probe's";
 }
 
@@ -130,14 +129,17 @@ TEST_F(TowerBulletBaseTest, UnderFastForwardEveryKindStrikesExactlyOnce) {
     for (const char* kind : kinds) {
         Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1.0f, 0.0f, z), 100.0f);
         z += 0.5f;
-        TowerBulletBase* shot = nullptr;
+        engine::Handle<TowerBulletBase> shot;
+        bool made = false;
         hook->onUpdate = [&](int subStep) {
-            if (subStep == 1 && !shot) shot = Fire<TowerBulletBase>(kind, red, m);
+            if (subStep != 1 || made) return;
+            made = true;
+            shot = Fire<TowerBulletBase>(kind, red, m);
         };
         Step();
         hook->onUpdate = nullptr;
-        ASSERT_NE(shot, nullptr) << kind;
-        ASSERT_GE(FramesUntil([shot] { return shot->IsRemoved(); }, 600), 0) << kind;
+        ASSERT_TRUE(made) << kind;
+        ASSERT_GE(FramesUntil([&shot] { return Gone(shot); }, 600), 0) << kind;
         Step(10);
         EXPECT_FLOAT_EQ(Lost(m), 5.0f) << kind;
     }

@@ -34,7 +34,7 @@ TEST_F(TowerBulletLaserTest, ItsPhasesWidenHoldAndStepThroughFourFramesOfTwoSeco
         EXPECT_NEAR(laser->_LineRenderer->material()->mainTextureOffset().y, frame / 4.0f, 1e-6f);
     }
     EXPECT_FALSE(laser->IsRemoved());
-    ASSERT_GE(FramesUntil([laser] { return laser->IsRemoved(); }, Frames(2.1f)), Frames(1.9f));
+    ASSERT_GE(UntilGone(laser, Frames(2.1f)), Frames(1.9f));
     EXPECT_EQ(achievements->blueHits, std::vector<int>{1});
 }
 

@@ -16,7 +16,8 @@ protected:
         weapon->BulletActiveTime = 0.5f;
     }
     int UntilLanded(TowerBulletLob* shot) {
-        return FramesUntil([shot] { return shot->ReachedEnd() || shot->IsRemoved(); }, 600);
+        const engine::Handle<TowerBulletLob> h(shot);
+        return FramesUntil([h] { return !h.Get() || h->ReachedEnd() || h->IsRemoved(); }, 600);
     }
     HelperClass* helper = nullptr;
     TowerWeapon* weapon = nullptr;
@@ -59,7 +60,7 @@ TEST_F(TowerBulletLobTest, OnlyTheExplosionHurtsAndItStartsInTheLandingSubStep) 
     EXPECT_GT(Lost(at), 0.0f) << "the explosion hurt in the late tick of the landing";
     EXPECT_LT(Lost(at), 5.0f * kFrame / 0.5f + 1e-4f);
     EXPECT_EQ(sound->Count(at->SfxHit), 1) << "the first explosion hit plays the hit sound";
-    ASSERT_GE(FramesUntil([shot] { return shot->IsRemoved(); }, 120), 0);
+    ASSERT_GE(UntilGone(shot, 120), 0);
     EXPECT_NEAR(Lost(at), 5.0f, 5.0f * kFrame * 2.0f / 0.5f);
     EXPECT_FLOAT_EQ(Lost(other), 0.0f);
     EXPECT_EQ(achievements->redHits, std::vector<int>{2}) << "once, counting the other colour";
@@ -69,8 +70,9 @@ TEST_F(TowerBulletLobTest, WithoutActiveTimeItLandsAndEndsWithoutDamage) {
     weapon->BulletActiveTime = 0.0f;
     Monster* at = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 100.0f);
     TowerBulletLob* shot = FireAt<TowerBulletLob>("BulletTestLob", red, at->Position());
+    const engine::Handle<TowerBulletBase> h(shot);
     ASSERT_GE(UntilLanded(shot), 0);
-    EXPECT_TRUE(shot->IsRemoved());
+    EXPECT_TRUE(Gone(h));
     Step(5);
     EXPECT_FLOAT_EQ(Lost(at), 0.0f);
     EXPECT_TRUE(achievements->redHits.empty());

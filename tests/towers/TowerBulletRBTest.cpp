@@ -16,11 +16,12 @@ TEST_F(TowerBulletRBTest, TheBlowLandsWhenMadeAndTheRaysStayWhereTheTargetStood)
     TowerBulletRB* ray = Fire<TowerBulletRB>("BulletTestRB", red, m);
     EXPECT_FLOAT_EQ(m->DestArmor(), 0.0f) << "the whole damage at once";
     EXPECT_EQ(red->TotalMonstersKilled(), 1);
-    EXPECT_EQ(ray->_LineRendererRed->GetPosition(0), engine::Vector3(0.3f, 0.5f, 0.0f));
-    EXPECT_EQ(ray->_LineRendererBlue->GetPosition(0), engine::Vector3(-0.3f, 0.5f, 0.0f)) << "mirrored across";
+    const engine::Vector3 tower = red->transform()->position();
+    EXPECT_EQ(ray->_LineRendererRed->GetPosition(0), tower + engine::Vector3(0.3f, 0.5f, 0.0f));
+    EXPECT_EQ(ray->_LineRendererBlue->GetPosition(0), tower + engine::Vector3(-0.3f, 0.5f, 0.0f)) << "mirrored across";
     EXPECT_EQ(ray->_LineRendererRed->GetPosition(1), stood);
     EXPECT_EQ(ray->_LineRendererBlue->GetPosition(1), stood);
-    const int frames = FramesUntil([ray] { return ray->IsRemoved(); }, 120);
+    const int frames = UntilGone(ray, 120);
     EXPECT_NEAR(frames, Frames(0.6f), 2) << "three phases of a third of the active time";
     EXPECT_EQ(red->TotalMonstersKilled(), 1) << "it never hits again";
 }

@@ -15,7 +15,7 @@ TEST_F(TowerBulletSniperTest, TheTracerRunsOutThenTheShotHitsWhateverStandsAtThe
     // A blue monster further along its path arrives at the aim point; the red one is still there.
     Monster* other = MakeMonster(Monster::MONSTER_BLUE, engine::Vector3(2.1f, 0, 0), 5.0f, 0.8f);
     level->SetStageState(Level::PAUSE); // the tracer runs on during a pause
-    const int frames = FramesUntil([shot] { return shot->IsRemoved(); }, 600);
+    const int frames = UntilGone(shot, 600);
     EXPECT_NEAR(frames, Frames((1.0f + len) / 4.0f), 1);
     EXPECT_FLOAT_EQ(Lost(other), 5.0f) << "the furthest along its path, of either colour";
     EXPECT_FLOAT_EQ(Lost(aimed), 0.0f);

@@ -8,7 +8,7 @@ namespace towers_test {
 namespace {
 
 // Test bolts: 3 bands over a range of 3 (a band a unit), cells 1, 3, 5 with two frames each, a life
-// of 1 s. The red tower shoots from (0, 0.5, 0).
+// of 1 s.
 class TowerBulletTeslaTest : public BulletsTest {
 protected:
     void SetUp() override {
@@ -27,7 +27,6 @@ protected:
         }
         go->SetActive(true);
     }
-    const engine::Vector3 start{0.0f, 0.5f, 0.0f};
     BulletsSpriteManager* batch = nullptr;
 };
 
@@ -37,6 +36,7 @@ TEST_F(TowerBulletTeslaTest, TheBandIsTheLengthOverTheBandWidthRoundedHalfToEven
         int band;
     };
     const Row rows[] = {{0.4f, 0}, {0.5f, 0}, {1.5f, 2}, {1.2f, 1}, {2.5f, 2}, {10.0f, 2}};
+    const engine::Vector3 start = Start(red);
     for (const Row& row : rows) {
         TowerBulletTesla* bolt =
             FireAt<TowerBulletTesla>("BulletTestTesla", red, start + engine::Vector3(row.length, 0, 0));
@@ -55,6 +55,7 @@ TEST_F(TowerBulletTeslaTest, TheSpriteIsCentredOnTheBoltAndTurnedOntoIt) {
         {engine::Vector3(2, 0, 0), 0.0f},    {engine::Vector3(0, 0, 2), -90.0f}, {engine::Vector3(0, 0, -2), 90.0f},
         {engine::Vector3(-2, 0, 0), 180.0f}, {engine::Vector3(1, 0, 1), -45.0f},
     };
+    const engine::Vector3 start = Start(red);
     for (const Row& row : rows) {
         TowerBulletTesla* bolt = FireAt<TowerBulletTesla>("BulletTestTesla", red, start + row.to);
         EXPECT_NEAR(bolt->Angle(), row.angle, 1e-3f) << row.to.x << ", " << row.to.z;
@@ -73,7 +74,7 @@ TEST_F(TowerBulletTeslaTest, TheBlowComesAtOnceAndTheSpriteFadesOverItsLife) {
     Step(Frames(0.5f) - 1);
     EXPECT_NEAR(bolt->Blend(), 0.5f, 0.02f);
     EXPECT_NEAR(batch->batchMesh()->colors()[0].a, bolt->Blend() + kFrame, 0.02f) << "drawn with its blend";
-    EXPECT_GE(FramesUntil([bolt] { return bolt->IsRemoved(); }, Frames(0.6f)), 1);
+    EXPECT_GE(UntilGone(bolt, Frames(0.6f)), 1);
     Step();
     EXPECT_EQ(red->TotalMonstersKilled(), 1) << "one strike";
 }

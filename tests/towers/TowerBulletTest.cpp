@@ -10,7 +10,7 @@
 namespace towers_test {
 namespace {
 
-// The red tower shoots from (0, 0.5, 0) with power 5, slow 0.3 for 2 s; test shots fly at 1 unit a
+// The red tower shoots from 0.5 above its base with power 5, slow 0.3 for 2 s; test shots fly at 1 unit a
 // second with a flight radius of 0.2 and explode to a radius of 1 (times the shot's scale).
 class TowerBulletTest : public BulletsTest {
 protected:
@@ -22,9 +22,7 @@ protected:
     }
 
     // Steps until the shot is removed; the frames it took, or -1.
-    int UntilRemoved(TowerBulletBase* shot, int maxFrames = 600) {
-        return FramesUntil([shot] { return shot->IsRemoved(); }, maxFrames);
-    }
+    int UntilRemoved(TowerBulletBase* shot, int maxFrames = 600) { return UntilGone(shot, maxFrames); }
     static bool Slowed(const Monster* m) { return !m->SlowData().empty(); }
 
     TowerWeapon* weapon = nullptr;
@@ -47,7 +45,7 @@ TEST_F(TowerBulletTest, TheShotFliesAtItsSpeedToWhereTheTargetStood) {
     TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
     monsters->RemoveMonster(m); // gone from where it stood: the shot flies on to the point
     Step(30);
-    const engine::Vector3 start(0, 0.5f, 0);
+    const engine::Vector3 start = Start(red);
     const engine::Vector3 dir = (engine::Vector3(3, 0, 0) - start).normalized();
     const engine::Vector3 expected = start + dir * (30.0f * kFrame);
     EXPECT_NEAR(engine::Vector3::Distance(shot->transform()->position(), expected), 0.0f, 1e-3f);
@@ -59,14 +57,15 @@ TEST_F(TowerBulletTest, AMonsterOfTheOtherColourInFrontShieldsTheTarget) {
     Monster* target = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 20.0f, 0.5f);
     Monster* shield = MakeMonster(Monster::MONSTER_BLUE, engine::Vector3(2, 0, 0), 20.0f, 0.6f);
     TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, target);
+    const engine::Handle<TowerBulletBase> h(shot);
     Step(Frames(3.0f));
-    EXPECT_FALSE(shot->IsRemoved()) << "it waits at its end point";
+    ASSERT_FALSE(Gone(h)) << "it waits at its end point";
     EXPECT_TRUE(shot->ReachedEnd());
     EXPECT_FLOAT_EQ(Lost(target), 0.0f);
     EXPECT_FLOAT_EQ(Lost(shield), 0.0f);
     monsters->RemoveMonster(shield);
     Step();
-    EXPECT_TRUE(shot->IsRemoved());
+    EXPECT_TRUE(Gone(h));
     EXPECT_FLOAT_EQ(Lost(target), 5.0f);
 }
 
@@ -118,7 +117,7 @@ TEST_F(TowerBulletTest, TheExplosionGrowsOverItsScaleTime) {
     weapon->BulletScaleRadius = 2.0f;
     TowerBullet* shot = Make<TowerBullet>("BulletTestStraight", red);
     shot->TimeExplosionScale = 0.5f;
-    shot->InitBullet(weapon, engine::Vector3(0.0f, 0.5f, 0.0f), red); // at its start: explodes at once
+    shot->InitBullet(weapon, Start(red), red); // aimed at its start: explodes at once
     Step();
     ASSERT_EQ(shot->BulletState(), TowerBulletBase::STATE_EXPLODING);
     EXPECT_NEAR(shot->GetExplosionRadius(), 1.0f, 1e-4f) << "no growth before its first logic tick";
@@ -128,7 +127,7 @@ TEST_F(TowerBulletTest, TheExplosionGrowsOverItsScaleTime) {
     EXPECT_NEAR(shot->GetExplosionRadius(), 2.0f, 1e-4f);
 
     TowerBullet* instant = Make<TowerBullet>("BulletTestStraight", red);
-    instant->InitBullet(weapon, engine::Vector3(0.0f, 0.5f, 0.0f), red);
+    instant->InitBullet(weapon, Start(red), red);
     Step();
     EXPECT_NEAR(instant->GetExplosionRadius(), 2.0f, 1e-4f) << "scale time 0: full size at once";
 }

@@ -79,7 +79,7 @@ TEST_F(TowerShootAllTest, SpareBoltsOfAVolleyDoNothingAndRecordsAreRecycled) {
 }
 
 TEST_F(TowerShootAllTest, AtLevelZeroEveryArcPointIsTheAnchorAndBoltsAreMadeThere) {
-    const engine::Vector3 anchor = engine::Vector3(0, 0, -6) + engine::Vector3(0, 0, 0.8924261f);
+    const engine::Vector3 anchor = tesla->transform()->position() + engine::Vector3(0, 0, 0.8924261f);
     for (const engine::Vector3& p : tesla->TeslaFxPos(0))
         EXPECT_NEAR(engine::Vector3::Distance(p, anchor), 0.0f, 1e-5f);
     At(1.0f, 0.5f);

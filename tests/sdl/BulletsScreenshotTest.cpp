@@ -1,0 +1,230 @@
+// Every projectile kind in a window: the first stage with a tower on each place, each firing a
+// different projectile, while the first waves come in. For each kind two pictures are written to
+// a temporary folder (kept to look at): one while a projectile of the kind is in flight and one in
+// the frame it strikes (its end, or its explosion). The test checks that every kind was seen in
+// flight and struck, and that the straight shots draw light where they fly.
+#include "WindowTestSupport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Callback.h"
+#include "engine/render/Camera.h"
+#include "stage/LogicManager.h"
+#include "tests/towers/RealStage.h"
+#include "towers/TowerBullet.h"
+#include "towers/TowerBulletBase.h"
+#include "towers/TowerRange.h"
+#include "towers/TowerWeapon.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+// How long the fight is watched, and when a projectile's flight is taken: a straight or mortar shot
+// at this share of its way, any other kind at this age in frames.
+constexpr int kWatchFrames = 60 * 25;
+constexpr int kFlightAge = 4;
+constexpr float kFlightShare = 0.45f;
+constexpr float kLauncherRange = 9.0f;
+
+// A tower on a place firing a projectile of its own (the weapon's numbers for it).
+struct Launcher {
+    int place;
+    const char* tower;
+    const char* bullet;
+    float speed;
+    float active;
+    float scale;
+};
+
+// Notes the live projectiles in every late logic tick, before they take theirs (it listens to the
+// clock before the first projectile is made), so even a projectile that strikes in its first late
+// tick is seen.
+class Census : public Component {
+public:
+    struct Entry {
+        Handle<TowerBulletBase> bullet;
+        std::string kind;
+        int age = 0;
+    };
+    std::vector<Entry> live;
+    void Awake() override { LogicManager::EventLogicLateUpdate += Callback<>(this, &Census::Look); }
+    void Look() {
+        for (TowerBulletBase* b : World::Current().FindObjectsOfType<TowerBulletBase>()) {
+            bool known = false;
+            for (const Entry& e : live) known = known || e.bullet.Get() == b;
+            if (!known && !b->IsRemoved())
+                live.push_back(Entry{Handle<TowerBulletBase>(b), b->gameObject()->name(), 0});
+        }
+    }
+};
+
+// Bright light, as a projectile's glow draws on the stage's grass and roads.
+bool IsGlow(const Color32& c) { return c.r + c.g + c.b > 600; }
+
+class BulletsScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
+        stage = std::make_unique<realstage::RealStage>(3);
+        ASSERT_TRUE(stage->loaded) << stage->loadError;
+        backend = std::make_unique<sdl::SdlBackend>();
+        BackendConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.vsync = false;
+        config.audio = false;
+        ASSERT_TRUE(backend->Open(config, stage->world())) << "the window did not open";
+        dir = std::filesystem::temp_directory_path() / ("gemring-bullets-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (backend) backend->Close();
+        backend.reset();
+        stage.reset();
+        Screen::Reset();
+    }
+    // Frames without drawing; a picture is drawn only when one is taken.
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            backend->PumpEvents();
+            stage->Step();
+        }
+    }
+    sdltest::Picture Shot(const std::string& name) {
+        backend->Present();
+        EXPECT_TRUE(backend->SaveScreenshot((dir / name).string()));
+        sdltest::Picture p;
+        EXPECT_TRUE(backend->ReadPixels(p.width, p.height, p.rgba));
+        return p;
+    }
+    TowerPlace* Place(int i) { return TowerPlaceManager::instance->Places()[static_cast<size_t>(i)].Get(); }
+
+    // Places the launchers, waits for them to be built, then arms them.
+    std::vector<Tower*> Arm(const std::vector<Launcher>& launchers) {
+        GameStatus::instance->m_PrivateData.m_fCurrentMoney = 100000.0f;
+        std::vector<Tower*> towers;
+        for (const Launcher& l : launchers) {
+            EXPECT_TRUE(TowerManager::instance->PlaceTowerOnPlace(std::make_shared<Template>(l.tower), Place(l.place)));
+            towers.push_back(TowerManager::instance->Towers().back().Get());
+        }
+        Frame(150);
+        for (size_t i = 0; i < launchers.size(); ++i) {
+            TowerWeapon* w = towers[i] ? towers[i]->COCurrentWeapon() : nullptr;
+            EXPECT_TRUE(w) << launchers[i].bullet;
+            if (!w) continue;
+            w->Bullet = std::make_shared<Template>(launchers[i].bullet);
+            w->BulletSpeed = launchers[i].speed;
+            w->BulletActiveTime = launchers[i].active;
+            w->BulletScaleRadius = launchers[i].scale;
+            // A wide reach, so every launcher finds monsters of its colour while the waves come.
+            w->WeaponRange = kLauncherRange;
+            if (TowerRange* disc = towers[i]->COTowerRange()) disc->InitRange(kLauncherRange);
+        }
+        return towers;
+    }
+
+    // Watches the fight: a kind's flight is taken when one of its projectiles has flown a few
+    // frames, its strike in the frame one ends or explodes. Returns the glow counted around the
+    // straight shots in flight in the pictures taken.
+    int Watch(Census* census) {
+        int glowNearShots = 0;
+        for (int f = 0; f < kWatchFrames; ++f) {
+            Frame();
+            std::string flightOf, strikeOf;
+            for (auto it = census->live.begin(); it != census->live.end();) {
+                TowerBulletBase* b = it->bullet.Get();
+                const bool ended = !b || b->IsRemoved();
+                const bool exploding = b && b->BulletState() == TowerBulletBase::STATE_EXPLODING;
+                ++it->age;
+                if ((ended || exploding) && !struck[it->kind]++ && strikeOf.empty()) strikeOf = it->kind;
+                if (!ended && !exploding && InFlight(*b, it->age) && !seen[it->kind]++ && flightOf.empty())
+                    flightOf = it->kind;
+                it = ended || exploding ? census->live.erase(it) : it + 1;
+            }
+            if (!flightOf.empty()) glowNearShots += GlowNearShots(Shot(flightOf + " flight.png"));
+            if (!strikeOf.empty()) Shot(strikeOf + " strike.png");
+        }
+        return glowNearShots;
+    }
+    // A flying shot is taken when it is nearly half way; any other kind a few frames after it was
+    // made.
+    static bool InFlight(const TowerBulletBase& b, int age) {
+        if (const auto* shot = dynamic_cast<const TowerBullet*>(&b)) {
+            const float total = Vector3::Distance(shot->StartPos(), shot->DestPos());
+            const float done = Vector3::Distance(shot->StartPos(), shot->transform()->position());
+            return total > 0.0f && done >= kFlightShare * total;
+        }
+        return age == kFlightAge;
+    }
+    // Bright pixels around the straight shots' flight objects.
+    int GlowNearShots(const sdltest::Picture& p) {
+        int n = 0;
+        const Camera* cam = Camera::main();
+        for (TowerBullet* shot : stage->world().FindObjectsOfType<TowerBullet>()) {
+            const GameObject* flying = shot->IsRemoved() ? nullptr : shot->GOMovingObj();
+            if (!flying) continue;
+            const Vector3 s = cam->WorldToScreenPoint(flying->transform()->position());
+            for (int y = static_cast<int>(s.y) - 4; y <= static_cast<int>(s.y) + 4; ++y)
+                for (int x = static_cast<int>(s.x) - 4; x <= static_cast<int>(s.x) + 4; ++x)
+                    if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsGlow(p.At(x, y))) ++n;
+        }
+        return n;
+    }
+
+    // The launchers placed once the places have popped up, then the fight watched; every
+    // launcher's kind must have been seen and have struck. Returns Watch's glow.
+    int Fight(const std::vector<Launcher>& launchers) {
+        Census* census = stage->world().CreateGameObject("Census")->AddComponent<Census>();
+        Frame(3 * 12 + 6 + 60);
+        EXPECT_EQ(TowerPlaceManager::instance->IndexPlacePopUp(), 8) << "every place has popped up";
+        Arm(launchers);
+        const int glow = Watch(census);
+        for (const Launcher& l : launchers) {
+            const std::string name = std::string(l.bullet) + "(Clone)";
+            EXPECT_GT(seen[name] + struck[name], 0) << l.bullet << " was never seen";
+            EXPECT_GT(struck[name], 0) << l.bullet << " never struck";
+        }
+        std::printf("pictures in %s\n", dir.string().c_str());
+        return glow;
+    }
+
+    std::unique_ptr<realstage::RealStage> stage;
+    std::unique_ptr<sdl::SdlBackend> backend;
+    std::filesystem::path dir;
+    std::map<std::string, int> seen;
+    std::map<std::string, int> struck;
+};
+
+} // namespace
+
+TEST_F(BulletsScreenshotTest, StraightShotsMortarRaysLaserTeslaAndDualInFlightAndStriking) {
+    // The straight shots fly 6-11 units a second; the mortar 0.8 s; rays and explosions last a
+    // few tenths of a second.
+    const int glow = Fight({
+        {1, "Tower Blue", "Bullet Laser", 1.0f, 0.6f, 1.0f},
+        {0, "Tower Blue", "Bullet Blue", 11.0f, 0.0f, 1.0f},
+        {7, "Tower RedBlue", "Bullet RedBlue", 1.0f, 0.3f, 1.0f},
+        {5, "Tower Red", "Bullet Red Lob", 0.8f, 0.4f, 1.2f},
+        {6, "Tower Red", "Bullet Red Slow", 6.0f, 0.0f, 1.0f},
+        {4, "Tower Red", "Bullet Red", 8.0f, 0.25f, 0.9f},
+        {2, "Tower Blue", "Bullet Tesla", 1.0f, 0.0f, 1.0f},
+        {3, "Tower RedBlue", "Bullet RedBlue Dual", 1.0f, 0.0f, 1.0f},
+    });
+    EXPECT_GT(glow, 50) << "the straight shots draw light where they fly";
+}
+
+TEST_F(BulletsScreenshotTest, InstantSniperAndSingleShotsStriking) {
+    Fight({
+        {1, "Tower Blue", "Bullet Blue Instant", 1.0f, 0.0f, 1.0f},
+        {2, "Tower Blue", "Bullet Blue Sniper", 1.0f, 0.0f, 1.0f},
+        {7, "Tower RedBlue", "Bullet RedBlue Single", 1.0f, 0.0f, 1.0f},
+    });
+}
