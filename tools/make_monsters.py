@@ -11,6 +11,7 @@ Writes (standard library only, so the committed output can be remade anywhere):
     BossHealthBar.png              the boss's looks
     materials/Boss*.json           their materials
     animations/BossWalk.json, BossDie.json
+    templates/BigDaddy{Normal,Fast,Slow}.json   the wave carriers, with their textures and materials
 
 The ordinary monsters are sprite-cell quads (cells of the sprite atlas, see make_sprite_atlas.py):
 three walk frames and the stunned look. Each kind's drawn size is the full-health scale of its
@@ -427,6 +428,166 @@ def material(texture, colour=None, queue=3100):
 
 
 # ---------------------------------------------------------------------------------------------
+# The wave carriers (BigDaddyNormal, BigDaddyFast, BigDaddySlow): a big creature seen from above,
+# walking up the screen with a basket of monsters on its back. Its parts keep the names its clips
+# move: Body (scaled by the arrive, emit and idle clips around 1, so its picture is a child),
+# Head, Mouth (widened by the emit clip), LegL and LegR (stepping along z). Parts are quads turned
+# to face the camera, layered by height.
+
+CARRIERS = {
+    # kind: template scale, skin colour, enter and walk sounds.
+    "Normal": {"scale": 1.0, "skin": (0.55, 0.35, 0.75), "sfx": (0, 35)},
+    "Fast": {"scale": 0.8, "skin": (0.92, 0.55, 0.2), "sfx": (1, 36)},
+    "Slow": {"scale": 1.3, "skin": (0.3, 0.66, 0.4), "sfx": (2, 37)},
+}
+CARRIER_BODY = (1.3, 1.2)    # the body picture, world units at scale 1
+CARRIER_HEAD = (0.8, 0.8)
+CARRIER_HEAD_Z = 0.55
+CARRIER_MOUTH = (0.2, 0.13)  # the emit clip widens the mouth to 0.5
+CARRIER_MOUTH_Z = 0.42
+CARRIER_FOOT = (0.34, 0.34)
+CARRIER_FOOT_X = 0.6
+BASKET = (0.62, 0.42, 0.2)
+BASKET_DARK = (0.38, 0.24, 0.1)
+
+
+def turned_quad(name, material, pos, size, children=()):
+    o = {"name": name, "position": [r3(v) for v in pos], "rotation": [90, 0, 0], "scale": [r3(size[0]), r3(size[1]), 1],
+         "components": [{"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "material": material}]}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def carrier_template(kind):
+    k = CARRIERS[kind]
+    enter, walk = k["sfx"]
+    clips = ["BigDaddyWalkIn", "BigDaddyArrive", "BigDaddyEmit", "BigDaddyIdle", "BigDaddySetOff", "BigDaddyWalkOut",
+             "BigDaddyCheer", "BigDaddyCheerLoop"]
+    feet = "BigDaddy%sFoot" % kind
+    body = {"name": "Body", "position": [0, 0.01, 0],
+            "children": [turned_quad("BodySkin", "BigDaddy%sBody" % kind, (0, 0, 0), CARRIER_BODY)]}
+    return {"format": 1, "object": {
+        "name": "BigDaddy" + kind, "scale": k["scale"],
+        "components": [{"type": "BigDaddyData", "SfxStageEnter": enter, "_SfxStageWalk": walk},
+                       {"type": "Animation", "playAutomatically": False, "clips": clips},
+                       {"type": "BigDaddyAnimation"}],
+        "children": [
+            turned_quad("LegL", feet, (-CARRIER_FOOT_X, 0.0, 0.0), CARRIER_FOOT),
+            turned_quad("LegR", feet, (CARRIER_FOOT_X, 0.0, 0.0), CARRIER_FOOT),
+            body,
+            turned_quad("Head", "BigDaddy%sHead" % kind, (0, 0.02, CARRIER_HEAD_Z), CARRIER_HEAD),
+            turned_quad("Mouth", "BigDaddyMouth", (0, 0.03, CARRIER_MOUTH_Z), CARRIER_MOUTH),
+        ]}}
+
+
+def fur_outline(cx, cy, rx, ry, tufts, depth):
+    pts = []
+    n = tufts * 2
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        f = 1.0 if i % 2 == 0 else 1.0 - depth
+        pts.append((cx + rx * f * math.cos(a), cy + ry * f * math.sin(a)))
+    return pts
+
+
+def carried_monster(cell, x, y, r, color):
+    cell.circle(x, y + 2, r, mix(color, BLACK, 0.5))
+    cell.circle(x, y, r, color, shade=radial_shade(x, y, r, mix(color, WHITE, 0.45), mix(color, BLACK, 0.2)))
+    for side in (-1, 1):
+        cell.circle(x + side * r * 0.4, y - r * 0.25, r * 0.3, WHITE)
+        cell.circle(x + side * r * 0.4, y - r * 0.35, r * 0.15, DARK)
+
+
+def carrier_body(kind):
+    skin = CARRIERS[kind]["skin"]
+    light, dark = mix(skin, WHITE, 0.4), mix(skin, BLACK, 0.35)
+    canvas, cell = boss_cell()
+    c = TEX / 2
+    rx, ry = (112, 100) if kind != "Fast" else (100, 104)
+    tufts = {"Normal": 22, "Fast": 16, "Slow": 12}[kind]
+    depth = {"Normal": 0.07, "Fast": 0.1, "Slow": 0.04}[kind]
+    cell.polygon([(x, y + 6) for x, y in fur_outline(c, c + 8, rx, ry, tufts, depth)], mix(skin, BLACK, 0.7), 0.8)
+    cell.polygon(fur_outline(c, c + 4, rx, ry, tufts, depth), skin,
+                 shade=radial_shade(c, c + 4, rx, light, dark))
+    if kind == "Slow":
+        # A shell of plates.
+        for dx, dy in ((0, 0), (-52, -30), (52, -30), (-52, 38), (52, 38), (0, -62), (0, 66)):
+            cell.polygon([(c + dx + 24 * math.cos(math.radians(a)), c + 4 + dy + 24 * math.sin(math.radians(a)))
+                          for a in range(0, 360, 60)], mix(skin, BLACK, 0.25), 0.9)
+    elif kind == "Fast":
+        # Speed stripes down the back.
+        for dx in (-60, -30, 30, 60):
+            cell.line(c + dx, c - 70, c + dx * 1.1, c + 80, 12, mix(skin, BLACK, 0.3), 0.75)
+    else:
+        for dx, dy, r in ((-70, -30, 12), (72, -20, 10), (-64, 50, 10), (66, 56, 13), (10, 84, 8)):
+            cell.circle(c + dx, c + 4 + dy, r, dark, 0.7)
+    # The basket strapped on the back, full of monsters looking out.
+    bx, by, bw, bh = c, c + 18, 70, 52
+    cell.ellipse(bx, by + 6, bw + 4, bh + 4, mix(BASKET_DARK, BLACK, 0.5))
+    cell.ellipse(bx, by, bw, bh, BASKET, shade=radial_shade(bx, by, bw, mix(BASKET, WHITE, 0.3), BASKET_DARK))
+    for i in range(-3, 4):
+        cell.line(bx + i * 18, by - bh + 8, bx + i * 18, by + bh - 8, 3, BASKET_DARK, 0.6)
+    for j in (-1, 0, 1):
+        cell.line(bx - bw + 10, by + j * 18, bx + bw - 10, by + j * 18, 3, BASKET_DARK, 0.6)
+    cell.ellipse(bx, by - 8, bw - 14, bh - 20, (0.18, 0.1, 0.05))
+    for (dx, dy, r), col in zip(((-30, -14, 17), (4, -20, 18), (34, -10, 16), (-12, 8, 14), (20, 10, 14)),
+                                (COLOURS["Red"]["skin"], COLOURS["Blue"]["skin"], COLOURS["Red"]["skin"],
+                                 COLOURS["Blue"]["skin"], COLOURS["Red"]["skin"])):
+        carried_monster(cell, bx + dx, by + dy, r, col)
+    # Straps over the shoulders to the head.
+    for side in (-1, 1):
+        cell.line(bx + side * 40, by - bh + 6, c + side * 58, c - ry + 20, 9, BASKET_DARK, 0.9)
+    return canvas
+
+
+def carrier_head(kind):
+    skin = CARRIERS[kind]["skin"]
+    light, dark = mix(skin, WHITE, 0.45), mix(skin, BLACK, 0.3)
+    canvas, cell = boss_cell()
+    c = TEX / 2
+    # Ears (round for the normal one, long for the fast one, none for the slow one).
+    if kind == "Normal":
+        for side in (-1, 1):
+            cell.circle(c + side * 84, c - 66, 30, dark)
+            cell.circle(c + side * 84, c - 66, 17, mix(skin, (1.0, 0.7, 0.8), 0.5))
+    elif kind == "Fast":
+        for side in (-1, 1):
+            cell.ellipse(c + side * 62, c - 84, 18, 44, dark, angle=side * 20)
+            cell.ellipse(c + side * 62, c - 84, 9, 32, mix(skin, (1.0, 0.8, 0.7), 0.5), angle=side * 20)
+    cell.ellipse(c, c + 6, 104, 96, mix(skin, BLACK, 0.65), 0.85)
+    cell.ellipse(c, c, 100, 92, skin, shade=radial_shade(c, c, 100, light, dark))
+    # Big friendly eyes on the upper half, a snout below (the mouth is a quad of its own).
+    for side in (-1, 1):
+        ex, ey = c + side * 40, c - 22
+        cell.ellipse(ex, ey + 3, 30, 34, DARK)
+        cell.ellipse(ex, ey, 28, 32, WHITE, shade=radial_shade(ex, ey, 30, WHITE, (0.85, 0.85, 0.9)))
+        cell.circle(ex + side * 3, ey + 4, 15, DARK)
+        cell.circle(ex + side * 3 - 5, ey - 2, 5, WHITE)
+        if kind == "Slow":
+            cell.ellipse(ex, ey - 18, 30, 16, dark)  # sleepy lids
+    cell.ellipse(c, c + 44, 56, 30, mix(skin, WHITE, 0.25), 0.8)
+    for side in (-1, 1):
+        cell.circle(c + side * 12, c + 30, 5, DARK, 0.8)
+    return canvas
+
+
+def carrier_mouth():
+    canvas, cell = boss_cell()
+    c = TEX / 2
+    cell.ellipse(c, c, 124, 120, DARK)
+    cell.ellipse(c, c, 116, 110, (0.35, 0.05, 0.1))
+    cell.ellipse(c, c + 50, 70, 46, (0.85, 0.3, 0.4), 0.95)
+    for i in range(4):
+        x = c - 66 + i * 44
+        cell.polygon([(x - 16, c - 100), (x + 16, c - 100), (x, c - 50)], WHITE)
+    return canvas
+
+
+def carrier_foot(kind):
+    return material("BossFoot", mix(CARRIERS[kind]["skin"], BLACK, 0.35), queue=3090)
+
+# ---------------------------------------------------------------------------------------------
 
 def write_json(path, data):
     with open(path, "w") as f:
@@ -465,6 +626,15 @@ def main():
     write_json(path("materials", "BossHealthBar.json"), material("BossHealthBar", queue=3200))
     write_json(path("animations", "BossWalk.json"), walk_clip())
     write_json(path("animations", "BossDie.json"), die_clip())
+    for kind in CARRIERS:
+        write_json(path("templates", "BigDaddy%s.json" % kind), carrier_template(kind))
+        atlas.write_png(path("textures", "BigDaddy%sBody.png" % kind), carrier_body(kind))
+        atlas.write_png(path("textures", "BigDaddy%sHead.png" % kind), carrier_head(kind))
+        write_json(path("materials", "BigDaddy%sBody.json" % kind), material("BigDaddy%sBody" % kind, queue=3095))
+        write_json(path("materials", "BigDaddy%sHead.json" % kind), material("BigDaddy%sHead" % kind, queue=3096))
+        write_json(path("materials", "BigDaddy%sFoot.json" % kind), carrier_foot(kind))
+    atlas.write_png(path("textures", "BigDaddyMouth.png"), carrier_mouth())
+    write_json(path("materials", "BigDaddyMouth.json"), material("BigDaddyMouth", queue=3097))
 
 
 if __name__ == "__main__":

@@ -69,8 +69,9 @@ inline const std::filesystem::path& TestContentRoot() {
         const fs::path dir = fs::temp_directory_path() / ("gemring-wave-tests-" + std::to_string(::getpid()));
         fs::create_directories(dir / "templates");
         fs::create_directories(dir / "materials");
-        fs::copy(GameContent() / "animations", dir / "animations",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* folder : {"animations", "textures"})
+            fs::copy(GameContent() / folder, dir / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         for (const char* t : {"BigDaddyNormal", "BigDaddyFast", "BigDaddySlow", "DeathSplashBlob"})
             fs::copy_file(GameContent() / "templates" / (std::string(t) + ".json"),
                           dir / "templates" / (std::string(t) + ".json"), fs::copy_options::overwrite_existing);

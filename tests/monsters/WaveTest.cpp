@@ -60,8 +60,8 @@ protected:
     }
     static bool Visible(const Wave* w) {
         const engine::GameObject* daddy = w->GODaddy();
-        const engine::MeshRenderer* body =
-            daddy ? daddy->transform()->Find("Body")->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
+        const engine::Transform* skin = daddy ? daddy->transform()->Find("Body")->Find("BodySkin") : nullptr;
+        const engine::MeshRenderer* body = skin ? skin->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
         return body && body->enabled();
     }
     static BigDaddyAnimation::EAnimationState Phase(const Wave* w) { return w->m_COBigDaddyAnim.Get()->AnimState(); }
