@@ -263,7 +263,7 @@ void World::ProcessPendingLoads() {
         ContentError err;
         bool ok = LoadSceneNow(l.name, l.mode, &err);
         if (l.op) {
-            if (!ok) Log::Error("LoadSceneAsync: " + l.name + " failed");
+            if (!ok) Log::Error("LoadSceneAsync: " + l.name + " failed: " + err.ToString());
             l.op->Complete();
         }
     }
@@ -294,6 +294,10 @@ std::vector<Scene*> World::Scenes() const {
     std::vector<Scene*> out;
     for (const auto& s : m_scenes) out.push_back(s.get());
     return out;
+}
+
+bool World::HasScene(std::string_view name) const {
+    return SafeContentName(name) && std::filesystem::exists(m_contentRoot / "scenes" / (std::string(name) + ".json"));
 }
 
 bool World::HasTemplate(std::string_view name) const {

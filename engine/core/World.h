@@ -124,6 +124,8 @@ public:
     // Reads a template file's JSON (cached). Null and the error when missing or malformed.
     const nlohmann::json* TemplateData(std::string_view name, ContentError* error = nullptr);
     bool HasTemplate(std::string_view name) const;
+    // Whether content holds a scene of that name.
+    bool HasScene(std::string_view name) const;
 
     // ---- frames ----
     void Step(float unscaledDeltaTime);

@@ -43,7 +43,9 @@ void World::Register(Component* c) {
     m_lists.Add(c);
     if (m_assembling == 0 && c->m_gameObject->activeInHierarchy()) {
         AwakeComponent(c);
-        if (c->m_enabled && !c->IsDestroying()) SetComponentLive(c, true);
+        // Its Awake may have deactivated the object: then it goes live when the object is next
+        // activated, not now.
+        if (c->m_enabled && !c->IsDestroying() && c->m_gameObject->activeInHierarchy()) SetComponentLive(c, true);
     }
 }
 

@@ -9,6 +9,7 @@ struct State {
     float dpi = Screen::kDefaultDpi;
     bool fullScreen = false;
     int sleepTimeout = Screen::SystemSetting;
+    ScreenOrientation requested = ScreenOrientation::Unknown;
 };
 State g_screen;
 } // namespace
@@ -26,6 +27,9 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     g_screen.height = height < 1 ? 1 : height;
     g_screen.fullScreen = fullScreen;
 }
+
+void Screen::RequestOrientation(ScreenOrientation orientation) { g_screen.requested = orientation; }
+ScreenOrientation Screen::requestedOrientation() { return g_screen.requested; }
 
 void Screen::SetDpi(float dpi) { g_screen.dpi = dpi > 0.0f ? dpi : kDefaultDpi; }
 int Screen::sleepTimeout() { return g_screen.sleepTimeout; }

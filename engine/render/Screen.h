@@ -27,6 +27,10 @@ public:
     static bool fullScreen();
     // A desktop window is landscape while it is at least as wide as it is high, portrait otherwise.
     static ScreenOrientation orientation();
+    // The orientation the game asks for. A phone turns its picture; a desktop window does not,
+    // so there the request is only recorded.
+    static void RequestOrientation(ScreenOrientation orientation);
+    static ScreenOrientation requestedOrientation();
     // Sets the size (pixels; values below 1 become 1). A backend does this when the window changes;
     // game code asking for a resolution gets it headless and the backend follows on a desktop.
     static void SetResolution(int width, int height, bool fullScreen = false);

@@ -350,3 +350,27 @@ TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
     Step();
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f / 60.0f);
 }
+
+namespace {
+// Hides its own object while it wakes, as a show/hide transition that starts hidden does.
+class HidesOnWake : public Component {
+public:
+    int enables = 0, starts = 0, updates = 0;
+    void Awake() override { gameObject()->SetActive(false); }
+    void OnEnable() override { ++enables; }
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+};
+} // namespace
+
+TEST_F(LifecycleTest, AComponentThatHidesItsObjectWhileWakingStartsWhenShown) {
+    GameObject* go = world.CreateGameObject("A");
+    auto* c = go->AddComponent<HidesOnWake>(); // wakes inside AddComponent
+    Step();
+    EXPECT_EQ(c->enables, 0) << "not enabled on an inactive object";
+    go->SetActive(true);
+    Step(2);
+    EXPECT_EQ(c->enables, 1);
+    EXPECT_EQ(c->starts, 1);
+    EXPECT_EQ(c->updates, 2);
+}
