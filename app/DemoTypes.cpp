@@ -5,7 +5,6 @@
 #include "app/DemoProbe.h"
 #include "app/DemoSpawner.h"
 #include "app/DemoSpinner.h"
-#include "app/StageRunGui.h"
 
 void RegisterDemoTypes() {
     engine::ComponentRegistry::Register<DemoSpinner>("DemoSpinner");
@@ -13,5 +12,4 @@ void RegisterDemoTypes() {
     engine::ComponentRegistry::Register<DemoSpawner>("DemoSpawner");
     engine::ComponentRegistry::Register<DemoProbe>("DemoProbe");
     engine::ComponentRegistry::Register<DemoClicker>("DemoClicker");
-    engine::ComponentRegistry::Register<StageRunGui>("StageRunGui");
 }

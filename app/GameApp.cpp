@@ -193,6 +193,11 @@ void GameApp::TellOnceIfSavesFail() {
 bool GameApp::StageFrameDone() {
     m_stageRun->AfterFrame(m_frames);
     if (m_frames <= StageRun::kLoadFrames) {
+        // A save that fails is no fault of the stage: the run goes on and exits with the not-saved
+        // code (the language chosen on a fresh data folder is stored while the stage loads).
+        if (engine::Log::HasFailed() && engine::Preferences::Get().SaveHasFailed() &&
+            engine::Log::FirstFailure().rfind("Preferences:", 0) == 0)
+            engine::Log::ClearFailure();
         if (engine::Log::HasFailed()) {
             m_stageLoadFailed = true;
             return true;

@@ -7,6 +7,7 @@
 #include "engine/core/EngineTypes.h"
 #include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "gui/GuiTypes.h"
 #include "monsters/MonstersTypes.h"
 #include "monsters/WavesTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterWavesTypes();
     RegisterTowersTypes();
     RegisterGuiTypes();
+    RegisterFrontendTypes();
     RegisterPowerupsTypes();
     RegisterServicesTypes();
     RegisterDebugTypes();

@@ -17,7 +17,7 @@ constexpr const char* kLoadingStageKey = "LoadingStageName";
 bool StageRun::Start(engine::World& world, std::string& error) {
     PlayerPrefsWrapper::SetStringSecure(kLoadingStageKey, m_strStage);
     engine::ContentError err;
-    if (!world.LoadSceneNow(m_strStage, engine::LoadSceneMode::Single, &err)) {
+    if (!world.LoadSceneNow(kGuiScene, engine::LoadSceneMode::Single, &err)) {
         error = err.ToString();
         return false;
     }

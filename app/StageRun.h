@@ -5,10 +5,11 @@ namespace engine {
 class World;
 }
 
-// The program's stage mode: starts a stage by the front end's route (the stage's scene file name in
-// the secure preference "LoadingStageName", then the stage's scene, whose root loads the in-stage
-// GUI scene) and watches it until the game status has ended it: the lives ran out, or no monster is
-// left after the last wave, and the results are up.
+// The program's stage mode: starts a stage the way the loading road does (the stage's scene file
+// name in the secure preference "LoadingStageName", then the in-stage GUI scene "GUIpanel", whose
+// GUI root loads the stage additively and lifts the curtain) and watches it until the game status
+// has ended it: the lives ran out, or no monster is left after the last wave, and the results are
+// up.
 class StageRun {
 public:
     // What one run came to, read from the stage's managers after a frame.
@@ -25,9 +26,10 @@ public:
         long frames = 0;
     };
 
-    // Frames after the start that count as the stage's load phase: the stage scene, the GUI scene
-    // it loads, and the curtain lifting with the first wave's activation.
-    static constexpr long kLoadFrames = 3;
+    static constexpr const char* kGuiScene = "GUIpanel";
+    // Frames after the start that count as the stage's load phase: the GUI scene, then the stage
+    // scene it loads over a few frames.
+    static constexpr long kLoadFrames = 8;
     // A stage that has not ended after this much game time is reported as stuck.
     static constexpr double kMaxGameSeconds = 3600.0;
 

@@ -11,6 +11,8 @@ bool DialogInOutTimed::Visible() const {
 void DialogInOutTimed::Visible(bool bVisible) {
     if (bVisible) {
         gameObject()->SetActive(true);
+        // An object that first wakes here has just hidden itself (its first state): on again.
+        if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
         if (m_ePhase == Phase::Hidden || m_ePhase == Phase::Hiding) {
             m_ePhase = Phase::Showing;
             OnShowBegun();

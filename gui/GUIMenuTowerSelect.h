@@ -24,6 +24,13 @@ public:
     virtual void onSellTower(Tower* tower) { (void)tower; }
     // Puts the menu over the tower (a tower restored mid-upgrade).
     virtual void PlaceOverTower(Tower* tower) { (void)tower; }
+    // Closes the menu (a tap elsewhere on the stage).
+    virtual void HideMenu() {}
+    // Whether the menu is open over that tower.
+    virtual bool IsOverTower(const Tower* tower) const {
+        (void)tower;
+        return false;
+    }
     // While locked, tapping a tower opens no menu (the stage scripts lock it).
     bool Locked() const { return m_bLocked; }
     virtual void SetLocked(bool bLocked) { m_bLocked = bLocked; }

@@ -4,6 +4,7 @@
 #include "engine/render/TextMesh.h"
 #include "gui/CamAspectTransform.h"
 #include "gui/AspectTransform.h"
+#include "gui/CameraData.h"
 #include "gui/CameraStageEnter.h"
 #include "gui/DialogBounceScaleInOut.h"
 #include "gui/DialogConfirm.h"
@@ -19,7 +20,14 @@
 #include "gui/FastGUIFadeInOut.h"
 #include "gui/FastGUITextureC.h"
 #include "gui/GUICamera.h"
+#include "gui/GUIButtonFastForward.h"
+#include "gui/GUIButtonNewMonster.h"
+#include "gui/GUIButtonPause.h"
+#include "gui/GUIButtonPlay.h"
+#include "gui/GUIButtonPowerUp.h"
 #include "gui/GUIButtonSkin.h"
+#include "gui/GUITowerButton.h"
+#include "gui/GameplayInput.h"
 #include "gui/GUIClipCamera.h"
 #include "gui/GUICtrlAnim.h"
 #include "gui/GUICtrlProgressBar.h"
@@ -108,4 +116,12 @@ void RegisterGuiTypes() {
     ComponentRegistry::Register<Drag>("Drag");
     ComponentRegistry::Register<CameraStageEnter>("CameraStageEnter");
     ComponentRegistry::Register<GUIMenuTowerSelect>("GUIMenuTowerSelect");
+    ComponentRegistry::Register<CameraData>("CameraData");
+    ComponentRegistry::Register<GameplayInput>("GameplayInput");
+    ComponentRegistry::Register<GUITowerButton>("GUITowerButton");
+    ComponentRegistry::Register<GUIButtonPause>("GUIButtonPause");
+    ComponentRegistry::Register<GUIButtonFastForward>("GUIButtonFastForward");
+    ComponentRegistry::Register<GUIButtonPlay>("GUIButtonPlay");
+    ComponentRegistry::Register<GUIButtonNewMonster>("GUIButtonNewMonster");
+    ComponentRegistry::Register<GUIButtonPowerUp>("GUIButtonPowerUp");
 }

@@ -34,13 +34,19 @@ void TDialog::OnDestroy() {
     EvDialogDestroyed.Invoke(name());
 }
 
+DialogInOut* TDialog::Transition() const {
+    if (DialogInOut* io = _DialogInOut.Get()) return io;
+    // A dialog that has not woken yet has not looked for its parts.
+    return _FindParts ? GetComponent<DialogInOut>() : nullptr;
+}
+
 bool TDialog::Visible() const {
-    if (const DialogInOut* io = _DialogInOut.Get()) return io->Visible();
+    if (const DialogInOut* io = Transition()) return io->Visible();
     return gameObject()->activeInHierarchy();
 }
 
 void TDialog::Visible(bool bVisible) {
-    if (DialogInOut* io = _DialogInOut.Get()) {
+    if (DialogInOut* io = Transition()) {
         io->Visible(bVisible);
         return;
     }
@@ -50,7 +56,7 @@ void TDialog::Visible(bool bVisible) {
 }
 
 bool TDialog::IsActive() const {
-    if (const DialogInOut* io = _DialogInOut.Get()) return io->IsActive();
+    if (const DialogInOut* io = Transition()) return io->IsActive();
     return gameObject()->activeInHierarchy();
 }
 

@@ -75,6 +75,10 @@ public:
     // Fills _Buttons with every collider on the object and its active children except its own.
     void SetButtons();
 
+protected:
+    // The dialog's transition, found on its object when `_FindParts` is set and it has not woken.
+    DialogInOut* Transition() const;
+
 private:
     void OnTransitionShown() { EvEndShowing(); }
     void OnTransitionHidden() { EvEndHiding(); }

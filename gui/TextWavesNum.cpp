@@ -5,6 +5,7 @@
 #include "engine/render/TextMesh.h"
 #include "monsters/Wave.h"
 #include "monsters/WaveManager.h"
+#include "stage/GameStatus.h"
 #include "stage/Level.h"
 
 void TextWavesNum::Describe(engine::TypeBuilder& b) { b.Field("_TextNumWaves", &TextWavesNum::_TextNumWaves); }
@@ -13,11 +14,14 @@ void TextWavesNum::Start() {
     EvGameRestart();
     Wave::EventWaveStartedEmiting += engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
     Level::EventGameRestart += engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+    // A HUD that starts before its stage learns the number when the camera has flown in.
+    GameStatus::EventCameraZoomOutEnded += engine::Callback<>(this, &TextWavesNum::EvGameRestart);
 }
 
 void TextWavesNum::OnDestroy() {
     Wave::EventWaveStartedEmiting -= engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
     Level::EventGameRestart -= engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+    GameStatus::EventCameraZoomOutEnded -= engine::Callback<>(this, &TextWavesNum::EvGameRestart);
 }
 
 void TextWavesNum::Show(int nNumber) {

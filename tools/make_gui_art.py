@@ -338,6 +338,40 @@ def backdrop(cv, x, y, w, h, name):
     cell(name, x, y, w, h)
 
 
+def tower_icon(cv, x, y, d, name, left, right, grey=False):
+    """A tower seen from above, as on the stage: a round stone base, a coloured rim and the gem on
+    top (split in two colours for the red-blue tower). Grey: the same shape, unlit."""
+    cx, cy, r = x + d / 2.0, y + d / 2.0 + 2, d / 2.0 - 8
+    if grey:
+        left = right = hexc("#8a8f98")
+    cv.fill((x, y, x + d, y + d), circle(cx + 1, cy + 4, r + 1), (0, 0, 0.05), 0.35)
+    cv.fill((x, y, x + d, y + d), circle(cx, cy, r), mix(left, (0, 0, 0), 0.55))
+    cv.fill((x, y, x + d, y + d), circle(cx, cy, r - 3),
+            lambda px, py: mix(left, (1, 1, 1), 0.2) if px < cx else mix(right, (1, 1, 1), 0.2))
+    stone_top, stone_bottom = (hexc("#b9b6ad"), hexc("#7d7a73")) if not grey else (hexc("#9a9ca0"), hexc("#6c6e72"))
+    cv.fill((x, y, x + d, y + d), circle(cx, cy, r - 9), vertical(stone_top, stone_bottom, cy - r, cy + r))
+    for k in range(8):
+        a = k * math.pi / 4
+        cv.fill((x, y, x + d, y + d), segment(cx + math.cos(a) * (r - 16), cy + math.sin(a) * (r - 16),
+                                              cx + math.cos(a) * (r - 11), cy + math.sin(a) * (r - 11), 1.2),
+                hexc("#5e5b55"), 0.8)
+    gem = [(cx, cy - 20), (cx + 17, cy - 3), (cx, cy + 20), (cx - 17, cy - 3)]
+    cv.fill((x, y, x + d, y + d), grow(polygon(gem), 2), mix(left, (0, 0, 0), 0.6))
+    cv.fill((x, y, x + d, y + d), polygon(gem),
+            lambda px, py: mix(left if px < cx else right, (1, 1, 1), max(0.0, (cy - py) / 30.0) + 0.1))
+    cv.fill((x, y, x + d, y + d), polygon([(cx - 5, cy - 13), (cx + 4, cy - 9), (cx - 2, cy - 2)]), (1, 1, 1), 0.6)
+    cell(name, x, y, d, d)
+
+
+def arrow_left(cv, x, y, d, name):
+    cx, cy = x + d / 2.0, y + d / 2.0
+    shape = polygon([(x + 10, cy), (cx, y + 14), (cx, cy - 12), (x + d - 10, cy - 12), (x + d - 10, cy + 12),
+                     (cx, cy + 12), (cx, y + d - 14)])
+    cv.fill((x, y, x + d, y + d), grow(shape, 3), hexc("#3a2204"))
+    cv.fill((x, y, x + d, y + d), shape, vertical(hexc("#fff2a8"), hexc("#f0a020"), y, y + d))
+    cell(name, x, y, d, d)
+
+
 def draw(cv):
     # Row 1: the window frames (sliced) and the title ribbon.
     panel(cv, 0, 0, 192, 192, hexc("#34478a"), hexc("#1c2550"), hexc("#f5c451"), hexc("#5a3508"),
@@ -391,6 +425,15 @@ def draw(cv):
     panel(cv, 640, 560, 128, 96, hexc("#1d2447"), hexc("#121733"), hexc("#f5c451"), hexc("#3a2204"),
           radius=22, name="Plate", border=[36, 36, 36, 36])
     backdrop(cv, 768, 560, 256, 256, "Backdrop")
+
+    # Row 6: the tower-buy icons, their unlit look, the power-up slot and the drag hint.
+    red, blue = hexc("#e0402c"), hexc("#3a7be0")
+    tower_icon(cv, 0, 656, 96, "TowerIconRed", red, red)
+    tower_icon(cv, 96, 656, 96, "TowerIconBlue", blue, blue)
+    tower_icon(cv, 192, 656, 96, "TowerIconRedBlue", red, blue)
+    tower_icon(cv, 288, 656, 96, "TowerIconGrey", red, red, grey=True)
+    round_button(cv, 384, 656, 96, hexc("#1d2447"), hexc("#f5c451"), "Slot", None)
+    arrow_left(cv, 480, 656, 96, "ArrowLeft")
 
 
 def ring_mesh(path, segments=48, r_in=38.0, r_out=54.0):
@@ -461,6 +504,7 @@ def main():
         "GuiDarken": {"mainTexture": "GuiSkin", "blend": "Alpha", "shader": "Unlit", "color": [0.02, 0.03, 0.08, 0.6]},
         "GuiGlow": {"mainTexture": "GuiSkin", "blend": "Additive", "shader": "Unlit"},
         "GuiBar": {"mainTexture": "GuiBar", "blend": "Alpha", "shader": "Unlit"},
+        "GuiItems": {"mainTexture": "SpriteAtlas", "blend": "Alpha", "shader": "Unlit"},
         "GuiRingBack": {"mainTexture": "GuiSkin", "blend": "Alpha", "shader": "Unlit", "color": [0.1, 0.12, 0.24, 0.9]},
     }
     for name, m in materials.items():

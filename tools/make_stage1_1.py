@@ -280,17 +280,24 @@ def wave_entry(i, spec, boss=None, extra=()):
 
 def scene():
     objects = [
+        # The stage camera draws everything but the in-stage GUI's layers (5, 8, 9) and the curtain's (31).
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": GROUND_H / 2, "clearFlags": 2,
-                         "backgroundColor": [0.1, 0.12, 0.1, 1], "nearClipPlane": 0.3, "farClipPlane": 40},
-                        {"type": "CameraStageEnter"}]},
+                         "backgroundColor": [0.1, 0.12, 0.1, 1], "nearClipPlane": 0.3, "farClipPlane": 40,
+                         "cullingMask": 0x7FFFFFFF & ~((1 << 5) | (1 << 8) | (1 << 9))},
+                        # The opening flight: from a close look at the gem ring out to the whole stage.
+                        {"type": "CameraStageEnter", "_MoveFrom": [RING[0] * 0.6, 20, RING[1] * 0.6],
+                         "_MoveTo": [0, 20, 0], "_StartFov": GROUND_H / 4, "_EndFov": GROUND_H / 2,
+                         "_ShowTime": 2.0}]},
+        {"name": "GameplayInput", "components": [{"type": "GameplayInput"}]},
         {"name": "LogicManager", "components": [{"type": "LogicManager"}]},
         {"name": "Ground", "layer": 10,
          "components": [{"type": "MeshFilter", "mesh": "Stage1_1Ground"},
                         {"type": "MeshRenderer", "material": "Stage1_1Ground"},
                         {"type": "MeshCollider"},
                         {"type": "Level", "defaultWavePathIn": "EnterNorthWest", "defaultWavePathOut": "LeaveNorthWest",
-                         "defaultMonstersPath": "PathNorthWest", "MaskForCoins": "Stage1_1CoinMask"},
+                         "defaultMonstersPath": "PathNorthWest", "MaskForCoins": "Stage1_1CoinMask",
+                         "m_tAvailableTowers": ["Tower Red", "Tower Blue", "Tower RedBlue"]},
                         {"type": "Drag"}],
          "children": [{"name": "GemsPool", "position": [RING[0], 0.2, RING[1]],
                        "components": [{"type": "GemsPool", "PoolGem": "Gem", "GemsNum": 10,

@@ -12,6 +12,7 @@
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/SoundManager.h"
 #include "gui/GUICamera.h"
+#include "gui/GUITowerButton.h"
 #include "services/KWAchievements.h"
 #include "stage/Level.h"
 #include "towers/TowerGeneral.h"
@@ -295,9 +296,11 @@ bool TowerManager::PlaceTowerOnRandPlace(const std::shared_ptr<engine::Template>
 void TowerManager::PlaceRandTowerOnRandPlace() {
     const GUICamera* gui = GUICamera::instance.Get();
     TowerPlace* place = GetRandTowerPlace();
-    if (!gui || !place || gui->m_vTowerPrefabs.empty()) return;
-    const auto& icons = gui->m_vTowerPrefabs;
-    PlaceTowerOnPlace(icons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(icons.size())))], place);
+    if (!gui || !place) return;
+    const std::vector<GUITowerButton*> icons = gui->GetActiveTowers();
+    if (icons.empty()) return;
+    PlaceTowerOnPlace(icons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(icons.size())))]->AvailableTower,
+                      place);
 }
 
 void TowerManager::PlaceTower(TowerPlace* coTowerPlace, Tower* coTower) {

@@ -37,6 +37,7 @@
 #include "stage/GameStatus.h"
 #include "stage/Gem.h"
 #include "stage/GemsPool.h"
+#include "monsters/WaveManager.h"
 #include "stage/Level.h"
 #include "gui/MyProgressBar.h"
 #include "stage/LogicManager.h"
@@ -78,16 +79,24 @@ protected:
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     }
 
-    // Loads the stage and runs its load phase; every component has started and the first wave is
-    // on its way.
+    // Loads the stage, runs its load phase, lets the curtain lift and the camera fly in; every
+    // component has started and the first wave is on its way.
     void Load() {
         std::string error;
         ASSERT_TRUE(run.Start(runtime->world(), error)) << error;
         for (long f = 1; f <= StageRun::kLoadFrames; ++f) Step();
         ASSERT_TRUE(run.Running());
         ASSERT_TRUE(Level::instance);
-        ASSERT_EQ(Level::instance->StageState(), Level::MODE_NORMAL);
+        ASSERT_TRUE(StepUntil(
+            [] {
+                const WaveManager* waves = WaveManager::instance.Get();
+                return Level::instance->StageState() == Level::MODE_NORMAL && waves && waves->NumActivated() > 0;
+            },
+            kMaxStartSeconds))
+            << "the curtain lifts and the fly-in ends with the first wave";
     }
+    // The curtain (1.5 s) and the fly-in (2 s) with room to spare.
+    static constexpr float kMaxStartSeconds = 8.0f;
     void Step() {
         runtime->Step(kFrame);
         run.AfterFrame(++frames);

@@ -167,7 +167,12 @@ protected:
         camera = cam->AddComponent<engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = kCameraSize;
-        cam->AddComponent<CameraStageEnter>();
+        // A fly-in of no duration that ends where the camera stands: play starts as the curtain lifts.
+        {
+            auto* fly = cam->AddComponent<CameraStageEnter>();
+            fly->_ShowTime = 0.0f;
+            fly->_MoveTo = cam->transform()->position();
+        }
 
         engine::GameObject* ground = world.CreateGameObject("Ground");
         engine::GameObject* ring = world.CreateGameObject(Level::kGemsPoolName, ground->transform());

@@ -24,6 +24,8 @@
 #include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
+#include "engine/render/Camera.h"
+#include "gui/CameraStageEnter.h"
 #include "gui/GUICamera.h"
 #include "gui/GuiTypes.h"
 #include "monsters/MonstersTypes.h"
@@ -95,6 +97,9 @@ public:
         loadError = error.ToString();
         if (!loaded) return;
         Step();
+        // The stage plays from the first frame: no camera flight.
+        if (const engine::Camera* cam = engine::Camera::main())
+            if (CameraStageEnter* fly = cam->GetComponent<CameraStageEnter>()) fly->_ShowTime = 0.0f;
         if (Level* level = Level::instance.Get()) level->EvLoadingScreenFadeOutEnd();
     }
     ~RealStage() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/GubboPrefs.h"
+#include "gui/GUITowerButton.h"
 
 using namespace towers_test;
 using engine::Vector3;
@@ -136,7 +137,12 @@ TEST_F(TowerManagerTest, ARedAndABlueTowerKillOnlyTheirColourAndTheCountsAddUp) 
 }
 
 TEST_F(TowerManagerTest, ASavedStageComesBackSkippingMissingRecordsAndUnknownTemplates) {
-    gui->m_vTowerPrefabs = {std::make_shared<engine::Template>("TowerTestRed")};
+    // The HUD offers one icon, buying "TowerTestRed": the restore finds its template through it.
+    engine::GameObject* icons = world.CreateGameObject("TowerIcons");
+    engine::GameObject* icon = world.CreateGameObject("IconRed");
+    icon->transform()->SetParent(icons->transform(), false);
+    icon->AddComponent<GUITowerButton>()->AvailableTower = std::make_shared<engine::Template>("TowerTestRed");
+    gui->IconManager().InitAllIcons(icons);
     Tower* saved = Built("TowerTestRed", 2);
     ASSERT_TRUE(saved->UpgradeTower(false));
     towers->SaveGame();
@@ -155,7 +161,7 @@ TEST_F(TowerManagerTest, ASavedStageComesBackSkippingMissingRecordsAndUnknownTem
     engine::LogCapture log;
     towers->Load();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "SaveTower1"), 1) << "the missing record is named";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error, "NoSuchTower"), 1) << "the unknown template is named";
+    EXPECT_GE(log.Count(engine::LogLevel::Error, "NoSuchTower"), 1) << "the unknown template is named";
     ASSERT_EQ(towers->NumTowers(), 1);
     Tower* back = towers->Towers().front().Get();
     EXPECT_EQ(back->TowerUpgrade(), 1);

@@ -1,0 +1,156 @@
+// The in-stage GUI with the shipped content: "GUIpanel" loads the stage named by the routing,
+// lifts the curtain and hands over; the camera flies in and reports the zoom-out end before the
+// first wave; a bad stage name ends in the curtain's error state; the buy icons stand in their row.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/EngineRuntime.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "frontend/GUILoadingScreen2.h"
+#include "gui/CameraStageEnter.h"
+#include "gui/GUICamera.h"
+#include "gui/GUITowerButton.h"
+#include "gui/GameInput.h"
+#include "gui/GameplayInput.h"
+#include "monsters/Wave.h"
+#include "monsters/WaveManager.h"
+#include "stage/GameStatus.h"
+#include "stage/Level.h"
+#include "stage/LogicManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class StageGuiTest : public ::testing::Test {
+protected:
+    StageGuiTest() {
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        engine::Screen::SetResolution(1280, 720);
+        engine::Time::Reset();
+        LogicManager::ResetClock();
+        GameStatus::ClearEvents();
+        Wave::ClearEvents();
+        GameInput::ResetStatics();
+        GameplayInput::IsActive(true);
+        runtime = std::make_unique<engine::EngineRuntime>();
+        RegisterGameTypes();
+    }
+    ~StageGuiTest() override {
+        runtime.reset();
+        GameStatus::ClearEvents();
+        Wave::ClearEvents();
+        engine::Screen::Reset();
+        engine::Preferences::Install(nullptr);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    }
+    void Start(const std::string& stage) {
+        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", stage);
+        engine::ContentError error;
+        ASSERT_TRUE(runtime->world().LoadSceneNow("GUIpanel", engine::LoadSceneMode::Single, &error)) << error.ToString();
+    }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
+    }
+    GUILoadingScreen2* Curtain() { return GUILoadingScreen2::singleton(); }
+
+    std::unique_ptr<engine::EngineRuntime> runtime;
+};
+
+TEST_F(StageGuiTest, GuiPanelLoadsTheStageLiftsTheCurtainAndTheCameraFliesIn) {
+    std::vector<std::string> order;
+    GameStatus::EventCameraZoomOutEnded += engine::Callback<>::Bind(&order, [&] { order.push_back("zoom-out end"); });
+    GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(&runtime, [&](Wave*) { order.push_back("wave"); });
+    Start("Stage1.1");
+    Step();
+    ASSERT_TRUE(GUICamera::instance);
+    EXPECT_TRUE(GUICamera::instance->LoadingStage());
+    EXPECT_FLOAT_EQ(Curtain()->LoadingProgress(), 0.2f + 0.05f) << "0.2 when the load starts, 0.05 a frame after";
+    EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::VISIBLE);
+    EXPECT_FALSE(Level::instance) << "the stage loads over a few frames";
+    float progress = 0.0f;
+    for (int i = 0; i < 10 && !GUICamera::instance->SetUpDone(); ++i) {
+        EXPECT_LT(Curtain()->LoadingProgress(), 1.0f);
+        progress = Curtain()->LoadingProgress();
+        Step();
+    }
+    ASSERT_TRUE(Level::instance) << "loaded additively";
+    EXPECT_GT(progress, 0.2f);
+    ASSERT_TRUE(GUICamera::instance->SetUpDone());
+    EXPECT_FLOAT_EQ(Curtain()->LoadingProgress(), 1.0f);
+    EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::FADE_OUT);
+    EXPECT_EQ(Level::instance->StageState(), Level::FADE_IN);
+    EXPECT_EQ(GUICamera::instance->GetActiveTowers().size(), 3u) << "one icon per tower the stage offers";
+    EXPECT_EQ(PlayerPrefsWrapper::GetStringSecure("LoadingStageName", "unset"), "") << "the stage took its name";
+
+    // The curtain: a picture fade of 0.5 s, then 1 s; then normal play and the fly-in with taps locked.
+    Step(80);
+    EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::FADE_OUT);
+    Step(12);
+    EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::HIDDEN);
+    EXPECT_EQ(Level::instance->StageState(), Level::MODE_NORMAL);
+    ASSERT_TRUE(GameplayInput::instance);
+    EXPECT_TRUE(GameplayInput::instance->MouseInputLocked()) << "the camera flies";
+    const CameraStageEnter* fly = engine::Camera::main()->GetComponent<CameraStageEnter>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->Flying());
+    EXPECT_TRUE(order.empty());
+    Step(125);
+    EXPECT_FALSE(fly->Flying());
+    EXPECT_FALSE(GameplayInput::instance->MouseInputLocked());
+    EXPECT_EQ(order, (std::vector<std::string>{"zoom-out end", "wave"})) << "the zoom-out end comes first";
+    EXPECT_EQ(engine::Camera::main()->transform()->position(), fly->_MoveTo);
+    EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, fly->_EndFov);
+}
+
+TEST_F(StageGuiTest, ABadStageNameReachesTheCurtainsErrorState) {
+    for (const char* name : {"NoSuchStage", ""}) {
+        SCOPED_TRACE(std::string("\"") + name + "\"");
+        engine::LogCapture capture;
+        Start(name);
+        Step(10);
+        EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::ERROR);
+        EXPECT_GE(capture.Errors(), 1);
+        EXPECT_TRUE(capture.Contains("GUIpanel: "));
+        EXPECT_FALSE(Level::instance);
+    }
+}
+
+TEST_F(StageGuiTest, TheBuyIconsStandRightAlignedAndFillWithTheMoney) {
+    Start("Stage1.1");
+    Step(10);
+    ASSERT_TRUE(GUICamera::instance && GUICamera::instance->SetUpDone());
+    const std::vector<GUITowerButton*> icons = GUICamera::instance->GetActiveTowers();
+    ASSERT_EQ(icons.size(), 3u);
+    const float right = GUICamera::instance->RTWordToScreenPos().x;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(icons[static_cast<size_t>(i)]->transform()->position().x, right - 150.0f + 50.0f * i - 10.0f);
+    EXPECT_EQ(icons[0]->TowerName(), "Tower Red") << "in the stage's order";
+
+    // The money of a new stage buys the cheaper towers: their fill reaches 1, the dearer one's not.
+    GameStatus* status = GameStatus::instance.Get();
+    ASSERT_NE(status, nullptr);
+    const int price = icons[2]->TowerValue();
+    ASSERT_GT(price, 0);
+    status->SetCurrentMoney(static_cast<float>(price - 1));
+    Step(120);
+    EXPECT_LT(icons[2]->Percent(), 1.0f);
+    EXPECT_LE(icons[2]->Percent(), 0.99f);
+    status->SetCurrentMoney(static_cast<float>(price));
+    Step(120);
+    EXPECT_FLOAT_EQ(icons[2]->Percent(), 1.0f) << "money equal to the price affords it";
+}
+
+} // namespace

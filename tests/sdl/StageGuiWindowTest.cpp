@@ -1,0 +1,225 @@
+// Stage1.1 through "GUIpanel" in a 1280 x 720 window, played with SDL mouse events as a person
+// would: a buy icon dragged onto a free tower place buys and builds the tower, the tower shoots, a
+// tap on a coin banks it, fast-forward and pause work. Screenshots of each step are written next
+// to the test's temporary folder to be looked at.
+#include "WindowTestSupport.h"
+
+#include <SDL.h>
+
+#include "app/GameTypes.h"
+#include "foundation/PlayerPrefsWrapper.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Preferences.h"
+#include "gui/DialogManager.h"
+#include "gui/GUIButtonFastForward.h"
+#include "gui/GUICamera.h"
+#include "gui/GUITowerButton.h"
+#include "gui/GameInput.h"
+#include "gui/GameplayInput.h"
+#include "monsters/Wave.h"
+#include "monsters/WaveManager.h"
+#include "stage/Coin.h"
+#include "stage/GameStatus.h"
+#include "stage/Level.h"
+#include "stage/LogicManager.h"
+#include "towers/Tower.h"
+#include "towers/TowerManager.h"
+#include "towers/TowerPlace.h"
+#include "towers/TowerPlaceManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kGuiWidth = 1280;
+constexpr int kGuiHeight = 720;
+
+class StageGuiWindowTest : public sdltest::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_backend->Close();
+        BackendConfig config;
+        config.width = kGuiWidth;
+        config.height = kGuiHeight;
+        config.vsync = false;
+        config.audio = false;
+        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
+        GameInput::ResetStatics();
+        GameplayInput::IsActive(true);
+        LogicManager::ResetClock();
+        GameStatus::ClearEvents();
+        Wave::ClearEvents();
+        RegisterGameTypes();
+        // A stage needs its trigger contacts (a dragged tower finds its place by them).
+        m_physics = std::make_unique<PhysicsSystem>(*m_world);
+        m_world->AddSystem(m_physics.get());
+        m_shots = std::filesystem::temp_directory_path() / ("gemring-stagegui-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_shots);
+    }
+    void TearDown() override {
+        if (m_physics && m_world) m_world->RemoveSystem(m_physics.get());
+        m_physics.reset();
+        WindowTest::TearDown();
+        GameStatus::ClearEvents();
+        Wave::ClearEvents();
+        LogicManager::ResetClock();
+        engine::Preferences::Install(nullptr);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    template <class F>
+    bool FramesUntil(F done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
+    // An engine screen point (origin bottom-left) as a window pixel (origin top-left).
+    static SDL_Point Window(const Vector3& screen) {
+        return {static_cast<int>(screen.x), kGuiHeight - 1 - static_cast<int>(screen.y)};
+    }
+    void Button(bool down, SDL_Point p) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = p.x;
+        e.button.y = p.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Motion(SDL_Point p) {
+        SDL_WarpMouseInWindow(m_backend->window(), p.x, p.y);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = p.x;
+        e.motion.y = p.y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void Click(SDL_Point p) {
+        Motion(p);
+        Frame();
+        Button(true, p);
+        Frame();
+        Button(false, p);
+        Frames(2);
+    }
+    void Shot(const std::string& name) { EXPECT_TRUE(m_backend->SaveScreenshot((m_shots / (name + ".png")).string())); }
+
+    // Window pixel of a GUI object's centre.
+    SDL_Point GuiPoint(const Vector3& world) const {
+        return Window(GUICamera::instance->COGUICamera()->WorldToScreenPoint(world));
+    }
+    SDL_Point StagePoint(const Vector3& world) const { return Window(Camera::main()->WorldToScreenPoint(world)); }
+
+    std::filesystem::path m_shots;
+    std::unique_ptr<PhysicsSystem> m_physics;
+};
+
+TEST_F(StageGuiWindowTest, APlayerBuysATowerThatShootsBanksACoinAndUsesFastForwardAndPause) {
+    // The loading road: the stage's name for the routing, then the in-stage GUI.
+    PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
+    ContentError error;
+    ASSERT_TRUE(m_world->LoadSceneNow("GUIpanel", LoadSceneMode::Single, &error)) << error.ToString();
+    // The curtain lifts and the camera flies in; the first wave is on its way.
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            const WaveManager* waves = WaveManager::instance.Get();
+            return Level::instance && GameplayInput::instance && !GameplayInput::instance->MouseInputLocked() &&
+                   Level::instance->StageState() == Level::MODE_NORMAL && waves && waves->NumActivated() > 0;
+        },
+        600));
+    Shot("1-started");
+    GameStatus* status = GameStatus::instance.Get();
+    ASSERT_NE(status, nullptr);
+
+    // Drag the red tower's icon onto the second tower place.
+    const std::vector<GUITowerButton*> icons = GUICamera::instance->GetActiveTowers();
+    ASSERT_EQ(icons.size(), 3u);
+    GUITowerButton* red = icons[0];
+    ASSERT_EQ(red->TowerName(), "Tower Red");
+    ASSERT_GE(status->CurrentMoney(), static_cast<float>(red->TowerValue()));
+    TowerPlace* place = TowerPlaceManager::instance->Places()[1].Get();
+    ASSERT_NE(place, nullptr);
+    const SDL_Point from = GuiPoint(red->transform()->position() + Vector3(25, 25, 0));
+    const SDL_Point to = StagePoint(place->transform()->position());
+    Motion(from);
+    Frame();
+    Button(true, from);
+    Frame();
+    const int steps = 30;
+    for (int i = 1; i <= steps; ++i) {
+        Motion({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+        Frame();
+    }
+    Frames(10);
+    Shot("2-dragging");
+    int bought = 0;
+    GameStatus::EventTowerBought += engine::Callback<Tower*>::Bind(&bought, [&](Tower*) { ++bought; });
+    const float beforeDrop = status->CurrentMoney();
+    Button(false, to);
+    Frame();
+    ASSERT_EQ(TowerManager::instance->NumTowers(), 1) << "the tower stands on its place";
+    EXPECT_EQ(bought, 1) << "and was bought";
+    EXPECT_LT(status->CurrentMoney(), beforeDrop - static_cast<float>(red->TowerValue()) + 1.0f) << "at its price";
+    Frames(2);
+    Shot("3-building");
+
+    // It is built and shoots: a monster dies (fast-forward helps the wait).
+    const Tower* tower = TowerManager::instance->Towers().front().Get();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return tower->IsActive(); }, 900)) << "built";
+    const SDL_Point ff = GuiPoint(GUICamera::instance->_BtnFastForward->transform()->position());
+    Click(ff);
+    Frames(2);
+    EXPECT_EQ(LogicManager::speedUp(), status->SpeedUp()) << "fast-forward is on";
+    Shot("4-fast-forward");
+    ASSERT_TRUE(FramesUntil([&] { return status->MonstersKilled() > 0; }, 3600)) << "the tower shoots monsters";
+    Shot("5-shooting");
+
+    // A coin lies on the ground: a tap banks it.
+    Click(ff);
+    Frames(2);
+    EXPECT_EQ(LogicManager::speedUp(), 1);
+    Coin* coin = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            for (Coin* c : m_world->FindObjectsOfType<Coin>())
+                if (c->CoinState() == Coin::STATE_ACTIVE) coin = c;
+            return coin != nullptr;
+        },
+        1200))
+        << "a killed monster left a coin";
+    Shot("6-coin");
+    const float before = status->CurrentMoney();
+    Click(StagePoint(coin->transform()->position()));
+    Frames(5);
+    EXPECT_GT(status->CurrentMoney(), before) << "the coin is banked";
+
+    // Pause: the menu opens over the stage; Resume closes it.
+    Click(GuiPoint(GUICamera::instance->_GOBtnPause->transform()->position()));
+    Frames(30);
+    EXPECT_EQ(Level::instance->StageState(), Level::PAUSE);
+    EXPECT_TRUE(GUICamera::instance->IsPauseMenuVisible());
+    Shot("7-paused");
+    // The pause menu's Resume button (half scale: (0, 100) in the dialog is (0, 50) here).
+    Click(GuiPoint(Vector3(0, 50, -30)));
+    Frames(30);
+    EXPECT_EQ(Level::instance->StageState(), Level::MODE_NORMAL);
+    EXPECT_FALSE(GUICamera::instance->IsPauseMenuVisible());
+    Shot("8-resumed");
+    std::printf("screenshots: %s\n", m_shots.string().c_str());
+}
+
+} // namespace
