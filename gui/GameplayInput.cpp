@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "foundation/ManagerInstance.h"
+#include "gui/GUIButtonFastForward.h"
+#include "gui/GUIButtonPlay.h"
 #include "gui/GUICamera.h"
 #include "gui/GUIMenuTowerSelect.h"
 #include "gui/GameInput.h"
@@ -43,6 +45,21 @@ void GameplayInput::OnDestroy() {
     GameInput::EventTouchDown -= engine::Callback<int>(this, &GameplayInput::EvTouchDown);
     GameInput::EventTouchPressed -= engine::Callback<int>(this, &GameplayInput::EvTouchPressed);
     GameInput::EventBtnBackPressed -= engine::Callback<>(this, &GameplayInput::EvBtnBackPressed);
+}
+
+void GameplayInput::Update() {
+    if (m_bMouseInputLocked) return;
+    const bool pause = GameInput::GetKeyDown(kKeyPause) || GameInput::GetKeyDown(kKeyPauseAlt);
+    const bool fast = GameInput::GetKeyDown(kKeyFastForward);
+    const bool next = GameInput::GetKeyDown(kKeyNextWave);
+    if (!pause && !fast && !next) return;
+    GUICamera* gui = GUICamera::instance.Get();
+    if (!gui || gui->LockAllGUI()) return;
+    if (pause) EvBtnBackPressed();
+    if (fast)
+        if (GUIButtonFastForward* btn = gui->_BtnFastForward.Get(); btn && btn->gameObject()->activeInHierarchy()) btn->EvClick();
+    if (next)
+        if (GUIButtonPlay* btn = gui->_BtnSpeedUp.Get(); btn && btn->gameObject()->activeInHierarchy()) btn->EvClick();
 }
 
 bool GameplayInput::GetMouseButtonDown(int nIndex) { return m_bIsActive && engine::Input::GetMouseButtonDown(nIndex); }

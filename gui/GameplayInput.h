@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/input/KeyCode.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
@@ -13,6 +14,10 @@ class GameObject;
 // the GUI buttons (the GUI root's pass), then to towers and the research building (layer 14); ray
 // hits are taken nearest first. A held touch sweeps coins and gems and leaves a finger trail; the
 // back key goes to the GUI root's back action. While the camera flies in everything is ignored.
+//
+// A desktop's keys stand in for the HUD buttons: P or Space pauses and resumes (as the back key),
+// F toggles fast-forward, N calls the next wave now. Each acts through its button, so a button
+// that is hidden or locked ignores its key as it ignores a tap.
 //
 // `IsActive` (static) gates the plain mouse-button queries of the planet screen; the curtain turns
 // it off while it falls and on when it has lifted.
@@ -32,6 +37,12 @@ public:
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+
+    static constexpr engine::KeyCode kKeyPause = engine::KeyCode::P;
+    static constexpr engine::KeyCode kKeyPauseAlt = engine::KeyCode::Space;
+    static constexpr engine::KeyCode kKeyFastForward = engine::KeyCode::F;
+    static constexpr engine::KeyCode kKeyNextWave = engine::KeyCode::N;
 
     static bool IsActive() { return m_bIsActive; }
     static void IsActive(bool bActive) { m_bIsActive = bActive; }

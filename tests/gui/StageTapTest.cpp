@@ -411,3 +411,41 @@ TEST_F(SlotTest, OpeningAHelpPageCancelsADrag) {
 }
 
 } // namespace
+
+TEST_F(HudTest, TheDesktopKeysActThroughTheirButtons) {
+    auto* pause = Button<GUIButtonPause>("ButtonPause");
+    auto* ff = Button<GUIButtonFastForward>("ButtonFastForward");
+    auto* next = Button<GUIButtonPlay>("ButtonNextWave");
+    gui->_BtnPause = pause;
+    gui->_BtnFastForward = ff;
+    gui->_BtnSpeedUp = next;
+    Step();
+    status->EvCameraZoomOutEnd();
+    next->Locked(false);
+    auto press = [&](engine::KeyCode key) {
+        input.events().KeyDown(key);
+        Step();
+        input.events().KeyUp(key);
+        Step();
+    };
+
+    press(GameplayInput::kKeyFastForward);
+    Step();
+    EXPECT_EQ(LogicManager::speedUp(), status->SpeedUp()) << "F toggles fast-forward";
+    press(GameplayInput::kKeyNextWave);
+    EXPECT_TRUE(next->Locked()) << "N called the next wave (its button locks until the wave has emitted)";
+
+    ff->gameObject()->SetActive(false);
+    press(GameplayInput::kKeyFastForward);
+    Step();
+    EXPECT_EQ(LogicManager::speedUp(), status->SpeedUp()) << "a hidden button ignores its key";
+    ff->gameObject()->SetActive(true);
+
+    press(GameplayInput::kKeyPause);
+    EXPECT_EQ(level->StageState(), Level::PAUSE);
+    EXPECT_EQ(LogicManager::speedUp(), 1) << "pausing ends fast-forward";
+    level->EnablePauseMenu(false);
+    pause->Locked(true);
+    press(GameplayInput::kKeyPauseAlt);
+    EXPECT_EQ(level->StageState(), Level::MODE_NORMAL) << "a locked pause button ignores Space";
+}
