@@ -303,7 +303,13 @@ def scene():
                        "components": [{"type": "GemsPool", "PoolGem": "Gem", "GemsNum": 10,
                                                      "_SfxGemsTaken": ["GemTaken%d" % i for i in range(10)]}],
                        # One sound per gem taken, each a little higher than the one before.
-                       "children": [{"name": "GemTaken%d" % i, "components": [
+                       # The money, in the middle of the ring, lying flat under the camera.
+                       "children": [{"name": "MoneyText", "template": "GuiText", "layer": 0,
+                                     "position": [0, 0.1, 0], "rotation": [90, 0, 0],
+                                     "components": [{"type": "TextMesh", "text": "0", "fontSize": 40,
+                                                     "characterSize": 0.14, "color": [1, 0.86, 0.4, 1]},
+                                                    {"type": "GUITextShadow", "_Offset": [0.02, -0.02, 0.01]}]}] +
+                                    [{"name": "GemTaken%d" % i, "components": [
                            {"type": "AudioSource", "clip": "sfx/GEM_TAKE_MONSTER", "playOnAwake": False, "volume": 0.8,
                             "pitch": r3(1.0 + 0.06 * i)}]} for i in range(10)]}]},
         {"name": "GameStatus", "components": [{"type": "GameStatus"}]},
