@@ -6,17 +6,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "app/GameTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/TextMesh.h"
 #include "gui/DialogManager.h"
 #include "gui/GUIButtonFastForward.h"
 #include "gui/GUICamera.h"
 #include "gui/GUITowerButton.h"
 #include "gui/GameInput.h"
 #include "gui/GameplayInput.h"
+#include "gui/GUIButtonPlay.h"
+#include "monsters/Monster.h"
 #include "monsters/Wave.h"
 #include "monsters/WaveManager.h"
 #include "stage/Coin.h"
@@ -66,6 +71,7 @@ protected:
         WindowTest::TearDown();
         GameStatus::ClearEvents();
         Wave::ClearEvents();
+        Coin::EventCoinPressed.Clear();
         LogicManager::ResetClock();
         engine::Preferences::Install(nullptr);
     }
@@ -114,6 +120,18 @@ protected:
         Frame();
         Button(false, p);
         Frames(2);
+    }
+    void PressKey(SDL_Keycode key) {
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = WindowId();
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = key;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            Frame();
+        }
     }
     void Shot(const std::string& name) { EXPECT_TRUE(m_backend->SaveScreenshot((m_shots / (name + ".png")).string())); }
 
@@ -220,6 +238,161 @@ TEST_F(StageGuiWindowTest, APlayerBuysATowerThatShootsBanksACoinAndUsesFastForwa
     EXPECT_FALSE(GUICamera::instance->IsPauseMenuVisible());
     Shot("8-resumed");
     std::printf("screenshots: %s\n", m_shots.string().c_str());
+}
+
+
+// The first waves played as a person would: the red tower bought with the start money, coins
+// tapped until the blue one is affordable, the next wave called with the mouse and then with N,
+// fast-forward with F, a pause with P resumed with Escape. Every change of the money is one of
+// those acts, and every kill is counted.
+TEST_F(StageGuiWindowTest, APlayerPlaysTheFirstWavesWithTheMouseAndTheKeys) {
+    PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
+    ContentError error;
+    ASSERT_TRUE(m_world->LoadSceneNow("GUIpanel", LoadSceneMode::Single, &error)) << error.ToString();
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            const WaveManager* waves = WaveManager::instance.Get();
+            return Level::instance && GameplayInput::instance && !GameplayInput::instance->MouseInputLocked() &&
+                   Level::instance->StageState() == Level::MODE_NORMAL && waves && waves->NumActivated() > 0;
+        },
+        600));
+    GameStatus* status = GameStatus::instance.Get();
+    ASSERT_NE(status, nullptr);
+    const float startMoney = status->CurrentMoney();
+    float spent = 0.0f, banked = 0.0f, bonus = 0.0f;
+    int kills = 0, emitting = 0;
+    Wave::EventWaveStartedEmiting += engine::Callback<Wave*>::Bind(&emitting, [&](Wave*) { ++emitting; });
+    Coin::EventCoinPressed += engine::Callback<Coin*>::Bind(&banked, [&](Coin* c) { banked += c->Money(); });
+    GameStatus::EventMonsterKilled += engine::Callback<Monster*>::Bind(&kills, [&](Monster*) { ++kills; });
+
+    // The free place nearest the gem ring, where every path ends (places pop up as the stage starts).
+    const Vector3 ring = Level::instance->GOMainGemsPool()->transform()->position();
+    auto nearestFreePlace = [&]() -> TowerPlace* {
+        TowerPlace* best = nullptr;
+        for (const auto& h : TowerPlaceManager::instance->Places())
+            if (TowerPlace* p = h.Get(); p && p->IsFree() && p->gameObject()->activeInHierarchy() &&
+                                         (!best || (p->transform()->position() - ring).sqrMagnitude() <
+                                                       (best->transform()->position() - ring).sqrMagnitude()))
+                best = p;
+        return best;
+    };
+
+    auto tapCoins = [&] {
+        for (Coin* c : m_world->FindObjectsOfType<Coin>())
+            if (c->CoinState() == Coin::STATE_ACTIVE) {
+                Click(StagePoint(c->transform()->position()));
+                return;
+            }
+        Frame();
+    };
+    auto buy = [&](size_t icon) {
+        GUITowerButton* btn = GUICamera::instance->GetActiveTowers()[icon];
+        TowerPlace* place = nullptr;
+        const float price = static_cast<float>(btn->TowerValue());
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                tapCoins();
+                place = nearestFreePlace();
+                return place && status->CurrentMoney() >= price;
+            },
+            3000))
+            << btn->TowerName() << " never became affordable, or no place is free";
+        const int towers = TowerManager::instance->NumTowers();
+        const float before = status->CurrentMoney();
+        const float coinsBefore = banked;
+        const SDL_Point from = GuiPoint(btn->transform()->position() + Vector3(25, 25, 0));
+        const SDL_Point to = StagePoint(place->transform()->position());
+        Motion(from);
+        Frame();
+        Button(true, from);
+        Frame();
+        for (int i = 1; i <= 20; ++i) {
+            Motion({from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20});
+            Frame();
+        }
+        Frames(5);
+        Button(false, to);
+        Frame();
+        ASSERT_EQ(TowerManager::instance->NumTowers(), towers + 1) << btn->TowerName() << " stands on its place";
+        spent += price;
+        EXPECT_NEAR(status->CurrentMoney(), before - price + (banked - coinsBefore), 0.01f) << "bought at its price";
+    };
+
+    buy(0);
+    Shot("play-1-red");
+    buy(1);
+    Shot("play-2-blue");
+
+    // The next wave, called with the mouse as soon as it is offered: the bonus is the only other
+    // money that changes in that frame.
+    GUIButtonPlay* next = GUICamera::instance->_BtnSpeedUp.Get();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            tapCoins();
+            return !next->Locked() && next->gameObject()->activeInHierarchy();
+        },
+        3000));
+    int emitted = emitting;
+    float before = status->CurrentMoney() - banked;
+    Click(GuiPoint(next->transform()->position()));
+    EXPECT_TRUE(next->Locked()) << "the button took the click";
+    EXPECT_TRUE(FramesUntil([&] { return emitting > emitted; }, 900)) << "the next wave came early";
+    bonus += status->CurrentMoney() - banked - before;
+    Shot("play-3-next-wave");
+
+    // Fast-forward with F; a pause with P, resumed with Escape.
+    PressKey(SDLK_f);
+    Frames(2);
+    EXPECT_EQ(LogicManager::speedUp(), status->SpeedUp()) << "F turns fast-forward on";
+    PressKey(SDLK_p);
+    Frames(30);
+    EXPECT_EQ(Level::instance->StageState(), Level::PAUSE);
+    Shot("play-4-paused");
+    PressKey(SDLK_ESCAPE);
+    Frames(30);
+    EXPECT_EQ(Level::instance->StageState(), Level::MODE_NORMAL) << "Escape resumes";
+    EXPECT_EQ(LogicManager::speedUp(), 1) << "a pause ends fast-forward";
+    PressKey(SDLK_f);
+
+    // N calls the wave after that one, once it is offered.
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            tapCoins();
+            return !next->Locked();
+        },
+        4000));
+    emitted = emitting;
+    before = status->CurrentMoney() - banked;
+    PressKey(SDLK_n);
+    EXPECT_TRUE(next->Locked()) << "N acted through the button";
+    EXPECT_TRUE(FramesUntil([&] { return emitting > emitted; }, 900)) << "N called the next wave";
+    bonus += status->CurrentMoney() - banked - before;
+
+    // Play on, tapping coins, until three waves are gone.
+    int destroyed = 0;
+    GameStatus::EventWaveDestroid += engine::Callback<Wave*>::Bind(&destroyed, [&](Wave*) { ++destroyed; });
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            tapCoins();
+            return destroyed >= 3 || Level::instance->StageState() == Level::END_GAME;
+        },
+        20000));
+    Shot("play-5-waves");
+    PressKey(SDLK_f);
+    Frames(120);   // the last tapped coins reach the ring
+
+    EXPECT_GT(banked, 0.0f) << "coins were banked";
+    EXPECT_GE(bonus, 0.0f);
+    EXPECT_NEAR(status->CurrentMoney(), startMoney - spent + banked + bonus, 0.01f)
+        << "the money is the start money, less the towers, plus the coins and the early-wave bonuses";
+    EXPECT_EQ(status->MonstersKilled(), kills);
+    EXPECT_GT(kills, 0) << "the towers shoot";
+    // The ring shows the money.
+    const TextMesh* shown = Level::instance->GOMainGemsPool()->GetComponentInChildren<TextMesh>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), std::to_string(static_cast<int>(status->DestMoney())));
+    EXPECT_NEAR(status->DestMoney(), status->CurrentMoney(), 1.0f);
 }
 
 } // namespace
