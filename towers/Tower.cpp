@@ -395,8 +395,7 @@ void Tower::CreateBullet() {
     if (!target) return;
     TowerWeapon* weapon = m_COCurrentWeapon.Get();
     if (!weapon || !weapon->Bullet) return;
-    engine::GameObject* go = engine::World::Current().Instantiate(weapon->Bullet->name(), m_COTransform->position(),
-                                                                  engine::Quaternion::Identity(), m_COTransform);
+    engine::GameObject* go = TowerBulletBase::Take(weapon->Bullet, m_COTransform->position(), m_COTransform);
     if (!go) return;
     if (TowerBulletBase* bullet = go->GetComponent<TowerBulletBase>()) bullet->InitBullet(weapon, target, this);
     else engine::Log::Error("Tower: the projectile \"" + weapon->Bullet->name() + "\" has no TowerBulletBase", go);
@@ -407,8 +406,7 @@ void Tower::CreateBullet() {
 void Tower::CreateBullet(const engine::Vector3& vTarget) {
     TowerWeapon* weapon = m_COCurrentWeapon.Get();
     if (!weapon || !weapon->Bullet) return;
-    engine::GameObject* go = engine::World::Current().Instantiate(weapon->Bullet->name(), m_COTransform->position(),
-                                                                  engine::Quaternion::Identity(), m_COTransform);
+    engine::GameObject* go = TowerBulletBase::Take(weapon->Bullet, m_COTransform->position(), m_COTransform);
     if (!go) return;
     if (TowerBulletBase* bullet = go->GetComponent<TowerBulletBase>()) bullet->InitBullet(weapon, vTarget, this);
     else engine::Log::Error("Tower: the projectile \"" + weapon->Bullet->name() + "\" has no TowerBulletBase", go);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effects/LifeTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -10,6 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "monsters/Monster.h"
 #include "stage/LogicManager.h"
 #include "stage/StageHeight.h"
@@ -46,6 +46,7 @@ void TowerBullet::Describe(engine::TypeBuilder& b) {
 void TowerBullet::Awake() {
     TowerBulletBase::Awake();
     m_COTransform = transform();
+    m_fTimeExplosionScaleSet = TimeExplosionScale;
     const Vector3 pos = m_COTransform->position();
     if (FxFly) {
         if (engine::GameObject* fx = MakeChild(FxFly, pos, true)) {
@@ -89,7 +90,8 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
         m_fSlowTime = weapon->SlowTime;
     }
     if (ObjectTrail) {
-        engine::GameObject* trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+        engine::GameObject* trail = m_GOTrail.Get();
+        if (!trail) trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
         m_GOTrail = trail;
         engine::Transform* start = trail ? trail->transform()->Find(kTrailStartName) : nullptr;
         engine::Transform* end = start ? start->Find(kTrailEndName) : nullptr;
@@ -167,17 +169,59 @@ void TowerBullet::OnHitMoving(Monster* monster) {
 
 void TowerBullet::EndFlight() {
     EnableFxFly(false);
-    UnparentFxFly();
+    m_bFxFlyLingers = true;
     if (ObjectTrail) {
         UpdateTrail();
-        if (engine::GameObject* trail = m_GOTrail.Get(); trail && TrailLifeTime > 0.0f) {
-            LifeTime* life = trail->GetComponent<LifeTime>();
-            if (!life) life = trail->AddComponent<LifeTime>();
-            life->SetLifeTime(TrailLifeTime);
-            if (FxManager* fx = FxManager::instance.Get()) fx->AddFx(trail);
-        }
+        m_bTrailLingers = TrailLifeTime > 0.0f;
     }
     EmitFXDie();
+}
+
+float TowerBullet::LingerTime() const {
+    float linger = 0.0f;
+    if (engine::GameObject* fx = m_GOFxFly.Get(); fx && m_bFxFlyLingers) linger = LongestParticleLife(*fx);
+    if (m_GOTrail && m_bTrailLingers) linger = std::max(linger, TrailLifeTime);
+    return linger;
+}
+
+void TowerBullet::OnRelease() {
+    TowerBulletBase::OnRelease();
+    if (engine::GameObject* moving = m_GOMovingObj.Get()) moving->SetActive(false);
+    if (engine::GameObject* boom = m_GOExplodingObj.Get()) boom->SetActive(false);
+    if (engine::GameObject* trail = m_GOTrail.Get(); trail && !m_bTrailLingers) trail->SetActive(false);
+    if (engine::GameObject* fx = m_GOFxFly.Get(); fx && !m_bFxFlyLingers) fx->SetActive(false);
+}
+
+void TowerBullet::OnReuse() {
+    TowerBulletBase::OnReuse();
+    TimeExplosionScale = m_fTimeExplosionScaleSet;
+    m_fBulletSpeed = 1.0f;
+    m_fBulletScaleRadius = 1.0f;
+    m_fBulletActiveTime = 1.0f;
+    m_fSlow = 0.0f;
+    m_fSlowTime = 0.0f;
+    m_fDeltaScale = 0.0f;
+    m_fCurrentScale = 1.0f;
+    m_bIsKilled = false;
+    m_bReachEndMoving = false;
+    m_bFxFlyLingers = false;
+    m_bTrailLingers = false;
+    m_vBasicScale = Vector3();
+    m_vHitObjList.clear();
+    m_vColliders.clear();
+    if (engine::GameObject* moving = m_GOMovingObj.Get()) {
+        moving->SetActive(true);
+        moving->transform()->SetLocalPosition(Vector3());
+    }
+    if (engine::GameObject* fx = m_GOFxFly.Get()) {
+        fx->SetActive(true);
+        fx->transform()->SetLocalPosition(Vector3());
+    }
+    EnableFxFly(true);
+    if (engine::GameObject* trail = m_GOTrail.Get()) {
+        trail->SetActive(true);
+        for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+    }
 }
 
 void TowerBullet::EnableFxFly(bool enable_fx) {
@@ -185,30 +229,24 @@ void TowerBullet::EnableFxFly(bool enable_fx) {
         if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = enable_fx;
 }
 
-void TowerBullet::UnparentFxFly() {
-    engine::GameObject* fx = m_GOFxFly.Get();
-    FxManager* manager = FxManager::instance.Get();
-    if (!fx || !manager) return;
-    manager->AddFx(fx);
-    // Its particles die out under the registry; the object goes when the last could be gone.
-    LifeTime* life = fx->GetComponent<LifeTime>();
-    if (!life) life = fx->AddComponent<LifeTime>();
-    life->SetLifeTime(std::max(LongestParticleLife(*fx), LogicManager::deltaTime()));
-    m_GOFxFly.Reset();
-}
-
 void TowerBullet::EmitFXDie() { EmitFx(_FxDie, m_COTransform->position()); }
 
 // ---- explosion ----------------------------------------------------------------------------------
 
 void TowerBullet::InitExplosion() {
-    engine::World& world = engine::World::Current();
-    if (engine::GameObject* moving = m_GOMovingObj.Get()) world.Destroy(moving);
-    m_GOMovingObj.Reset();
-    m_COMeshObjMoving.Reset();
+    // The flight object is put away (a pooled shot shows it again) and the explosion shown.
+    if (engine::GameObject* moving = m_GOMovingObj.Get()) moving->SetActive(false);
     if (ObjExploding) {
-        if (engine::GameObject* boom = MakeChild(ObjExploding, m_COTransform->position(), false))
+        engine::GameObject* boom = m_GOExplodingObj.Get();
+        if (!boom) {
+            boom = MakeChild(ObjExploding, m_COTransform->position(), false);
+            m_GOExplodingObj = boom;
+        }
+        if (boom) {
+            boom->SetActive(true);
+            boom->transform()->SetPosition(m_COTransform->position());
             m_COMeshObjExploding = boom->GetComponentInChildren<engine::MeshRenderer>(true);
+        }
     } else {
         engine::Log::Error(std::string(kNoExplodingObjectError) + " (" + gameObject()->name() + ")", gameObject());
     }

@@ -35,11 +35,11 @@ class ParticleSystem;
 //    (d the distance to the monster, R the explosion radius, r the monster's radius; never below 0).
 //    The first explosion hit on a monster also slows it and plays its hit sound.
 //
-// When the flight ends the flight effect is switched off and handed to the effect registry (its
-// particles die out there), the trail lingers TrailLifeTime seconds there, and the die effect is
-// emitted. Template errors are logged when met: no flight object ("Nie ustawiono obiektu dla pocisku
-// poruszajacego sie", the shot has no flight radius and hits nothing in flight), no explosion object
-// for a shot that explodes ("Obiekt exploduje a nie ma ustawionego obiektu ekspolozji", no fall-off),
+// When the flight ends the flight effect is switched off and the die effect emitted; the removed
+// shot lingers, drawing only its flight effect's last particles and its trail, for as long as they
+// need (the longest particle life, TrailLifeTime). Template errors are logged when met: no flight object ("Nie
+// ustawiono obiektu dla pocisku poruszajacego sie", the shot has no flight radius and hits nothing in flight), no
+// explosion object for a shot that explodes ("Obiekt exploduje a nie ma ustawionego obiektu ekspolozji", no fall-off),
 // a trail without "Laser_Start" / "Laser_End" ("Nie znalazl konca lub poczatku", no trail).
 class TowerBullet : public TowerBulletBase {
 public:
@@ -93,17 +93,19 @@ public:
     engine::GameObject* GOMovingObj() const { return m_GOMovingObj.Get(); }
 
 protected:
+    void OnReuse() override;
+    void OnRelease() override;
+    float LingerTime() const override;
     // The point form's steps shared with the mortar: parent, end and start points, direction,
     // the weapon's values, the trail; the start-to-end distance.
     float InitBulletPoint(TowerWeapon* weapon, const engine::Vector3& target, Tower* tower);
     // Ends of the trail: the end object at the shot, the start object at the start point.
     void UpdateTrail();
     void InitExplosion();
-    // The end of a flight: the flight effect off and handed over, the trail (once more updated)
-    // lingering or going with the shot, the die effect.
+    // The end of a flight: the flight effect off, the trail's ends updated once more, the die
+    // effect.
     void EndFlight();
     void EnableFxFly(bool enable_fx);
-    void UnparentFxFly();
     void EmitFXDie();
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
@@ -128,4 +130,10 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     std::vector<MonsterManager::CMonsterDistPair> m_vColliders;
     engine::Handle<engine::GameObject> m_GOMovingObj;
+    engine::Handle<engine::GameObject> m_GOExplodingObj;
+    // TimeExplosionScale as the template gave it (the explosion counts it down).
+    float m_fTimeExplosionScaleSet = 0.0f;
+    // The flight effect and the trail linger after the flight.
+    bool m_bFxFlyLingers = false;
+    bool m_bTrailLingers = false;
 };

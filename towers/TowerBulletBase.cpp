@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "monsters/Monster.h"
@@ -24,10 +25,15 @@ void TowerBulletBase::HookClock() {
 }
 
 void TowerBulletBase::Awake() {
+    m_vPoolScale = transform()->localScale();
+    Join();
+}
+
+void TowerBulletBase::Join() {
     HookClock();
     if (s_vBullets.capacity() < kListReserve) s_vBullets.reserve(kListReserve);
     const unsigned long long joined = LogicManager::IsRaising() ? LogicManager::RaiseSerial() : 0;
-    s_vBullets.push_back(Listed{engine::Handle<TowerBulletBase>(this), joined});
+    s_vBullets.push_back(Listed{engine::Handle<TowerBulletBase>(this), m_nLife, joined});
 }
 
 void TowerBulletBase::OnDestroy() {
@@ -42,7 +48,7 @@ void TowerBulletBase::TickAll(ETick tick) {
     for (size_t i = 0; i < n; ++i) {
         const Listed entry = s_vBullets[i];
         TowerBulletBase* bullet = entry.bullet.Get();
-        if (!bullet || bullet->IsRemoved()) continue;
+        if (!bullet || bullet->m_nLife != entry.life || bullet->IsRemoved()) continue;
         s_vBullets[kept++] = entry;
         if (entry.joinedRaise == raise) continue;
         switch (tick) {
@@ -60,6 +66,95 @@ void TowerBulletBase::TickAll(ETick tick) {
     // Projectiles that joined during this walk keep their place behind the others.
     for (size_t i = n; i < s_vBullets.size(); ++i) s_vBullets[kept++] = s_vBullets[i];
     s_vBullets.resize(kept);
+    if (tick == ETick::Draw) TickLingering();
+}
+
+// ---- the pool ----
+
+engine::Transform* TowerBulletBase::PoolHolder() {
+    if (!s_PoolHolder) s_PoolHolder = engine::World::Current().CreateGameObject("BulletPool");
+    return s_PoolHolder->transform();
+}
+
+engine::GameObject* TowerBulletBase::Take(const std::shared_ptr<engine::Template>& tmpl, const engine::Vector3& pos,
+                                          engine::Transform* parent) {
+    if (!tmpl) return nullptr;
+    if (auto it = s_mFree.find(tmpl->name()); it != s_mFree.end()) {
+        std::vector<engine::Handle<TowerBulletBase>>& free = it->second;
+        while (!free.empty()) {
+            TowerBulletBase* bullet = free.back().Get();
+            free.pop_back();
+            if (!bullet || bullet->IsDestroying()) continue;
+            ++bullet->m_nLife;
+            engine::Transform* t = bullet->transform();
+            t->SetParent(parent, false);
+            t->SetPosition(pos);
+            t->SetRotation(engine::Quaternion::Identity());
+            t->SetLocalScale(bullet->m_vPoolScale);
+            bullet->gameObject()->SetActive(true);
+            bullet->OnReuse();
+            bullet->Join();
+            return bullet->gameObject();
+        }
+    }
+    engine::GameObject* go =
+        engine::World::Current().Instantiate(tmpl->name(), pos, engine::Quaternion::Identity(), parent);
+    if (TowerBulletBase* bullet = go ? go->GetComponent<TowerBulletBase>() : nullptr)
+        bullet->m_strPoolName = tmpl->name();
+    return go;
+}
+
+size_t TowerBulletBase::NumPooled() {
+    size_t n = 0;
+    for (const auto& [name, free] : s_mFree)
+        for (const engine::Handle<TowerBulletBase>& h : free) n += h.Get() ? 1 : 0;
+    return n;
+}
+
+void TowerBulletBase::Release() {
+    OnRelease();
+    const float linger = LingerTime();
+    transform()->SetParent(PoolHolder(), true);
+    if (linger > 0.0f) s_vLingering.push_back(Lingering{engine::Handle<TowerBulletBase>(this), m_nLife, linger});
+    else Park();
+}
+
+void TowerBulletBase::Park() {
+    if (m_strPoolName.empty()) {
+        engine::World::Current().Destroy(gameObject());
+        return;
+    }
+    gameObject()->SetActive(false);
+    s_mFree[m_strPoolName].emplace_back(this);
+}
+
+void TowerBulletBase::TickLingering() {
+    const float dt = engine::Time::deltaTime();
+    size_t kept = 0;
+    for (size_t i = 0; i < s_vLingering.size(); ++i) {
+        Lingering entry = s_vLingering[i];
+        TowerBulletBase* bullet = entry.bullet.Get();
+        if (!bullet || bullet->m_nLife != entry.life || bullet->IsDestroying()) continue;
+        entry.timeLeft -= dt;
+        if (entry.timeLeft <= 0.0f) {
+            bullet->Park();
+            continue;
+        }
+        s_vLingering[kept++] = entry;
+    }
+    s_vLingering.resize(kept);
+}
+
+void TowerBulletBase::OnReuse() {
+    m_bEnterHit = false;
+    m_fBulletPower = 0.0f;
+    m_vDir = engine::Vector3();
+    m_vDestPos = engine::Vector3();
+    m_vStartPos = engine::Vector3();
+    m_COParentTower.Reset();
+    m_eBulletState = STATE_MOVING;
+    m_bVisible = true;
+    m_fWaitTime = 0.0f;
 }
 
 void TowerBulletBase::LogicUpdate() {
@@ -124,9 +219,10 @@ float TowerBulletBase::InitBullet(TowerWeapon* /*weapon*/, const engine::Vector3
 }
 
 void TowerBulletBase::EvDestroy() {
-    if (m_eBulletState == STATE_NOT_ACTIVE && IsDestroying()) return;
+    if (m_eBulletState == STATE_NOT_ACTIVE) return;
     m_eBulletState = STATE_NOT_ACTIVE;
-    engine::World::Current().Destroy(gameObject());
+    if (IsDestroying()) return;
+    Release();
 }
 
 void TowerBulletBase::SetVisible(bool bVisible) {

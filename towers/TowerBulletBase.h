@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "effects/FxManager.h"
@@ -34,9 +36,19 @@ class TowerWeapon;
 // in a tower's logic tick has its first late tick in that sub-step and its first logic tick in the
 // next one).
 //
-// Removal. EvDestroy sets STATE_NOT_ACTIVE and removes the object. From that moment, as from the
-// moment its object (or the tower's) is marked for destruction, the projectile takes no further
-// tick of any kind and draws nothing, also in the remaining sub-steps of the frame.
+// Removal. EvDestroy sets STATE_NOT_ACTIVE and removes the projectile. From that moment, as from
+// the moment its object (or the tower's) is marked for destruction, the projectile takes no further
+// tick of any kind and hits nothing, also in the remaining sub-steps of the frame, and it is no
+// longer drawn (a kind whose effects should die out, such as a trail, lets them linger for
+// LingerTime() seconds of frame time first, away from the tower, while the projectile itself
+// neither ticks nor draws).
+//
+// Pooling. Towers make projectiles through Take: a removed projectile made that way keeps its
+// object, inactive under the pool's holder, and the next shot of the same template takes it back
+// (OnReuse puts it in the state a fresh one has) instead of making a new object, so a busy fight
+// makes and frees no object per shot. A projectile made otherwise is destroyed when removed (after
+// its lingering). Each reuse begins a new life of the object: what held the earlier projectile
+// (the class-wide list) tells the two apart.
 //
 // Kill credit goes through a generation-checked handle to the tower that fired: a projectile of a
 // sold (or otherwise removed) tower credits nobody. The base moves nothing and hits nothing by
@@ -83,7 +95,26 @@ public:
     // Projectiles on the class-wide list (live or not yet dropped); for tests and benchmarks.
     static size_t NumListed() { return s_vBullets.size(); }
 
+    // A projectile object of the template at the position (no rotation) as a child of `parent`:
+    // a pooled one when the pool holds one, else a new instance; null, logged by the engine, when
+    // the template cannot be made. InitBullet follows as for any projectile.
+    static engine::GameObject* Take(const std::shared_ptr<engine::Template>& tmpl, const engine::Vector3& pos,
+                                    engine::Transform* parent);
+    // Pooled objects waiting for reuse, and released ones still lingering.
+    static size_t NumPooled();
+    static size_t NumLingering() { return s_vLingering.size(); }
+    // The life of this object: it changes with every reuse.
+    unsigned Life() const { return m_nLife; }
+
 protected:
+    // A pooled projectile taken back: its runtime state as a fresh one has it (its designer values
+    // as the template gave them). An override calls the base's first.
+    virtual void OnReuse();
+    // The projectile was removed: hide what it draws. An override calls the base's first.
+    virtual void OnRelease() {}
+    // Seconds of frame time its effects still need after removal (0: none).
+    virtual float LingerTime() const { return 0.0f; }
+
     // Credits the kill to the tower that fired, while it stands.
     void CreditKill(Monster* monster) const;
     // The stage's effect registry and sound player, when they exist (NONE and SILENCE do nothing).
@@ -115,9 +146,23 @@ private:
     enum class ETick { Update, Late, Draw };
     struct Listed {
         engine::Handle<TowerBulletBase> bullet;
+        unsigned life = 0;
         // The raise during which it joined (0: joined outside a raise).
         unsigned long long joinedRaise = 0;
     };
+    struct Lingering {
+        engine::Handle<TowerBulletBase> bullet;
+        unsigned life = 0;
+        float timeLeft = 0.0f;
+    };
+    // Joins the class-wide list (in the wake and on every reuse).
+    void Join();
+    // The removed projectile goes to the pool: lingering first when it asks for it.
+    void Release();
+    // Inactive under the holder, in its template's free list (destroyed when not taken from it).
+    void Park();
+    static engine::Transform* PoolHolder();
+    static void TickLingering();
     // Hooks the list's three handlers onto the clock unless they are on it.
     static void HookClock();
     static void TickAll(ETick tick);
@@ -126,6 +171,14 @@ private:
     static void TickAllDraw() { TickAll(ETick::Draw); }
 
     static inline std::vector<Listed> s_vBullets;
+    static inline std::vector<Lingering> s_vLingering;
+    // Free objects by template name.
+    static inline std::unordered_map<std::string, std::vector<engine::Handle<TowerBulletBase>>> s_mFree;
+    static inline engine::Handle<engine::GameObject> s_PoolHolder;
+    // The template the object was taken for; empty for a projectile made otherwise.
+    std::string m_strPoolName;
+    unsigned m_nLife = 0;
+    engine::Vector3 m_vPoolScale{1.0f, 1.0f, 1.0f};
     bool m_bUpdateTick = true;
     bool m_bLateTick = true;
     bool m_bDrawTick = false;

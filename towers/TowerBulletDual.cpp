@@ -18,6 +18,16 @@ float TowerBulletDual::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* 
     return 0.0f;
 }
 
+void TowerBulletDual::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_vColliders.clear();
+    m_COTargetMonster.Reset();
+    m_vRedPos = Vector3();
+    m_vBluePos = Vector3();
+    m_eShootState = GOING_UP;
+    m_fTimer = 0.0f;
+}
+
 void TowerBulletDual::LogicUpdate() {
     if (IsRemoved() || Tower::StageState() != Level::MODE_NORMAL) return;
     const float dt = LogicManager::deltaTime();

@@ -32,6 +32,9 @@ public:
     const engine::Vector3& RedPos() const { return m_vRedPos; }
     const engine::Vector3& BluePos() const { return m_vBluePos; }
 
+protected:
+    void OnReuse() override;
+
 private:
     void UpdateGoingUp(float dt);
     void UpdateStayOnTop(float dt);

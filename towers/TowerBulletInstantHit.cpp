@@ -17,6 +17,11 @@ float TowerBulletInstantHit::InitBullet(TowerWeapon* weapon, Monster* monster, T
     return 0.0f;
 }
 
+void TowerBulletInstantHit::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_COTargetMonster.Reset();
+}
+
 void TowerBulletInstantHit::LogicLateUpdate() {
     if (IsRemoved() || Tower::StageState() != Level::MODE_NORMAL) return;
     if (Monster* monster = m_COTargetMonster.Get()) {

@@ -18,6 +18,9 @@ public:
 
     Monster* Target() const { return m_COTargetMonster.Get(); }
 
+protected:
+    void OnReuse() override;
+
 private:
     MonsterRef m_COTargetMonster;
 };

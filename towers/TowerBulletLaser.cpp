@@ -52,6 +52,21 @@ float TowerBulletLaser::InitBullet(TowerWeapon* weapon, const Vector3& target, T
     return Vector3::Distance(m_vStartPos, m_vDestPos);
 }
 
+void TowerBulletLaser::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_eLaserState = FADE_IN;
+    m_fBulletActiveTime = 0.0f;
+    m_vColliders.clear();
+    m_vHitObjList.clear();
+    m_fTimer = 0.0f;
+    m_fStateTime = 0.0f;
+    m_fFrameTimer = 0.0f;
+    m_nCurrentFrame = 0;
+    m_fCurrLaserWidth = 1.0f;
+    m_fCurrOffsetX = 0.0f;
+    ApplyOffset(0.0f);
+}
+
 void TowerBulletLaser::ApplyWidth() {
     if (engine::LineRenderer* line = _LineRenderer.Get()) line->SetWidth(m_fCurrLaserWidth, m_fCurrLaserWidth);
 }

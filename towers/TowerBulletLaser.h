@@ -53,6 +53,9 @@ public:
     float ActiveTimeLeft() const { return m_fBulletActiveTime; }
     int NumTouched() const { return static_cast<int>(m_vHitObjList.size()); }
 
+protected:
+    void OnReuse() override;
+
 private:
     void UpdateFadeIn(float dt);
     void UpdateActive(float dt);

@@ -60,6 +60,7 @@ void TowerBulletLob::UpdateMoving() {
         if (m_fBulletActiveTime > 0.0f) {
             InitExplosion();
         } else {
+            // Without an explosion the flight effect and the trail go with the shot.
             EnableFxFly(false);
             EmitFXDie();
             EvDestroy();
@@ -74,6 +75,13 @@ void TowerBulletLob::UpdateMoving() {
         end->transform()->SetPosition(Vector3(p.x, h, p.z));
         start->transform()->SetPosition(Vector3(m_vStartPos.x, h, m_vStartPos.z));
     }
+}
+
+void TowerBulletLob::OnReuse() {
+    TowerBullet::OnReuse();
+    m_fDistance = 0.0f;
+    m_vTmpVec = Vector3();
+    m_GOMesh.Reset();
 }
 
 void TowerBulletLob::CheckHitExploding() {

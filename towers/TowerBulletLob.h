@@ -27,6 +27,11 @@ public:
 
     float ExplosionRadius() const { return GetExplosionRadius(); }
     float Distance() const { return m_fDistance; }
+
+protected:
+    void OnReuse() override;
+
+public:
     // The lifted point of the last flight tick.
     const engine::Vector3& LiftedPoint() const { return m_vTmpVec; }
 

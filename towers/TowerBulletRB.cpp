@@ -34,6 +34,19 @@ float TowerBulletRB::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* to
     return InitBullet(weapon, monster->Position(), tower);
 }
 
+void TowerBulletRB::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_eLaserState = FADE_IN;
+    m_fBulletActiveTime = 0.0f;
+    m_fTimer = 0.0f;
+    m_fStateTime = 0.0f;
+    m_fFrameTimer = 0.0f;
+    m_nCurrentFrame = 0;
+    m_vOffset = engine::Vector2();
+    for (engine::LineRenderer* line : {_LineRendererRed.Get(), _LineRendererBlue.Get()})
+        if (line) line->material()->SetMainTextureOffset(m_vOffset);
+}
+
 void TowerBulletRB::SetLine(engine::LineRenderer* line, const Vector3& a, const Vector3& b) {
     if (!line) return;
     line->useWorldSpace = true;

@@ -37,6 +37,9 @@ public:
     int CurrentFrame() const { return m_nCurrentFrame; }
     const engine::Vector3& RedStart() const { return m_vRedStart; }
 
+protected:
+    void OnReuse() override;
+
 private:
     void UpdateFadeIn(float dt);
     void UpdateActive(float dt);

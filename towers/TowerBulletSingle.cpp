@@ -16,6 +16,11 @@ float TowerBulletSingle::InitBullet(TowerWeapon* weapon, Monster* monster, Tower
     return 0.0f;
 }
 
+void TowerBulletSingle::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_COTargetMonster.Reset();
+}
+
 void TowerBulletSingle::LogicUpdate() {
     if (IsRemoved() || Tower::StageState() != Level::MODE_NORMAL) return;
     if (Monster* monster = m_COTargetMonster.Get()) {

@@ -21,6 +21,9 @@ public:
 
     Monster* Target() const { return m_COTargetMonster.Get(); }
 
+protected:
+    void OnReuse() override;
+
 private:
     MonsterRef m_COTargetMonster;
     int m_nNumFromTo = kNumFromTo;

@@ -45,6 +45,13 @@ void TowerBulletSniper::Start() {
     m_vSpeed = kTracerSpeed;
 }
 
+void TowerBulletSniper::OnReuse() {
+    TowerBulletBase::OnReuse();
+    // What the start call does for a new shot.
+    Start();
+    m_vColliders.clear();
+}
+
 void TowerBulletSniper::LogicUpdate() {
     if (IsRemoved()) return;
     if (mesh) {

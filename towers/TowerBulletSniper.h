@@ -40,6 +40,9 @@ public:
 
     float TracerSpeed() const { return m_vSpeed; }
 
+protected:
+    void OnReuse() override;
+
 private:
     std::shared_ptr<engine::Mesh> mesh;
     std::vector<MonsterManager::CMonsterDistPair> m_vColliders;

@@ -46,6 +46,17 @@ void TowerBulletTesla::Awake() {
     SetDrawTick(true);
 }
 
+void TowerBulletTesla::OnReuse() {
+    TowerBulletBase::OnReuse();
+    m_vPos = Vector3();
+    m_fTimer = kUnsetTimer;
+    m_fAngle = 0.0f;
+    m_nRangeIndex = 0;
+    m_vScale = Vector3(1.0f, 1.0f, 1.0f);
+    m_nCurrentAnim = 0;
+    m_fAnimTimer = 0.0f;
+}
+
 float TowerBulletTesla::InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) {
     if (m_bRefused) return 0.0f;
     if (monster) {

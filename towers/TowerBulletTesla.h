@@ -59,10 +59,15 @@ public:
     // Opacity of the next draw.
     float Blend() const { return _LifeTime > 0.0f ? m_fTimer / _LifeTime : 0.0f; }
 
+protected:
+    void OnReuse() override;
+
 private:
     engine::Vector3 m_vPos;
     float m_fMaxDeltaRange = 1.0f;
-    float m_fTimer = 10.0f;
+    // Seconds left before InitBullet sets them.
+    static constexpr float kUnsetTimer = 10.0f;
+    float m_fTimer = kUnsetTimer;
     float m_fAngle = 0.0f;
     int m_nRangeIndex = 0;
     engine::Vector3 m_vScale{1.0f, 1.0f, 1.0f};

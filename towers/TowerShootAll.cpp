@@ -152,8 +152,7 @@ void TowerShootAll::CreateTeslaBullet(const Vector3& vPos, float fOffsetX) {
         }
     m_vColliders.clear();
     if (!target) return;
-    engine::GameObject* go = engine::World::Current().Instantiate(weapon->Bullet->name(), vPos,
-                                                                  engine::Quaternion::Identity(), m_COTransform);
+    engine::GameObject* go = TowerBulletBase::Take(weapon->Bullet, vPos, m_COTransform);
     if (!go) return;
     TowerBulletBase* bolt = go->GetComponent<TowerBulletBase>();
     if (!bolt) {

@@ -133,21 +133,23 @@ TEST_F(TowerBulletTest, TheExplosionGrowsOverItsScaleTime) {
 }
 
 TEST_F(TowerBulletTest, TheFlightEffectAndTrailOutliveTheShot) {
-    engine::GameObject* fxGo = world.CreateGameObject("FxManager");
-    FxManager* fx = fxGo->AddComponent<FxManager>();
     Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 20.0f);
     TowerBullet* shot = Fire<TowerBullet>("BulletTestStraightFx", red, m);
-    engine::GameObject* fly = shot->GOFxFly();
-    engine::GameObject* trail = shot->GOTrail();
+    const engine::Handle<engine::GameObject> fly(shot->GOFxFly());
+    const engine::Handle<engine::GameObject> trail(shot->GOTrail());
+    const engine::Handle<engine::GameObject> object(shot->gameObject());
     ASSERT_TRUE(fly && trail);
     ASSERT_GT(UntilRemoved(shot), 0);
     Step();
-    ASSERT_NE(world.Find("FxManager/BulletTestFly(Clone)"), nullptr) << "handed to the effect registry";
-    ASSERT_NE(world.Find("FxManager/BulletTestTrail(Clone)"), nullptr);
+    ASSERT_TRUE(fly && trail) << "they linger after the shot";
+    EXPECT_TRUE(trail->activeInHierarchy());
+    EXPECT_TRUE(fly->activeInHierarchy());
+    EXPECT_FALSE(object->transform()->IsChildOf(red->transform())) << "away from the tower";
+    red->SellTower();
+    Step();
+    EXPECT_TRUE(trail) << "a sold tower does not take them along";
     Step(Frames(0.6f));
-    EXPECT_EQ(world.Find("FxManager/BulletTestTrail(Clone)"), nullptr) << "the trail lingers TrailLifeTime seconds";
-    EXPECT_EQ(world.Find("FxManager/BulletTestFly(Clone)"), nullptr) << "the effect goes when its particles could";
-    (void)fx;
+    EXPECT_FALSE(object) << "the shot goes once the trail's TrailLifeTime and the last particle's life are over";
 }
 
 TEST_F(TowerBulletTest, TemplateErrorsAreLoggedAndTheShotHitsNothingInFlight) {
