@@ -416,6 +416,13 @@ def projectiles():
     t["Bullet Laser"] = template("Bullet Laser", [{
         "type": "TowerBulletLaser", "_LaserWidth": 0.32, "_LaserRange": 3.0, "_NumFrames": 4, "_FrameSpeed": 0.08,
         "_OffsetSpeedX": 2.0, "_LineRenderer": "Ray"}], [line("Ray", "LaserRay", 0.0)])
+    # The twin towers' beam: a quad lying in the ground plane, stretched along its root's x axis from
+    # one tower to the other (the root's z scale is the width).
+    t["Bullet Twin"] = template("Bullet Twin", [{
+        "type": "TowerBulletTwin1", "_LaserWidth": 0.42, "_NumFrames": 4, "_FrameSpeed": 0.1, "_OffsetSpeedX": -2.5,
+        "_TailPerWorldUnit": 0.6, "_LaserRoot": "Beam", "_LaserRenderer": "BeamQuad"}],
+        [{"name": "Beam", "children": [{"name": "BeamQuad", "rotation": [90, 0, 0], "components": [
+            {"type": "MeshFilter", "mesh": "Quad"}, {"type": "MeshRenderer", "material": "TwinBeam"}]}]}])
     t["Bullet Tesla"] = template("Bullet Tesla", [{
         "type": "TowerBulletTesla", "_MaxRange": 3.0, "_LifeTime": 0.35, "_BulletSprites": [
             {"_SpriteID": 1 + b * TESLA_FRAMES, "_NumFrames": TESLA_FRAMES, "_AnimationSpeed": 0.04,

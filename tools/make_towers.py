@@ -123,6 +123,14 @@ KINDS.update({
         "gem": [(0.75, 1.0, 1.0), (0.2, 0.85, 0.95), (0.02, 0.3, 0.45)], "rim": (0.1, 0.6, 0.7),
         "style": "lens",
     },
+    "Twin": {
+        "type": RED, "cls": "TowerTwin", "name": "Tower Twin", "cost": [90, 70, 100, 140],
+        "reload": [2.0, 1.8, 1.6, 1.4], "range": [3.0, 3.3, 3.6, 3.9], "power": [0.3, 0.4, 0.55, 0.7],
+        "sfx": "TOWER_SHOOT_BLUE_LASER", "site_fx": "FX_UNDERCONSTRACTION_RED",
+        "fire": ["RED_FIRE"] * 4, "hit": ["RED_HIT"] * 4,
+        "gem": [(1.0, 0.75, 0.55), (0.9, 0.35, 0.2), (0.5, 0.12, 0.06)], "rim": (0.85, 0.3, 0.15),
+        "style": "twin",
+    },
 })
 BASE_KINDS = ("Red", "Blue", "RedBlue")
 LEVELS = 4
@@ -306,6 +314,11 @@ def paint_emblem(c, kind, level, r):
                 a = math.radians(arm * 120 + t * 300)
                 rr = r * (0.15 + 0.7 * t)
                 c.circle(64 + rr * math.cos(a), 64 + rr * math.sin(a), 2.6 - 1.2 * t, (1.0, 0.95, 1.0), 0.85)
+    elif style == "twin":                                      # two linked sparks
+        c.line(64 - r * 0.42, 64, 64 + r * 0.42, 64, 4, (1.0, 0.9, 0.7), 0.9)
+        for sx in (-1, 1):
+            c.circle(64 + sx * r * 0.42, 64, r * 0.26, (1.0, 0.95, 0.85), 0.95)
+            c.ring(64 + sx * r * 0.42, 64, r * 0.34, r * 0.26, (1.0, 0.4, 0.2), 0.8)
     elif style == "lens":
         for k, a in ((0.8, 0.5), (0.6, 0.65), (0.4, 0.8)):
             c.ring(64, 64, r * k + 1.5, r * k - 1.5, WHITE, a)
@@ -535,6 +548,8 @@ SHOTS = {
                "slow": 100, "slow_time": 0.0, "offset": [0, 0.45, 0]},
     "Slow": {"bullet": ["Bullet Red Slow"] * 4, "speed": 7.0, "active": 0.0, "scale": [1.0] * 4,
              "slow": 100, "slow_time": 0.0, "offset": [0, 0.3, 0]},
+    "Twin": {"bullet": ["Bullet Twin"] * 4, "speed": 1.0, "active": 0.6, "scale": [1.0] * 4,
+             "slow": 100, "slow_time": 0.0, "offset": [0, 0.45, 0]},
     "Laser": {"bullet": ["Bullet Laser"] * 4, "speed": 1.0, "active": 0.6, "scale": [1.0] * 4,
               "slow": 100, "slow_time": 0.0, "offset": [0, 0.3, 0]},
 }

@@ -14,6 +14,8 @@
 #include "towers/TowerBulletSingle.h"
 #include "towers/TowerBulletSniper.h"
 #include "towers/TowerBulletTesla.h"
+#include "towers/TowerBulletTwin.h"
+#include "towers/TowerBulletTwin1.h"
 #include "towers/TowerDropCoins.h"
 #include "towers/TowerGeneral.h"
 #include "towers/TowerLaser.h"
@@ -26,6 +28,7 @@
 #include "towers/TowerRedLob.h"
 #include "towers/TowerRedSlow.h"
 #include "towers/TowerShootAll.h"
+#include "towers/TowerTwin.h"
 #include "towers/TowerWeapon.h"
 
 #include "engine/core/ComponentType.h"
@@ -37,6 +40,7 @@ void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<TowerRedLob>("TowerRedLob");
     engine::ComponentRegistry::Register<TowerRedSlow>("TowerRedSlow");
     engine::ComponentRegistry::Register<TowerLaser>("TowerLaser");
+    engine::ComponentRegistry::Register<TowerTwin>("TowerTwin");
     engine::ComponentRegistry::Register<TowerRBIndicator>("TowerRBIndicator");
     engine::ComponentRegistry::Register<TowerWeapon>("TowerWeapon");
     engine::ComponentRegistry::Register<TowerRange>("TowerRange");
@@ -47,6 +51,8 @@ void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<TowerBulletLaser>("TowerBulletLaser");
     engine::ComponentRegistry::Register<TowerBulletRB>("TowerBulletRB");
     engine::ComponentRegistry::Register<TowerBulletTesla>("TowerBulletTesla");
+    engine::ComponentRegistry::Register<TowerBulletTwin>("TowerBulletTwin");
+    engine::ComponentRegistry::Register<TowerBulletTwin1>("TowerBulletTwin1");
     engine::ComponentRegistry::Register<TowerBulletInstantHit>("TowerBulletInstantHit");
     engine::ComponentRegistry::Register<TowerBulletSingle>("TowerBulletSingle");
     engine::ComponentRegistry::Register<TowerBulletSniper>("TowerBulletSniper");

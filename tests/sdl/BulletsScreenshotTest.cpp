@@ -18,6 +18,7 @@
 #include "tests/towers/RealStage.h"
 #include "towers/TowerBullet.h"
 #include "towers/TowerBulletBase.h"
+#include "towers/TowerBulletTwin1.h"
 #include "towers/TowerRange.h"
 #include "towers/TowerWeapon.h"
 
@@ -227,4 +228,37 @@ TEST_F(BulletsScreenshotTest, InstantSniperAndSingleShotsStriking) {
         {2, "Tower Blue", "Bullet Blue Sniper", 1.0f, 0.0f, 1.0f},
         {7, "Tower RedBlue", "Bullet RedBlue Single", 1.0f, 0.0f, 1.0f},
     });
+}
+
+TEST_F(BulletsScreenshotTest, TwinTowersLinkedByTheirBeam) {
+    Frame(3 * 12 + 6 + 60);
+    GameStatus::instance->m_PrivateData.m_fCurrentMoney = 100000.0f;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(TowerManager::instance->PlaceTowerOnPlace(std::make_shared<Template>("Tower Twin"), Place(i)));
+    Frame(150);
+    // Wide discs, so neighbouring twins pair whenever a red monster walks between them.
+    for (const Handle<Tower>& h : TowerManager::instance->Towers()) {
+        Tower* t = h.Get();
+        if (!t || !t->COTowerRange()) continue;
+        t->COCurrentWeapon()->WeaponRange = kLauncherRange;
+        t->COTowerRange()->InitRange(kLauncherRange);
+    }
+    TowerBulletTwin1* beam = nullptr;
+    for (int f = 0; f < kWatchFrames && !beam; ++f) {
+        Frame();
+        for (TowerBulletTwin1* b : stage->world().FindObjectsOfType<TowerBulletTwin1>())
+            if (!b->IsRemoved() && b->LaserState() == TowerBulletTwin1::ACTIVE) beam = b;
+    }
+    ASSERT_NE(beam, nullptr) << "no twin pair fired";
+    const sdltest::Picture p = Shot("Bullet Twin beam.png");
+    // The beam's middle, on the screen, is lit red.
+    const Vector3 mid = Camera::main()->WorldToScreenPoint((beam->StartPos() + beam->DestPos()) * 0.5f);
+    int red = 0;
+    for (int y = static_cast<int>(mid.y) - 3; y <= static_cast<int>(mid.y) + 3; ++y)
+        for (int x = static_cast<int>(mid.x) - 3; x <= static_cast<int>(mid.x) + 3; ++x)
+            if (x >= 0 && y >= 0 && x < p.width && y < p.height && p.At(x, y).r > 200 &&
+                p.At(x, y).r > p.At(x, y).b + 60)
+                ++red;
+    EXPECT_GT(red, 10) << "the beam is drawn between the pair";
+    std::printf("pictures in %s\n", dir.string().c_str());
 }
