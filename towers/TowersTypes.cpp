@@ -4,6 +4,7 @@
 #include "towers/ObjectDetectionRng.h"
 #include "towers/Tower.h"
 #include "towers/TowerAnimation.h"
+#include "towers/TowerBrain.h"
 #include "towers/TowerBullet.h"
 #include "towers/TowerBulletBase.h"
 #include "towers/TowerBulletDual.h"
@@ -41,6 +42,7 @@ void RegisterTowersTypes() {
     engine::ComponentRegistry::Register<TowerRedSlow>("TowerRedSlow");
     engine::ComponentRegistry::Register<TowerLaser>("TowerLaser");
     engine::ComponentRegistry::Register<TowerTwin>("TowerTwin");
+    engine::ComponentRegistry::Register<TowerBrain>("TowerBrain");
     engine::ComponentRegistry::Register<TowerRBIndicator>("TowerRBIndicator");
     engine::ComponentRegistry::Register<TowerWeapon>("TowerWeapon");
     engine::ComponentRegistry::Register<TowerRange>("TowerRange");
