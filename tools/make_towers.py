@@ -48,7 +48,8 @@ SUB = 3  # sub-samples per pixel side
 RED, BLUE, RED_BLUE = 0, 1, 2
 # SoundManager ids and FxManager ids used by the templates.
 SFX = {"TOWER_DROP": 3, "TOWER_SHOOT_RED_SLOW": 4, "TOWER_SHOOT_RED_BLUE": 5, "TOWER_SHOOT_RED_GASS": 6,
-       "TOWER_SHOOT_BLUE_V_FAST": 7, "TOWER_SHOOT_BLUE_LASER": 9, "TOWER_UPGRADE": 27}
+       "TOWER_SHOOT_BLUE_V_FAST": 7, "TOWER_SHOOT_BLUE_LASER": 9, "TOWER_UPGRADE": 27,
+       "TOWER_SHOOT_TWIN": 32}
 FX = {"NONE": 0, "SLOW_HIT": 8, "LASER_FIRE": 13, "RED_FIRE": 1, "RED_HIT": 2, "RB_FIRE": 3, "RB_HIT": 4, "BLUE_FIRE": 5, "BLUE_HIT": 6,
       "FX_UNDERCONSTRACTION_RED": 16, "FX_UNDERCONSTRACTION_BLUE": 17, "FX_UNDERCONSTRACTION_RED_BLUE": 18,
       "BLUE_LV2_FIRE": 21, "BLUE_LV3_FIRE": 22, "BLUE_LV4_FIRE": 23, "RB_LV2_FIRE": 25, "RB_LV3_FIRE": 26,
@@ -126,7 +127,7 @@ KINDS.update({
     "Twin": {
         "type": RED, "cls": "TowerTwin", "name": "Tower Twin", "cost": [90, 70, 100, 140],
         "reload": [2.0, 1.8, 1.6, 1.4], "range": [3.0, 3.3, 3.6, 3.9], "power": [0.3, 0.4, 0.55, 0.7],
-        "sfx": "TOWER_SHOOT_BLUE_LASER", "site_fx": "FX_UNDERCONSTRACTION_RED",
+        "sfx": "TOWER_SHOOT_TWIN", "site_fx": "FX_UNDERCONSTRACTION_RED",
         "fire": ["RED_FIRE"] * 4, "hit": ["RED_HIT"] * 4,
         "gem": [(1.0, 0.75, 0.55), (0.9, 0.35, 0.2), (0.5, 0.12, 0.06)], "rim": (0.85, 0.3, 0.15),
         "style": "twin",

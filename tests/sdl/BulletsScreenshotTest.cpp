@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "engine/core/Callback.h"
+#include "engine/core/Log.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
 #include "stage/LogicManager.h"
 #include "tests/towers/RealStage.h"
 #include "towers/TowerBullet.h"
 #include "towers/TowerBulletBase.h"
+#include "towers/TowerBrain.h"
 #include "towers/TowerBulletTwin1.h"
 #include "towers/TowerRange.h"
 #include "towers/TowerWeapon.h"
@@ -260,5 +263,39 @@ TEST_F(BulletsScreenshotTest, TwinTowersLinkedByTheirBeam) {
                 p.At(x, y).r > p.At(x, y).b + 60)
                 ++red;
     EXPECT_GT(red, 10) << "the beam is drawn between the pair";
+    std::printf("pictures in %s\n", dir.string().c_str());
+}
+
+TEST_F(BulletsScreenshotTest, TheResearchBuildingThinking) {
+    LogCapture log;
+    Frame(3 * 12 + 6 + 60);
+    // Beside the first road, where no place stands.
+    GameObject* go = stage->world().Instantiate("Tower Brain", Vector3(-3.0f, 0.1f, 1.2f), Quaternion::Identity());
+    ASSERT_NE(go, nullptr);
+    TowerBrain* brain = go->GetComponent<TowerBrain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_EQ(brain->_AvailableTowers.size(), 2u);
+    EXPECT_TRUE(brain->IsAvailableTower(std::make_shared<Template>("Tower Twin")));
+    Frame(30);
+    Shot("Tower Brain idle.png");
+    brain->StartResearch(nullptr, 20.0f);
+    Frame(12);
+    const Animation* anim = go->GetComponentInChildren<Animation>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->IsPlaying("think"));
+    Frame(60);
+    EXPECT_EQ(brain->BrainState(), TowerBrain::THINKING);
+    EXPECT_GT(brain->privateData().m_fTimerResearch, 1.0f) << "it thinks on the logic clock";
+    const sdltest::Picture p = Shot("Tower Brain thinking.png");
+    // The brain's pink shows at the building's place.
+    const Vector3 s = Camera::main()->WorldToScreenPoint(go->transform()->position());
+    int pink = 0;
+    for (int y = static_cast<int>(s.y) - 12; y <= static_cast<int>(s.y) + 12; ++y)
+        for (int x = static_cast<int>(s.x) - 12; x <= static_cast<int>(s.x) + 12; ++x)
+            if (x >= 0 && y >= 0 && x < p.width && y < p.height && p.At(x, y).r > 180 && p.At(x, y).b > 100 &&
+                p.At(x, y).g < p.At(x, y).r - 40)
+                ++pink;
+    EXPECT_GT(pink, 40) << "the building is drawn";
+    EXPECT_EQ(log.Errors(), 0);
     std::printf("pictures in %s\n", dir.string().c_str());
 }
