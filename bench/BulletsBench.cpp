@@ -60,8 +60,8 @@ constexpr float kWrapTo = 0.05f;
 // Towers stand this far beside the roads, on either side.
 constexpr float kBesideRoad = 0.9f;
 // The fight's pace: the towers reload in this time and their shots fly this fast.
-constexpr float kReload = 0.12f;
-constexpr float kShotSpeed = 2.0f;
+constexpr float kReload = 0.05f;
+constexpr float kShotSpeed = 1.5f;
 constexpr float kToughness = 1.0e9f;
 constexpr int kBuildFrames = 200;
 constexpr int kWarmFrames = 600;

@@ -22,14 +22,6 @@ namespace {
 
 float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.x : 0.0f; }
 
-// The longest a particle of the object's emitters may still live.
-float LongestParticleLife(engine::GameObject& go) {
-    float longest = 0.0f;
-    for (const engine::ParticleSystem* ps : go.GetComponentsInChildren<engine::ParticleSystem>(true))
-        longest = std::max({longest, ps->startLifetime.x, ps->startLifetime.y});
-    return longest;
-}
-
 } // namespace
 
 void TowerBullet::Describe(engine::TypeBuilder& b) {
@@ -91,7 +83,12 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
     }
     if (ObjectTrail) {
         engine::GameObject* trail = m_GOTrail.Get();
-        if (!trail) trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+        if (!trail) {
+            trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+            if (trail)
+                for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true))
+                    m_vTrailRenderers.emplace_back(t);
+        }
         m_GOTrail = trail;
         engine::Transform* start = trail ? trail->transform()->Find(kTrailStartName) : nullptr;
         engine::Transform* end = start ? start->Find(kTrailEndName) : nullptr;
@@ -179,7 +176,10 @@ void TowerBullet::EndFlight() {
 
 float TowerBullet::LingerTime() const {
     float linger = 0.0f;
-    if (engine::GameObject* fx = m_GOFxFly.Get(); fx && m_bFxFlyLingers) linger = LongestParticleLife(*fx);
+    if (m_GOFxFly && m_bFxFlyLingers)
+        for (const engine::Handle<engine::ParticleSystem>& h : m_FxFly)
+            if (const engine::ParticleSystem* ps = h.Get())
+                linger = std::max({linger, ps->startLifetime.x, ps->startLifetime.y});
     if (m_GOTrail && m_bTrailLingers) linger = std::max(linger, TrailLifeTime);
     return linger;
 }
@@ -220,7 +220,8 @@ void TowerBullet::OnReuse() {
     EnableFxFly(true);
     if (engine::GameObject* trail = m_GOTrail.Get()) {
         trail->SetActive(true);
-        for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true)) t->Clear();
+        for (const engine::Handle<engine::TrailRenderer>& h : m_vTrailRenderers)
+            if (engine::TrailRenderer* t = h.Get()) t->Clear();
     }
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 class MeshRenderer;
 class ParticleSystem;
+class TrailRenderer;
 } // namespace engine
 
 // The plain projectile of most towers: it flies in a straight line at a constant speed to the point
@@ -131,6 +132,8 @@ protected:
     std::vector<MonsterManager::CMonsterDistPair> m_vColliders;
     engine::Handle<engine::GameObject> m_GOMovingObj;
     engine::Handle<engine::GameObject> m_GOExplodingObj;
+    // The trail's renderers, found once when the trail is made (a reused shot clears them).
+    std::vector<engine::Handle<engine::TrailRenderer>> m_vTrailRenderers;
     // TimeExplosionScale as the template gave it (the explosion counts it down).
     float m_fTimeExplosionScaleSet = 0.0f;
     // The flight effect and the trail linger after the flight.
