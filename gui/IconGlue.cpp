@@ -12,6 +12,7 @@ void IconGlue::Describe(engine::TypeBuilder& b) {
     b.Field("Vertical", &IconGlue::Vertical);
     b.Field("Horizontal", &IconGlue::Horizontal);
     b.Field("_Offset", &IconGlue::_Offset);
+    b.Field("_OffsetInGuiUnits", &IconGlue::_OffsetInGuiUnits);
 }
 
 void IconGlue::Awake() {
@@ -43,8 +44,16 @@ void IconGlue::Glue() {
         else p.x += world.x - edge.x;
         t->SetPosition(p);
     };
-    if (Vertical == eLepyVertical::Gora) glueAxis(1, true, h + _Offset.y);
-    else if (Vertical == eLepyVertical::Dol) glueAxis(1, false, _Offset.y);
-    if (Horizontal == eLepyHorizontal::Prawo) glueAxis(0, true, w + _Offset.x);
-    else if (Horizontal == eLepyHorizontal::Lewo) glueAxis(0, false, _Offset.x);
+    engine::Vector2 offset = _Offset;
+    if (_OffsetInGuiUnits) {
+        // Pixels per GUI unit, read off the camera at the object.
+        const engine::Vector3 at = t->position();
+        const engine::Vector3 a = cam->WorldToScreenPoint(at);
+        const engine::Vector3 b = cam->WorldToScreenPoint(at + engine::Vector3(1.0f, 1.0f, 0.0f));
+        offset = engine::Vector2(_Offset.x * (b.x - a.x), _Offset.y * (b.y - a.y));
+    }
+    if (Vertical == eLepyVertical::Gora) glueAxis(1, true, h + offset.y);
+    else if (Vertical == eLepyVertical::Dol) glueAxis(1, false, offset.y);
+    if (Horizontal == eLepyHorizontal::Prawo) glueAxis(0, true, w + offset.x);
+    else if (Horizontal == eLepyHorizontal::Lewo) glueAxis(0, false, offset.x);
 }

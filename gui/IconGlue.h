@@ -10,7 +10,8 @@ class Camera;
 // Glues a picture to screen edges once, when it wakes, then switches itself off: its top (Gora) or
 // bottom (Dol) edge `_Offset.y` pixels beyond that screen edge (a negative offset puts it inside),
 // then its right (Prawo) or left (Lewo) edge `_Offset.x` pixels beyond that one. Only the moved
-// axis of its position changes.
+// axis of its position changes. With `_OffsetInGuiUnits` the offset is counted in the GUI
+// camera's world units instead, so a spacing beside other GUI pieces holds at every window size.
 class IconGlue : public engine::Component {
 public:
     enum class eLepyVertical { NieLep = 0, Gora = 1, Dol = 2 };
@@ -21,6 +22,7 @@ public:
     eLepyVertical Vertical = eLepyVertical::NieLep;
     eLepyHorizontal Horizontal = eLepyHorizontal::NieLep;
     engine::Vector2 _Offset;
+    bool _OffsetInGuiUnits = false;
 
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;

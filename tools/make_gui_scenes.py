@@ -311,7 +311,9 @@ def guipanel():
         {"name": "WaveCounter", "layer": 5, "position": [0, 134, -2], "components": [
             {"type": "MeshRenderer", "material": "GuiSkin"},
             {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": 2, "Wymiary": [104, 40], "BorderScale": 0.5},
-            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": 0, "Horizontal": 1, "_Offset": [118, 0]}],
+            # Beside the fast-forward button (50 units at the left edge) at every window size.
+            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": 0, "Horizontal": 1, "_Offset": [59, 0],
+             "_OffsetInGuiUnits": True}],
          "children": [
              ptext("Caption", (52, 29, -1), "waves left", 18, (0.85, 0.9, 1, 1)),
              ptext("Number", (52, 13, -1), "0", 32, (1, 0.86, 0.45, 1),

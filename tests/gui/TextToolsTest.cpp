@@ -103,23 +103,37 @@ TEST_F(TextToolsTest, ColoursKeepTheTextsAlphaWhereTheyShould) {
 }
 
 TEST_F(TextToolsTest, IconGlueSetsAnEdgeOffTheScreenEdge) {
+    // A camera of one unit a pixel, then one of two pixels a unit: an offset in pixels lands at
+    // half the units on the second, an offset in GUI units at the same units on both.
+    struct Row {
+        float orthoSize;
+        bool inUnits;
+        float top, left;
+    };
+    const Row rows[] = {{360.0f, false, 360.0f - 10.0f, -640.0f + 20.0f},
+                        {180.0f, false, 180.0f - 5.0f, -320.0f + 10.0f},
+                        {180.0f, true, 180.0f - 10.0f, -320.0f + 20.0f}};
     engine::Camera* cam = GuiCamera();
-    engine::GameObject* go = world.CreateGameObject("Icon");
-    go->SetActive(false);
-    auto* quad = go->AddComponent<FastGUITextureC>();
-    quad->Zaczepienie = FastGUITextureC::eZaczepienie::Center;
-    quad->Wymiary = {100, 50};
-    go->AddComponent<engine::MeshRenderer>();
-    auto* glue = go->AddComponent<IconGlue>();
-    glue->GUICamera = cam;
-    glue->Vertical = IconGlue::eLepyVertical::Gora;
-    glue->Horizontal = IconGlue::eLepyHorizontal::Lewo;
-    glue->_Offset = {20, -10};
-    go->SetActive(true);
-    const engine::Bounds b = go->GetComponent<engine::MeshRenderer>()->bounds();
-    EXPECT_NEAR(b.max().y, 360.0f - 10.0f, 0.01f) << "the top edge 10 pixels below the top";
-    EXPECT_NEAR(b.min().x, -640.0f + 20.0f, 0.01f);
-    EXPECT_FALSE(glue->enabled());
+    for (const Row& r : rows) {
+        cam->orthographicSize = r.orthoSize;
+        engine::GameObject* go = world.CreateGameObject("Icon");
+        go->SetActive(false);
+        auto* quad = go->AddComponent<FastGUITextureC>();
+        quad->Zaczepienie = FastGUITextureC::eZaczepienie::Center;
+        quad->Wymiary = {100, 50};
+        go->AddComponent<engine::MeshRenderer>();
+        auto* glue = go->AddComponent<IconGlue>();
+        glue->GUICamera = cam;
+        glue->Vertical = IconGlue::eLepyVertical::Gora;
+        glue->Horizontal = IconGlue::eLepyHorizontal::Lewo;
+        glue->_Offset = {20, -10};
+        glue->_OffsetInGuiUnits = r.inUnits;
+        go->SetActive(true);
+        const engine::Bounds b = go->GetComponent<engine::MeshRenderer>()->bounds();
+        EXPECT_NEAR(b.max().y, r.top, 0.01f) << r.orthoSize << " " << r.inUnits;
+        EXPECT_NEAR(b.min().x, r.left, 0.01f) << r.orthoSize << " " << r.inUnits;
+        EXPECT_FALSE(glue->enabled());
+    }
 }
 
 } // namespace
