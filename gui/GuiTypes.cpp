@@ -34,7 +34,10 @@
 #include "gui/GUICtrlRotate.h"
 #include "gui/GUICtrlScreenSlider.h"
 #include "gui/GUIDialogScript.h"
+#include "gui/GUIButtonUpgrade.h"
+#include "gui/GUIIconUpgrade.h"
 #include "gui/GUIMenuTowerSelect.h"
+#include "gui/GuiButtonSell.h"
 #include "gui/GUIPane.h"
 #include "gui/GUIQuad.h"
 #include "gui/GUISlicedQuad.h"
@@ -124,4 +127,7 @@ void RegisterGuiTypes() {
     ComponentRegistry::Register<GUIButtonPlay>("GUIButtonPlay");
     ComponentRegistry::Register<GUIButtonNewMonster>("GUIButtonNewMonster");
     ComponentRegistry::Register<GUIButtonPowerUp>("GUIButtonPowerUp");
+    ComponentRegistry::Register<GUIButtonUpgrade>("GUIButtonUpgrade");
+    ComponentRegistry::Register<GuiButtonSell>("GuiButtonSell");
+    ComponentRegistry::Register<GUIIconUpgrade>("GUIIconUpgrade");
 }

@@ -484,14 +484,16 @@ void GameStatus::EvBuyUpgradeTower(Tower* tower) {
     EventTowerBoughtUpgrade.Invoke(tower);
 }
 
-void GameStatus::EvSellTower(Tower* tower) {
-    if (!tower) return;
-    // The refund rounded to a multiple of 10, halves upward.
-    int v = engine::Mathf::TruncToInt(static_cast<float>(tower->TotalCost()) * PercentTowerSell);
+int GameStatus::TowerSellValue(const Tower& tower) const {
+    int v = engine::Mathf::TruncToInt(static_cast<float>(tower.TotalCost()) * PercentTowerSell);
     const int r = v % kSaleRoundingStep;
     if (r >= kSaleRoundUpFrom) v += kSaleRoundingStep;
-    v -= r;
-    m_PrivateData.m_fCoinValue += static_cast<float>(v);
+    return v - r;
+}
+
+void GameStatus::EvSellTower(Tower* tower) {
+    if (!tower) return;
+    m_PrivateData.m_fCoinValue += static_cast<float>(TowerSellValue(*tower));
     ThrowPendingCoins(tower->transform()->position(), engine::Vector3::Forward());
     int before = 0;
     if (!AddToCount(m_PrivateData.m_tNumTowers, tower->TowerType(), -1, before))

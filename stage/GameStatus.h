@@ -179,6 +179,9 @@ public:
     void EvBuyTower(Tower* tower);
     void EvBuyUpgradeTower(Tower* tower);
     void EvSellTower(Tower* tower);
+    // What selling the tower pays: its total cost times PercentTowerSell, the fraction dropped,
+    // rounded to a multiple of 10 (halves upward). The sell button shows this amount.
+    int TowerSellValue(const Tower& tower) const;
     void EvDropTower(Tower* tower);
     void EvShowTowerMenu(Tower* tower);
     void EvWaveActivated(Wave* coWave);
