@@ -37,6 +37,7 @@ void GUIButtonUpgrade::Describe(engine::TypeBuilder& b) {
     b.Field("_MeshObjNotActive", &GUIButtonUpgrade::_MeshObjNotActive);
     b.Field("_MeshUpgradeProgress", &GUIButtonUpgrade::_MeshUpgradeProgress);
     b.Field("_ProgressRing", &GUIButtonUpgrade::_ProgressRing);
+    b.Message("EvClick", &GUIButtonUpgrade::EvClick);
 }
 
 void GUIButtonUpgrade::Awake() {

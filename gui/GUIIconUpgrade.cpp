@@ -30,6 +30,8 @@ void GUIIconUpgrade::Describe(engine::TypeBuilder& b) {
     b.Field("_MeshUpgradeProgress", &GUIIconUpgrade::_MeshUpgradeProgress);
     b.Field("_ProgressRing", &GUIIconUpgrade::_ProgressRing);
     b.Field("_SfxPressed", &GUIIconUpgrade::_SfxPressed);
+    b.Message("EvClick", &GUIIconUpgrade::EvClick);
+    b.Message("PlaySoundUpgrade", &GUIIconUpgrade::PlaySoundUpgrade);
 }
 
 void GUIIconUpgrade::Awake() {

@@ -3,71 +3,81 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "effects/ScaleShake.h"
+#include "engine/core/Template.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
 class GameObject;
-class Template;
+class MeshRenderer;
 } // namespace engine
+class FastGUITextureC;
+class ScaleShake;
 
-// One button of the research menu: the tower template it researches, its pop-in / pop-out scaler
-// (found among its children), its "Price" and "Tower-off" children. The research building uses a
-// bought button as the research's progress icon: anchored at its bottom-left corner as a research
-// icon, filled from the bottom (SetIconVisible), shown with a completion picture (SetUV), then
-// anchored at its centre again as a tower icon. A button's pop-out, once it has shrunk, hides its
-// object.
+// One button of the research menu: the tower kind it researches, its price (child "Price") and an
+// inactive look (child "Tower-off") shown while the price cannot be paid. Once bought, the research
+// building uses the same button as its progress icon: anchored at the bottom-left corner it fills
+// upwards from the bottom `OffsetDelta` share of its picture as the research runs.
 class GuiButtonBrainTower : public engine::Component {
 public:
+    static constexpr const char* kNotActiveName = "Tower-off";
+    static constexpr const char* kPriceName = "Price";
+
     // ---- designer-set ----
     std::shared_ptr<engine::Template> AvailableTower;
-    float OffsetDelta = 0.2f;
+    float OffsetDelta = 0.2f; // share of the picture always shown in research mode
 
     static void Describe(engine::TypeBuilder& b);
-
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
-    // The price of the research, from the research building.
+    // Reads the research price of the tower and writes it (fraction dropped) into "Price".
     void InitButton();
-    // The tap: an offered button, affordable and fully shown, whose tower the research building
-    // still offers, takes the price, is marked bought, starts the research and closes the menu.
-    // Anything else does nothing (no money is taken for a research that cannot start).
     void EvClick();
-    float TowerCost() const { return m_fTowerCost; }
-
-    ScaleShake* COScaleShake() const { return m_COScaleShake.Get(); }
-    engine::GameObject* GOPrice() const { return m_GOPrice.Get(); }
-    engine::GameObject* GONotActive() const { return m_GONotActive.Get(); }
-    bool WasPressed() const { return m_bWasPressed; }
-    void SetWasPressed(bool b) { m_bWasPressed = b; }
-
-    // Anchored at the bottom-left corner (research) or at the centre (tower icon).
-    virtual void InitAsResearchIcon() { m_bResearchIcon = true; }
-    virtual void InitAsTowerIcon() { m_bResearchIcon = false; }
-    // The research's progress 0..1.
-    virtual void SetIconVisible(float fPercent) { m_fIconPercent = fPercent; }
-    // The picture's UV rectangle.
-    virtual void SetUV(const engine::Vector2& uvStart, const engine::Vector2& uvEnd) {
-        m_vUvStart = uvStart;
-        m_vUvEnd = uvEnd;
-    }
-    // Pop-in and pop-out.
     virtual void onClickTower();
     virtual void onUnselectTower();
-    // The pop-out has ended: the object is hidden.
+    void EnableHideObject() { onUnselectTower(); }
+    void Restart();
+    // Research progress 0..1: the picture shows its bottom OffsetDelta + (1 - OffsetDelta) * p.
+    virtual void SetIconVisible(float fPercent);
+    virtual void InitAsResearchIcon();
+    virtual void InitAsTowerIcon();
+    virtual void SetUV(const engine::Vector2& uvStart, const engine::Vector2& uvEnd);
     void EventEndHiding();
 
+    engine::GameObject* GONotActive() const;
+    engine::GameObject* GOPrice() const;
+    ScaleShake* COScaleShake() const;
+    FastGUITextureC* COFastGUI() const;
+    engine::MeshRenderer* COMeshActive() const;
+    bool WasPressed() const { return m_bWasPressed; }
+    void WasPressed(bool b) { m_bWasPressed = b; }
+    void SetWasPressed(bool b) { m_bWasPressed = b; }
+    // Anchored as a research icon (bottom-left) rather than a tower icon (centre).
     bool IsResearchIcon() const { return m_bResearchIcon; }
+    // The last research progress shown.
     float IconPercent() const { return m_fIconPercent; }
+    // The picture's UV rectangle as last set.
     const engine::Vector2& UvStart() const { return m_vUvStart; }
     const engine::Vector2& UvEnd() const { return m_vUvEnd; }
+    float TowerCost() const { return m_fTowerCost; }
 
 private:
+    void SetQuadAnchor(int eAnchor);
+
     engine::Handle<ScaleShake> m_COScaleShake;
-    engine::Handle<engine::GameObject> m_GOPrice;
+    engine::Handle<FastGUITextureC> m_COFastGUI;
+    engine::Handle<FastGUITextureC> m_COFastGUINotActive;
+    engine::Handle<engine::MeshRenderer> m_COMeshActive;
     engine::Handle<engine::GameObject> m_GONotActive;
+    engine::Handle<engine::GameObject> m_GOPrice;
     bool m_bWasPressed = false;
+    engine::Vector2 m_vDeltaUV;
+    float m_fOffsetDeltaUV = 0.0f;
+    float m_fOffsetDeltaSize = 0.0f;
+    engine::Vector2 m_vStartUV;
+    engine::Vector2 m_vEndUV;
+    float m_fSizeY = 0.0f;
     float m_fTowerCost = 0.0f;
     bool m_bResearchIcon = false;
     float m_fIconPercent = 1.0f;

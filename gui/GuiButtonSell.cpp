@@ -40,6 +40,7 @@ void GuiButtonSell::Describe(engine::TypeBuilder& b) {
     b.Field("_ProgressRing", &GuiButtonSell::_ProgressRing);
     b.Field("_TimeToPress", &GuiButtonSell::_TimeToPress);
     b.Field("_ScaleAfterPressed", &GuiButtonSell::_ScaleAfterPressed);
+    b.Message("EvClick", &GuiButtonSell::EvClick);
 }
 
 void GuiButtonSell::Awake() {

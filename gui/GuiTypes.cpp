@@ -36,7 +36,9 @@
 #include "gui/GUIDialogScript.h"
 #include "gui/GUIButtonUpgrade.h"
 #include "gui/GUIIconUpgrade.h"
+#include "gui/GUIMenuTowerBrain.h"
 #include "gui/GUIMenuTowerSelect.h"
+#include "gui/GuiButtonBrainTower.h"
 #include "gui/GuiButtonSell.h"
 #include "gui/GUIPane.h"
 #include "gui/GUIQuad.h"
@@ -130,4 +132,6 @@ void RegisterGuiTypes() {
     ComponentRegistry::Register<GUIButtonUpgrade>("GUIButtonUpgrade");
     ComponentRegistry::Register<GuiButtonSell>("GuiButtonSell");
     ComponentRegistry::Register<GUIIconUpgrade>("GUIIconUpgrade");
+    ComponentRegistry::Register<GUIMenuTowerBrain>("GUIMenuTowerBrain");
+    ComponentRegistry::Register<GuiButtonBrainTower>("GuiButtonBrainTower");
 }
