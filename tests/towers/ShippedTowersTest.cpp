@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "tests/towers/RealStage.h"
+#include "towers/TowerBulletLaser.h"
+#include "towers/TowerLaser.h"
 
 using realstage::RealStage;
 
@@ -38,4 +40,24 @@ TEST(ShippedTowersTest, EveryKindIsPlacedBuiltRaisedAndSoldCleanly) {
     stage.Step();
     EXPECT_EQ(TowerManager::instance->NumTowers(), 0);
     EXPECT_EQ(log.Errors(), 0) << (log.Entries().empty() ? std::string() : log.Entries().front().message);
+}
+
+// The laser tower sleeps through the red waves and, once blue monsters come, fires laser rays
+// credited to it.
+TEST(ShippedTowersTest, TheLaserTowerFiresTheLaserProjectile) {
+    RealStage stage(11);
+    ASSERT_TRUE(stage.loaded) << stage.loadError;
+    while (TowerPlaceManager::instance->IndexPlacePopUp() < 8) stage.Step();
+    GameStatus::instance->m_PrivateData.m_fCurrentMoney = 100000.0f;
+    TowerPlace* place = TowerPlaceManager::instance->Places()[6].Get();
+    ASSERT_TRUE(TowerManager::instance->PlaceTowerOnPlace(std::make_shared<engine::Template>("Tower Laser"), place));
+    Tower* laser = TowerManager::instance->Towers().back().Get();
+    ASSERT_TRUE(dynamic_cast<TowerLaser*>(laser));
+    TowerBulletLaser* ray = nullptr;
+    for (int f = 0; f < 60 * 600 && !ray && !stage.Ended(); ++f) {
+        stage.Step();
+        ray = stage.world().FindObjectOfType<TowerBulletLaser>();
+    }
+    ASSERT_TRUE(ray) << "a laser ray was fired";
+    EXPECT_EQ(ray->COParentTower(), laser);
 }
