@@ -21,6 +21,7 @@
 #include "gui/DialogFadeInOut.h"
 #include "gui/DialogInOut.h"
 #include "gui/DialogManager.h"
+#include "gui/GUIMenuTowerBrain.h"
 #include "gui/GUIButtonFastForward.h"
 #include "gui/GUIButtonNewMonster.h"
 #include "gui/GUIButtonPause.h"
@@ -169,6 +170,8 @@ engine::Routine GUICamera::InitGuiForStage() {
     }
     HideEndGameMenu();
     ShowPauseMenu(false);
+    // The research menu takes its place by the research building, if the stage has one.
+    if (GUIMenuTowerBrain* research = GUIMenuTowerBrain::instance.Get()) research->InitMenu();
     // The camera waits at the start of its fly-in.
     if (const engine::Camera* main = engine::Camera::main())
         if (CameraStageEnter* fly = main->GetComponent<CameraStageEnter>()) fly->InitBegining();
@@ -351,7 +354,13 @@ void GUICamera::EvEndGameRestart() {
     EvRestartStage();
 }
 
-void GUICamera::EvRestartStage() { m_COIconManager.Restart(); }
+void GUICamera::EvRestartStage() {
+    m_COIconManager.Restart();
+    if (GUIMenuTowerBrain* research = GUIMenuTowerBrain::instance.Get()) {
+        research->HideMenu();
+        research->Restart();
+    }
+}
 
 void GUICamera::EvPauseQuit() {
     HideEndGameMenu();

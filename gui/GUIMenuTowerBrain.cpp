@@ -9,6 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "gui/CameraStageEnter.h"
+#include "gui/GUIButtonNewMonster.h"
+#include "gui/GUIButtonPause.h"
 #include "gui/GUICamera.h"
 #include "gui/GuiButtonBrainTower.h"
 #include "towers/TowerBrain.h"
@@ -21,6 +24,13 @@ void GUIMenuTowerBrain::Awake() {
     if (instance && instance.Get() != this) engine::Log::Error(kSecondMenuError, gameObject());
     instance = this;
     m_fInitZPos = transform()->position().z;
+    GUIButtonNewMonster::EventButtonPressed += engine::Callback<>(this, &GUIMenuTowerBrain::EvPausePressed);
+    GUIButtonPause::EventButtonPressed += engine::Callback<>(this, &GUIMenuTowerBrain::EvPausePressed);
+}
+
+void GUIMenuTowerBrain::OnDestroy() {
+    GUIButtonNewMonster::EventButtonPressed -= engine::Callback<>(this, &GUIMenuTowerBrain::EvPausePressed);
+    GUIButtonPause::EventButtonPressed -= engine::Callback<>(this, &GUIMenuTowerBrain::EvPausePressed);
 }
 
 void GUIMenuTowerBrain::InitMenu() {
@@ -28,15 +38,21 @@ void GUIMenuTowerBrain::InitMenu() {
     m_bIsVisible = false;
     TowerBrain* brain = TowerBrain::instance.Get();
     if (!brain) {
+        if (engine::Camera* cam = engine::Camera::main())
+            if (CameraStageEnter* fly = cam->GetComponent<CameraStageEnter>()) fly->InitBegining();
         for (int i = 0; i < transform()->childCount(); ++i) transform()->GetChild(i)->gameObject()->SetActive(false);
         return;
     }
-    const engine::Camera* stageCam = engine::Camera::main();
+    engine::Camera* stageCam = engine::Camera::main();
+    CameraStageEnter* fly = stageCam ? stageCam->GetComponent<CameraStageEnter>() : nullptr;
     GUICamera* gui = GUICamera::instance.Get();
     const engine::Camera* guiCam = gui ? gui->COGUICamera() : nullptr;
     if (stageCam && guiCam) {
+        // The point is taken with the camera where it stands during play, before the fly-in runs.
+        if (fly) fly->InitEnd();
         m_vBrainScreenPos =
             stageCam->WorldToScreenPoint(brain->transform()->position() + engine::Vector3(0, 0, kBrainPointHeight));
+        if (fly) fly->InitBegining();
         m_vIconsWorldPos = guiCam->ScreenToWorldPoint(m_vBrainScreenPos);
     } else {
         engine::Log::Error("Research menu: no stage or GUI camera to place the menu by", gameObject());

@@ -29,6 +29,7 @@ public:
 
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;
+    void OnDestroy() override;
 
     // Built once when the stage is set up: the menu's place from the research building's screen
     // point, and the buttons the building offers. Without a building every child is switched off.

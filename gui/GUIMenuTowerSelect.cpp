@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "foundation/ManagerInstance.h"
+#include "gui/GUIButtonNewMonster.h"
+#include "gui/GUIButtonPause.h"
 #include "gui/GUIButtonUpgrade.h"
 #include "gui/GUICamera.h"
 #include "gui/GuiButtonSell.h"
@@ -25,9 +27,14 @@ void GUIMenuTowerSelect::Awake() {
     if (engine::Screen::width() < kWideScreenWidth) transform()->SetLocalScale(transform()->localScale() * _iPodScale);
     else _iPodScale = 1.0f;
     m_vHalfMenuSize = _TowerMenuSize * 0.5f;
+    GUIButtonNewMonster::EventButtonPressed += engine::Callback<>(this, &GUIMenuTowerSelect::EvBtnInfoPressed);
+    GUIButtonPause::EventButtonPressed += engine::Callback<>(this, &GUIMenuTowerSelect::EvBtnPausePressed);
 }
 
-void GUIMenuTowerSelect::OnDestroy() {}
+void GUIMenuTowerSelect::OnDestroy() {
+    GUIButtonNewMonster::EventButtonPressed -= engine::Callback<>(this, &GUIMenuTowerSelect::EvBtnInfoPressed);
+    GUIButtonPause::EventButtonPressed -= engine::Callback<>(this, &GUIMenuTowerSelect::EvBtnPausePressed);
+}
 
 void GUIMenuTowerSelect::Update() {
     // A tower that went away while selected closes the menu.

@@ -13,6 +13,7 @@
 #include "gui/GUIButtonFastForward.h"
 #include "gui/GUIButtonPlay.h"
 #include "gui/GUICamera.h"
+#include "gui/GUIMenuTowerBrain.h"
 #include "gui/GUIMenuTowerSelect.h"
 #include "gui/GameInput.h"
 #include "monsters/Monster.h"
@@ -141,7 +142,8 @@ bool GameplayInput::CheckRayHitTowers(const engine::Ray& ray) {
         return true;
     }
     if (hits.empty()) UnselectTower();
-    // The research menu closes here once there is one.
+    // A tap on the tower layer that missed the research building closes the research menu.
+    if (GUIMenuTowerBrain* research = GUIMenuTowerBrain::instance.Get()) research->HideMenu();
     GUIMenuTowerSelect* menu = GUIMenuTowerSelect::instance.Get();
     for (const engine::RaycastHit& hit : hits) {
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;

@@ -296,6 +296,8 @@ def guipanel():
     objs.append({"name": "DialogManager", "components": [{"type": "DialogManager", "_Camera": "GUICamera",
         "_Dialogs": ["DialogPauseMenu", "DialogEndGame", "DialogConfirm", "DialogTutorial"]}]})
     objs.append({"name": "GameInput", "components": [{"type": "GameInput", "_DialogManager": "DialogManager"}]})
+    # The tower menu (tools/make_tower_menu.py): it opens beside a tapped tower.
+    objs.append({"name": "TowerMenu", "template": "TowerMenu"})
 
     hud = {"name": "HUD", "layer": 5, "children": [
         hud_icon("ButtonPause", "IconPause", extra=[{"type": "GUIButtonPause"}]),

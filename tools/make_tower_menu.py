@@ -80,9 +80,9 @@ def picture(name, cell, size, z, extra=None):
 
 def ring(prefix, z):
     return [
-        {"name": prefix + "RingBack", "layer": 5, "position": [0, 0, z], "scale": [0.62, 0.62, 1], "components": [
+        {"name": prefix + "RingBack", "layer": 5, "position": [0, 0, z], "scale": [0.4, 0.4, 1], "components": [
             {"type": "MeshFilter", "mesh": "GuiRing"}, {"type": "MeshRenderer", "material": "GuiRingBack"}]},
-        {"name": prefix + "Ring", "layer": 5, "position": [0, 0, z - 0.1], "scale": [0.62, 0.62, 1], "components": [
+        {"name": prefix + "Ring", "layer": 5, "position": [0, 0, z - 0.1], "scale": [0.4, 0.4, 1], "components": [
             {"type": "MeshFilter", "mesh": "GuiRing"}, {"type": "MeshRenderer", "material": "GuiSkin"},
             {"type": "ProgressRing", "_Mesh": prefix + "Ring"}]},
     ]
@@ -103,8 +103,8 @@ def tower_menu():
          "_TextUpgradePrice": "UpPrice", "_MeshObjActive": "UpActive",
          "_MeshObjNotActive": "UpNotActive", "_MeshUpgradeProgress": "UpRingBack", "_ProgressRing": "UpRing"}],
         "children": ring("Up", -0.2) + [
-            picture("UpNotActive", "UpgradeOff", BUTTON - 6, -0.5),
-            picture("UpActive", "Upgrade", BUTTON - 6, -0.6),
+            picture("UpNotActive", "UpgradeOff", BUTTON - 10, -0.5),
+            picture("UpActive", "Upgrade", BUTTON - 10, -0.6),
             price("UpPrice", -BUTTON / 2 - 4, -0.8)]}
     up.update(GUI_BUTTON)
     start, end = uv("Sell")
@@ -112,7 +112,7 @@ def tower_menu():
         {"type": "BoxCollider", "size": [BUTTON, BUTTON, 10]},
         {"type": "MeshRenderer", "material": "TowerMenu"},
         {"type": "FastGUITextureC", "_Atlas": "", "UvStart": start, "UvEnd": end, "Zaczepienie": 4,
-         "Wymiary": [BUTTON - 6, BUTTON - 6]},
+         "Wymiary": [BUTTON - 10, BUTTON - 10]},
         {"type": "DialogScaleInOut", "_FadeInOutTime": 0.15, "_HideOnAwake": False},
         {"type": "GuiButtonSell", "FxTowerSell": "FxTowerSold", "_TextSellPrice": "SellPrice",
          "_ScaleShake": "BtnSell", "_MeshUpgradeProgress": "SellRingBack", "_ProgressRing": "SellRing"}],
@@ -126,7 +126,7 @@ def tower_menu():
 def icon_upgrade():
     pop = {"name": "IconPop", "layer": 5, "components": [
         {"type": "ScaleShake", "m_fConstTimeHideShow": 0.12, "m_fConstHeadShakeTime": 0.3}],
-        "children": ring("Icon", -0.2) + [picture("IconActive", "Upgrade", BUTTON - 6, -0.6),
+        "children": ring("Icon", -0.2) + [picture("IconActive", "Upgrade", BUTTON - 10, -0.6),
                                           price("IconPrice", -BUTTON / 2 - 4, -0.8)]}
     return {"format": 1, "object": {"name": "TowerIconUpgrade", "layer": 5, "components": [
         {"type": "GUIIconUpgrade", "_ScaleShake": "IconPop", "_TextUpgradePrice": "IconPrice",
