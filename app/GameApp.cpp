@@ -79,7 +79,10 @@ bool GameApp::SetUp() {
     m_runtime = std::make_unique<engine::EngineRuntime>();
     m_world = &m_runtime->world();
     if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
-    Settings::Load(m_world->ContentRoot(), dataDir);
+    if (!Settings::Load(m_world->ContentRoot(), dataDir)) {
+        std::fprintf(stderr, "gemring: cannot start: the settings could not be read (see the error above)\n");
+        return false;
+    }
     // Characters the game's own fonts lack (Chinese, Japanese, Korean) come from this system font.
     engine::Font::SetFallbackFiles({Settings::GetString(kFallbackFontSetting, engine::Font::kDefaultFallbackFile)});
     RegisterGameTypes();
@@ -198,6 +201,7 @@ bool GameApp::StageFrameDone() {
         if (engine::Log::HasFailed() && engine::Preferences::Get().SaveHasFailed() &&
             engine::Log::FirstFailure().rfind("Preferences:", 0) == 0)
             engine::Log::ClearFailure();
+        m_stageRun->CheckTemplates(*m_world);
         if (engine::Log::HasFailed()) {
             m_stageLoadFailed = true;
             return true;

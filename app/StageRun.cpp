@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -22,6 +24,19 @@ bool StageRun::Start(engine::World& world, std::string& error) {
         return false;
     }
     return true;
+}
+
+void StageRun::CheckTemplates(engine::World& world) {
+    for (bool found = true; found;) {
+        found = false;
+        for (const std::string& name : world.TemplateNames()) {
+            if (!m_checkedTemplates.insert(name).second) continue;
+            found = true;
+            engine::ContentError err;
+            if (!engine::SceneLoader::CheckTemplate(world, name, err))
+                engine::Log::Error("the template " + name + " cannot be built: " + err.ToString());
+        }
+    }
 }
 
 void StageRun::AfterFrame(long frames) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 
 namespace engine {
@@ -40,6 +41,11 @@ public:
     // Names the stage for the routing and loads its scene; false with the error (file and key)
     // when the scene cannot be loaded.
     bool Start(engine::World& world, std::string& error);
+    // Builds, once each, every template read so far (those the loaded scenes name, and those they
+    // name in turn) without waking them, so a template that is broken only when built (an unknown
+    // component, a missing mesh) is reported with its file and key while the stage loads rather
+    // than in play. Its errors are logged.
+    void CheckTemplates(engine::World& world);
     // Reads the stage's numbers after a frame; `frames` is the count of frames run so far.
     void AfterFrame(long frames);
     // The game status has ended the stage and the results are up.
@@ -57,4 +63,5 @@ private:
     Result m_Result;
     bool m_bEnded = false;
     bool m_bSeenStage = false;
+    std::set<std::string> m_checkedTemplates;
 };

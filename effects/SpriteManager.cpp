@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Bounds.h"
@@ -161,10 +161,9 @@ bool SpriteManager::LoadCellTable() {
         return false;
     };
     if (path.empty()) return fail("", "the name leaves the data folder");
-    std::ifstream in(path);
-    if (!in) return fail("", "cannot be read");
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("", "not a JSON object");
+    nlohmann::json j;
+    if (std::string why; !engine::DataFile::ReadJson(path, j, why)) return fail("", why);
+    if (!j.is_object()) return fail("", "not a JSON object");
     if (!j.contains("format") || j["format"] != kCellTableFormat)
         return fail("format", "expected " + std::to_string(kCellTableFormat));
     if (!j.contains("cells") || !j["cells"].is_array()) return fail("cells", "expected a list");

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <sstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Preferences.h"
@@ -180,11 +181,13 @@ void LocalizationManager::LoadTextFile() {
                            gameObject());
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("LocalizationManager: cannot open the text table " + path.string(), gameObject());
+    std::string text;
+    if (std::string why; !engine::DataFile::Read(path, engine::DataFile::kMaxJsonBytes, text, why)) {
+        engine::Log::Error("LocalizationManager: cannot open the text table " + path.string() + " (" + why + ")",
+                           gameObject());
         return;
     }
+    std::istringstream in(std::move(text));
     std::vector<Row> rows;
     if (!ReadTextTable(in, path.string(), rows)) return;
     Row header;
@@ -195,8 +198,12 @@ void LocalizationManager::LoadTextFile() {
 }
 
 bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fileName, std::vector<Row>& out) {
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (std::string why; !engine::DataFile::ReadJson(in, doc, why)) {
+        engine::Log::Error("LocalizationManager: " + fileName + ": " + why + "; no texts read");
+        return false;
+    }
+    if (!doc.is_object()) {
         engine::Log::Error("LocalizationManager: " + fileName + " is not a JSON object; no texts read");
         return false;
     }

@@ -1,7 +1,9 @@
 #include "foundation/Settings.h"
 
-#include <fstream>
+#include <sstream>
+#include <utility>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 std::map<std::string, Settings::Entry, std::less<>> Settings::s_values;
@@ -15,27 +17,30 @@ bool Settings::Load(const std::filesystem::path& contentDir, const std::filesyst
 
 bool Settings::LoadFile(const std::filesystem::path& path, bool required) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec)) {
         if (required) engine::Log::Warning("Settings: " + path.string() + " is missing; every setting is empty");
         return !required;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Settings: cannot open " + path.string());
+    std::string text;
+    if (std::string why; !engine::DataFile::Read(path, engine::DataFile::kMaxJsonBytes, text, why)) {
+        engine::Log::Error("Settings: cannot read " + path.string() + ": " + why + "; its values are ignored");
         return false;
     }
+    std::istringstream in(std::move(text));
     return LoadFromStream(in, path.string());
 }
 
 bool Settings::LoadFromStream(std::istream& in, const std::string& fileName) {
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error("Settings: " + fileName + " is not a JSON object; its values are ignored");
+    nlohmann::json doc;
+    std::string why;
+    if (!engine::DataFile::ReadJson(in, doc, why) || !doc.is_object()) {
+        engine::Log::Error("Settings: " + fileName + (why.empty() ? " is not a JSON object" : ": " + why) +
+                           "; its values are ignored");
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (!it.key().empty() && it.key()[0] == '_') continue;
-        s_values[it.key()] = Entry{it.value(), fileName};
+        s_values[it.key()] = Entry{std::move(it.value()), fileName};
     }
     return true;
 }

@@ -12,8 +12,9 @@
 // user's data folder, whose values override. Both are one JSON object of key -> value; keys that
 // begin with "_" are notes and are skipped. Secrets are shipped as empty values the user fills in.
 //
-// A file that cannot be read or parsed is logged as an error naming it and keeps the values read
-// so far. Values are never logged. Main thread only.
+// A file that cannot be read or parsed (not a regular file, not one JSON object, nested too deep,
+// a key twice) is logged as an error naming it and keeps the values read so far; the program treats
+// it like bad content and does not start. Values are never logged. Main thread only.
 class Settings {
 public:
     Settings() = delete;

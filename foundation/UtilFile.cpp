@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/platform/Platform.h"
@@ -29,10 +30,9 @@ std::filesystem::path RequirePath(const std::string& name) {
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    std::string bytes;
+    if (std::string why; !engine::DataFile::Read(path, engine::DataFile::kMaxAssetBytes, bytes, why))
+        throw std::runtime_error("cannot read " + path.string() + " (" + why + ")");
     return bytes;
 }
 

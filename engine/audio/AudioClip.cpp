@@ -1,10 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <map>
 
 #include "engine/audio/AudioFileInfo.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -68,14 +69,15 @@ bool AudioClip::SetData(std::vector<float> interleaved) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name,
                                                std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "sound '" + name + "': cannot open " + path.string();
+    std::string bytes;
+    std::string why;
+    if (!DataFile::Read(path, DataFile::kMaxAssetBytes, bytes, why)) {
+        error = "sound '" + name + "': cannot open " + path.string() + " (" + why + ")";
         Log::Error(error);
         return Silent(name);
     }
+    std::istringstream in(std::move(bytes));
     AudioFileInfo info;
-    std::string why;
     const bool ogg = EndsWith(path.string(), ".ogg");
     if (!(ogg ? AudioFileInfo::ReadOgg(in, info, why) : AudioFileInfo::ReadWav(in, info, why))) {
         error = "sound '" + name + "': " + path.string() + ": " + why;

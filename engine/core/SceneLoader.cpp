@@ -1,6 +1,9 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -8,8 +11,17 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// How deep one build's tree of children may go, templates' children included.
+constexpr int kMaxChildDepth = 32;
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",    "active",     "position",
                                    "rotation", "scale", "template", "components", "children"};
+
+// True when the value is a whole number in [0, count).
+bool IsIndexBelow(const nlohmann::json& v, int count) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() < static_cast<std::uint64_t>(count);
+    if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < count;
+    return false;
+}
 
 bool IsObjectKey(const std::string& k) {
     for (const char* o : kObjectKeys)
@@ -36,15 +48,19 @@ bool SceneLoader::Fail(const std::string& key, const std::string& message) {
 }
 
 GameObject* SceneLoader::Build(const nlohmann::json& entry, Transform* parent, const std::string& key) {
-    GameObject* go = BuildInto(entry, parent, key, 0, nullptr);
+    GameObject* go = BuildInto(entry, parent, key, 0, 0, nullptr);
     if (m_failed) return nullptr;
     if (go) m_roots.push_back(go);
     return go;
 }
 
 GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth,
-                                   GameObject* existing) {
+                                   int level, GameObject* existing) {
     if (m_failed) return nullptr;
+    if (level > kMaxChildDepth) {
+        Fail(key, "children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+        return nullptr;
+    }
     if (!entry.is_object()) {
         Fail(key, "expected an object entry");
         return nullptr;
@@ -65,7 +81,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             Fail(key + ".template", te.file.empty() ? te.message : te.ToString());
             return nullptr;
         }
-        go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, nullptr);
+        go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, level, nullptr);
         if (!go) return nullptr;
     }
     if (!go) {
@@ -86,8 +102,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         go->SetTag(v->get<std::string>());
     }
     if (auto v = entry.find("layer"); v != entry.end()) {
-        if (!v->is_number_integer() || v->get<int>() < 0 || v->get<int>() >= GameObject::kLayerCount)
-            return Fail(key + ".layer", "expected a layer 0..31"), nullptr;
+        if (!IsIndexBelow(*v, GameObject::kLayerCount)) return Fail(key + ".layer", "expected a layer 0..31"), nullptr;
         go->SetLayer(v->get<int>());
     }
     if (auto v = entry.find("position"); v != entry.end()) {
@@ -103,7 +118,10 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
     if (auto v = entry.find("scale"); v != entry.end()) {
         Vector3 s;
         if (v->is_number()) {
-            float f = v->get<float>();
+            const double d = v->get<double>();
+            if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+                return Fail(key + ".scale", "number out of range"), nullptr;
+            const auto f = static_cast<float>(d);
             s = Vector3(f, f, f);
         } else if (!CodecFor<Vector3>().Read(*v, &s, nullptr, err)) {
             return Fail(key + ".scale", err), nullptr;
@@ -139,7 +157,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
                 if (!en->is_boolean()) return Fail(ckey + ".enabled", "expected true or false"), nullptr;
                 target->m_enabled = en->get<bool>();
             }
-            m_fields.push_back(PendingFields{Handle<Component>(target), ce, ckey});
+            m_fields.push_back(PendingFields{Handle<Component>(target), &ce, {}, ckey});
         }
     }
     if (auto v = entry.find("children"); v != entry.end()) {
@@ -152,7 +170,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             if (ce.is_object() && !ce.contains("template") && ce.contains("name") && ce["name"].is_string())
                 if (Transform* t = go->transform()->Find(ce["name"].get<std::string>()))
                     existingChild = t->gameObject();
-            if (!BuildInto(ce, go->transform(), ck, depth, existingChild)) return nullptr;
+            if (!BuildInto(ce, go->transform(), ck, depth, level + 1, existingChild)) return nullptr;
         }
     }
     if (auto v = entry.find("active"); v != entry.end()) {
@@ -188,7 +206,7 @@ GameObject* SceneLoader::CloneInto(const GameObject& original, Transform* parent
         }
         Component* copy = go->AddComponent(t->create(), t);
         copy->m_enabled = c->enabled();
-        m_fields.push_back(PendingFields{Handle<Component>(copy),
+        m_fields.push_back(PendingFields{Handle<Component>(copy), nullptr,
                                          t->fields.Write(static_cast<const Component*>(c.get())),
                                          original.Path() + "(" + t->name + ")"});
     }
@@ -203,16 +221,39 @@ void SceneLoader::ReadFields() {
         Component* c = pf.component.Get();
         if (!c) continue;
         c->type().fields.Read(
-            pf.data, static_cast<Component*>(c), this,
+            pf.data ? *pf.data : pf.owned, static_cast<Component*>(c), this,
             [&](const std::string& k, const std::string& msg) {
-                bool unknown = msg.rfind("unknown", 0) == 0;
+                // Only a field the type does not have is a warning; a value that
+                // cannot be used (a missing mesh or material included) is an error.
+                const bool unknown = msg == "unknown field";
                 std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
-                if (unknown) Log::Warning(text, c->gameObject());
-                else Log::Error(text, c->gameObject());
+                if (unknown) {
+                    Log::Warning(text, c->gameObject());
+                } else {
+                    Log::Error(text, c->gameObject());
+                    if (m_firstFieldError.message.empty())
+                        m_firstFieldError = ContentError{m_file, pf.key + "." + k, msg};
+                }
             },
             ignored);
     }
     m_fields.clear();
+}
+
+bool SceneLoader::CheckTemplate(World& world, const std::string& name, ContentError& error) {
+    const nlohmann::json* data = world.TemplateData(name, &error);
+    if (!data) return false;
+    SceneLoader loader(world, error.file, world.m_activeSceneId);
+    if (!loader.Build((*data)["object"], nullptr, "object")) {
+        error = loader.error();
+        loader.Abort();
+        return false;
+    }
+    loader.ReadFields();
+    loader.Abort();
+    if (loader.m_firstFieldError.message.empty()) return true;
+    error = loader.m_firstFieldError;
+    return false;
 }
 
 void SceneLoader::Activate() {

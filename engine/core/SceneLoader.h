@@ -19,6 +19,8 @@ namespace engine {
 //     "template": "Name" (start from a template, then apply this entry on top),
 //     "components": [ { "type": "Coin", "enabled": true, "_Value": 5, ... } ],
 //     "children": [ ...entries... ] }
+// Children nest at most 32 levels deep (counting those a template brings), templates inside
+// templates at most 16.
 class SceneLoader : public FieldContext {
 public:
     SceneLoader(World& world, std::string fileName, uint32_t sceneId);
@@ -35,18 +37,27 @@ public:
     // Frees everything built (nothing of it has woken).
     void Abort();
 
+    // Builds the template's tree as an instantiation would, reads its fields (their errors are
+    // logged as usual), then frees it without waking anything. False, with the first error (a
+    // failed build, else the first bad field), when the template is broken.
+    static bool CheckTemplate(World& world, const std::string& name, ContentError& error);
+
     const ContentError& error() const { return m_error; }
     const std::vector<GameObject*>& roots() const { return m_roots; }
 
     GameObject* FindObject(const std::string& path) override;
 
 private:
+    // A component's field data, read once every object of the load exists: the entry in the
+    // loaded document (which outlives the loader), or, for a copy, data written from the original.
     struct PendingFields {
         Handle<Component> component;
-        nlohmann::json data;
+        const nlohmann::json* data;
+        nlohmann::json owned;
         std::string key;
     };
-    GameObject* BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth,
+    // `depth` counts templates inside templates, `level` the children levels of this build.
+    GameObject* BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth, int level,
                           GameObject* existing);
     bool Fail(const std::string& key, const std::string& message);
     GameObject* CloneInto(const GameObject& original, Transform* parent);
@@ -59,6 +70,7 @@ private:
     std::vector<PendingFields> m_fields;
     ContentError m_error;
     bool m_failed = false;
+    ContentError m_firstFieldError; // set by ReadFields when a field could not be read
     // For copies: paths inside the original map to the copy.
     std::string m_cloneSourcePath;
     GameObject* m_cloneRoot = nullptr;

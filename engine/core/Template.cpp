@@ -7,7 +7,8 @@ namespace engine {
 std::shared_ptr<Template> Template::LoadAsset(const std::string& name, std::string& error) {
     ContentError e;
     if (!World::Current().TemplateData(name, &e)) {
-        error = e.message;
+        // The template's own file and key, so the reader of a scene's error finds the fault.
+        error = e.file.empty() ? e.message : e.ToString();
         return nullptr;
     }
     return std::make_shared<Template>(name);

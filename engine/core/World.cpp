@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -133,15 +134,9 @@ bool World::ReadSceneFile(const std::string& name, nlohmann::json& out, ContentE
         error.message = "bad scene name '" + name + "'";
         return false;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error.message = "no scene '" + name + "'";
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        error.message = std::string("malformed JSON: ") + e.what();
+    std::string why;
+    if (!DataFile::ReadJson(path, out, why)) {
+        error.message = why == "no such file" ? "no scene '" + name + "'" : why;
         return false;
     }
     return true;
@@ -161,10 +156,9 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode, ContentErr
 bool World::LoadSceneFromStream(std::istream& in, const std::string& sceneName, const std::string& fileName,
                                 LoadSceneMode mode, ContentError* error) {
     nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        ContentError err{fileName, "", std::string("malformed JSON: ") + e.what()};
+    std::string why;
+    if (!DataFile::ReadJson(in, data, why)) {
+        ContentError err{fileName, "", why};
         Log::Error("LoadScene: " + err.ToString());
         if (error) *error = err;
         return false;
@@ -297,20 +291,30 @@ std::vector<Scene*> World::Scenes() const {
 }
 
 bool World::HasScene(std::string_view name) const {
-    return SafeContentName(name) && std::filesystem::exists(m_contentRoot / "scenes" / (std::string(name) + ".json"));
+    return SafeContentName(name) && DataFile::IsRegularFile(m_contentRoot / "scenes" / (std::string(name) + ".json"));
+}
+
+std::vector<std::string> World::TemplateNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_templates.size());
+    for (const auto& [name, data] : m_templates) names.push_back(name);
+    return names;
 }
 
 bool World::HasTemplate(std::string_view name) const {
     if (m_templates.count(std::string(name))) return true;
     return SafeContentName(name) &&
-           std::filesystem::exists(m_contentRoot / "templates" / (std::string(name) + ".json"));
+           DataFile::IsRegularFile(m_contentRoot / "templates" / (std::string(name) + ".json"));
 }
 
 const nlohmann::json* World::TemplateData(std::string_view name, ContentError* error) {
-    auto it = m_templates.find(name);
-    if (it != m_templates.end()) return &it->second;
     std::filesystem::path path = m_contentRoot / "templates" / (std::string(name) + ".json");
     ContentError err{path.string(), "", ""};
+    auto it = m_templates.find(name);
+    if (it != m_templates.end()) {
+        if (error) *error = err;
+        return &it->second;
+    }
     auto fail = [&](std::string key, std::string msg) -> const nlohmann::json* {
         err.key = std::move(key);
         err.message = std::move(msg);
@@ -318,14 +322,9 @@ const nlohmann::json* World::TemplateData(std::string_view name, ContentError* e
         return nullptr;
     };
     if (!SafeContentName(name)) return fail("", "bad template name '" + std::string(name) + "'");
-    std::ifstream in(path);
-    if (!in) return fail("", "no template '" + std::string(name) + "'");
     nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail("", std::string("malformed JSON: ") + e.what());
-    }
+    if (std::string why; !DataFile::ReadJson(path, data, why))
+        return fail("", why == "no such file" ? "no template '" + std::string(name) + "'" : why);
     if (!data.is_object() || !data.contains("format") || data["format"] != kSceneFormat)
         return fail("format", "expected format " + std::to_string(kSceneFormat));
     if (!data.contains("object") || !data["object"].is_object()) return fail("object", "expected an object entry");

@@ -126,6 +126,8 @@ public:
     bool HasTemplate(std::string_view name) const;
     // Whether content holds a scene of that name.
     bool HasScene(std::string_view name) const;
+    // The names of every template read so far (by a load, a template field or an instantiation).
+    std::vector<std::string> TemplateNames() const;
 
     // ---- frames ----
     void Step(float unscaledDeltaTime);

@@ -166,7 +166,12 @@ void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
     MarkDestroy(object);
     if (m_inFrame || m_flushing) return;
+    // Only the destroy happens now: scene loads that wait for the frame's end keep waiting.
+    std::vector<PendingLoad> waiting;
+    waiting.swap(m_pendingLoads);
     FlushOnce();
+    for (PendingLoad& l : m_pendingLoads) waiting.push_back(std::move(l));
+    m_pendingLoads.swap(waiting);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

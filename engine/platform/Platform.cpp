@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -30,6 +32,8 @@ constexpr const char* kDeviceIdFile = "device-id";
 constexpr const char* kCacheFolder = "cache";
 constexpr const char* kUrlOpener = "xdg-open";
 constexpr size_t kDeviceIdDigits = 32;
+// More than an id and its line end: a file that big holds no id.
+constexpr std::uintmax_t kMaxDeviceIdFileBytes = 256;
 constexpr size_t kHostNameMax = 256;
 
 struct PlatformState {
@@ -215,9 +219,10 @@ std::string Platform::deviceUniqueIdentifier() {
     const fs::path file = fs::path(dir) / kDeviceIdFile;
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
+        std::string text;
+        std::string why;
         std::string stored;
-        in >> stored;
+        if (DataFile::Read(file, kMaxDeviceIdFileBytes, text, why)) std::istringstream(text) >> stored;
         if (IsDeviceId(stored)) {
             s.deviceIdDir = dir;
             s.deviceId = Lower(stored);

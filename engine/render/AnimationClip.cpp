@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <mutex>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -200,15 +200,9 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& name,
         auto it = cache.byPath.find(key);
         if (it != cache.byPath.end()) return it->second;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = key + ": missing animation file";
-        Log::Error("animation " + error);
-        return standIn();
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = key + ": not valid JSON";
+    nlohmann::json j;
+    if (std::string why; !DataFile::ReadJson(path, j, why)) {
+        error = key + ": " + (why == "no such file" ? "missing animation file" : why);
         Log::Error("animation " + error);
         return standIn();
     }

@@ -1,8 +1,6 @@
 #include "engine/render/ContentFiles.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/DataFile.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -22,11 +20,8 @@ std::filesystem::path ContentFiles::Path(const std::string& folder, const std::s
     return Root() / folder / (name + extension);
 }
 
-bool ContentFiles::ReadAll(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+bool ContentFiles::ReadAll(const std::filesystem::path& path, std::vector<unsigned char>& out, std::string& error) {
+    return DataFile::Read(path, DataFile::kMaxAssetBytes, out, error);
 }
 
 } // namespace engine

@@ -99,8 +99,7 @@ std::shared_ptr<Font::Impl> FallbackFor(uint32_t codePoint) {
             slot.tried = true;
             std::vector<unsigned char> bytes;
             std::string error;
-            if (!ContentFiles::ReadAll(slot.path, bytes)) error = "missing font file";
-            else slot.impl = OpenFace(std::move(bytes), error);
+            if (ContentFiles::ReadAll(slot.path, bytes, error)) slot.impl = OpenFace(std::move(bytes), error);
             if (!slot.impl)
                 Log::Warning("fallback font " + slot.path.string() + ": " + error +
                              "; characters the game's fonts lack are drawn as boxes");
@@ -168,7 +167,8 @@ std::shared_ptr<Font> Font::LoadAsset(const std::string& name, std::string& erro
     }
     std::vector<unsigned char> bytes;
     std::shared_ptr<Font> f;
-    if (!ContentFiles::ReadAll(path, bytes)) error = "missing font file";
+    if (std::string why; !ContentFiles::ReadAll(path, bytes, why))
+        error = why == "no such file" ? "missing font file" : why;
     else f = FromMemory(name.empty() ? kDefaultName : name, std::move(bytes), error);
     if (!f) {
         error = key + ": " + error;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <mutex>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/AssetTokens.h"
@@ -191,15 +191,11 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         auto it = cache.byPath.find(key);
         if (it != cache.byPath.end()) return it->second;
     }
-    std::ifstream in(path);
     std::shared_ptr<Material> m;
-    if (!in) {
-        error = key + ": missing material file";
-    } else {
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded()) error = key + ": not valid JSON";
-        else m = FromJson(name, j, key);
-    }
+    nlohmann::json j;
+    if (std::string why; !DataFile::ReadJson(path, j, why))
+        error = key + ": " + (why == "no such file" ? "missing material file" : why);
+    else m = FromJson(name, j, key);
     if (!m) {
         Log::Error("material " + error);
         auto fallback = std::make_shared<Material>(name);

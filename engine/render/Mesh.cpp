@@ -1,11 +1,11 @@
 #include "engine/render/Mesh.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "engine/render/AssetTokens.h"
@@ -127,14 +127,10 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
         auto it = cache.byPath.find(key);
         if (it != cache.byPath.end()) return it->second;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")";
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = key + ": not valid JSON";
+    nlohmann::json j;
+    if (std::string why; !DataFile::ReadJson(path, j, why)) {
+        error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
+                                      : key + ": " + why;
         return nullptr;
     }
     std::string why;

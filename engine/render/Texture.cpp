@@ -177,8 +177,8 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
     std::vector<unsigned char> bytes;
     std::shared_ptr<Texture> t;
     png_image header;
-    if (!ContentFiles::ReadAll(path, bytes)) {
-        error = "missing texture file";
+    if (std::string why; !ContentFiles::ReadAll(path, bytes, why)) {
+        error = why == "no such file" ? "missing texture file" : why;
     } else if (ReadHeader(header, bytes.data(), bytes.size(), error)) {
         png_image_free(&header);
         if (ChunksComplete(bytes.data(), bytes.size(), error)) {

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +27,11 @@ struct ProgramRun {
 };
 
 // Runs the program with fixed arguments (no words from outside) and collects what it prints.
-ProgramRun RunProgram(const std::string& args) {
+// With a time limit (seconds), a run that outlasts it is stopped and counts as failed.
+ProgramRun RunProgram(const std::string& args, int timeLimit = 0) {
     ProgramRun r;
-    const std::string cmd = std::string(GEMRING_EXE) + " " + args + " 2>&1";
+    const std::string limit = timeLimit > 0 ? "timeout -s KILL " + std::to_string(timeLimit) + " " : "";
+    const std::string cmd = limit + std::string(GEMRING_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 1024> buf{};
@@ -100,53 +105,194 @@ TEST(StageRunTest, HeadlessStagePlaysToTheEndAndRepeats) {
     EXPECT_GE(std::stoi(f["escaped"]), 10) << "each life went with an escaped monster";
 }
 
-// Bad content stops the stage with a message naming the file and the key, and a non-zero exit.
+namespace {
+
+// A copy of the game's content to damage, removed with everything in it.
+class ContentCopy {
+public:
+    ContentCopy() {
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        fs::copy(GameContent(), content, fs::copy_options::recursive);
+    }
+    ~ContentCopy() { fs::remove_all(m_root); }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    fs::path Scene() const { return content / "scenes" / "Stage1.1.json"; }
+    fs::path Template(const std::string& name) const { return content / "templates" / (name + ".json"); }
+
+    static nlohmann::json ReadJson(const fs::path& path) {
+        nlohmann::json j;
+        std::ifstream(path) >> j;
+        return j;
+    }
+    // Writes the document; each "@RAW@n" text in it becomes raw[n] unquoted, for JSON that the
+    // library would not write (huge numbers, deep nesting, repeated keys).
+    static void WriteJson(const fs::path& path, const nlohmann::json& j, const std::vector<std::string>& raw = {}) {
+        std::string text = j.dump(1);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const std::string mark = "\"@RAW@" + std::to_string(i) + "\"";
+            const size_t at = text.find(mark);
+            if (at != std::string::npos) text.replace(at, mark.size(), raw[i]);
+        }
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+    // The scene's root entry of that name.
+    static nlohmann::json& Object(nlohmann::json& scene, const std::string& name) {
+        for (auto& o : scene["objects"])
+            if (o.value("name", "") == name) return o;
+        ADD_FAILURE() << "no object " << name;
+        return scene;
+    }
+    void ReplaceWithFolder(const fs::path& path) const {
+        fs::remove(path);
+        fs::create_directory(path);
+    }
+
+    const fs::path m_root = fs::temp_directory_path() / ("gemring-stage-bad-" + std::to_string(getpid()));
+    const fs::path content = m_root / "content";
+};
+
+std::string Nested(const std::string& open, const std::string& close, int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+} // namespace
+
+// Bad content stops the stage with a message naming the file and the key (or what is wrong), and
+// exit code 1: whether the scene holds it, a template the stage builds only during play, or a file
+// that is not a file at all.
 TEST(StageRunTest, BadContentNamesFileAndKeyAndFails) {
+    using Damage = std::function<void(ContentCopy&)>;
+    auto inScene = [](std::function<void(nlohmann::json&, std::vector<std::string>&)> edit) -> Damage {
+        return [edit](ContentCopy& c) {
+            nlohmann::json scene = ContentCopy::ReadJson(c.Scene());
+            std::vector<std::string> raw;
+            edit(scene, raw);
+            ContentCopy::WriteJson(c.Scene(), scene, raw);
+        };
+    };
+    auto inTemplate = [](std::string name,
+                         std::function<void(nlohmann::json&, std::vector<std::string>&)> edit) -> Damage {
+        return [name, edit](ContentCopy& c) {
+            nlohmann::json t = ContentCopy::ReadJson(c.Template(name));
+            std::vector<std::string> raw;
+            edit(t, raw);
+            ContentCopy::WriteJson(c.Template(name), t, raw);
+        };
+    };
     struct Case {
         const char* name;
+        Damage damage;
         const char* expectFile; // the file the message must name
-        const char* expectKey;  // and the key (or what is missing)
+        const char* expectKey;  // and the key (or what is wrong)
     };
     const Case cases[] = {
-        {"missing template", "Stage1.1.json", "MonstersToSpawn"},
-        {"unknown component type", "Stage1.1.json", "NoSuchComponent"},
-        {"malformed template", "Stage1.1.json", "MonstersToSpawn"},
-        {"malformed scene", "Stage1.1.json", "JSON"},
-        {"path with one point", "PathNorth", "PathNorth"},
+        {"missing template", inScene([](nlohmann::json& s, auto&) {
+             ContentCopy::Object(s, "WaveManager")["children"][0]["components"][0]["MonstersToSpawn"] =
+                 "Monster Nowhere";
+         }),
+         "Stage1.1.json", "MonstersToSpawn"},
+        {"unknown component type", inScene([](nlohmann::json& s, auto&) {
+             ContentCopy::Object(s, "GameStatus")["components"].push_back({{"type", "NoSuchComponent"}});
+         }),
+         "Stage1.1.json", "NoSuchComponent"},
+        {"malformed template",
+         [](ContentCopy& c) {
+             std::ofstream(c.Template("Monster Red Fast")) << "{ \"format\": 1, \"object\": { \"name\": ";
+         },
+         "Monster Red Fast.json", "MonstersToSpawn"},
+        {"malformed scene", [](ContentCopy& c) { std::ofstream(c.Scene()) << "{ \"format\": 1, \"objects\": [ {"; },
+         "Stage1.1.json", "JSON"},
+        {"path with one point", inScene([](nlohmann::json& s, auto&) {
+             auto& path = ContentCopy::Object(s, "PathNorth");
+             path["children"] = nlohmann::json::array({path["children"][0]});
+         }),
+         "PathNorth", "PathNorth"},
+        {"number too large for a double in the scene", inScene([](nlohmann::json& s, auto& raw) {
+             ContentCopy::Object(s, "GameStatus")["position"] = {"@RAW@0", 0, 0};
+             raw.push_back("1e999");
+         }),
+         "Stage1.1.json", "number out of range"},
+        {"number too large for a double in a template",
+         inTemplate("Monster Red Fast",
+                    [](nlohmann::json& t, auto& raw) {
+                        t["object"]["components"][0]["Armor"] = "@RAW@0";
+                        raw.push_back("-1e400");
+                    }),
+         "Monster Red Fast.json", "number out of range"},
+        {"arrays nested without end", inScene([](nlohmann::json& s, auto& raw) {
+             ContentCopy::Object(s, "GameStatus")["position"] = "@RAW@0";
+             raw.push_back(Nested("[", "]", 200000, "0"));
+         }),
+         "Stage1.1.json", "nested deeper"},
+        {"children nested too deep", inScene([](nlohmann::json& s, auto& raw) {
+             s["objects"].push_back("@RAW@0");
+             raw.push_back(Nested("{\"name\":\"Deep\",\"children\":[", "]}", 40, "{\"name\":\"Leaf\"}"));
+         }),
+         "Stage1.1.json", "children"},
+        {"repeated key", inScene([](nlohmann::json& s, auto& raw) {
+             ContentCopy::Object(s, "GameStatus")["name"] = "@RAW@0";
+             raw.push_back("\"GameStatus\", \"name\": \"Again\"");
+         }),
+         "Stage1.1.json", "duplicate key"},
+        {"layer out of range",
+         inScene([](nlohmann::json& s, auto&) { ContentCopy::Object(s, "GameStatus")["layer"] = 4294967306LL; }),
+         "Stage1.1.json", "layer"},
+        {"a folder in place of a template", [](ContentCopy& c) { c.ReplaceWithFolder(c.Template("Monster Red Fast")); },
+         "Monster Red Fast.json", "folder"},
+        {"a folder in place of the monster mesh",
+         [](ContentCopy& c) { c.ReplaceWithFolder(c.content / "meshes" / "MonsterQuad.json"); }, "MonsterQuad.json",
+         "folder"},
+        {"a folder in place of a material",
+         [](ContentCopy& c) { c.ReplaceWithFolder(c.content / "materials" / "SpriteAtlas.json"); }, "SpriteAtlas.json",
+         "folder"},
+        {"a pipe in place of the scene",
+         [](ContentCopy& c) {
+             fs::remove(c.Scene());
+             ASSERT_EQ(mkfifo(c.Scene().c_str(), 0600), 0);
+         },
+         "Stage1.1.json", "not a regular file"},
+        {"a texture linked to an endless device",
+         [](ContentCopy& c) {
+             const fs::path texture = c.content / "textures" / "SpriteAtlas.png";
+             fs::remove(texture);
+             fs::create_symlink("/dev/zero", texture);
+         },
+         "SpriteAtlas.png", "not a regular file"},
+        {"unknown component in a template built only during play",
+         inTemplate("Monster Red Fast",
+                    [](nlohmann::json& t, auto&) {
+                        t["object"]["components"].push_back({{"type", "NoSuchComponent"}});
+                    }),
+         "Monster Red Fast.json", "NoSuchComponent"},
+        {"missing mesh in a template built only during play",
+         inTemplate(
+             "Monster Red Fast",
+             [](nlohmann::json& t, auto&) { t["object"]["children"][0]["components"][0]["mesh"] = "NoSuchMesh"; }),
+         "Monster Red Fast.json", "NoSuchMesh"},
+        {"settings that are not JSON",
+         [](ContentCopy& c) { std::ofstream(c.content / "settings.json") << "{ garbage"; }, "settings.json", "JSON"},
+        {"a folder in place of the settings", [](ContentCopy& c) { c.ReplaceWithFolder(c.content / "settings.json"); },
+         "settings.json", "folder"},
     };
-    const fs::path root = fs::temp_directory_path() / ("gemring-stage-bad-" + std::to_string(getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path content = root / "content";
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(GameContent(), content, fs::copy_options::recursive);
-        const fs::path scenePath = content / "scenes" / "Stage1.1.json";
-        nlohmann::json scene;
-        std::ifstream(scenePath) >> scene;
-        for (auto& o : scene["objects"]) {
-            const std::string n = o.value("name", "");
-            if (std::string(c.name) == "missing template" && n == "WaveManager")
-                o["children"][0]["components"][0]["MonstersToSpawn"] = "Monster Nowhere";
-            if (std::string(c.name) == "unknown component type" && n == "GameStatus")
-                o["components"].push_back({{"type", "NoSuchComponent"}});
-            if (std::string(c.name) == "path with one point" && n == "PathNorth")
-                o["children"] = nlohmann::json::array({o["children"][0]});
-        }
-        std::ofstream(scenePath) << scene.dump(1);
-        if (std::string(c.name) == "malformed scene") std::ofstream(scenePath) << "{ \"format\": 1, \"objects\": [ {";
-        if (std::string(c.name) == "malformed template")
-            std::ofstream(content / "templates" / "Monster Red Fast.json")
-                << "{ \"format\": 1, \"object\": { \"name\": ";
-
-        const ProgramRun r = RunProgram("--headless --stage Stage1.1 --seed 1 --content " + content.string());
-        EXPECT_NE(r.code, 0) << r.out;
+        ContentCopy copy;
+        c.damage(copy);
+        // A program that hangs on a file is stopped and counts as failed.
+        const ProgramRun r = RunProgram("--headless --stage Stage1.1 --seed 1 --content " + copy.content.string(), 120);
+        EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.out.find("cannot"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.expectFile), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.expectKey), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("outcome="), std::string::npos) << "no result for a stage that cannot run\n" << r.out;
     }
-    fs::remove_all(root);
 }
 
 // Progress that cannot be stored is a failed run, not a success: the store's file is a folder here,

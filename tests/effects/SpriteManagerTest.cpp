@@ -247,7 +247,8 @@ TEST_F(SpriteManagerTest, BadCellTableKeepsTheSceneCells) {
     const std::vector<Row> rows = {
         {"{\"format\": 1, \"cells\": [{\"UvStart\": [0, 0], \"UvSize\": [1]}]}", "cells[0].UvSize"},
         {"{\"format\": 2, \"cells\": []}", "format"},
-        {"not json", "not a JSON object"},
+        {"not json", "malformed JSON: parse error at line 1"},
+        {"[]", "not a JSON object"},
         {"{\"format\": 1, \"cells\": [{\"index\": 3, \"UvStart\": [0, 0], \"UvSize\": [1, 1]}]}", "cells[0].index"},
     };
     world.SetContentRoot(root);

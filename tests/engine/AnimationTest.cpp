@@ -268,7 +268,7 @@ TEST(AnimationClipData, LoadsFromContentSharedByNameAndReportsBadData) {
     EXPECT_EQ(cap.Count(LogLevel::Error, "nope.json"), 1);
     error.clear();
     AnimationClip::LoadAsset("broken", error);
-    EXPECT_NE(error.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(error.find("broken.json: malformed JSON: parse error at line 1"), std::string::npos) << error;
     error.clear();
     AnimationClip::LoadAsset("../walk", error);
     EXPECT_FALSE(error.empty()) << "names do not climb out of animations/";

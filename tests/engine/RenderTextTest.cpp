@@ -73,7 +73,7 @@ TEST_F(RenderTextTest, CharactersTheFontLacksComeFromTheFallbackFont) {
     ASSERT_TRUE(std::filesystem::exists(Font::kDefaultFallbackFile)) << "setup.sh installs fonts-wqy-microhei";
     std::string error;
     std::vector<unsigned char> bytes;
-    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes));
+    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes, error)) << error;
     auto font = Font::FromMemory("Plain", bytes, error);
     ASSERT_TRUE(font) << error;
     const Font::Glyph notdef = font->GetGlyph(0x10FFFD, kSize);
@@ -151,8 +151,8 @@ TEST_F(RenderTextTest, BoundsFollowAdvancesAndLines) {
 
 TEST_F(RenderTextTest, GrowingAtlasKeepsGlyphsAndRebuildsTextUVs) {
     std::vector<unsigned char> bytes;
-    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes));
     std::string error;
+    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes, error)) << error;
     auto font = Font::FromMemory("Fresh", bytes, error);
     ASSERT_TRUE(font) << error;
     constexpr int kBig = 120;

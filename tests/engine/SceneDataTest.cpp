@@ -117,6 +117,29 @@ TEST_F(SceneDataTest, BadDataNamesFileAndKey) {
          [](SceneDataTest& t, LogCapture&) { EXPECT_FALSE(t.Load(R"({"objects":[]})")); }, "test.json: format"},
         {"scene file that is not JSON", [](SceneDataTest& t, LogCapture&) { EXPECT_FALSE(t.Load("{nope")); },
          "test.json: malformed JSON"},
+        {"layer beyond 32 bits does not wrap round to a valid one",
+         [](SceneDataTest& t, LogCapture&) {
+             EXPECT_FALSE(t.Load(R"({"format":1,"objects":[{"name":"L","layer":4294967306}]})"));
+             EXPECT_EQ(t.world.Find("L"), nullptr);
+         },
+         "test.json: objects[0].layer: expected a layer 0..31"},
+        {"scale too large for a float",
+         [](SceneDataTest& t, LogCapture&) {
+             EXPECT_FALSE(t.Load(R"({"format":1,"objects":[{"name":"S","scale":1e300}]})"));
+         },
+         "test.json: objects[0].scale: number out of range"},
+        {"children nested too deep",
+         [](SceneDataTest& t, LogCapture&) {
+             std::string deep = R"({"name":"Leaf"})";
+             for (int i = 0; i < 40; ++i) deep = R"({"name":"N","children":[)" + deep + "]}";
+             EXPECT_FALSE(t.Load(R"({"format":1,"objects":[)" + deep + "]}"));
+         },
+         "children nest deeper than 32 levels"},
+        {"number too large for a double",
+         [](SceneDataTest& t, LogCapture&) {
+             EXPECT_FALSE(t.Load(R"({"format":1,"objects":[{"position":[1e999,0,0]}]})"));
+         },
+         "test.json: number out of range at line 1"},
         {"template name trying to leave the folder",
          [](SceneDataTest& t, LogCapture&) { EXPECT_EQ(t.world.Instantiate("../scenes/x"), nullptr); },
          "bad template name"},

@@ -258,7 +258,11 @@ TEST_F(LocalizationTest, ABadTableFileIsReportedWhereItIsWrong) {
         size_t rows;
         const char* error;
     } cases[] = {
-        {"not json", false, 0, "T.json is not a JSON object"},
+        {"not json", false, 0, "T.json: malformed JSON: parse error at line 1, column 2"},
+        {"{\"format\": 1, \"texts\": [\n {\"id\": \"B\", \"ENGLISH\": \"b\xff\"}]}", false, 0,
+         "T.json: malformed JSON: parse error at line 2, column 27: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte"},
+        {"[]", false, 0, "T.json is not a JSON object"},
         {R"({"format": 2, "texts": []})", false, 0, "T.json: \"format\" must be 1"},
         {R"({"format": 1, "texts": {}})", false, 0, "\"texts\" must be a list"},
         {R"({"format": 1, "texts": [{"ENGLISH": "x"}, {"id": "B", "ENGLISH": "b"}]})", true, 1,

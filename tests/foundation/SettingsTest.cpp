@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +63,40 @@ TEST_F(SettingsTest, BadFilesAreReportedByNameAndKeepWhatWasRead) {
     std::istringstream notObject("[1, 2]");
     EXPECT_FALSE(Settings::LoadFromStream(notObject, "list.json"));
     EXPECT_TRUE(cap.Contains("list.json"));
+}
+
+// The user's own file can be anything; none of it may hang or crash a start.
+TEST_F(SettingsTest, AUsersFileThatCannotBeUsedIsReportedAndTheContentValuesStand) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"arrays nested without end",
+         [](const std::filesystem::path& p) {
+             Write(p, "{\"A\": " + std::string(130000, '[') + std::string(130000, ']') + "}");
+         },
+         "nested deeper than"},
+        {"a key twice", [](const std::filesystem::path& p) { Write(p, R"({"A": "x", "A": "y"})"); },
+         "duplicate key 'A'"},
+        {"a number too large", [](const std::filesystem::path& p) { Write(p, R"({"A": 1e999})"); },
+         "number out of range"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir content, data;
+        Write(content.Path() / "settings.json", R"({"A": "from content"})");
+        const std::filesystem::path user = data.Path() / "settings.json";
+        c.make(user);
+        engine::LogCapture cap;
+        EXPECT_FALSE(Settings::Load(content.Path(), data.Path()));
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error, user.string()), 1);
+        EXPECT_TRUE(cap.Contains(c.expect)) << (cap.Entries().empty() ? "" : cap.Entries().back().message);
+        EXPECT_EQ(Settings::GetString("A"), "from content");
+    }
 }
 
 TEST_F(SettingsTest, TheShippedFileDocumentsEveryKeyAndHoldsNoSecret) {
