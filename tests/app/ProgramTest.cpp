@@ -19,10 +19,11 @@ struct Result {
     std::string out;
 };
 
-// Runs the program with fixed arguments (no shell words from outside) and collects stdout.
-Result RunProgram(const std::string& args) {
+// Runs the program with fixed arguments (no shell words from outside) and collects stdout, and
+// stderr too when asked.
+Result RunProgram(const std::string& args, bool withErrors = false) {
     Result r;
-    std::string cmd = std::string(GEMRING_EXE) + " " + args + " 2>/dev/null";
+    std::string cmd = std::string(GEMRING_EXE) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 512> buf{};
@@ -58,7 +59,52 @@ TEST(Program, HeadlessDemoRunsAndRepeatsForOneSeed) {
 TEST(Program, AMissingStartSceneStopsWithAnError) {
     const std::string dir = FreshDataDir("missing");
     EXPECT_EQ(RunProgram("--headless --frames 5 --scene NoSuchScene --data-dir " + dir).code, 1);
-    EXPECT_EQ(RunProgram("--frames abc").code, 105 /* CLI11's conversion error */);
+    std::filesystem::remove_all(dir);
+}
+
+// Every bad command line is refused before anything runs, with one exit code and a message that
+// names the option; --help lists the exit codes.
+TEST(Program, ABadCommandLineIsAUsageError) {
+    const std::string dir = FreshDataDir("usage");
+    const std::string run = "--headless --frames 1 --data-dir " + dir + " ";
+    struct Case {
+        std::string args;
+        const char* named; // in the message
+    };
+    const Case cases[] = {
+        {run + "--window 800x600junk", "--window"},
+        {run + "--window 800x", "--window"},
+        {run + "--window x600", "--window"},
+        {run + "--window +800x600", "--window"},
+        {run + "--window 99999999999x600", "--window"},
+        {"--headless --frames 1 --data-dir ''", "--data-dir"},
+        {run + "--stage ''", "--stage"},
+        {run + "--scene ''", "--scene"},
+        {run + "--content ''", "--content"},
+        {"--frames 1 --data-dir " + dir + " --screenshot ''", "--screenshot"},
+        {run + "--frames abc", "--frames"},
+        {run + "--frames -3", "--frames"},
+        {run + "--seed -1", "--seed"},
+        {run + "--seed 4294967296", "--seed"},
+        {run + "--log-level loud", "--log-level"},
+        {run + "--stage", "--stage"},
+        {run + "--no-such-option", "--no-such-option"},
+        {run + "--screenshot shot.png", "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = RunProgram(c.args, true);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(c.named), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("frames="), std::string::npos) << "it ran: " << r.out;
+    }
+    EXPECT_EQ(RunProgram(run + "--window 800x600").code, 0);
+
+    const Result help = RunProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* line : {"0 ", "1 ", "2 ", "3 "})
+        EXPECT_NE(help.out.find(std::string("  ") + line), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("usage error"), std::string::npos) << help.out;
     std::filesystem::remove_all(dir);
 }
 
