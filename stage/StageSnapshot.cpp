@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "gui/CameraStageEnter.h"
+#include "gui/GUICamera.h"
 #include "monsters/MonsterManager.h"
 #include "monsters/WaveManager.h"
 #include "stage/CoinsManager.h"
@@ -46,6 +47,12 @@ StageSnapshot::Steps StageSnapshot::ForScene() {
     s.loadGemsPool = [] {
         const Level* level = Level::instance.Get();
         if (GemsPool* ring = level ? level->COMainGemsPool() : nullptr) ring->Load();
+    };
+    s.loadTowers = [] {
+        if (TowerManager* towers = TowerManager::instance.Get()) towers->Load();
+    };
+    s.loadGuiIcons = [] {
+        if (GUICamera* gui = GUICamera::instance.Get()) gui->Load();
     };
     return s;
 }

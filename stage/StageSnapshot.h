@@ -33,8 +33,8 @@ public:
     };
 
     // The steps of the running stage, from the managers' instances: readiness of the six
-    // managers, the camera, the game status record, the coins, the waves, the monsters and the gem
-    // ring. The towers, HUD icons and brain tower join when their restores exist.
+    // managers, the camera, the game status record, the coins, the waves, the monsters, the gem
+    // ring, the towers and the HUD's icon row. The brain tower joins when its restore exists.
     static Steps ForScene();
 
     // True when "IsSaveGame" is 1.
