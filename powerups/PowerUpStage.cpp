@@ -164,7 +164,9 @@ bool PowerUpStage::ShrinkRunning() const {
 // Logic step
 
 void PowerUpStage::LogicUpdate() {
-    if (!m_bCanUpdate || !InNormalPlay()) return;
+    // An item a restart has destroyed is out of play for the rest of its frame: it must not reach
+    // the power-up manager and fire in the fresh stage.
+    if (!m_bCanUpdate || IsDestroying() || !InNormalPlay()) return;
     const float dt = LogicManager::deltaTime();
     switch (m_ePowerUpState) {
     case STATE_FADE_IN: UpdateFlight(dt); break;
