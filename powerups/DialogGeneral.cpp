@@ -1,5 +1,7 @@
 #include "powerups/DialogGeneral.h"
 
+#include <algorithm>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -21,6 +23,7 @@ void DialogGeneral::Describe(engine::TypeBuilder& b) {
     b.Field("_AnimGeneral", &DialogGeneral::_AnimGeneral);
     b.Field("_WindowCollider", &DialogGeneral::_WindowCollider);
     b.Field("_ButtonOk", &DialogGeneral::_ButtonOk);
+    b.Field("_LineLength", &DialogGeneral::_LineLength);
 }
 
 void DialogGeneral::Awake() {
@@ -67,7 +70,47 @@ void DialogGeneral::SetText(const std::string& strText, EMessageType eMsgType) {
         break;
     case TASK_FAILED: break;
     }
-    if (engine::TextMesh* text = _Text.Get()) text->SetText(strText);
+    if (engine::TextMesh* text = _Text.Get()) text->SetText(WrapLines(strText, _LineLength));
+}
+
+namespace {
+
+// Code points in a UTF-8 text (continuation bytes are not counted).
+int Length(const std::string& s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+} // namespace
+
+std::string DialogGeneral::WrapLines(const std::string& strText, int nLineLength) {
+    if (nLineLength <= 0) return strText;
+    std::string out;
+    size_t start = 0;
+    while (start <= strText.size()) {
+        const size_t end = std::min(strText.find('\n', start), strText.size());
+        const std::string paragraph = strText.substr(start, end - start);
+        std::string line;
+        size_t pos = 0;
+        while (pos <= paragraph.size()) {
+            const size_t space = std::min(paragraph.find(' ', pos), paragraph.size());
+            const std::string word = paragraph.substr(pos, space - pos);
+            if (!line.empty() && Length(line) + 1 + Length(word) > nLineLength) {
+                out += line + '\n';
+                line = word;
+            } else {
+                line += (line.empty() ? "" : " ") + word;
+            }
+            pos = space + 1;
+        }
+        out += line;
+        if (end >= strText.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 std::string DialogGeneral::GetText() const {

@@ -56,6 +56,8 @@ public:
     engine::Handle<engine::Animation> _AnimGeneral;
     engine::Handle<engine::Collider> _WindowCollider;
     engine::Handle<engine::MeshRenderer> _ButtonOk;
+    // Longer lines of a message are broken at spaces to at most this many characters (0: never).
+    int _LineLength = 0;
 
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;
@@ -80,6 +82,9 @@ public:
     bool EvBtnBackPressed();
     // The text box is fully shown.
     bool TextShown() const;
+    // The text broken at spaces into lines of at most nLineLength characters (counted as UTF-8
+    // code points); a longer word stays whole on its own line. Existing line breaks are kept.
+    static std::string WrapLines(const std::string& strText, int nLineLength);
 
 private:
     bool StageAllowsClosing() const;

@@ -152,4 +152,16 @@ TEST_F(StageTalkTest, TheCountdownShowsMinutesAndSecondsRoundedUpAndEndsAtZero) 
     EXPECT_FALSE(timer->Enable()) << "it stops itself";
 }
 
+TEST(DialogGeneralText, LongLinesBreakAtSpacesAndKeepTheirOwnBreaks) {
+    struct Row {
+        const char* in;
+        int width;
+        const char* out;
+    };
+    for (const Row& r : {Row{"one two three", 7, "one two\nthree"}, Row{"one two three", 0, "one two three"},
+                         Row{"unbreakable word", 4, "unbreakable\nword"}, Row{"ab\ncd ef", 4, "ab\ncd\nef"},
+                         Row{"", 5, ""}, Row{"zażółć gęś", 6, "zażółć\ngęś"}})
+        EXPECT_EQ(DialogGeneral::WrapLines(r.in, r.width), r.out) << r.in << " / " << r.width;
+}
+
 } // namespace
