@@ -20,6 +20,7 @@
 #include "powerups/StormCloud.h"
 #include "powerups/Tornado.h"
 #include "powerups/Tutorial.h"
+#include "powerups/TutorialFirstStage2.h"
 #include "powerups/TutorialGeneral.h"
 #include "powerups/TutorialLaser.h"
 #include "powerups/TutorialTesla.h"
@@ -54,6 +55,7 @@ void RegisterPowerupsTypes() {
     ComponentRegistry::Register<DialogTutorial>("DialogTutorial");
     ComponentRegistry::Register<DialogTimer>("DialogTimer");
     ComponentRegistry::Register<Tutorial>("Tutorial");
+    ComponentRegistry::Register<TutorialFirstStage2>("TutorialFirstStage2");
     ComponentRegistry::Register<TutorialGeneral>("TutorialGeneral");
     ComponentRegistry::Register<TutorialLaser>("TutorialLaser");
     ComponentRegistry::Register<TutorialTesla>("TutorialTesla");
