@@ -575,8 +575,9 @@ def gui_panel(path):
 
 def merge_texts(path):
     translated = stage_talk_texts.table()
+    cjk = stage_talk_texts.cjk_table()
     for tid, row in TEXTS.items():
-        for lang, line in translated.get(tid, {}).items():
+        for lang, line in list(translated.get(tid, {}).items()) + list(cjk.get(tid, {}).items()):
             row.setdefault(lang, line)
     with open(path, encoding="utf-8") as f:
         table = json.load(f)
