@@ -380,7 +380,7 @@ def dialog_general():
     return {"format": 1, "object": gui("DialogGeneral", 0, 0, -30, layer=GUI_LAYER, components=[
         {"type": "DialogGeneral", "_DialogInOut": "DialogGeneral", "_Text": "DialogGeneral/TextBox/Text", "_TextScaleInOut": "DialogGeneral/TextBox",
          "_AnimGeneral": "DialogGeneral/Figure", "_WindowCollider": "DialogGeneral/TextBox",
-         "_ButtonOk": "DialogGeneral/TextBox/Ok", "_LineLength": 52},
+         "_ButtonOk": "DialogGeneral/TextBox/Ok", "_LineLength": 46},
         {"type": "DialogMoveFromTo", "_PositionFrom": [0, -460, -30], "_PositionTo": [0, 0, -30], "_MoveTime": 0.35}],
         children=[
             gui("Figure", -470, -200, -1, components=[{"type": "Animation", "clips": ["GuiGenTalk", "GuiGenWow"],
