@@ -74,6 +74,13 @@ BOSS_WAVE = ("Monster Blue Normal", 3, "SouthWest", "BigDaddyNormal", 6, "Monste
 WAVE_ITEMS = ["PowerUpMoneyRain", "PowerUpEarthquake", "PowerUpMeteorShower", "PowerUpSlowCloud",
               "PowerUpStormCloud", "PowerUpTornado", "PowerUpUpgradeAllTowers", "PowerUpMonsterCrasher"]
 
+# The hint script of the stage: the new-enemy button comes up with the help page of each monster
+# kind met here for the first time (the red and blue normal ones were met on the tutorial stage),
+# and with a power-up's help page the first time it is caught. Help pages are numbered as in the
+# encyclopedia; power-ups as PowerUpStage::EPowerUp.
+NEW_MONSTER_HELP = [(2, 0), (3, 5), (4, 3), (5, 2)]  # (wave index, help page)
+POWER_UP_HELP = [(1, 8), (2, 6), (3, 7), (4, 11), (5, 9), (6, 12), (7, 13), (8, 10)]  # (power-up, help page)
+
 
 # ---------------------------------------------------------------------------------------------
 # Curves: the same piecewise Hermite the game's path spline uses is not needed for painting; a
@@ -341,6 +348,10 @@ def scene():
                     "children": [{"name": "TowerPlace%d" % (i + 1), "template": "TowerPlace", "position": [x, 0.05, z]}
                                  for i, (x, z) in enumerate(TOWER_PLACES)]})
     objects.append({"name": "TowerManager", "components": [{"type": "TowerManager"}]})
+    objects.append({"name": "Hints", "components": [{
+        "type": "Tutorial",
+        "_TutorialWaveActivated": [{"_WaveIndex": w, "_HelpID": h} for w, h in NEW_MONSTER_HELP],
+        "_TutorialCatchPowerup": [{"_PowerUpID": p, "_HelpID": h} for p, h in POWER_UP_HELP]}]})
     objects.append({"name": "Decorations", "children": [
         {"name": name, "template": name, "position": [x, 0.15, z]} for name, (x, z) in DECORATIONS]})
     return {"format": 1, "objects": objects}

@@ -474,6 +474,8 @@ def find(objects, name):
 def stage_base():
     scene = copy.deepcopy(make_stage1_1.scene())
     objs = scene["objects"]
+    # The first stage's hints are its own: the lesson and the bonus stages do their own talking.
+    objs[:] = [o for o in objs if o["name"] != "Hints"]
     level = next(c for c in find(objs, "Ground")["components"] if c["type"] == "Level")
     return scene, objs, level
 
