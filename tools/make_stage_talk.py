@@ -527,6 +527,7 @@ def bonus_scene(script, field, item, kind):
     scene, objs, level = stage_base()
     # No towers on a bonus stage: the power-up does the work.
     objs[:] = [o for o in objs if o["name"] != "TowerPlaceManager"]
+    level["m_tAvailableTowers"] = []
     find(objs, "Ground")["components"][1]["material"] = "BonusGround" + kind
     # Waves that keep the 30 seconds busy: a steady stream on every road, a new wave every few seconds.
     roads = ["NorthWest", "SouthWest", "North"]

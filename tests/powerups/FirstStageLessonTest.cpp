@@ -23,6 +23,7 @@
 #include "engine/runtime/EngineRuntime.h"
 #include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/Settings.h"
 #include "gui/DialogManager.h"
@@ -90,6 +91,7 @@ protected:
         RegisterWavesTypes();
         RegisterTowersTypes();
         RegisterGuiTypes();
+        RegisterFrontendTypes();
         RegisterPowerupsTypes();
         RegisterServicesTypes();
         RegisterDebugTypes();

@@ -19,6 +19,7 @@
 #include "engine/sdl/PngWriter.h"
 #include "foundation/FoundationAudioTextTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/Settings.h"
 #include "gui/DialogManager.h"
@@ -29,6 +30,7 @@
 #include "powerups/DialogGeneral.h"
 #include "powerups/DialogTimer.h"
 #include "powerups/PowerUpManager.h"
+#include "powerups/PowerUpSlot.h"
 #include "powerups/PowerUpStage.h"
 #include "powerups/PowerupsTypes.h"
 #include "powerups/TutorialBonusStage.h"
@@ -98,6 +100,7 @@ protected:
         RegisterWavesTypes();
         RegisterTowersTypes();
         RegisterGuiTypes();
+        RegisterFrontendTypes();
         RegisterPowerupsTypes();
         RegisterServicesTypes();
         RegisterDebugTypes();
@@ -296,14 +299,23 @@ TEST_P(BonusStageWindowTest, MidPlayTheCountdownRunsAndThePowerUpWorks) {
     const auto items = m_world->FindObjectsOfType<PowerUpStage>();
     ASSERT_FALSE(items.empty()) << "no item was thrown in";
     items.front()->EvMouseLBClick();
+    // The HUD puts it into a slot (or the manager queues it; a money rain fires at once).
     PowerUpStage* caught = nullptr;
+    PowerUpSlot* slot = nullptr;
     ASSERT_TRUE(FramesUntil(
         [&] {
+            for (PowerUpSlot* s : manager->PowerUpSlots())
+                if (s->ActivePowerUp()) {
+                    slot = s;
+                    caught = s->ActivePowerUp();
+                }
             if (!caught && manager->QueuedCount() > 0) caught = manager->GetCashedPowerUp();
             return caught != nullptr || manager->MoneyRainEnabled();
         },
         4.0f))
         << "the item was never caught";
+    // What a drag of the slot to the left, let go over the road, does.
+    if (slot) slot->SetActivePowerUp(nullptr);
     if (caught) {
         const Vector2 road = StageScreenOf(Vector3(-3.6f, 0.0f, 2.8f));
         m_input->events().MouseMove(road);
