@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 class Transform;
 class World;
@@ -25,7 +26,8 @@ class World;
 //    phase, and only while it is enabled on an active object.
 //  - Update / LateUpdate: every frame while enabled on an active object; only classes that override
 //    them are on the update lists. Order: the class's execution order (lower first), then the order
-//    in which components were added.
+//    in which components were added. A component with nothing to do may put its LateUpdate to sleep
+//    (SetLateUpdateAsleep): it keeps its place in the order and is passed over until it wakes.
 //  - OnDisable: when it stops being enabled and active, and before OnDestroy.
 //  - OnDestroy: once, when a destroy is flushed at the end of the frame (or for an object that never
 //    woke, not at all).
@@ -99,6 +101,11 @@ public:
 
     Handle<Component> handle() { return Handle<Component>(this); }
 
+protected:
+    // While asleep, LateUpdate is not called (the component keeps its place in the order).
+    void SetLateUpdateAsleep(bool asleep) { m_lateUpdateAsleep = asleep; }
+    bool lateUpdateAsleep() const { return m_lateUpdateAsleep; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -111,6 +118,7 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_onUpdateList = false;
+    bool m_lateUpdateAsleep = false;
 };
 
 namespace detail {
@@ -124,6 +132,10 @@ ComponentType MakeType(std::string name) {
         t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    using TriggerHook = void (Component::*)(Collider*);
+    t.takesTriggerEnter = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>;
+    t.takesTriggerStay = !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>;
+    t.takesTriggerExit = !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
     if constexpr (DescribedComponent<T>) {
         TypeBuilder b(t);
         T::Describe(b);

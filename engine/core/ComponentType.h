@@ -36,6 +36,10 @@ struct ComponentType {
     int executionOrder = 0;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
+    // The class overrides the trigger contact hooks (the physics tells only those who listen).
+    bool takesTriggerEnter = false;
+    bool takesTriggerStay = false;
+    bool takesTriggerExit = false;
     FieldTable fields;
     std::map<std::string, MessageInfo, std::less<>> messages;
     std::map<std::string, RoutineInfo, std::less<>> routines;

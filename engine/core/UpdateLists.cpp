@@ -70,6 +70,7 @@ void UpdateLists::RunUpdates(bool late) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
+        if (late && c->m_lateUpdateAsleep) continue;
         if (!c->m_started || c->IsDestroying() || !c->m_enabled || !c->m_gameObject->activeInHierarchy()) continue;
         if (late) CallHook(c, "LateUpdate", [&] { c->LateUpdate(); });
         else CallHook(c, "Update", [&] { c->Update(); });

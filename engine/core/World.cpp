@@ -75,8 +75,9 @@ Scene* World::NewScene(const std::string& name) {
 void World::Step(float unscaledDeltaTime) {
     m_inFrame = true;
     Time::BeginFrame(unscaledDeltaTime);
-    std::vector<WorldSystem*> systems = m_systems;
-    for (WorldSystem* s : systems) s->BeginFrame();
+    // The systems as they stand when each pass begins (a system may add or remove systems).
+    m_stepSystems.assign(m_systems.begin(), m_systems.end());
+    for (WorldSystem* s : m_stepSystems) s->BeginFrame();
     m_lists.Join();
     m_lists.RunStarts();
     m_lists.RunUpdates(false);
@@ -86,8 +87,8 @@ void World::Step(float unscaledDeltaTime) {
     Flush();
     m_lists.Join();
     m_inFrame = false;
-    systems = m_systems;
-    for (WorldSystem* s : systems) s->EndFrame();
+    m_stepSystems.assign(m_systems.begin(), m_systems.end());
+    for (WorldSystem* s : m_stepSystems) s->EndFrame();
 }
 
 void World::AddSystem(WorldSystem* system) {

@@ -220,6 +220,7 @@ private:
     int m_assembling = 0; // >0 while a load builds objects: Awake waits
 
     std::vector<WorldSystem*> m_systems;
+    std::vector<WorldSystem*> m_stepSystems; // the systems a frame pass walks
     std::map<std::string, nlohmann::json, std::less<>> m_templates;
     bool m_inFrame = false;
     // A flush is running: another may not start inside it (a hook that asks is refused).

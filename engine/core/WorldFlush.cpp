@@ -75,12 +75,17 @@ bool World::FlushOnce() {
 void World::MarkDueDestroys() {
     if (m_delayedDestroys.empty()) return;
     const double now = Time::timeAsDouble();
-    std::vector<DelayedDestroy> keep;
-    for (auto& d : m_delayedDestroys) {
-        if (d.due > now) keep.push_back(d);
-        else if (GameObject* g = d.object.Get()) MarkDestroy(g);
+    // Those due are marked; the rest keep their order, in place.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_delayedDestroys.size(); ++i) {
+        if (m_delayedDestroys[i].due > now) {
+            if (kept != i) m_delayedDestroys[kept] = m_delayedDestroys[i];
+            ++kept;
+        } else if (GameObject* g = m_delayedDestroys[i].object.Get()) {
+            MarkDestroy(g);
+        }
     }
-    m_delayedDestroys.swap(keep);
+    m_delayedDestroys.resize(kept);
 }
 
 bool World::UnloadQueuedScenes() {

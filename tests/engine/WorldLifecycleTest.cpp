@@ -330,6 +330,28 @@ TEST_F(LifecycleTest, OnlyOverriddenUpdatesAreListedAndOrderFollowsExecutionOrde
     EXPECT_EQ(world.updatingCount(), 1u);
 }
 
+// A recorder that can put its late update to sleep.
+class Sleeper : public Recorder {
+public:
+    void Sleep(bool asleep) { SetLateUpdateAsleep(asleep); }
+};
+
+TEST_F(LifecycleTest, ASleepingLateUpdateIsPassedOverAndKeepsItsPlace) {
+    Make("A");
+    GameObject* go = world.CreateGameObject("B");
+    Sleeper* b = go->AddComponent<Sleeper>();
+    Make("C");
+    Step();
+    g_log.clear();
+    b->Sleep(true);
+    Step();
+    EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "C:LateUpdate"})) << "Update still runs";
+    g_log.clear();
+    b->Sleep(false);
+    Step();
+    EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
     Step();
     Time::SetTimeScale(2.0f);
