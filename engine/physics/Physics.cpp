@@ -40,18 +40,25 @@ bool Physics::Queryable(const Collider& collider, int layerMask) {
 
 std::vector<Collider*> Physics::ActiveColliders() {
     std::vector<Collider*> out;
-    out.reserve(g_colliders.size());
-    for (const auto& h : g_colliders)
-        if (Collider* c = h.Get(); c && c->IsLive()) out.push_back(c);
+    ActiveColliders(out);
     return out;
 }
 
+void Physics::ActiveColliders(std::vector<Collider*>& out) {
+    out.clear();
+    out.reserve(g_colliders.size());
+    for (const auto& h : g_colliders)
+        if (Collider* c = h.Get(); c && c->IsLive()) out.push_back(c);
+}
+
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    // The shape tests run no game code, so the registry is walked as it stands.
     bool found = false;
     float best = maxDistance;
     RaycastHit candidate;
-    for (Collider* c : ActiveColliders()) {
-        if (!Queryable(*c, layerMask)) continue;
+    for (const auto& h : g_colliders) {
+        const Collider* c = h.Get();
+        if (!c || !Queryable(*c, layerMask)) continue;
         if (c->Raycast(ray, best, candidate) && (!found || candidate.distance < best)) {
             best = candidate.distance;
             hit = candidate;
@@ -69,8 +76,9 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<RaycastHit> hits;
     RaycastHit candidate;
-    for (Collider* c : ActiveColliders())
-        if (Queryable(*c, layerMask) && c->Raycast(ray, maxDistance, candidate)) hits.push_back(candidate);
+    for (const auto& h : g_colliders)
+        if (const Collider* c = h.Get(); c && Queryable(*c, layerMask) && c->Raycast(ray, maxDistance, candidate))
+            hits.push_back(candidate);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
@@ -79,8 +87,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
-    for (Collider* c : ActiveColliders())
-        if (Queryable(*c, layerMask) && c->OverlapsSphere(center, radius)) out.push_back(c);
+    for (const auto& h : g_colliders)
+        if (Collider* c = h.Get(); c && Queryable(*c, layerMask) && c->OverlapsSphere(center, radius)) out.push_back(c);
     return out;
 }
 

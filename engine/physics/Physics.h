@@ -39,6 +39,8 @@ public:
     static bool LayerInMask(int layer, int layerMask);
     // Every live collider, in registration order.
     static std::vector<Collider*> ActiveColliders();
+    // The same into `out` (emptied first; no allocation once it has grown).
+    static void ActiveColliders(std::vector<Collider*>& out);
 
 private:
     friend class Collider;

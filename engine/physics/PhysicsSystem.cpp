@@ -30,31 +30,49 @@ const char* ContactName(Contact kind) {
     return "?";
 }
 
-// Stay contacts reach components whose base class declares OnTriggerStay.
-template <class C>
-void SendStay(C& component, [[maybe_unused]] Collider* other) {
-    if constexpr (requires { component.OnTriggerStay(other); }) component.OnTriggerStay(other);
+bool Takes(const ComponentType& type, Contact kind) {
+    switch (kind) {
+    case Contact::Enter: return type.takesTriggerEnter;
+    case Contact::Stay: return type.takesTriggerStay;
+    case Contact::Exit: return type.takesTriggerExit;
+    }
+    return false;
 }
 
-// Sends the contact to every component of the object that is not being destroyed. Handlers may
-// add, remove or destroy components and objects; the list is taken first.
+// Whether some component of the object takes the hook (any hook, for `anyHook`).
+bool Hears(const GameObject& object, Contact kind, bool anyHook = false) {
+    for (const auto& c : object.components()) {
+        const ComponentType& t = c->type();
+        if (anyHook ? (t.takesTriggerEnter || t.takesTriggerStay || t.takesTriggerExit) : Takes(t, kind)) return true;
+    }
+    return false;
+}
+
+// The components being told of a contact, as a stack: a handler's own contacts (a collider it
+// switches off ends its pairs at once) push above the ones being told, so the list is never
+// allocated again once it has grown.
+std::vector<Handle<Component>> g_telling;
+
+// Sends the contact to every component of the object that takes it and is not being destroyed.
+// Handlers may add, remove or destroy components and objects; the list is taken first.
 void Tell(GameObject& object, Contact kind, Collider* other) {
-    std::vector<Handle<Component>> targets;
-    targets.reserve(object.components().size());
-    for (const auto& c : object.components()) targets.emplace_back(c.get());
-    for (const Handle<Component>& h : targets) {
-        Component* c = h.Get();
+    const size_t base = g_telling.size();
+    for (const auto& c : object.components())
+        if (Takes(c->type(), kind)) g_telling.emplace_back(c.get());
+    for (size_t i = base; i < g_telling.size(); ++i) {
+        Component* c = g_telling[i].Get();
         if (!c || c->IsDestroying()) continue;
         try {
             switch (kind) {
             case Contact::Enter: c->OnTriggerEnter(other); break;
-            case Contact::Stay: SendStay(*c, other); break;
+            case Contact::Stay: c->OnTriggerStay(other); break;
             case Contact::Exit: c->OnTriggerExit(other); break;
             }
         } catch (const std::exception& e) {
             Log::Exception(std::string(ContactName(kind)) + " of " + c->type().name + ": " + e.what(), c->gameObject());
         }
     }
+    g_telling.resize(base);
 }
 
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << kIdBits) | id.generation; }
@@ -137,54 +155,53 @@ void PhysicsSystem::Stay(const Key& key) {
 }
 
 void PhysicsSystem::BeginFrame() {
-    struct Entry {
-        Collider* collider;
-        Bounds bounds;
-    };
-    std::vector<Entry> entries;
-    for (Collider* c : Physics::ActiveColliders()) entries.push_back({c, c->bounds()});
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry& l, const Entry& r) { return l.bounds.min().x < r.bounds.min().x; });
+    Physics::ActiveColliders(m_live);
+    m_entries.clear();
+    for (Collider* c : m_live) {
+        const Bounds b = c->bounds();
+        const GameObject& object = *c->gameObject();
+        m_entries.push_back(
+            {c, b, b.min().x, b.max().x, Hears(object, Contact::Enter, true), Hears(object, Contact::Stay)});
+    }
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.minX < r.minX; });
 
     // Sweep along x: only boxes whose x ranges meet can overlap.
-    struct Found {
-        Key key;
-        Handle<Collider> a;
-        Handle<Collider> b;
-    };
-    std::vector<Found> found;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const float reach = entries[i].bounds.max().x;
-        for (size_t j = i + 1; j < entries.size() && entries[j].bounds.min().x <= reach; ++j) {
-            Collider* a = entries[i].collider;
-            Collider* b = entries[j].collider;
+    m_found.clear();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const float reach = m_entries[i].maxX;
+        for (size_t j = i + 1; j < m_entries.size() && m_entries[j].minX <= reach; ++j) {
+            if (!m_entries[i].listens && !m_entries[j].listens) continue;
+            Collider* a = m_entries[i].collider;
+            Collider* b = m_entries[j].collider;
             if (!a->isTrigger() && !b->isTrigger()) continue;
             if (a->gameObject() == b->gameObject()) continue;
-            if (!entries[i].bounds.Intersects(entries[j].bounds) || !a->Overlaps(*b)) continue;
+            if (!m_entries[i].bounds.Intersects(m_entries[j].bounds) || !a->Overlaps(*b)) continue;
             const Key key = KeyOf(*a, *b);
             if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
-            found.push_back({key, Handle<Collider>(a), Handle<Collider>(b)});
+            m_found.push_back(
+                {key, Handle<Collider>(a), Handle<Collider>(b), m_entries[i].staysHeard || m_entries[j].staysHeard});
         }
     }
-    std::sort(found.begin(), found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+    std::sort(m_found.begin(), m_found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
 
-    std::vector<Key> ended, staying;
-    std::vector<Found> started;
-    auto f = found.begin();
+    m_ended.clear();
+    m_staying.clear();
+    m_started.clear();
+    auto f = m_found.begin();
     for (const auto& [key, pair] : m_pairs) {
-        while (f != found.end() && f->key < key) started.push_back(*f++);
-        if (f != found.end() && f->key == key) {
-            staying.push_back(key);
+        while (f != m_found.end() && f->key < key) m_started.push_back(*f++);
+        if (f != m_found.end() && f->key == key) {
+            if (f->staysHeard) m_staying.push_back(*f);
             ++f;
         } else {
-            ended.push_back(key);
+            m_ended.push_back(key);
         }
     }
-    started.insert(started.end(), f, found.end());
+    m_started.insert(m_started.end(), f, m_found.end());
 
-    for (const Key& key : ended) Exit(key);
-    for (const Key& key : staying) Stay(key);
-    for (const Found& s : started) {
+    for (const Key& key : m_ended) Exit(key);
+    for (const Found& s : m_staying) Stay(s.key);
+    for (const Found& s : m_started) {
         Collider* a = s.a.Get();
         Collider* b = s.b.Get();
         if (a && b && a->IsLive() && b->IsLive()) Enter(s.key, *a, *b);

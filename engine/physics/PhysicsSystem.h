@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 
@@ -13,13 +14,18 @@ class Collider;
 class World;
 
 // Trigger contacts. At the start of every frame it finds the pairs of live colliders on different
-// objects that overlap (or touch) where at least one is a trigger, and tells every component of
-// both objects (disabled ones too, so a contact can switch a behaviour on): OnTriggerEnter(other)
-// when a pair starts overlapping, OnTriggerExit(other) when it stops, and OnTriggerStay(other) on
-// the later frames while it lasts (once Component declares that hook). When one side is disabled,
-// deactivated or destroyed, the other side (if it still takes part) gets OnTriggerExit at once,
-// while the leaving collider can still be read. A side is only told of an exit after it was told
-// of the entry.
+// objects that overlap (or touch) where at least one is a trigger, and tells the components of both
+// objects (disabled ones too, so a contact can switch a behaviour on): OnTriggerEnter(other) when a
+// pair starts overlapping, OnTriggerExit(other) when it stops, and OnTriggerStay(other) on the later
+// frames while it lasts. When one side is disabled, deactivated or destroyed, the other side (if it
+// still takes part) gets OnTriggerExit at once, while the leaving collider can still be read. A side
+// is only told of an exit after it was told of the entry.
+//
+// Only components whose class overrides a hook are called for it (the others would do nothing). A
+// pair of objects neither of which has such a component is not followed at all: nobody would hear
+// of it, and a listener added to one of them later hears of the contact as an entry on the next
+// frame. Once its lists have grown to the scene's size a frame allocates nothing (a new pair takes
+// one map node).
 //
 // Made by the program (and by tests) after its world, and gone before it:
 //     engine::World world;
@@ -51,6 +57,21 @@ private:
         bool aTold = false; // a's object was sent OnTriggerEnter
         bool bTold = false;
     };
+    // A live collider this frame: its box and what its object listens to.
+    struct Entry {
+        Collider* collider;
+        Bounds bounds;
+        float minX;
+        float maxX;
+        bool listens;    // some component takes a trigger hook
+        bool staysHeard; // some component takes OnTriggerStay
+    };
+    struct Found {
+        Key key;
+        Handle<Collider> a;
+        Handle<Collider> b;
+        bool staysHeard; // either side takes OnTriggerStay
+    };
 
     static Key KeyOf(const Collider& a, const Collider& b);
     void EndPairsOf(Collider& leaving);
@@ -60,6 +81,13 @@ private:
 
     World& m_world;
     std::map<Key, Pair> m_pairs;
+    // A frame's working lists, kept for the next frame.
+    std::vector<Collider*> m_live;
+    std::vector<Entry> m_entries;
+    std::vector<Found> m_found;
+    std::vector<Key> m_ended;
+    std::vector<Found> m_staying;
+    std::vector<Found> m_started;
 };
 
 } // namespace engine

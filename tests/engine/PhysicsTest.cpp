@@ -35,6 +35,13 @@ public:
     void OnTriggerExit(Collider* other) override { entries.push_back("exit " + other->gameObject()->name()); }
 };
 
+// Counts the stays it hears.
+class StayCount : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider*) override { ++stays; }
+};
+
 // Switches its own object off when anything enters (a pickup collected on contact).
 class VanishOnContact : public ContactLog {
 public:
@@ -394,4 +401,25 @@ TEST_F(PhysicsTest, HandlerSwitchingAnObjectOffKeepsEntersAndExitsPaired) {
         world.Destroy(player);
         world.Step(kFrame);
     }
+}
+
+// Stays reach the components that take them, every frame after the entry; a pair that nobody on
+// either object listens to is not followed, and a listener added later hears it as an entry.
+TEST_F(PhysicsTest, StaysReachListenersAndUnheardPairsAreNotFollowed) {
+    GameObject* zone = Sphere("zone", {0, 0, 0}, 1.0f, true);
+    auto* stays = zone->AddComponent<StayCount>();
+    Sphere("coin", {0.5f, 0, 0}, 0.5f, false);
+    GameObject* a = Sphere("a", {10, 0, 0}, 1.0f, true);
+    GameObject* b = Sphere("b", {10.5f, 0, 0}, 1.0f, true);
+    world.Step(kFrame); // the entry
+    for (int i = 0; i < 4; ++i) world.Step(kFrame);
+    EXPECT_EQ(stays->stays, 4);
+    EXPECT_EQ(physics.ContactCount(), 1u) << "the two triggers a and b have nobody listening";
+
+    auto* bLog = b->AddComponent<ContactLog>();
+    world.Step(kFrame);
+    EXPECT_EQ(bLog->entries, (std::vector<std::string>{"enter a"}));
+    EXPECT_EQ(physics.ContactCount(), 2u);
+    a->SetActive(false);
+    EXPECT_EQ(bLog->entries, (std::vector<std::string>{"enter a", "exit a"}));
 }
