@@ -34,7 +34,7 @@ void DestructionOfTheHut::EventPoint1() {
 
 void DestructionOfTheHut::SetEmission(const std::vector<engine::Handle<engine::ParticleSystem>>& emitters, bool bOn) {
     for (const auto& h : emitters)
-        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = bOn;
+        if (engine::ParticleSystem* ps = h.Get()) ps->SetEmissionEnabled(bOn);
 }
 
 void DestructionOfTheHut::SetRenderers(const std::vector<engine::Handle<engine::MeshRenderer>>& renderers, bool bOn) {

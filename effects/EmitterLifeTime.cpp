@@ -21,5 +21,5 @@ void EmitterLifeTime::Update() {
     if (lifeTime > 0.0f) return;
     lifeTime = 0.0f;
     for (const auto& h : m_Fx)
-        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = false;
+        if (engine::ParticleSystem* ps = h.Get()) ps->SetEmissionEnabled(false);
 }

@@ -27,7 +27,7 @@ bool FxData::Init(engine::Transform* parent) {
     for (engine::ParticleSystem* ps : go->GetComponentsInChildren<engine::ParticleSystem>(true)) {
         // The instance must outlive its particles.
         ps->stopAction = engine::ParticleStopAction::None;
-        ps->emissionEnabled = false;
+        ps->SetEmissionEnabled(false);
         m_tCoFx.emplace_back(ps);
     }
     return true;
@@ -43,13 +43,13 @@ void FxData::Emit(const engine::Vector3& vPosition) {
 
 void FxData::EnableEmiting(bool bEnable) {
     for (const auto& h : m_tCoFx)
-        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = bEnable;
+        if (engine::ParticleSystem* ps = h.Get()) ps->SetEmissionEnabled(bEnable);
 }
 
 void FxData::EnableEmiting(bool bEnable, const engine::Vector3& vPos) {
     for (const auto& h : m_tCoFx)
         if (engine::ParticleSystem* ps = h.Get()) {
             ps->transform()->SetPosition(vPos);
-            ps->emissionEnabled = bEnable;
+            ps->SetEmissionEnabled(bEnable);
         }
 }

@@ -117,7 +117,7 @@ void FxManager::EnableEmitingFx(EFxId eFxId, const engine::Vector3& vPos, bool b
 void FxManager::EnableEmitingFx(engine::GameObject* goFx, bool bEnabled) {
     if (!goFx) return;
     for (engine::ParticleSystem* ps : goFx->GetComponentsInChildren<engine::ParticleSystem>(true))
-        ps->emissionEnabled = bEnabled;
+        ps->SetEmissionEnabled(bEnabled);
 }
 
 void FxManager::AddFx(engine::GameObject* goFx) {
@@ -136,7 +136,7 @@ void FxManager::CheckParticlesIfActive(const std::string& strName) {
         engine::GameObject* go = child->gameObject();
         if (go->name() != strName || go->IsDestroying()) continue;
         for (engine::ParticleSystem* ps : go->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-            const bool emitting = ps->emissionEnabled && ps->isEmitting();
+            const bool emitting = ps->emissionEnabled() && ps->isEmitting();
             if (!emitting && ps->particleCount() == 0) engine::World::Current().Destroy(ps->gameObject());
         }
     }

@@ -353,7 +353,7 @@ void PowerUpManager::SetEarthquakeEnabled(bool bEnabled) {
 
 void PowerUpManager::EnableFxEarthquake(bool bEmit) {
     for (const auto& h : m_tFxEarthquake)
-        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = bEmit;
+        if (engine::ParticleSystem* ps = h.Get()) ps->SetEmissionEnabled(bEmit);
 }
 
 void PowerUpManager::BeginShake() {

@@ -145,10 +145,10 @@ void StormCloud::Lightning(float frameDt) {
     if (monsters) monsters->GetMonstersInRange(m_vMonstersInCloud, m_vPostion + _BSOffset, _BSRadius);
     engine::ParticleSystem* rain = _FxStorm.Get();
     if (m_vMonstersInCloud.empty()) {
-        if (rain) rain->emissionEnabled = false;
+        if (rain) rain->SetEmissionEnabled(false);
         return;
     }
-    if (rain) rain->emissionEnabled = true;
+    if (rain) rain->SetEmissionEnabled(true);
     const int pick = engine::Random::Range(0, static_cast<int>(m_vMonstersInCloud.size()));
     if (Monster* monster = m_vMonstersInCloud[static_cast<size_t>(pick)].m_COObj) {
         ShowBolt(monster->Position());
@@ -173,7 +173,7 @@ void StormCloud::ShowBolt(const engine::Vector3& at) {
 void StormCloud::Leave() {
     m_eState = HIDING;
     m_fLeaveTimer = 0.0f;
-    if (engine::ParticleSystem* rain = _FxStorm.Get()) rain->emissionEnabled = false;
+    if (engine::ParticleSystem* rain = _FxStorm.Get()) rain->SetEmissionEnabled(false);
     if (engine::Animation* anim = m_COAnimation.Get()) anim->Play();
 }
 

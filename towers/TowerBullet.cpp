@@ -227,7 +227,7 @@ void TowerBullet::OnReuse() {
 
 void TowerBullet::EnableFxFly(bool enable_fx) {
     for (const engine::Handle<engine::ParticleSystem>& h : m_FxFly)
-        if (engine::ParticleSystem* ps = h.Get()) ps->emissionEnabled = enable_fx;
+        if (engine::ParticleSystem* ps = h.Get()) ps->SetEmissionEnabled(enable_fx);
 }
 
 void TowerBullet::EmitFXDie() { EmitFx(_FxDie, m_COTransform->position()); }

@@ -67,7 +67,7 @@ void ParticleSystem::Describe(TypeBuilder& b) {
     b.Field("gravityModifier", &ParticleSystem::gravityModifier);
     b.Field("simulationSpace", &ParticleSystem::simulationSpace);
     b.Field("maxParticles", &ParticleSystem::maxParticles);
-    b.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
+    b.Field("emissionEnabled", &ParticleSystem::m_emissionEnabled);
     b.Field("rateOverTime", &ParticleSystem::rateOverTime);
     b.Field("bursts", &ParticleSystem::bursts);
     b.Field("emitCountMin", &ParticleSystem::emitCountMin);
@@ -96,9 +96,40 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::LateUpdate() {
-    // An idle system (stopped, no particle out, its finish already handled) has nothing to do.
-    if (!m_playing && m_particles.empty() && !m_wasAlive) return;
     Simulate(Time::deltaTime());
+    if (CanSleep()) {
+        m_sleptAt = Time::timeAsDouble();
+        SetLateUpdateAsleep(true);
+    }
+}
+
+bool ParticleSystem::CanSleep() const {
+    if (!m_particles.empty() || m_paused) return false;
+    if (!m_playing) return !m_wasAlive;
+    return looping && !m_emissionEnabled && !m_durationDone && m_wasAlive;
+}
+
+float ParticleSystem::ClockNow() const {
+    if (!lateUpdateAsleep() || !m_playing) return m_time;
+    // The scaled time since the frame it fell asleep in (woken before its late update in a frame,
+    // the clock also counts that frame's step, so it runs at most a frame ahead).
+    const double asleep = Time::timeAsDouble() - m_sleptAt;
+    if (!(asleep > 0.0)) return m_time;
+    const double dur = Mathf::Max(duration, kMinDuration);
+    return static_cast<float>(std::fmod(static_cast<double>(m_time) + asleep, dur));
+}
+
+void ParticleSystem::Wake() {
+    if (!lateUpdateAsleep()) return;
+    m_time = ClockNow();
+    SetLateUpdateAsleep(false);
+}
+
+float ParticleSystem::time() const { return ClockNow(); }
+
+void ParticleSystem::SetEmissionEnabled(bool enabled) {
+    Wake();
+    m_emissionEnabled = enabled;
 }
 
 Bounds ParticleSystem::bounds() const {
@@ -117,6 +148,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
+        ps.Wake();
         const bool resume = ps.m_paused && ps.m_playing;
         ps.m_paused = false;
         if (resume || ps.m_playing) return;
@@ -130,6 +162,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForEach(withChildren, [clear](ParticleSystem& ps) {
+        ps.Wake();
         ps.m_playing = false;
         ps.m_paused = false;
         ps.m_durationDone = false;
@@ -139,11 +172,15 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    ForEach(withChildren, [](ParticleSystem& ps) { ps.m_paused = true; });
+    ForEach(withChildren, [](ParticleSystem& ps) {
+        ps.Wake();
+        ps.m_paused = true;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
+        ps.Wake();
         ps.m_particles.clear();
         ps.UpdateBounds();
         ++ps.m_simVersion;
@@ -152,11 +189,15 @@ void ParticleSystem::Clear(bool withChildren) {
 
 bool ParticleSystem::isEmitting() const { return m_playing && !m_paused && !m_durationDone; }
 
-void ParticleSystem::SetTime(float t) { m_time = Mathf::Clamp(t, 0.0f, Mathf::Max(duration, kMinDuration)); }
+void ParticleSystem::SetTime(float t) {
+    Wake();
+    m_time = Mathf::Clamp(t, 0.0f, Mathf::Max(duration, kMinDuration));
+}
 
 int ParticleSystem::EffectiveMax() const { return Mathf::Max(maxParticles, 0); }
 
 void ParticleSystem::Emit(int count) {
+    Wake();
     for (int i = 0; i < count && particleCount() < EffectiveMax(); ++i) EmitOne();
     if (count > 0) {
         UpdateBounds();
@@ -267,31 +308,31 @@ void ParticleSystem::AdvanceEmission(float dt) {
     float emitTime = dt;
     if (looping) {
         if (next < dur) {
-            if (emissionEnabled) FireBursts(prev, next, false);
+            if (m_emissionEnabled) FireBursts(prev, next, false);
         } else {
-            if (emissionEnabled) FireBursts(prev, dur, true);
+            if (m_emissionEnabled) FireBursts(prev, dur, true);
             float rest = next - dur;
             for (int cycle = 0; rest >= dur; ++cycle) {
                 if (cycle >= kMaxCyclesPerFrame) {
                     rest = std::fmod(rest, dur);
                     break;
                 }
-                if (emissionEnabled) FireBursts(0.0f, dur, true);
+                if (m_emissionEnabled) FireBursts(0.0f, dur, true);
                 rest -= dur;
             }
-            if (emissionEnabled) FireBursts(0.0f, rest, false);
+            if (m_emissionEnabled) FireBursts(0.0f, rest, false);
             next = rest;
         }
     } else if (next >= dur) {
-        if (emissionEnabled) FireBursts(prev, dur, true);
+        if (m_emissionEnabled) FireBursts(prev, dur, true);
         emitTime = dur - prev;
         next = dur;
         m_durationDone = true;
-    } else if (emissionEnabled) {
+    } else if (m_emissionEnabled) {
         FireBursts(prev, next, false);
     }
     m_time = next;
-    if (emissionEnabled && rateOverTime > 0.0f && emitTime > 0.0f) {
+    if (m_emissionEnabled && rateOverTime > 0.0f && emitTime > 0.0f) {
         m_rateAccumulator += static_cast<double>(rateOverTime) * emitTime;
         const double whole = std::floor(m_rateAccumulator + kRateSlack);
         if (whole >= 1.0) {
@@ -304,6 +345,7 @@ void ParticleSystem::AdvanceEmission(float dt) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    Wake();
     if (m_paused) return;
     if (!(dt > 0.0f)) dt = 0.0f;
     const bool hadParticles = !m_particles.empty();

@@ -42,18 +42,24 @@ enum class ParticleStopAction { None = 0, Disable = 1, Destroy = 2 };
 // A particle emitter and its renderer.
 //
 // Playing: Play() starts (or resumes after Pause) the emission clock `time`, which runs from 0
-// to `duration` (and wraps when `looping`). While playing and `emissionEnabled`, it emits
+// to `duration` (and wraps when `looping`). While playing and emissionEnabled(), it emits
 // `rateOverTime` particles a second and fires each burst when the clock passes its time (every
 // cycle). Stop() ends emission; particles already out live their lives. Emit(n) emits n at once
 // whatever the state (the emission settings do not matter). Particles never exceed maxParticles.
 //
-// The simulation runs in LateUpdate by the scaled frame time (a stopped system with no particle out
-// returns at once; a playing one without particles only runs its clock): ageing (a particle dies when its
+// The simulation runs in LateUpdate by the scaled frame time: ageing (a particle dies when its
 // age reaches its lifetime), gravity (kGravity = -9.81 on world y, times gravityModifier),
 // velocity damping (speed times e^(-velocityDamping * dt)), position, rotation, colour
 // (start colour times colourOverLifetime) and size (start size times sizeOverLifetime). Then
 // this frame's new particles are born, at age 0. Random draws come from the global
 // engine::Random in a fixed order, so one seed replays the same particles.
+//
+// Sleeping: a system that can do nothing until told (no particle out, not paused, and stopped, or
+// looping with emission off, as pooled effects waiting for their next Emit are) puts its
+// LateUpdate to sleep and costs nothing a frame. Every control call below, SetEmissionEnabled and
+// SetTime wake it; a looping clock that slept is moved on by the scaled time that passed (folded
+// into the cycle), and time() reads it so while it sleeps. Designer fields changed from code at run
+// time take effect once the system is awake.
 //
 // Drawing: the quads are built in world space (drawMatrix() is the identity) into one mesh, four
 // vertices a particle with the particle's colour and its texture-sheet cell as UVs. The backend
@@ -105,7 +111,6 @@ public:
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = kDefaultMaxParticles;
 
-    bool emissionEnabled = true;
     float rateOverTime = 10.0f;
     std::vector<ParticleBurst> bursts;
     int emitCountMin = 1;
@@ -143,6 +148,9 @@ public:
     // Advances the simulation by dt seconds as a frame would (what LateUpdate does with the
     // scaled frame time). For tools and prewarming.
     void Simulate(float dt);
+    // Emission by the rate and the bursts (designer field "emissionEnabled", on by default).
+    bool emissionEnabled() const { return m_emissionEnabled; }
+    void SetEmissionEnabled(bool enabled);
 
     // Playing: from Play until Stop, or until a non-looping system has run its duration and its
     // particles have died. False while paused.
@@ -153,10 +161,12 @@ public:
     bool isEmitting() const;
     // Playing or with live particles.
     bool isAlive() const { return m_playing || !m_particles.empty(); }
+    // Asleep until told something (see the class comment).
+    bool isSleeping() const { return lateUpdateAsleep(); }
     int particleCount() const { return static_cast<int>(m_particles.size()); }
     const std::vector<Particle>& particles() const { return m_particles; }
     // Seconds into the current cycle of the duration.
-    float time() const { return m_time; }
+    float time() const;
     void SetTime(float t);
 
     // Particle position in world space.
@@ -186,6 +196,12 @@ private:
     int EffectiveMax() const;
     template <class F>
     void ForEach(bool withChildren, F&& f);
+    // Whether the system can do nothing until it is told to.
+    bool CanSleep() const;
+    // Back to the late update, with a looping clock moved on by the time asleep.
+    void Wake();
+    // The clock moved on by the scaled time asleep (the clock itself while awake).
+    float ClockNow() const;
 
     std::vector<Particle> m_particles;
     std::shared_ptr<Mesh> m_mesh;
@@ -196,6 +212,8 @@ private:
     bool m_paused = false;
     bool m_durationDone = false; // a non-looping system ran past its duration
     bool m_wasAlive = false;
+    bool m_emissionEnabled = true;
+    double m_sleptAt = 0.0; // scaled time, this frame's included, when it fell asleep
     // The last build, to skip rebuilding for a second camera with the same view.
     uint64_t m_simVersion = 0;
     uint64_t m_builtVersion = 0;

@@ -91,12 +91,12 @@ TEST_F(FxManagerTest, EmissionSwitchesAdoptionAndCleanUp) {
     FxManager* fx = Make({Row("FxTestBurst", Id::FINGER_COLL_COINS)});
     engine::ParticleSystem* ps = Root(*fx, Id::FINGER_COLL_COINS);
     fx->EnableEmitingFx(Id::FINGER_COLL_COINS, Vector3(3, 0, 3), true);
-    EXPECT_TRUE(ps->emissionEnabled);
+    EXPECT_TRUE(ps->emissionEnabled());
     EXPECT_TRUE(engine::ApproxEqual(ps->transform()->position(), Vector3(3, 0, 3)));
     Step(0.1f, 3);
     EXPECT_GT(ps->particleCount(), 0) << "continuous emission runs while switched on";
     fx->EnableEmitingFx(Id::FINGER_COLL_COINS, false);
-    EXPECT_FALSE(ps->emissionEnabled);
+    EXPECT_FALSE(ps->emissionEnabled());
 
     // An adopted trail outlives its creator and is tidied once it has stopped and died out.
     engine::GameObject* bullet = world.CreateGameObject("Bullet");
@@ -152,16 +152,16 @@ TEST_F(FxManagerTest, EmitterLifeTimeStopsEmissionOnceAndKeepsTheObject) {
     auto* elt = go->AddComponent<EmitterLifeTime>();
     elt->SetLifeTime(0.25f);
     Step(0.125f, 1);
-    EXPECT_TRUE(ps->emissionEnabled);
+    EXPECT_TRUE(ps->emissionEnabled());
     Step(0.125f, 1);
-    EXPECT_FALSE(ps->emissionEnabled);
+    EXPECT_FALSE(ps->emissionEnabled());
     EXPECT_FLOAT_EQ(elt->lifeTime, 0.0f);
-    ps->emissionEnabled = true;
+    ps->SetEmissionEnabled(true);
     Step(0.125f, 4);
-    EXPECT_TRUE(ps->emissionEnabled) << "it fires once";
+    EXPECT_TRUE(ps->emissionEnabled()) << "it fires once";
     elt->SetLifeTime(0.125f);
     Step(0.125f, 1);
-    EXPECT_FALSE(ps->emissionEnabled);
+    EXPECT_FALSE(ps->emissionEnabled());
     EXPECT_TRUE(go->activeSelf());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -83,11 +84,61 @@ TEST_F(ParticleTest, RateOverTimeEmitsTheExpectedCount) {
     EXPECT_EQ(ps->particleCount(), 15);
     Step(30);
     EXPECT_EQ(ps->particleCount(), 30);
-    ps->emissionEnabled = false;
+    ps->SetEmissionEnabled(false);
     Step(30);
     EXPECT_EQ(ps->particleCount(), 30);
     ps->Emit(3); // explicit emission works with emission off
     EXPECT_EQ(ps->particleCount(), 33);
+}
+
+// A pooled effect (looping, emission off, nothing out) sleeps until it is told something; its clock
+// has moved on by the time that passed, and every way of telling it wakes it.
+TEST_F(ParticleTest, AWaitingSystemSleepsAndAnyControlWakesIt) {
+    Quiet();
+    ps->looping = true;
+    ps->SetEmissionEnabled(false);
+    Step();
+    EXPECT_TRUE(ps->isSleeping());
+    Step(89);
+    EXPECT_NEAR(ps->time(), 0.5f, 1e-3f) << "90 frames of a 1 s loop";
+    EXPECT_TRUE(ps->isSleeping());
+
+    ps->rateOverTime = 30.0f; // taken up once it is awake
+    ps->SetEmissionEnabled(true);
+    EXPECT_FALSE(ps->isSleeping());
+    Step(30);
+    EXPECT_EQ(ps->particleCount(), 15);
+
+    // Stopped and empty, it sleeps again; an emit wakes it and the particles age as before.
+    ps->Stop(false, true);
+    Step();
+    EXPECT_TRUE(ps->isSleeping());
+    ps->Emit(2);
+    EXPECT_FALSE(ps->isSleeping());
+    Step(30);
+    ASSERT_EQ(ps->particleCount(), 2);
+    EXPECT_NEAR(ps->particles()[0].age, 0.5f, 1e-4f);
+
+    struct Wake {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Wake wakes[] = {
+        {"Play", [this] { ps->Play(); }},
+        {"Pause", [this] { ps->Pause(); }},
+        {"Clear", [this] { ps->Clear(); }},
+        {"SetTime", [this] { ps->SetTime(0.25f); }},
+        {"Simulate", [this] { ps->Simulate(kFrame); }},
+    };
+    for (const Wake& w : wakes) {
+        SCOPED_TRACE(w.what);
+        ps->Play();
+        ps->Stop(false, true);
+        Step();
+        ASSERT_TRUE(ps->isSleeping());
+        w.call();
+        EXPECT_FALSE(ps->isSleeping());
+    }
 }
 
 TEST_F(ParticleTest, StopEndsEmissionButParticlesLiveOn) {

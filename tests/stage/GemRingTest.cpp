@@ -151,8 +151,8 @@ TEST_F(GemRingTest, EndOfStageEffectsFollowTheLivesLeft) {
     GemsPool* other = second->AddComponent<GemsPool>();
     other->PoolGem = ring->PoolGem;
     Step();
-    EXPECT_FALSE(e->emissionEnabled);
-    EXPECT_FALSE(p->emissionEnabled);
+    EXPECT_FALSE(e->emissionEnabled());
+    EXPECT_FALSE(p->emissionEnabled());
 
     struct Row {
         int lives;
@@ -161,12 +161,12 @@ TEST_F(GemRingTest, EndOfStageEffectsFollowTheLivesLeft) {
     for (const Row& r : {Row{10, false, true}, Row{4, true, false}, Row{0, false, false}}) {
         status->m_PrivateData.m_nCurrentLife = r.lives;
         other->EvEndGame();
-        EXPECT_EQ(e->emissionEnabled, r.end) << r.lives;
-        EXPECT_EQ(p->emissionEnabled, r.perfect) << r.lives;
+        EXPECT_EQ(e->emissionEnabled(), r.end) << r.lives;
+        EXPECT_EQ(p->emissionEnabled(), r.perfect) << r.lives;
     }
     other->Restart();
-    EXPECT_FALSE(e->emissionEnabled);
-    EXPECT_FALSE(p->emissionEnabled);
+    EXPECT_FALSE(e->emissionEnabled());
+    EXPECT_FALSE(p->emissionEnabled());
 }
 
 TEST_F(GemRingTest, TheMoneyTextChangesOnlyWithTheWholeNumberOfTheShownMoney) {
