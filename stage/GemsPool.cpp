@@ -287,7 +287,7 @@ void GemsPool::UpdateTaking() {
     MonsterManager* manager = MonsterManager::instance.Get();
     if (!manager) return;
     const engine::Vector3 p = transform()->position();
-    std::vector<MonsterManager::CMonsterDistPair> found;
+    std::vector<MonsterManager::CMonsterDistPair>& found = m_vFoundMonsters;
     if (m_nCurrGemsNum <= 0) {
         manager->GetMonstersInRangeNotPaseedHealthpool(found, p, BSRadius);
         for (const auto& pair : found)
@@ -382,7 +382,7 @@ void EnableEmitters(const std::vector<engine::Handle<engine::ParticleSystem>>& e
     for (const auto& h : emitters) {
         engine::ParticleSystem* ps = h.Get();
         if (!ps) continue;
-        ps->emissionEnabled = bEnable;
+        ps->SetEmissionEnabled(bEnable);
         if (bEnable && !ps->isPlaying()) ps->Play();
     }
 }

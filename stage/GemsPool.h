@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
+#include "monsters/MonsterManager.h"
 
 namespace engine {
 class AudioSource;
@@ -139,6 +140,8 @@ private:
     engine::Vector3 m_vBasicScale = engine::Vector3::One();
     engine::Vector3 m_vTextPos;
     std::vector<PoolSlot> m_tPoolSlots;
+    // The monsters near the ring this step (kept, so a step allocates nothing once it has grown).
+    std::vector<MonsterManager::CMonsterDistPair> m_vFoundMonsters;
     engine::Handle<engine::GameObject> m_GOSlaveGems;
     engine::Handle<engine::GameObject> m_GOFreeGems;
     engine::Handle<engine::TextMesh> m_COTextNumWaves;

@@ -76,8 +76,10 @@ const std::vector<Camera*>& RenderRegistry::CamerasInDrawOrder() {
     s_drawOrder.clear();
     for (Camera* c : s_cameras)
         if (c->gameObject() && c->isActiveAndEnabled()) s_drawOrder.push_back(c);
-    std::stable_sort(s_drawOrder.begin(), s_drawOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // A stable insertion sort: cameras are few, and it needs no buffer.
+    for (size_t i = 1; i < s_drawOrder.size(); ++i)
+        for (size_t j = i; j > 0 && s_drawOrder[j]->depth < s_drawOrder[j - 1]->depth; --j)
+            std::swap(s_drawOrder[j], s_drawOrder[j - 1]);
     return s_drawOrder;
 }
 
