@@ -8,16 +8,26 @@
 // kMaxStartupMs of the process outside play (start-up to the first frame, and exit); at most
 // kMaxPeakMB of peak resident memory.
 //
-// BM_StageFrame/N: Stage1.1 with N monsters walking its three paths, one whole frame: the world's
-// step (logic sub-steps, sprite batching, everything) and the window's draw build (the render
-// model to one batched draw list, as the desktop backend does before it draws). Reports the
-// logic and draw times, draw items, draw calls and quads. Targets: the draw build at most
-// kMaxDrawNsPerQuad a quad at 300 monsters; at 3,000 monsters a frame's cost per monster at most
-// kMaxPerMonsterGrowth times its cost at 300 (run the 300 case first; alone, the 3,000 case
-// reports without checking).
+// The crowded stage: Stage1.1 with N monsters walking its three paths (armoured so that they last),
+// a tower of each firing kind on its places shooting at them, and coins lying on the ground.
 //
-// BM_StageFrameAllocations: the crowded stage with coins lying on the ground: whole frames
-// (world step and draw build) after warm-up make no heap allocation.
+// BM_StageFrame/N: one whole frame of the crowded stage: the world's step (logic sub-steps, towers,
+// sprite batching, everything) and the window's draw build (the render model to one batched draw
+// list, as the desktop backend does before it draws). Reports the logic and draw times, draw
+// items, draw calls and quads. Targets: the draw build at most kMaxDrawNsPerQuad a quad at 300
+// monsters; at 3,000 monsters a frame's cost per monster at most kMaxPerMonsterGrowth times its
+// cost at 300 (run the 300 case first; alone, the 3,000 case reports without checking).
+//
+// BM_StageFrameAllocations: the crowded stage at 300 monsters: whole frames (world step and draw
+// build) after warm-up make no heap allocation.
+//
+// BM_StressFrame: the crowded stage at 300 monsters with kStressTowers towers (the stage's places
+// and more on a grid over the field), their projectiles in flight, and the in-stage HUD loaded as
+// the stage root loads it; the towers reload in kStressReload, so that their projectiles pile up
+// (kStressProjectiles or more listed is a target). Target: the world's step (logic and sprite batching, no draw build) at most
+// kMaxStressLogicUs of the thread's processor time (median; a shared machine's other work does not
+// count); the window's draw build of stage and HUD at most kMaxDrawCalls draw calls. Reports the
+// towers, the projectiles listed and the wall time.
 //
 // The program is found through GEMRING_EXE, else beside this benchmark's folder.
 #include <benchmark/benchmark.h>
@@ -39,6 +49,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -63,8 +74,15 @@
 #include "monsters/MonsterManager.h"
 #include "monsters/RNS.h"
 #include "stage/CoinsManager.h"
+#include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
+#include "towers/Tower.h"
+#include "towers/TowerBulletBase.h"
+#include "towers/TowerManager.h"
+#include "towers/TowerPlace.h"
+#include "towers/TowerPlaceManager.h"
+#include "towers/TowerWeapon.h"
 
 #include "bench/AllocationCounter.h"
 
@@ -98,6 +116,28 @@ constexpr float kWrapTo = 0.03f;
 const char* const kPaths[] = {"PathNorthWest", "PathSouthWest", "PathNorth"};
 const char* const kMonsterTemplates[] = {"Monster Red Normal", "Monster Blue Normal", "Monster Red Fast",
                                          "Monster Blue Fast",  "Monster Red Slow",    "Monster Blue Slow"};
+// Stage1.1's own tower places, and the firing kinds built on the places in turn.
+constexpr int kStagePlaces = 8;
+const char* const kTowers[] = {"Tower Red",     "Tower Blue", "Tower RedBlue", "Tower Red Lob",
+                               "Tower Slow",    "Tower Laser", "Tower Red",    "Tower Blue"};
+// Monsters' health is multiplied by this, so that the towers never kill one while frames are timed.
+constexpr float kCrowdArmor = 1.0e6f;
+constexpr float kTowerMoney = 1.0e6f;
+constexpr int kMaxSetUpFrames = 60 * 30;
+// The stress frame: towers on the stage's places and on a grid of extra places.
+constexpr int kStressTowers = 40;
+constexpr int kStressGridColumns = 8;
+constexpr float kStressGridLeft = -6.0f, kStressGridStep = 1.6f, kStressGridTop = 3.2f, kStressGridRowStep = 1.6f;
+constexpr float kPlaceHeight = 0.05f;
+constexpr int kStressWarmFrames = 60 * 5;
+constexpr double kMaxStressLogicUs = 1000.0;
+// The towers' reload in the stress frame, and the projectiles that should then be listed.
+constexpr float kStressReload = 0.05f;
+constexpr int kStressProjectiles = 500;
+constexpr int kMaxDrawCalls = 50;
+// Coins thrown at a few places: they land during warm-up and lie there while frames are counted.
+constexpr int kCoinSpots = 8;
+constexpr float kCoinMoney = 250.0f;
 
 std::string Num(double v) {
     char buf[32];
@@ -110,6 +150,13 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Processor time of the calling thread, in microseconds.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
 std::string ProgramPath() {
@@ -234,11 +281,12 @@ public:
 
     engine::World& world() { return m_runtime->world(); }
 
-    bool Start(int monsters, std::string& error) {
+    // extraPlaces tower places are added on a grid; with hud, the stage root loads the in-stage GUI.
+    bool Start(int monsters, std::string& error, int extraPlaces = 0, bool hud = false) {
         engine::World& w = world();
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", kStage);
         PlayerPrefsWrapper::SetIntSecure("NumFinishedGame", 1);
-        std::istringstream in(SceneJson(w.ContentRoot()));
+        std::istringstream in(SceneJson(w.ContentRoot(), extraPlaces, hud));
         if (!w.LoadSceneFromStream(in, kStage, std::string(kStage) + ".json")) {
             error = "the stage did not load";
             return false;
@@ -246,11 +294,27 @@ public:
         w.Step(kFrame);
         Level* level = Level::instance.Get();
         MonsterManager* manager = MonsterManager::instance.Get();
-        if (!level || !manager) {
-            error = "the stage has no stage root or monster manager";
+        TowerPlaceManager* places = TowerPlaceManager::instance.Get();
+        TowerManager* towers = TowerManager::instance.Get();
+        GameStatus* status = GameStatus::instance.Get();
+        CoinsManager* coins = CoinsManager::instance.Get();
+        if (!level || !manager || !places || !towers || !status || !coins) {
+            error = "the stage lacks a manager";
             return false;
         }
         level->EvLoadingScreenFadeOutEnd();
+        for (int i = 0; i < kMaxSetUpFrames && places->IndexPlacePopUp() < static_cast<int>(places->Places().size());
+             ++i)
+            w.Step(kFrame);
+        status->m_PrivateData.m_fCurrentMoney = kTowerMoney;
+        for (size_t i = 0; i < places->Places().size(); ++i) {
+            TowerPlace* place = places->Places()[i].Get();
+            const char* kind = kTowers[i % std::size(kTowers)];
+            if (!place || !towers->PlaceTowerOnPlace(std::make_shared<engine::Template>(kind), place)) {
+                error = std::string("the tower ") + kind + " could not be placed";
+                return false;
+            }
+        }
         engine::Random rng(7);
         for (int i = 0; i < monsters; ++i) {
             const engine::GameObject* pathObject = w.Find(kPaths[i % std::size(kPaths)]);
@@ -267,12 +331,39 @@ public:
                 error = "a monster could not be made";
                 return false;
             }
+            m->SetExtraArmor(kCrowdArmor);
             m->SetSpline(path);
             m->SetSplinePos(at);
             m->BugFixSetPosition(pos);
             manager->EvCreateMonster(m);
         }
+        for (int i = 0; i < kCoinSpots; ++i) {
+            const engine::Vector3 at(-6.0f + 1.5f * static_cast<float>(i), 0.0f, (i % 2) ? 1.0f : -1.0f);
+            coins->CreateCoins(at, engine::Vector3(1.0f, 0.0f, 0.0f), kCoinMoney);
+        }
         return true;
+    }
+
+    // Towers standing and shooting, and coins lying on the ground.
+    static int TowersFiring() {
+        const TowerManager* towers = TowerManager::instance.Get();
+        int n = 0;
+        if (towers)
+            for (const auto& h : towers->Towers())
+                if (const Tower* t = h.Get(); t && t->IsActive()) ++n;
+        return n;
+    }
+    // Every standing tower's current weapon reloads in the given seconds.
+    static void SetReload(float seconds) {
+        if (const TowerManager* towers = TowerManager::instance.Get())
+            for (const auto& h : towers->Towers())
+                if (const Tower* t = h.Get())
+                    if (TowerWeapon* weapon = t->COCurrentWeapon()) weapon->WeaponFiringSpeed = seconds;
+    }
+    static int CoinsOut() {
+        const CoinsManager* coins = CoinsManager::instance.Get();
+        const engine::GameObject* holder = coins ? coins->_CoinsParent.Get() : nullptr;
+        return holder ? holder->transform()->childCount() : 0;
     }
 
     void Step() {
@@ -294,16 +385,32 @@ public:
     }
 
 private:
-    static std::string SceneJson(const fs::path& contentRoot) {
+    static std::string SceneJson(const fs::path& contentRoot, int extraPlaces, bool hud) {
         nlohmann::json scene;
         std::ifstream(contentRoot / "scenes" / (std::string(kStage) + ".json")) >> scene;
         nlohmann::json objects = nlohmann::json::array();
-        // The in-stage GUI root stands first, so the stage root loads no GUI scene.
-        objects.push_back({{"name", "GUI"}, {"components", {{{"type", "GUICamera"}}}}});
+        // Without the HUD, an in-stage GUI root stands first, so the stage root loads no GUI scene.
+        if (!hud) objects.push_back({{"name", "GUI"}, {"components", {{{"type", "GUICamera"}}}}});
         for (auto& o : scene["objects"]) {
+            if (o.value("name", "") == "TowerPlaceManager")
+                for (int i = 0; i < extraPlaces; ++i) {
+                    const float x = kStressGridLeft + kStressGridStep * static_cast<float>(i % kStressGridColumns);
+                    const float z = kStressGridTop - kStressGridRowStep * static_cast<float>(i / kStressGridColumns);
+                    o["children"].push_back({{"name", "TowerPlaceExtra" + std::to_string(i)},
+                                             {"template", "TowerPlace"},
+                                             {"position", {x, kPlaceHeight, z}}});
+                }
             if (o.value("name", "") == "Ground")
                 for (auto& c : o["components"])
                     if (c["type"] == "Level") c["initLife"] = 100000;
+            // The stage's own waves bring nobody: the crowd is the stage's only monsters.
+            if (o.value("name", "") == "WaveManager")
+                for (auto& wave : o["children"]) {
+                    auto& c = wave["components"][0];
+                    c["NumMonstersToSpawn"] = 0;
+                    c.erase("_ExtraWaves");
+                    c.erase("MonstersBoss");
+                }
             objects.push_back(o);
         }
         scene["objects"] = objects;
@@ -357,6 +464,8 @@ void BM_StageFrame(benchmark::State& state) {
     state.counters["quads"] = quads;
     state.counters["draw_ns_per_quad"] = nsPerQuad;
     state.counters["frame_us_per_monster"] = perMonster;
+    state.counters["towers"] = CrowdedStage::TowersFiring();
+    state.counters["coins"] = CrowdedStage::CoinsOut();
     g_frameUsPerMonster[wanted] = perMonster;
 
     std::string missed;
@@ -382,24 +491,11 @@ void BM_StageFrameAllocations(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    CoinsManager* coins = CoinsManager::instance.Get();
-    if (!coins) {
-        state.SkipWithError("the stage has no coin manager");
-        return;
-    }
-    // Coins thrown at a few places; they land during warm-up and lie there while frames are counted.
-    constexpr int kCoinSpots = 8;
-    constexpr float kCoinMoney = 250.0f;
-    for (int i = 0; i < kCoinSpots; ++i) {
-        const engine::Vector3 at(-6.0f + 1.5f * static_cast<float>(i), 0.0f, (i % 2) ? 1.0f : -1.0f);
-        coins->CreateCoins(at, engine::Vector3(1.0f, 0.0f, 0.0f), kCoinMoney);
-    }
     for (int i = 0; i < kWarmFrames; ++i) {
         stage.Step();
         stage.Draw();
     }
-    const engine::GameObject* holder = coins->_CoinsParent.Get();
-    const int coinsOut = holder ? holder->transform()->childCount() : 0;
+    const int coins = CrowdedStage::CoinsOut(), towers = CrowdedStage::TowersFiring();
     const long long before = g_allocations.load();
     for (auto _ : state) {
         stage.Step();
@@ -407,15 +503,60 @@ void BM_StageFrameAllocations(benchmark::State& state) {
     }
     const long long allocations = g_allocations.load() - before;
     state.counters["monsters"] = CrowdedStage::Monsters();
-    state.counters["coins"] = coinsOut;
+    state.counters["coins"] = coins;
+    state.counters["towers"] = towers;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    if (coinsOut == 0) state.SkipWithError("no coin lay on the ground");
+    if (coins == 0 || towers == 0) state.SkipWithError("no coin lay on the ground, or no tower stood");
     else if (allocations != 0)
         state.SkipWithError(("whole frames allocated " + Num(static_cast<double>(allocations)) + " times in " +
                              Num(static_cast<double>(state.iterations())) + " frames")
                                 .c_str());
 }
 BENCHMARK(BM_StageFrameAllocations)->Unit(benchmark::kMicrosecond)->Iterations(240);
+
+void BM_StressFrame(benchmark::State& state) {
+    CrowdedStage stage;
+    std::string error;
+    if (!stage.Start(kDrawTargetMonsters, error, kStressTowers - kStagePlaces, true)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < kStressWarmFrames; ++i) {
+        stage.Step();
+        stage.Draw();
+        if (i == kStressWarmFrames / 2) CrowdedStage::SetReload(kStressReload);
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> logic, wall;
+    size_t projectiles = 0;
+    for (auto _ : state) {
+        const double c0 = ThreadCpuUs();
+        const auto t0 = Clock::now();
+        stage.Step();
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        logic.push_back(ThreadCpuUs() - c0);
+        projectiles += TowerBulletBase::NumListed();
+        stage.Draw();
+    }
+    const double logicUs = Median(logic);
+    const int towers = CrowdedStage::TowersFiring();
+    state.counters["monsters"] = CrowdedStage::Monsters();
+    state.counters["towers"] = towers;
+    state.counters["projectiles"] = static_cast<double>(projectiles) / static_cast<double>(state.iterations());
+    state.counters["logic_us"] = logicUs;
+    state.counters["logic_wall_us"] = Median(wall);
+    state.counters["draw_calls"] = stage.frame().drawCalls();
+    std::string missed;
+    if (state.counters["projectiles"] < kStressProjectiles)
+        missed += " " + Num(state.counters["projectiles"]) + " projectiles, fewer than " + Num(kStressProjectiles) + ";";
+    if (towers < kStressTowers) missed += " " + Num(towers) + " towers active, fewer than " + Num(kStressTowers) + ";";
+    if (stage.frame().drawCalls() > kMaxDrawCalls)
+        missed += " " + Num(stage.frame().drawCalls()) + " draw calls, above " + Num(kMaxDrawCalls) + ";";
+    if (logicUs > kMaxStressLogicUs)
+        missed += " logic and batching " + Num(logicUs) + " us, above " + Num(kMaxStressLogicUs) + ";";
+    if (!missed.empty()) state.SkipWithError(("missed:" + missed).c_str());
+}
+BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 } // namespace
 
