@@ -1,7 +1,15 @@
 // Cost of one world frame over many objects, of which only some update.
+//
+// BM_InertObjects checks that objects without Update cost a frame nothing: two worlds, one with
+// kInert more objects that do not update, stepped in turn; the median frame of the larger world
+// may be at most kMaxInertGrowth times the smaller one's (plus kInertSlackUs for timer noise).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,6 +47,46 @@ void BM_Frame(benchmark::State& state) {
     state.counters["updating"] = static_cast<double>(world.updatingCount());
 }
 
+constexpr int kObjects = 10000;
+constexpr int kUpdating = 1000;
+constexpr int kInert = 10000;
+constexpr double kMaxInertGrowth = 1.25;
+constexpr double kInertSlackUs = 1.0;
+constexpr float kFrame = 1.0f / 60;
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_InertObjects(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    engine::Time::Reset();
+    engine::World lean, crowded;
+    Populate(lean, kObjects, kUpdating);
+    Populate(crowded, kObjects, kUpdating);
+    Populate(crowded, kInert, 0);
+    lean.Step(kFrame);
+    crowded.Step(kFrame);
+    std::vector<double> leanUs, crowdedUs;
+    auto timed = [](engine::World& w) {
+        const auto t0 = std::chrono::steady_clock::now();
+        w.Step(kFrame);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        leanUs.push_back(timed(lean));
+        crowdedUs.push_back(timed(crowded));
+    }
+    const double a = MedianOf(leanUs), b = MedianOf(crowdedUs);
+    state.counters["frame_us"] = a;
+    state.counters["frame_us_with_inert"] = b;
+    if (b > a * kMaxInertGrowth + kInertSlackUs)
+        state.SkipWithError(("objects without Update cost the frame: " + std::to_string(b) + " us against " +
+                             std::to_string(a) + " us")
+                                .c_str());
+}
+
 // Tearing a world down: N root objects, each with a child, all destroyed with the world.
 void BM_WorldTeardown(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -59,5 +107,6 @@ void BM_WorldTeardown(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Frame)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InertObjects)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_WorldTeardown)->Arg(10000)->Arg(150000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

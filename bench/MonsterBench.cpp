@@ -1,6 +1,7 @@
 // Cost of one logic sub-step of a busy stage: 300 active monsters walking three paths (a third of
 // them slowed, all animating their walk cells) plus 40 tower range queries, and the heap
-// allocations such a sub-step makes once everything is warm.
+// allocations such a sub-step makes once everything is warm: none (the benchmark fails itself
+// when a warm sub-step allocates on the heap).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -166,6 +167,10 @@ void BM_MonsterSubStep(benchmark::State& state) {
     state.counters["found_per_step"] = static_cast<double>(inRange) / steps;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
     engine::Preferences::Install(nullptr);
+    if (allocations != 0)
+        state.SkipWithError(("warm sub-steps allocated " + std::to_string(allocations) + " times in " +
+                             std::to_string(state.iterations()) + " sub-steps")
+                                .c_str());
 }
 
 } // namespace
