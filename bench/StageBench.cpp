@@ -43,6 +43,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -250,10 +251,18 @@ void BM_HeadlessStage(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Every texture gets the same name: the draw build is measured, not uploading.
-class CountingBinder final : public engine::sdl::TextureBinder {
+// Each texture gets a name of its own, as the window's binder gives it, but nothing is uploaded:
+// the draw build is measured, and its draw calls break where the window's would.
+class NamingBinder final : public engine::sdl::TextureBinder {
 public:
-    std::uint32_t Bind(const std::shared_ptr<engine::Texture>& t) override { return t ? 1 : 0; }
+    std::uint32_t Bind(const std::shared_ptr<engine::Texture>& t) override {
+        if (!t) return 0;
+        const auto [at, added] = m_names.try_emplace(t.get(), static_cast<std::uint32_t>(m_names.size() + 1));
+        return at->second;
+    }
+
+private:
+    std::unordered_map<const engine::Texture*, std::uint32_t> m_names;
 };
 
 // Stage1.1 loaded as the front end loads it, with lives enough to go on for ever, and a crowd of
@@ -420,7 +429,7 @@ private:
     std::unique_ptr<engine::EngineRuntime> m_runtime;
     engine::sdl::SceneDrawer m_drawer;
     engine::sdl::DrawFrame m_frame;
-    CountingBinder m_binder;
+    NamingBinder m_binder;
 };
 
 // Frame cost per monster at each crowd size measured so far (for the linearity check).
