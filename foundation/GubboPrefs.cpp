@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include "foundation/PlayerPrefsWrapper.h"
@@ -183,6 +184,26 @@ void GubboPrefs::StoreText(const std::string& name, const std::string& text) {
 }
 
 std::string GubboPrefs::LoadText(const std::string& name) { return PlayerPrefsWrapper::GetStringSecure(name, ""); }
+
+struct GubboPrefs::NamedValue {
+    std::string name;
+    nlohmann::json value;
+};
+
+std::optional<std::string> GubboPrefs::RecordToXml(const std::string& rootName, const engine::FieldTable& table,
+                                                   const void* record, std::string& error) {
+    std::vector<NamedValue> fields;
+    for (const engine::FieldInfo& f : table.fields())
+        fields.push_back({f.name, f.codec->Write(f.address(const_cast<void*>(record)))});
+    return WriteXml(rootName, fields, error);
+}
+
+bool GubboPrefs::RecordFromXml(const std::string& xml, const std::string& rootName, const engine::FieldTable& table,
+                               void* record, std::string& error) {
+    nlohmann::json fields;
+    if (!ReadXml(xml, rootName, fields, error)) return false;
+    return table.ReadRecord(fields, record, error);
+}
 
 std::optional<std::string> GubboPrefs::WriteXml(const std::string& rootName, const std::vector<NamedValue>& fields,
                                                 std::string& error) {

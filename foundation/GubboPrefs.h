@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -55,20 +55,16 @@ public:
     // The XML text of a record; none (and the reason) when a field cannot be written.
     template <engine::DescribedRecord R>
     static std::optional<std::string> ToXml(const R& value, std::string& error) {
-        std::vector<NamedValue> fields;
-        for (const engine::FieldInfo& f : engine::RecordBuilder<R>::Table().fields())
-            fields.push_back({f.name, f.codec->Write(f.address(const_cast<R*>(&value)))});
-        return WriteXml(TypeNames::Short<R>(), fields, error);
+        return RecordToXml(TypeNames::Short<R>(), engine::RecordBuilder<R>::Table(), &value, error);
     }
 
     // A record read back from its XML text, starting from the record's defaults; none (and the
     // reason) when the text is not such a record.
     template <engine::DescribedRecord R>
     static std::optional<R> FromXml(const std::string& xml, std::string& error) {
-        nlohmann::json fields;
-        if (!ReadXml(xml, TypeNames::Short<R>(), fields, error)) return std::nullopt;
         R record{};
-        if (!engine::ReadRecord(fields, record, error)) return std::nullopt;
+        if (!RecordFromXml(xml, TypeNames::Short<R>(), engine::RecordBuilder<R>::Table(), &record, error))
+            return std::nullopt;
         return record;
     }
 
@@ -81,10 +77,11 @@ public:
     static void SetOpenFientCommand(const std::string& value);
 
 private:
-    struct NamedValue {
-        std::string name;
-        nlohmann::json value;
-    };
+    struct NamedValue; // a field's name and value
+    static std::optional<std::string> RecordToXml(const std::string& rootName, const engine::FieldTable& table,
+                                                  const void* record, std::string& error);
+    static bool RecordFromXml(const std::string& xml, const std::string& rootName, const engine::FieldTable& table,
+                              void* record, std::string& error);
     static void StoreText(const std::string& name, const std::string& text);
     static std::string LoadText(const std::string& name);
     static std::optional<std::string> WriteXml(const std::string& rootName, const std::vector<NamedValue>& fields,

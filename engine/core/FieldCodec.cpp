@@ -1,5 +1,10 @@
 #include "engine/core/FieldCodec.h"
 
+#include <cmath>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -47,14 +52,34 @@ nlohmann::json FieldTable::Write(const void* owner) const {
     return out;
 }
 
+bool FieldTable::ReadRecord(const nlohmann::json& object, void* owner, std::string& error) const {
+    if (!object.is_object()) {
+        error = "expected an object";
+        return false;
+    }
+    bool ok = true;
+    Read(object, owner, nullptr, [&](const std::string& key, const std::string& msg) {
+        if (ok) error = key + ": " + msg;
+        ok = false;
+    });
+    return ok;
+}
+
 namespace detail {
+
+namespace {
 
 bool ReadFloat(const nlohmann::json& j, float& out, std::string& error) {
     if (!j.is_number()) {
         error = "expected a number";
         return false;
     }
-    out = j.get<float>();
+    const double v = j.get<double>();
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
+        error = "number out of range";
+        return false;
+    }
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -78,16 +103,96 @@ GameObject* ResolveObject(const nlohmann::json& j, FieldContext* ctx, std::strin
     return go;
 }
 
-Component* FindComponentMatching(GameObject* go, bool (*match)(Component*)) {
-    for (const auto& c : go->components())
-        if (match(c.get())) return c.get();
-    return nullptr;
-}
+class BoolCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+        bool& m = *static_cast<bool*>(member);
+        if (j.is_boolean()) {
+            m = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer()) {
+            m = j.get<int64_t>() != 0;
+            return true;
+        }
+        error = "expected true or false";
+        return false;
+    }
+    nlohmann::json Write(const void* member) const override { return *static_cast<const bool*>(member); }
+};
 
-std::string ObjectPath(const GameObject* go) { return go->Path(); }
-std::string ComponentObjectPath(const Component* c) { return c->gameObject()->Path(); }
+class TextCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+        if (!j.is_string()) {
+            error = "expected a text";
+            return false;
+        }
+        *static_cast<std::string*>(member) = j.get<std::string>();
+        return true;
+    }
+    nlohmann::json Write(const void* member) const override { return *static_cast<const std::string*>(member); }
+};
 
-bool QuaternionCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+class FloatCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+        return ReadFloat(j, *static_cast<float*>(member), error);
+    }
+    nlohmann::json Write(const void* member) const override { return *static_cast<const float*>(member); }
+};
+
+class DoubleCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+        if (!j.is_number()) {
+            error = "expected a number";
+            return false;
+        }
+        *static_cast<double*>(member) = j.get<double>();
+        return true;
+    }
+    nlohmann::json Write(const void* member) const override { return *static_cast<const double*>(member); }
+};
+
+// A value type made of N floats laid out one after another.
+template <class V, int N>
+class FloatsCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+        float tmp[N];
+        if (!ReadFloats(j, tmp, N, error)) return false;
+        float* dst = reinterpret_cast<float*>(static_cast<V*>(member));
+        for (int i = 0; i < N; ++i) dst[i] = tmp[i];
+        return true;
+    }
+    nlohmann::json Write(const void* member) const override {
+        const float* src = reinterpret_cast<const float*>(static_cast<const V*>(member));
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(src[i]);
+        return a;
+    }
+};
+
+class QuaternionCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+};
+
+class ColorCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+};
+
+class CurveCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+};
+
+bool QuaternionCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
     float v[4];
     if (j.is_array() && j.size() == 4) {
         if (!ReadFloats(j, v, 4, error)) return false;
@@ -102,12 +207,12 @@ bool QuaternionCodec::Read(const nlohmann::json& j, void* member, FieldContext*,
     return true;
 }
 
-nlohmann::json QuaternionCodec::Write(const void* member) const {
+nlohmann::json QuaternionCodecImpl::Write(const void* member) const {
     const Quaternion& q = *static_cast<const Quaternion*>(member);
     return nlohmann::json::array({q.x, q.y, q.z, q.w});
 }
 
-bool ColorCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+bool ColorCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
     Color& c = *static_cast<Color*>(member);
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
@@ -139,7 +244,7 @@ bool ColorCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std:
     return true;
 }
 
-nlohmann::json ColorCodec::Write(const void* member) const {
+nlohmann::json ColorCodecImpl::Write(const void* member) const {
     const Color& c = *static_cast<const Color*>(member);
     return nlohmann::json::array({c.r, c.g, c.b, c.a});
 }
@@ -167,7 +272,7 @@ const char* WrapName(WrapMode m) {
 
 // A curve: {"keys": [[time, value, inTangent, outTangent], ...], "pre": "Loop", "post": "Clamp"} or
 // just the list of keys; a key may be [time, value] with flat tangents.
-bool CurveCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+bool CurveCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
     const nlohmann::json* keys = &j;
     AnimationCurve curve;
     if (j.is_object()) {
@@ -208,12 +313,267 @@ bool CurveCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std:
     return true;
 }
 
-nlohmann::json CurveCodec::Write(const void* member) const {
+nlohmann::json CurveCodecImpl::Write(const void* member) const {
     const AnimationCurve& c = *static_cast<const AnimationCurve*>(member);
     nlohmann::json keys = nlohmann::json::array();
     for (const Keyframe& k : c.keys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
     return {{"keys", keys}, {"pre", WrapName(c.preWrapMode)}, {"post", WrapName(c.postWrapMode)}};
 }
+
+// A JSON number read as a whole number: its sign and magnitude, and whether it lies beyond 64 bits.
+struct Whole {
+    bool negative = false;
+    bool beyond = false;
+    int64_t s = 0;  // when negative
+    uint64_t u = 0; // when not
+};
+
+// False when the number is not whole (or not a number).
+bool ReadWhole(const nlohmann::json& j, Whole& w) {
+    w = Whole{};
+    if (j.is_number_unsigned()) {
+        w.u = j.get<uint64_t>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        w.negative = v < 0;
+        if (w.negative) w.s = v;
+        else w.u = static_cast<uint64_t>(v);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) return false;
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (d < 0) {
+        w.negative = true;
+        w.beyond = d < -kTwoTo63;
+        if (!w.beyond) w.s = static_cast<int64_t>(d);
+    } else {
+        w.beyond = d >= 2.0 * kTwoTo63;
+        if (!w.beyond) w.u = static_cast<uint64_t>(d);
+    }
+    return true;
+}
+
+bool InRange(const Whole& w, int64_t min, uint64_t max) {
+    if (w.beyond) return false;
+    return w.negative ? w.s >= min : w.u <= max;
+}
+
+} // namespace
+
+const FieldCodec& BoolCodec() {
+    static const BoolCodecImpl c;
+    return c;
+}
+const FieldCodec& TextCodec() {
+    static const TextCodecImpl c;
+    return c;
+}
+const FieldCodec& FloatCodec() {
+    static const FloatCodecImpl c;
+    return c;
+}
+const FieldCodec& DoubleCodec() {
+    static const DoubleCodecImpl c;
+    return c;
+}
+const FieldCodec& Vector2Codec() {
+    static const FloatsCodecImpl<Vector2, 2> c;
+    return c;
+}
+const FieldCodec& Vector3Codec() {
+    static const FloatsCodecImpl<Vector3, 3> c;
+    return c;
+}
+const FieldCodec& Vector4Codec() {
+    static const FloatsCodecImpl<Vector4, 4> c;
+    return c;
+}
+const FieldCodec& QuaternionCodec() {
+    static const QuaternionCodecImpl c;
+    return c;
+}
+const FieldCodec& ColorCodec() {
+    static const ColorCodecImpl c;
+    return c;
+}
+const FieldCodec& CurveCodec() {
+    static const CurveCodecImpl c;
+    return c;
+}
+
+bool WholeCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+    Whole w;
+    if (!ReadWhole(j, w)) {
+        error = "expected a whole number";
+        return false;
+    }
+    if (!InRange(w, m_min, m_max)) {
+        error = "whole number out of range " + std::to_string(m_min) + ".." + std::to_string(m_max);
+        return false;
+    }
+    if (m_signed) {
+        const int64_t v = w.negative ? w.s : static_cast<int64_t>(w.u);
+        switch (m_size) {
+        case 1: *static_cast<int8_t*>(member) = static_cast<int8_t>(v); break;
+        case 2: *static_cast<int16_t*>(member) = static_cast<int16_t>(v); break;
+        case 4: *static_cast<int32_t*>(member) = static_cast<int32_t>(v); break;
+        default: *static_cast<int64_t*>(member) = v; break;
+        }
+    } else {
+        switch (m_size) {
+        case 1: *static_cast<uint8_t*>(member) = static_cast<uint8_t>(w.u); break;
+        case 2: *static_cast<uint16_t*>(member) = static_cast<uint16_t>(w.u); break;
+        case 4: *static_cast<uint32_t*>(member) = static_cast<uint32_t>(w.u); break;
+        default: *static_cast<uint64_t*>(member) = w.u; break;
+        }
+    }
+    return true;
+}
+
+nlohmann::json WholeCodec::Write(const void* member) const {
+    if (m_signed) {
+        switch (m_size) {
+        case 1: return *static_cast<const int8_t*>(member);
+        case 2: return *static_cast<const int16_t*>(member);
+        case 4: return *static_cast<const int32_t*>(member);
+        default: return *static_cast<const int64_t*>(member);
+        }
+    }
+    switch (m_size) {
+    case 1: return *static_cast<const uint8_t*>(member);
+    case 2: return *static_cast<const uint16_t*>(member);
+    case 4: return *static_cast<const uint32_t*>(member);
+    default: return *static_cast<const uint64_t*>(member);
+    }
+}
+
+bool EnumCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+    if (j.is_string()) {
+        const std::string name = j.get<std::string>();
+        for (const EnumName& n : m_ops.names)
+            if (name == n.name) {
+                m_ops.set(member, n.value);
+                return true;
+            }
+        if (m_ops.names.empty()) {
+            error = "expected an enumeration number";
+        } else {
+            error = "'" + name + "' is not one of";
+            for (const EnumName& n : m_ops.names) error += std::string(" ") + n.name;
+        }
+        return false;
+    }
+    Whole w;
+    if (!ReadWhole(j, w) || !InRange(w, m_ops.min, static_cast<uint64_t>(m_ops.max))) {
+        error = m_ops.names.empty() ? "expected an enumeration number" : "expected an enumeration name";
+        return false;
+    }
+    const int64_t v = w.negative ? w.s : static_cast<int64_t>(w.u);
+    if (!m_ops.names.empty()) {
+        bool known = false;
+        for (const EnumName& n : m_ops.names) known = known || n.value == v;
+        if (!known) {
+            error = std::to_string(v) + " is not a value of this enumeration";
+            return false;
+        }
+    }
+    m_ops.set(member, v);
+    return true;
+}
+
+nlohmann::json EnumCodec::Write(const void* member) const { return m_ops.get(member); }
+
+bool HandleCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    if (j.is_null()) {
+        m_ops.assign(member, nullptr);
+        return true;
+    }
+    GameObject* go = ResolveObject(j, ctx, error);
+    if (!go) return false;
+    if (m_ops.toObject) {
+        m_ops.assign(member, go);
+        return true;
+    }
+    for (const auto& c : go->components())
+        if (m_ops.accepts(c.get())) {
+            m_ops.assign(member, c.get());
+            return true;
+        }
+    error = "object '" + j.get<std::string>() + "' has no such component";
+    return false;
+}
+
+nlohmann::json HandleCodec::Write(const void* member) const {
+    Object* o = m_ops.get(member);
+    if (!o) return nullptr;
+    if (m_ops.toObject) return static_cast<GameObject*>(o)->Path();
+    return static_cast<Component*>(o)->gameObject()->Path();
+}
+
+bool AssetCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+    if (j.is_null()) {
+        m_ops.reset(member);
+        return true;
+    }
+    if (!j.is_string()) {
+        error = "expected an asset name";
+        return false;
+    }
+    return m_ops.load(member, j.get<std::string>(), error);
+}
+
+nlohmann::json AssetCodec::Write(const void* member) const {
+    const std::string* name = m_ops.name(member);
+    if (!name) return nullptr;
+    return *name;
+}
+
+bool ListCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    if (!j.is_array()) {
+        error = "expected a list";
+        return false;
+    }
+    std::unique_ptr<void, void (*)(void*)> list(m_ops.create(), m_ops.destroy);
+    m_ops.resize(list.get(), j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string err;
+        if (!m_ops.element->Read(j[i], m_ops.at(list.get(), i), ctx, err)) {
+            error = "[" + std::to_string(i) + "]: " + err;
+            return false;
+        }
+    }
+    m_ops.moveInto(member, list.get());
+    return true;
+}
+
+nlohmann::json ListCodec::Write(const void* member) const {
+    nlohmann::json a = nlohmann::json::array();
+    void* list = const_cast<void*>(member);
+    for (size_t i = 0; i < m_ops.size(member); ++i) a.push_back(m_ops.element->Write(m_ops.at(list, i)));
+    return a;
+}
+
+bool RecordCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    if (!j.is_object()) {
+        error = "expected an object";
+        return false;
+    }
+    std::string firstError;
+    m_table().Read(j, member, ctx, [&](const std::string& key, const std::string& msg) {
+        if (firstError.empty()) firstError = key + ": " + msg;
+    });
+    if (!firstError.empty()) {
+        error = firstError;
+        return false;
+    }
+    return true;
+}
+
+nlohmann::json RecordCodec::Write(const void* member) const { return m_table().Write(member); }
 
 } // namespace detail
 } // namespace engine

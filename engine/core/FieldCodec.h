@@ -1,11 +1,15 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/math/AnimationCurve.h"
@@ -15,10 +19,15 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+// Designer-set fields: how a member of a component or record is read from data and written back.
+// This header names JSON only by its forward declaration: the codecs' JSON work is done in
+// FieldCodec.cpp, so declaring fields (Describe, DescribeRecord) costs a translation unit nothing
+// of the JSON library. Code that calls a codec's Read or Write includes <nlohmann/json.hpp>.
 namespace engine {
 
 class GameObject;
 class Component;
+class Object;
 
 // What a field needs from its surroundings while it is read: objects referred to by name or path
 // and assets by name. Set up by the scene and template loaders.
@@ -46,6 +55,26 @@ struct FieldInfo {
     std::function<void*(void* owner)> address;
 };
 
+// Fields of one class, in declaration order. Owners are passed as void*: a component table is fed
+// the Component*, a record table the record itself.
+class FieldTable {
+public:
+    const std::vector<FieldInfo>& fields() const { return m_fields; }
+    const FieldInfo* Find(std::string_view name) const;
+    void Add(FieldInfo info);
+    // Reads every key of an object: unknown keys and bad values are reported through `onError`
+    // (key, message) and leave the default in place.
+    void Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
+              const std::function<void(const std::string& key, const std::string& message)>& onError,
+              const std::vector<std::string>& ignoredKeys = {}) const;
+    nlohmann::json Write(const void* owner) const;
+    // Reads a record's object; false with the first bad key and what was wrong.
+    bool ReadRecord(const nlohmann::json& object, void* owner, std::string& error) const;
+
+private:
+    std::vector<FieldInfo> m_fields;
+};
+
 // Types that describe their fields for records: `static void DescribeRecord(RecordBuilder<T>&)`.
 template <class T>
 class RecordBuilder;
@@ -55,8 +84,18 @@ concept DescribedRecord = requires(RecordBuilder<T>& b) {
     T::DescribeRecord(b);
 };
 
-template <class T>
-const FieldCodec& CodecFor();
+// One enumerator's name in data.
+struct EnumName {
+    const char* name;
+    int value;
+};
+
+// The names an enumeration E accepts in data: declare `std::span<const EnumName> EnumNames(E)` next
+// to E (found by argument lookup). An enumeration without one is read as a number only.
+template <class E>
+concept NamedEnum = requires(E e) {
+    EnumNames(e);
+};
 
 namespace detail {
 
@@ -81,279 +120,141 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
     using Target = T;
 };
 
-bool ReadFloat(const nlohmann::json& j, float& out, std::string& error);
-bool ReadFloats(const nlohmann::json& j, float* out, int count, std::string& error);
-GameObject* ResolveObject(const nlohmann::json& j, FieldContext* ctx, std::string& error);
-// The first component of the object that `match` accepts, or null.
-Component* FindComponentMatching(GameObject* go, bool (*match)(Component*));
-std::string ObjectPath(const GameObject* go);
-std::string ComponentObjectPath(const Component* c);
+// The codecs of the fixed types, made in FieldCodec.cpp.
+const FieldCodec& BoolCodec();
+const FieldCodec& TextCodec();
+const FieldCodec& FloatCodec();
+const FieldCodec& DoubleCodec();
+const FieldCodec& Vector2Codec();
+const FieldCodec& Vector3Codec();
+const FieldCodec& Vector4Codec();
+const FieldCodec& QuaternionCodec();
+const FieldCodec& ColorCodec();
+const FieldCodec& CurveCodec();
 
-template <class T>
-class ScalarCodec final : public FieldCodec {
+// A whole number stored in `size` bytes: a value outside [min, max] is refused, never cast.
+class WholeCodec final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
-        T& m = *static_cast<T*>(member);
-        if constexpr (std::is_same_v<T, bool>) {
-            if (j.is_boolean()) {
-                m = j.get<bool>();
-                return true;
-            }
-            if (j.is_number_integer()) {
-                m = j.get<int>() != 0;
-                return true;
-            }
-            error = "expected true or false";
-            return false;
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_string()) {
-                m = j.get<std::string>();
-                return true;
-            }
-            error = "expected a text";
-            return false;
-        } else if constexpr (std::is_enum_v<T>) {
-            if (j.is_number_integer()) {
-                m = static_cast<T>(j.get<int>());
-                return true;
-            }
-            error = "expected an enumeration number";
-            return false;
-        } else if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer()) {
-                m = j.get<T>();
-                return true;
-            }
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-                m = static_cast<T>(j.get<double>());
-                return true;
-            }
-            error = "expected a whole number";
-            return false;
-        } else {
-            if (j.is_number()) {
-                m = j.get<T>();
-                return true;
-            }
-            error = "expected a number";
-            return false;
-        }
-    }
-    nlohmann::json Write(const void* member) const override {
-        const T& m = *static_cast<const T*>(member);
-        if constexpr (std::is_enum_v<T>) return static_cast<int>(m);
-        else return m;
-    }
-};
-
-template <class V, int N>
-class FloatsCodec final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
-        float tmp[N];
-        if (!ReadFloats(j, tmp, N, error)) return false;
-        V& v = *static_cast<V*>(member);
-        float* dst = reinterpret_cast<float*>(&v);
-        for (int i = 0; i < N; ++i) dst[i] = tmp[i];
-        return true;
-    }
-    nlohmann::json Write(const void* member) const override {
-        const float* src = reinterpret_cast<const float*>(member);
-        nlohmann::json a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(src[i]);
-        return a;
-    }
-};
-
-class QuaternionCodec final : public FieldCodec {
-public:
+    WholeCodec(size_t size, bool isSigned, int64_t min, uint64_t max)
+        : m_size(size), m_signed(isSigned), m_min(min), m_max(max) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
+
+private:
+    size_t m_size;
+    bool m_signed;
+    int64_t m_min;
+    uint64_t m_max;
 };
 
-class ColorCodec final : public FieldCodec {
+// An enumeration: a name from its table, or a number. With a table, a number must be one of its
+// values; without one, it must fit the underlying type. Anything else is refused, never cast.
+class EnumCodec final : public FieldCodec {
 public:
+    struct Ops {
+        std::vector<EnumName> names;
+        int64_t min;
+        int64_t max;
+        void (*set)(void* member, int64_t value);
+        int64_t (*get)(const void* member);
+    };
+    explicit EnumCodec(Ops ops) : m_ops(std::move(ops)) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
-};
 
-class CurveCodec final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
-    nlohmann::json Write(const void* member) const override;
-};
-
-template <class E>
-class VectorCodec final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        if (!j.is_array()) {
-            error = "expected a list";
-            return false;
-        }
-        std::vector<E> out;
-        out.reserve(j.size());
-        const FieldCodec& inner = CodecFor<E>();
-        for (size_t i = 0; i < j.size(); ++i) {
-            E e{};
-            std::string err;
-            if (!inner.Read(j[i], &e, ctx, err)) {
-                error = "[" + std::to_string(i) + "]: " + err;
-                return false;
-            }
-            out.push_back(std::move(e));
-        }
-        *static_cast<std::vector<E>*>(member) = std::move(out);
-        return true;
-    }
-    nlohmann::json Write(const void* member) const override {
-        nlohmann::json a = nlohmann::json::array();
-        const FieldCodec& inner = CodecFor<E>();
-        for (const E& e : *static_cast<const std::vector<E>*>(member)) a.push_back(inner.Write(&e));
-        return a;
-    }
+private:
+    Ops m_ops;
 };
 
 // A reference to a scene object (by name or path), or to one of its components.
-template <class T>
 class HandleCodec final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        Handle<T>& h = *static_cast<Handle<T>*>(member);
-        if (j.is_null()) {
-            h.Reset();
-            return true;
-        }
-        GameObject* go = ResolveObject(j, ctx, error);
-        if (!go) return false;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            h = go;
-            return true;
-        } else {
-            T* c =
-                static_cast<T*>(FindComponentMatching(go, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }));
-            if (!c) {
-                error = "object '" + j.get<std::string>() + "' has no such component";
-                return false;
-            }
-            h = c;
-            return true;
-        }
-    }
-    nlohmann::json Write(const void* member) const override {
-        const Handle<T>& h = *static_cast<const Handle<T>*>(member);
-        T* t = h.Get();
-        if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return ObjectPath(t);
-        else return ComponentObjectPath(t);
-    }
-};
-
-// An asset by name, loaded through the asset store.
-template <class T>
-class AssetCodec final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
-        auto& p = *static_cast<std::shared_ptr<T>*>(member);
-        if (j.is_null()) {
-            p.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            error = "expected an asset name";
-            return false;
-        }
-        p = T::LoadAsset(j.get<std::string>(), error);
-        return p != nullptr;
-    }
-    nlohmann::json Write(const void* member) const override {
-        const auto& p = *static_cast<const std::shared_ptr<T>*>(member);
-        if (!p) return nullptr;
-        return p->AssetName();
-    }
-};
-
-template <class R>
-class RecordCodec final : public FieldCodec {
-public:
+    struct Ops {
+        bool toObject;               // Handle<GameObject>
+        bool (*accepts)(Component*); // for component handles: the component's class
+        void (*assign)(void* member, Object* target);
+        Object* (*get)(const void* member);
+    };
+    explicit HandleCodec(Ops ops) : m_ops(ops) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
+
+private:
+    Ops m_ops;
+};
+
+// An asset by name, loaded through the asset store (a shared_ptr of a type with
+// `static LoadAsset(name, error)` and `AssetName()`).
+class AssetCodec final : public FieldCodec {
+public:
+    struct Ops {
+        bool (*load)(void* member, const std::string& name, std::string& error);
+        const std::string* (*name)(const void* member); // null when empty
+        void (*reset)(void* member);
+    };
+    explicit AssetCodec(Ops ops) : m_ops(ops) {}
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+
+private:
+    Ops m_ops;
+};
+
+// A list; its elements are read into a fresh list (elements start from their defaults), which
+// replaces the member only when every element reads.
+class ListCodec final : public FieldCodec {
+public:
+    struct Ops {
+        const FieldCodec* element;
+        void* (*create)();
+        void (*destroy)(void* list);
+        void (*resize)(void* list, size_t n);
+        void* (*at)(void* list, size_t i);
+        size_t (*size)(const void* list);
+        void (*moveInto)(void* member, void* list);
+    };
+    explicit ListCodec(Ops ops) : m_ops(ops) {}
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+
+private:
+    Ops m_ops;
+};
+
+// A record with DescribeRecord, as a JSON object of its fields.
+class RecordCodec final : public FieldCodec {
+public:
+    explicit RecordCodec(const FieldTable& (*table)()) : m_table(table) {}
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    nlohmann::json Write(const void* member) const override;
+
+private:
+    const FieldTable& (*m_table)();
 };
 
 } // namespace detail
 
-// A type that can stand in a data file as a field. Supported: bool, integers, enums (as numbers),
-// float, double, text, Vector2/3/4, Quaternion (Euler degrees), Color, AnimationCurve, lists of any
-// of these, handles to objects or components (by name or path), assets (shared_ptr of a type with
-// static LoadAsset(name, error) and AssetName()), and records with DescribeRecord.
+// The codec of a type that can stand in a data file as a field. Supported: bool, whole numbers
+// (range-checked), enums (as names from their table, or numbers), float, double, text,
+// Vector2/3/4, Quaternion (Euler degrees), Color, AnimationCurve, lists of any of these, handles
+// to objects or components (by name or path), assets, and records with DescribeRecord.
 template <class T>
-const FieldCodec& CodecFor() {
-    if constexpr (std::is_same_v<T, Vector2>) {
-        static detail::FloatsCodec<Vector2, 2> c;
-        return c;
-    } else if constexpr (std::is_same_v<T, Vector3>) {
-        static detail::FloatsCodec<Vector3, 3> c;
-        return c;
-    } else if constexpr (std::is_same_v<T, Vector4>) {
-        static detail::FloatsCodec<Vector4, 4> c;
-        return c;
-    } else if constexpr (std::is_same_v<T, Quaternion>) {
-        static detail::QuaternionCodec c;
-        return c;
-    } else if constexpr (std::is_same_v<T, Color>) {
-        static detail::ColorCodec c;
-        return c;
-    } else if constexpr (std::is_same_v<T, AnimationCurve>) {
-        static detail::CurveCodec c;
-        return c;
-    } else if constexpr (detail::IsVector<T>::value) {
-        static detail::VectorCodec<typename detail::IsVector<T>::Element> c;
-        return c;
-    } else if constexpr (detail::IsHandle<T>::value) {
-        static detail::HandleCodec<typename detail::IsHandle<T>::Target> c;
-        return c;
-    } else if constexpr (detail::IsSharedPtr<T>::value) {
-        static detail::AssetCodec<typename detail::IsSharedPtr<T>::Target> c;
-        return c;
-    } else if constexpr (DescribedRecord<T>) {
-        static detail::RecordCodec<T> c;
-        return c;
-    } else {
-        static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>,
-                      "this type cannot be a designer-set field");
-        static detail::ScalarCodec<T> c;
-        return c;
-    }
-}
+const FieldCodec& CodecFor();
 
-// Fields of one class, in declaration order. Owners are passed as void*: a component table is fed
-// the Component*, a record table the record itself.
-class FieldTable {
-public:
-    const std::vector<FieldInfo>& fields() const { return m_fields; }
-    const FieldInfo* Find(std::string_view name) const;
-    void Add(FieldInfo info);
-    // Reads every key of an object: unknown keys and bad values are reported through `onError`
-    // (key, message) and leave the default in place.
-    void Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
-              const std::function<void(const std::string& key, const std::string& message)>& onError,
-              const std::vector<std::string>& ignoredKeys = {}) const;
-    nlohmann::json Write(const void* owner) const;
-
-private:
-    std::vector<FieldInfo> m_fields;
-};
-
-// Declares the fields of a plain record type R.
+// Declares the fields of a plain record type R. The member's initializer in R is each field's
+// default.
 template <class R>
 class RecordBuilder {
 public:
     explicit RecordBuilder(FieldTable& table) : m_table(table) {}
 
-    // A field: its key and its member; the member's initializer in R is the default.
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member) {
-        Add<M>(std::move(name), member);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.codec = &CodecFor<M>();
+        f.address = [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); };
+        m_table.Add(std::move(f));
         return *this;
     }
 
@@ -368,61 +269,92 @@ public:
     }
 
 private:
-    template <class M>
-    void Add(std::string name, M R::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.codec = &CodecFor<M>();
-        f.address = [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); };
-        m_table.Add(std::move(f));
-    }
     FieldTable& m_table;
 };
 
-namespace detail {
-
-template <class R>
-bool RecordCodec<R>::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
-    if (!j.is_object()) {
-        error = "expected an object";
-        return false;
+template <class T>
+const FieldCodec& CodecFor() {
+    if constexpr (std::is_same_v<T, bool>) return detail::BoolCodec();
+    else if constexpr (std::is_same_v<T, std::string>) return detail::TextCodec();
+    else if constexpr (std::is_same_v<T, float>) return detail::FloatCodec();
+    else if constexpr (std::is_same_v<T, double>) return detail::DoubleCodec();
+    else if constexpr (std::is_same_v<T, Vector2>) return detail::Vector2Codec();
+    else if constexpr (std::is_same_v<T, Vector3>) return detail::Vector3Codec();
+    else if constexpr (std::is_same_v<T, Vector4>) return detail::Vector4Codec();
+    else if constexpr (std::is_same_v<T, Quaternion>) return detail::QuaternionCodec();
+    else if constexpr (std::is_same_v<T, Color>) return detail::ColorCodec();
+    else if constexpr (std::is_same_v<T, AnimationCurve>) return detail::CurveCodec();
+    else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        static_assert(sizeof(U) <= sizeof(int32_t), "an enumeration field has at most 32 bits");
+        static const detail::EnumCodec c = [] {
+            detail::EnumCodec::Ops ops{{},
+                                       static_cast<int64_t>(std::numeric_limits<U>::min()),
+                                       static_cast<int64_t>(std::numeric_limits<U>::max()),
+                                       [](void* m, int64_t v) { *static_cast<T*>(m) = static_cast<T>(v); },
+                                       [](const void* m) { return static_cast<int64_t>(*static_cast<const T*>(m)); }};
+            if constexpr (NamedEnum<T>)
+                for (const EnumName& n : EnumNames(T{})) ops.names.push_back(n);
+            return detail::EnumCodec(std::move(ops));
+        }();
+        return c;
+    } else if constexpr (std::is_integral_v<T>) {
+        static const detail::WholeCodec c(sizeof(T), std::is_signed_v<T>,
+                                          static_cast<int64_t>(std::numeric_limits<T>::min()),
+                                          static_cast<uint64_t>(std::numeric_limits<T>::max()));
+        return c;
+    } else if constexpr (detail::IsVector<T>::value) {
+        using E = typename detail::IsVector<T>::Element;
+        static const detail::ListCodec c({
+            &CodecFor<E>(),
+            [] { return static_cast<void*>(new T()); },
+            [](void* l) { delete static_cast<T*>(l); },
+            [](void* l, size_t n) { static_cast<T*>(l)->resize(n); },
+            [](void* l, size_t i) { return static_cast<void*>(&(*static_cast<T*>(l))[i]); },
+            [](const void* l) { return static_cast<const T*>(l)->size(); },
+            [](void* m, void* l) { *static_cast<T*>(m) = std::move(*static_cast<T*>(l)); },
+        });
+        return c;
+    } else if constexpr (detail::IsHandle<T>::value) {
+        using Target = typename detail::IsHandle<T>::Target;
+        static const detail::HandleCodec c({
+            std::is_same_v<Target, GameObject>,
+            [](Component* x) {
+                if constexpr (std::is_same_v<Target, GameObject>) return false;
+                else return dynamic_cast<Target*>(x) != nullptr;
+            },
+            [](void* m, Object* o) { *static_cast<T*>(m) = static_cast<Target*>(o); },
+            [](const void* m) -> Object* { return static_cast<const T*>(m)->Get(); },
+        });
+        return c;
+    } else if constexpr (detail::IsSharedPtr<T>::value) {
+        using A = typename detail::IsSharedPtr<T>::Target;
+        static const detail::AssetCodec c({
+            [](void* m, const std::string& name, std::string& error) {
+                auto& p = *static_cast<T*>(m);
+                p = A::LoadAsset(name, error);
+                return p != nullptr;
+            },
+            [](const void* m) -> const std::string* {
+                const auto& p = *static_cast<const T*>(m);
+                return p ? &p->AssetName() : nullptr;
+            },
+            [](void* m) { static_cast<T*>(m)->reset(); },
+        });
+        return c;
+    } else if constexpr (DescribedRecord<T>) {
+        static const detail::RecordCodec c(&RecordBuilder<T>::Table);
+        return c;
+    } else {
+        static_assert(sizeof(T) == 0, "this type cannot be a designer-set field");
     }
-    std::string firstError;
-    RecordBuilder<R>::Table().Read(j, member, ctx, [&](const std::string& key, const std::string& msg) {
-        if (firstError.empty()) firstError = key + ": " + msg;
-    });
-    if (!firstError.empty()) {
-        error = firstError;
-        return false;
-    }
-    return true;
 }
 
-template <class R>
-nlohmann::json RecordCodec<R>::Write(const void* member) const {
-    return RecordBuilder<R>::Table().Write(member);
-}
-
-} // namespace detail
-
-// Reads a record from JSON; unknown keys and bad values are reported and keep their defaults.
+// Reads a record from JSON (an object of its fields): false with the first bad key and what was
+// wrong; the other fields are read.
 template <DescribedRecord R>
 bool ReadRecord(const nlohmann::json& j, R& out, std::string& error) {
-    if (!j.is_object()) {
-        error = "expected an object";
-        return false;
-    }
-    bool ok = true;
-    RecordBuilder<R>::Table().Read(j, &out, nullptr, [&](const std::string& key, const std::string& msg) {
-        if (ok) error = key + ": " + msg;
-        ok = false;
-    });
-    return ok;
-}
-
-template <DescribedRecord R>
-nlohmann::json WriteRecord(const R& r) {
-    return RecordBuilder<R>::Table().Write(&r);
+    return RecordBuilder<R>::Table().ReadRecord(j, &out, error);
 }
 
 } // namespace engine

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"

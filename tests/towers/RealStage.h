@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "debug/DebugTypes.h"
 #include "effects/Effects2Types.h"
 #include "effects/EffectsTypes.h"

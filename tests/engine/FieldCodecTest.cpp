@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldCodec.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+enum class EPlain { A = 0, B = 1, C = 2 };
+
+enum class ENamed { FIRST = 0, SECOND = 1, FIFTH = 5 };
+constexpr EnumName kNamedNames[] = {{"FIRST", 0}, {"SECOND", 1}, {"FIFTH", 5}};
+std::span<const EnumName> EnumNames(ENamed) { return kNamedNames; }
+
+// Reads `text` (JSON) into a member that holds `before`; the member after, or the error.
+template <class T>
+std::pair<T, std::string> ReadInto(const char* text, T before) {
+    T member = before;
+    std::string error;
+    if (!CodecFor<T>().Read(json::parse(text), &member, nullptr, error)) return {member, error};
+    return {member, ""};
+}
+
+} // namespace
+
+// Whole numbers are range-checked before they are stored: a value the member cannot hold is an
+// error and leaves the member as it was (no wrap, no undefined float-to-int cast).
+TEST(FieldCodec, WholeNumbersOutsideTheirTypeAreRefusedAndKeepTheValue) {
+    struct Row {
+        const char* text;
+        int expect;
+        const char* error; // a part of the message, or "" for success
+    };
+    const Row rows[] = {
+        {"7", 7, ""},
+        {"-2147483648", -2147483647 - 1, ""},
+        {"3.0", 3, ""},
+        {"2147483648", 42, "out of range"},
+        {"-2147483649", 42, "out of range"},
+        {"4294967306", 42, "out of range"},
+        {"18446744073709551615", 42, "out of range"},
+        {"1e300", 42, "out of range"},
+        {"-1e300", 42, "out of range"},
+        {"3.5", 42, "whole number"},
+        {"\"7\"", 42, "whole number"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        auto [value, error] = ReadInto<int>(r.text, 42);
+        EXPECT_EQ(value, r.expect);
+        if (*r.error) EXPECT_NE(error.find(r.error), std::string::npos) << error;
+        else EXPECT_EQ(error, "");
+    }
+    EXPECT_EQ(ReadInto<uint8_t>("255", 1).first, 255);
+    EXPECT_NE(ReadInto<uint8_t>("256", 1).second, "");
+    EXPECT_NE(ReadInto<uint8_t>("-1", 1).second, "");
+    EXPECT_EQ(ReadInto<int64_t>("-9223372036854775808", 1).first, INT64_MIN);
+    EXPECT_NE(ReadInto<int64_t>("9223372036854775808", 1).second, "");
+    EXPECT_EQ(ReadInto<uint64_t>("18446744073709551615", 1).first, UINT64_MAX);
+}
+
+TEST(FieldCodec, FloatsBeyondTheFloatRangeAreRefused) {
+    EXPECT_FLOAT_EQ(ReadInto<float>("2.5", 1.0f).first, 2.5f);
+    auto [value, error] = ReadInto<float>("1e300", 1.0f);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_NE(error.find("out of range"), std::string::npos);
+    EXPECT_DOUBLE_EQ(ReadInto<double>("1e300", 1.0).first, 1e300);
+}
+
+// An enumeration with a name table takes its names (and only its values as numbers); one
+// without takes numbers that fit its type.
+TEST(FieldCodec, EnumerationsTakeTheirNamesOrNumbers) {
+    EXPECT_EQ(ReadInto<ENamed>("\"FIFTH\"", ENamed::FIRST).first, ENamed::FIFTH);
+    EXPECT_EQ(ReadInto<ENamed>("1", ENamed::FIRST).first, ENamed::SECOND);
+    auto [unknown, error] = ReadInto<ENamed>("\"SIXTH\"", ENamed::SECOND);
+    EXPECT_EQ(unknown, ENamed::SECOND);
+    EXPECT_NE(error.find("'SIXTH' is not one of FIRST SECOND FIFTH"), std::string::npos) << error;
+    EXPECT_NE(ReadInto<ENamed>("3", ENamed::FIRST).second, "");
+    EXPECT_EQ(ReadInto<EPlain>("2", EPlain::A).first, EPlain::C);
+    EXPECT_NE(ReadInto<EPlain>("\"C\"", EPlain::A).second, "");
+    EXPECT_NE(ReadInto<EPlain>("4294967296", EPlain::A).second, "");
+}
