@@ -19,54 +19,28 @@ void FadeInOutItem::Awake() {
 
 void FadeInOutItem::Update() {
     if (!m_fade.bound()) return;
-    const float dt = engine::Time::deltaTime();
-    switch (m_eState) {
-    case State::FADE_IN:
-        m_fTimer += dt;
-        if (m_fTimer <= _TimeFadeIn && _TimeFadeIn > 0.0f) {
-            m_fade.SetAlpha(m_fTimer / _TimeFadeIn);
-        } else {
-            m_fTimer = 0.0f;
-            m_eState = State::ACTIVE;
-            m_fade.SetAlpha(1.0f);
-        }
-        break;
-    case State::ACTIVE:
-        m_fTimer += dt;
-        if (m_fTimer >= _TimeActive) {
-            m_fTimer = 0.0f;
-            m_eState = State::FADE_OUT;
-        }
-        break;
-    case State::FADE_OUT:
-        m_fTimer += dt;
-        if (m_fTimer <= _TimeFadeOut && _TimeFadeOut > 0.0f) {
-            m_fade.SetAlpha(1.0f - m_fTimer / _TimeFadeOut);
-        } else {
-            m_fTimer = 0.0f;
-            m_eState = State::HIDE;
-            m_fade.SetAlpha(0.0f);
-            m_fade.SetRendererEnabled(false);
-            SetEnabled(false);
-        }
-        break;
-    case State::HIDE: break;
+    m_cycle.timeFadeIn = _TimeFadeIn;
+    m_cycle.timeActive = _TimeActive;
+    m_cycle.timeFadeOut = _TimeFadeOut;
+    if (m_cycle.Step(engine::Time::deltaTime(), m_fade)) {
+        m_fade.SetRendererEnabled(false);
+        SetEnabled(false);
     }
 }
 
 void FadeInOutItem::Activate() {
     if (!m_fade.bound()) return;
-    switch (m_eState) {
+    switch (m_cycle.state) {
     case State::HIDE:
-        m_eState = State::FADE_IN;
-        m_fTimer = 0.0f;
+        m_cycle.state = State::FADE_IN;
+        m_cycle.timer = 0.0f;
         m_fade.SetRendererEnabled(true);
         SetEnabled(true);
         break;
-    case State::ACTIVE: m_fTimer = 0.0f; break;
+    case State::ACTIVE: m_cycle.timer = 0.0f; break;
     case State::FADE_OUT:
-        m_fTimer = m_fade.color.a * _TimeFadeIn;
-        m_eState = State::FADE_IN;
+        m_cycle.timer = m_fade.color.a * _TimeFadeIn;
+        m_cycle.state = State::FADE_IN;
         break;
     case State::FADE_IN: break;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/FadeCycle.h"
 #include "effects/MaterialFade.h"
 #include "engine/core/Component.h"
 
@@ -8,7 +9,7 @@
 // back in from the current alpha.
 class FadeInOutItem : public engine::Component {
 public:
-    enum class EState { HIDE = 0, FADE_IN = 1, ACTIVE = 2, FADE_OUT = 3 };
+    using EState = FadeCycle::EState;
 
     float _TimeFadeIn = 0.5f;
     float _TimeActive = 1.0f;
@@ -19,11 +20,10 @@ public:
     void Update() override;
     void Activate();
 
-    EState state() const { return m_eState; }
+    EState state() const { return m_cycle.state; }
     float alpha() const { return m_fade.color.a; }
 
 private:
     MaterialFade m_fade;
-    EState m_eState = EState::HIDE;
-    float m_fTimer = 0.0f;
+    FadeCycle m_cycle;
 };

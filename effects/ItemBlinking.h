@@ -1,4 +1,5 @@
 #pragma once
+#include "effects/FadeCycle.h"
 #include "effects/MaterialFade.h"
 #include "engine/core/Component.h"
 
@@ -7,7 +8,7 @@
 // by itself. With `_EnableOnAwake` false it waits hidden for Activate.
 class ItemBlinking : public engine::Component {
 public:
-    enum class EState { HIDE = 0, FADE_IN = 1, ACTIVE = 2, FADE_OUT = 3 };
+    using EState = FadeCycle::EState;
 
     float _TimeFadeIn = 0.5f;
     float _TimeActive = 1.0f;
@@ -21,12 +22,11 @@ public:
     // Only from hidden: starts blinking.
     void Activate();
 
-    EState state() const { return m_eState; }
+    EState state() const { return m_cycle.state; }
     float alpha() const { return m_fade.color.a; }
 
 private:
     MaterialFade m_fade;
-    EState m_eState = EState::HIDE;
-    float m_fTimer = 0.0f;
+    FadeCycle m_cycle;
     bool m_bAwake = false;
 };

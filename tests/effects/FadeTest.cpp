@@ -234,25 +234,24 @@ TEST_F(FadeTest, ItemFadeHoldsAndRestartsItsHold) {
 TEST_F(FadeTest, BlinkingNeverEndsAndFadeInRemovesItself) {
     engine::MeshRenderer* r = MakeRenderer("Blink");
     auto* b = r->gameObject()->AddComponent<ItemBlinking>();
+    // 0.5 s in, 1 s held, 0.5 s out: a 2 s cycle, so 7 s is three cycles and a half.
     float lowest = 1.0f, highest = 0.0f;
-    int rises = 0;
-    float last = MaterialAlpha(r);
+    int rises = 0; // times the alpha went from below a half to above it
+    bool low = true;
     for (int i = 0; i < 100; ++i) {
         Step(0.07f);
         ASSERT_TRUE(r->enabled());
         ASSERT_TRUE(b->enabled());
         const float a = MaterialAlpha(r);
         EXPECT_FLOAT_EQ(a, b->alpha());
-        lowest = std::min(lowest, a);
-        highest = std::max(highest, a);
-        if (a > last) ++rises;
-        last = a;
+        if (i > 30) lowest = std::min(lowest, a), highest = std::max(highest, a);
+        if (low && a > 0.5f) ++rises;
+        low = a < 0.5f;
     }
     EXPECT_NE(b->state(), ItemBlinking::EState::HIDE);
-    // 7 s of 0.5 s in, 1 s shown, 0.5 s out: the alpha swings between near 0 and 1, again and again.
-    EXPECT_LT(lowest, 0.2f);
-    EXPECT_FLOAT_EQ(highest, 1.0f);
-    EXPECT_GE(rises, 3 * 5);
+    EXPECT_EQ(highest, 1.0f);
+    EXPECT_LT(lowest, 0.1f);
+    EXPECT_EQ(rises, 4) << "the alpha blinks, cycle after cycle";
 
     engine::MeshRenderer* button = MakeRenderer("Back");
     auto* fade = button->gameObject()->AddComponent<FadeIn>();
