@@ -92,6 +92,22 @@ void MackaBranch::WriteVertices() {
     m_COMesh->RecalculateBounds();
 }
 
+bool MackaBranch::StartShowOrHide(bool bShow, EState& eState, float& fTimer, float& fBounceSpeed, float fSpeedShowing,
+                                  float fSpeedHiding, float fShowTime, float fHideTime) {
+    if (bShow) {
+        if (eState != HIDE && eState != HIDING) return false;
+        eState = SHOWING;
+        fBounceSpeed = fSpeedShowing;
+        fTimer = RescaleTimer(fTimer, fHideTime, fShowTime);
+    } else {
+        if (eState != SHOWING && eState != ACTIVE) return false;
+        eState = HIDING;
+        fBounceSpeed = fSpeedHiding;
+        fTimer = RescaleTimer(fTimer, fShowTime, fHideTime);
+    }
+    return true;
+}
+
 float MackaBranch::RescaleTimer(float fTimer, float fFromDuration, float fToDuration) {
     return fToDuration * Fraction(fTimer, fFromDuration);
 }

@@ -68,6 +68,11 @@ protected:
     void CreateMesh(EUVLayout layout);
     // Copies the vertex array into the mesh and refreshes its bounds.
     void WriteVertices();
+    // A selector's show or hide request: true from HIDE or HIDING starts SHOWING, false from
+    // SHOWING or ACTIVE starts HIDING, each continuing from the same fraction of the motion (the
+    // timer is rescaled) at its bounce speed. False, with nothing changed, for any other state.
+    static bool StartShowOrHide(bool bShow, EState& eState, float& fTimer, float& fBounceSpeed, float fSpeedShowing,
+                                float fSpeedHiding, float fShowTime, float fHideTime);
     // A reversed motion's timer: the same fraction of the new duration. A duration not above 0
     // counts as complete (fraction 1).
     static float RescaleTimer(float fTimer, float fFromDuration, float fToDuration);

@@ -33,19 +33,9 @@ void MackaSelector::Awake() {
 }
 
 void MackaSelector::SetShowMacka(bool bShow) {
-    if (bShow) {
-        if (m_eState != HIDE && m_eState != HIDING) return;
-        m_eState = SHOWING;
+    if (StartShowOrHide(bShow, m_eState, m_fTimer, m_fBounceSpeed, _BounceSpeedShowing, _BounceSpeedHiding, _ShowTime,
+                        _HideTime))
         SetEnabled(true);
-        m_fBounceSpeed = _BounceSpeedShowing;
-        m_fTimer = RescaleTimer(m_fTimer, _HideTime, _ShowTime);
-    } else {
-        if (m_eState != SHOWING && m_eState != ACTIVE) return;
-        m_eState = HIDING;
-        SetEnabled(true);
-        m_fBounceSpeed = _BounceSpeedHiding;
-        m_fTimer = RescaleTimer(m_fTimer, _ShowTime, _HideTime);
-    }
 }
 
 void MackaSelector::Update() {
