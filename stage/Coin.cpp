@@ -26,7 +26,6 @@ namespace {
 // The throw turns by up to this many degrees either way.
 constexpr float kMaxThrowTurnDeg = 45.0f;
 // A random number above this picks the right-hand hop.
-constexpr float kHopSideThreshold = 0.5f;
 // The blink shows the coin while the ping-pong phase is above this.
 constexpr float kBlinkShowPhase = 0.5f;
 constexpr float kBlinkPeriod = 2.0f;
@@ -148,11 +147,6 @@ engine::Vector3 Coin::ChooseThrow(const engine::Vector3& d, float fBoundZ, float
         engine::Quaternion::Euler(0.0f, engine::Random::Range(-kMaxThrowTurnDeg, kMaxThrowTurnDeg), 0.0f) * throwVec;
     throwVec.y = 0.0f;
     return throwVec;
-}
-
-engine::Vector3 Coin::HopDirection() {
-    const float x = engine::Random::Range(0.0f, 1.0f) > kHopSideThreshold ? 1.0f : -1.0f;
-    return engine::Vector3(x, 0.0f, -1.0f).normalized();
 }
 
 void Coin::SetSplineDir(const engine::Vector3& vSplineDir) {
@@ -277,41 +271,28 @@ void Coin::LogicUpdate() {
     transform()->SetPosition(StageHeight::WithPosY(m_PrivateData.m_vPosition));
 }
 
-void Coin::UpdateFly(float dt) {
+CoinFlight::State Coin::Flight() {
     PrivateData& d = m_PrivateData;
-    if (d.m_fFlyTimer > 0.0f) {
-        d.m_fFlyTimer -= dt;
-        if (d.m_fFlyTimer > 0.0f) {
-            const float t = FlyTime > 0.0f ? 1.0f - d.m_fFlyTimer / FlyTime : 1.0f;
-            d.m_vPosition =
-                d.m_vFIStartPos + d.m_vFIDeltaPos * t +
-                engine::Vector3(0.0f, 0.0f, 1.0f) * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * t));
-            if (d.m_vPosition.z < d.m_vBottomRightlevelBound.z) {
-                d.m_fFlyTimer = 0.0f;
-                d.m_vPosition.z = d.m_vBottomRightlevelBound.z;
-            }
-        } else {
-            d.m_fFlyTimer = 0.0f;
-            d.m_vPosition = d.m_vFIStartPos + d.m_vFIDeltaPos;
-            // Only a collectable coin becomes active on landing; a lost one stays lost.
-            if (d.m_eCoinState == STATE_FADE_IN || d.m_eCoinState == STATE_ACTIVE || d.m_eCoinState == STATE_BLINK)
-                d.m_eCoinState = STATE_ACTIVE;
-            d.m_fCurrFallDist *= DampingFallDist;
-            if (MinFallDist <= d.m_fCurrFallDist) {
-                d.m_fCurrFlyAmplitude *= DampingFallDist;
-                SetupHop();
-            }
-        }
-    } else if (d.m_eCoinState == STATE_FADE_IN && m_fCoinScale == _MaxScale) {
-        d.m_eCoinState = STATE_ACTIVE;
-    }
+    return {d.m_fFlyTimer, d.m_fCurrFallDist, d.m_fCurrFlyAmplitude, d.m_vFIStartPos, d.m_vFIDeltaPos, d.m_vPosition};
 }
 
-void Coin::SetupHop() {
+CoinFlight::Tuning Coin::FlightTuning() const { return {FlyTime, DampingFallDist, MinFallDist}; }
+
+void Coin::UpdateFly(float dt) {
     PrivateData& d = m_PrivateData;
-    d.m_vFIStartPos = d.m_vPosition;
-    d.m_vFIDeltaPos = HopDirection() * d.m_fCurrFallDist;
-    d.m_fFlyTimer = FlyTime;
+    switch (CoinFlight::Step(Flight(), FlightTuning(), dt, d.m_vBottomRightlevelBound.z)) {
+    case CoinFlight::EStep::BOTTOM: d.m_vPosition.z = d.m_vBottomRightlevelBound.z; break;
+    case CoinFlight::EStep::LANDED:
+    case CoinFlight::EStep::HOPPING:
+        // Only a collectable coin becomes active on landing; a lost one stays lost.
+        if (d.m_eCoinState == STATE_FADE_IN || d.m_eCoinState == STATE_ACTIVE || d.m_eCoinState == STATE_BLINK)
+            d.m_eCoinState = STATE_ACTIVE;
+        break;
+    case CoinFlight::EStep::NONE:
+        if (d.m_eCoinState == STATE_FADE_IN && m_fCoinScale == _MaxScale) d.m_eCoinState = STATE_ACTIVE;
+        break;
+    case CoinFlight::EStep::FLYING: break;
+    }
 }
 
 // Scale-in and scale-out follow the logic step time, like everything else on the coin, so that
@@ -375,13 +356,12 @@ void Coin::UpdateFallDown(float dt) {
     PrivateData& d = m_PrivateData;
     d.m_fFlyTimer -= dt;
     if (d.m_fFlyTimer > 0.0f) {
-        const float t = FlyTime > 0.0f ? 1.0f - d.m_fFlyTimer / FlyTime : 1.0f;
-        d.m_vPosition = d.m_vFIStartPos + d.m_vFIDeltaPos * t;
+        d.m_vPosition = d.m_vFIStartPos + d.m_vFIDeltaPos * CoinFlight::Progress(d.m_fFlyTimer, FlyTime);
         return;
     }
     d.m_vPosition = d.m_vFIStartPos + d.m_vFIDeltaPos;
     d.m_eCoinState = STATE_ACTIVE;
-    SetupHop();
+    CoinFlight::StartHop(Flight(), FlightTuning());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,7 +379,7 @@ void Coin::DrawShadow() const {
     if (d.m_fFlyTimer > 0.0f && FlyTime > 0.0f) {
         const float left = d.m_fFlyTimer / FlyTime;
         if (d.m_eCoinState == STATE_FALL_DOWN) pos += d.m_vVecShadow * (d.m_vFIDeltaPos.magnitude() * left);
-        else pos += d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - left)));
+        else pos += d.m_vVecShadow * CoinFlight::Lift(d.m_fCurrFlyAmplitude, 1.0f - left);
     }
     sprites->DrawSpriteTS(pos, m_fShadowScale * m_fCoinScale, 1.0f, _ShadowSpriteId);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 #include "foundation/Delegate.h"
+#include "stage/CoinFlight.h"
 
 namespace engine {
 class MeshRenderer;
@@ -120,8 +121,6 @@ public:
     // negative; a random length in [fMinDist, fMaxDist], turned by up to 45 degrees either way.
     static engine::Vector3 ChooseThrow(const engine::Vector3& vSplineDir, float fBoundZ, float fStartZ, float fMinDist,
                                        float fMaxDist);
-    // The unit direction of a hop: down-right or down-left at random.
-    static engine::Vector3 HopDirection();
 
     // ---- events ----
     // The tap: ignored unless collectable time is left; otherwise banks the coin and flies it to
@@ -147,7 +146,9 @@ private:
     void UpdateBlink(float dt);
     void UpdateFadeOut(float dt);
     void UpdateFallDown(float dt);
-    void SetupHop();
+    // The flight's fields in the record, and its tuning.
+    CoinFlight::State Flight();
+    CoinFlight::Tuning FlightTuning() const;
     void Lose();
     void DestroyCollider();
     void SetRendererEnabled(bool b);

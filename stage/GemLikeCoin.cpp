@@ -15,6 +15,7 @@
 #include "monsters/Monster.h"
 #include "monsters/RNS.h"
 #include "stage/Coin.h"
+#include "stage/CoinFlight.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
 #include "stage/StageHeight.h"
@@ -135,28 +136,15 @@ void GemLikeCoin::LogicUpdate() {
 
 void GemLikeCoin::UpdateThrow(float dt) {
     PrivateData& d = m_PrivateData;
-    if (d.m_fFlyTimer <= 0.0f) return;
-    d.m_fFlyTimer -= dt;
-    if (d.m_fFlyTimer > 0.0f) {
-        const float t = FlyTime > 0.0f ? 1.0f - d.m_fFlyTimer / FlyTime : 1.0f;
-        d.m_vPosition = d.m_vFIStartPos + d.m_vFIDestPos * t +
-                        engine::Vector3(0.0f, 0.0f, 1.0f) * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * t));
-        if (d.m_vPosition.z < d.m_vBottomRightlevelBound.z) {
-            d.m_fFlyTimer = 0.0f;
-            d.m_eCoinState = STATE_ACTIVE;
-        }
-        return;
-    }
-    d.m_fFlyTimer = 0.0f;
-    d.m_vPosition = d.m_vFIStartPos + d.m_vFIDestPos;
-    d.m_eCoinState = STATE_ACTIVE;
-    d.m_fCurrFallDist *= DampingFallDist;
-    if (MinFallDist <= d.m_fCurrFallDist) {
-        // Prepared as for a coin; the thrower stops on its next step, so the hop never flies.
-        d.m_fCurrFlyAmplitude *= DampingFallDist;
-        d.m_vFIStartPos = d.m_vPosition;
-        d.m_vFIDestPos = Coin::HopDirection() * d.m_fCurrFallDist;
-        d.m_fFlyTimer = FlyTime;
+    const CoinFlight::State flight{d.m_fFlyTimer,   d.m_fCurrFallDist, d.m_fCurrFlyAmplitude,
+                                   d.m_vFIStartPos, d.m_vFIDestPos,    d.m_vPosition};
+    // A hop is prepared as for a coin on landing; the thrower stops on its next step, so it never flies.
+    switch (CoinFlight::Step(flight, {FlyTime, DampingFallDist, MinFallDist}, dt, d.m_vBottomRightlevelBound.z)) {
+    case CoinFlight::EStep::BOTTOM:
+    case CoinFlight::EStep::LANDED:
+    case CoinFlight::EStep::HOPPING: d.m_eCoinState = STATE_ACTIVE; break;
+    case CoinFlight::EStep::NONE:
+    case CoinFlight::EStep::FLYING: break;
     }
 }
 
@@ -166,8 +154,7 @@ void GemLikeCoin::DrawShadow() const {
     const PrivateData& d = m_PrivateData;
     engine::Vector3 pos = d.m_vPosition + d.m_vVecUpShadow;
     if (d.m_fFlyTimer > 0.0f && FlyTime > 0.0f)
-        pos +=
-            d.m_vVecShadow * (d.m_fCurrFlyAmplitude * std::sin(engine::Mathf::PI * (1.0f - d.m_fFlyTimer / FlyTime)));
+        pos += d.m_vVecShadow * CoinFlight::Lift(d.m_fCurrFlyAmplitude, CoinFlight::Progress(d.m_fFlyTimer, FlyTime));
     sprites->DrawSpriteTS(pos, d.m_fCoinScale, 1.0f, _ShadowSpriteId);
 }
 
