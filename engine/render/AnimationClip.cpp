@@ -14,22 +14,13 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/AnimationPose.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/AssetTokens.h"
 #include "engine/render/ContentFiles.h"
 
 namespace engine {
 
 namespace {
-
-struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<AnimationClip>> byPath;
-};
-
-Cache& GetCache() {
-    static Cache c;
-    return c;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -196,12 +187,8 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& name,
         return standIn();
     }
     const std::string key = path.string();
-    Cache& cache = GetCache();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.byPath.find(key);
-        if (it != cache.byPath.end()) return it->second;
-    }
+    AssetCache<AnimationClip>& cache = AssetCache<AnimationClip>::Instance();
+    if (auto kept = cache.Find(key)) return kept;
     nlohmann::json j;
     if (std::string why; !DataFile::ReadJson(path, j, why)) {
         error = key + ": " + (why == "no such file" ? "missing animation file" : why);
@@ -211,8 +198,7 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& name,
     std::shared_ptr<AnimationClip> clip = FromJson(name, j, key);
     clip->m_fromFile = true;
     clip->m_assetName = name;
-    std::lock_guard lock(cache.mutex);
-    return cache.byPath.emplace(key, clip).first->second;
+    return cache.Keep(key, clip);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& name) {
@@ -222,19 +208,10 @@ std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& name) {
 
 const std::string& AnimationClip::AssetName() const {
     if (m_fromFile) return m_assetName;
-    if (m_token.empty()) {
-        auto self = weak_from_this().lock();
-        if (!self) return m_name;
-        m_token = AssetTokens::TokenFor(std::const_pointer_cast<AnimationClip>(self));
-    }
-    return m_token;
+    return AssetTokens::NameOf(*this, m_token, m_name);
 }
 
-void AnimationClip::ClearCache() {
-    Cache& cache = GetCache();
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.clear();
-}
+void AnimationClip::ClearCache() { AssetCache<AnimationClip>::Instance().Clear(); }
 
 bool AnimationClip::SetCurve(const std::string& path, const std::string& property, AnimationCurve curve) {
     AnimationClipCurve c;

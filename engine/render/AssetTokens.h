@@ -30,6 +30,18 @@ public:
         return std::static_pointer_cast<T>(Resolve(token, Key<T>()));
     }
 
+    // The name of an asset made at run time, as data holds it: its token, made on first call and
+    // kept in `token`; `fallback` when the asset is not owned by a shared_ptr.
+    template <class T>
+    static const std::string& NameOf(const T& asset, std::string& token, const std::string& fallback) {
+        if (token.empty()) {
+            auto self = asset.weak_from_this().lock();
+            if (!self) return fallback;
+            token = TokenFor(std::const_pointer_cast<T>(self));
+        }
+        return token;
+    }
+
 private:
     template <class T>
     static const void* Key() {

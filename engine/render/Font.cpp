@@ -3,11 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <map>
 #include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/ContentFiles.h"
 
 namespace engine {
@@ -18,22 +18,12 @@ constexpr float k26Dot6 = 64.0f; // FreeType's fixed-point scale
 constexpr uint32_t kReplacement = 0xFFFD;
 constexpr uint8_t kWhite = 255;
 
-struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Font>> byPath;
-};
-
 // One fallback file: its face is made on first use (none when the file could not be read).
 struct FallbackSlot {
     std::filesystem::path path;
     bool tried = false;
     std::shared_ptr<Font::Impl> impl;
 };
-
-Cache& GetCache() {
-    static Cache c;
-    return c;
-}
 
 std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::string& error);
 
@@ -159,12 +149,8 @@ std::shared_ptr<Font> Font::LoadAsset(const std::string& name, std::string& erro
         return nullptr;
     }
     const std::string key = path.string();
-    Cache& cache = GetCache();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.byPath.find(key);
-        if (it != cache.byPath.end()) return it->second;
-    }
+    AssetCache<Font>& cache = AssetCache<Font>::Instance();
+    if (auto kept = cache.Find(key)) return kept;
     std::vector<unsigned char> bytes;
     std::shared_ptr<Font> f;
     if (std::string why; !ContentFiles::ReadAll(path, bytes, why))
@@ -175,9 +161,7 @@ std::shared_ptr<Font> Font::LoadAsset(const std::string& name, std::string& erro
         Log::Error("font " + error);
         return nullptr;
     }
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.emplace(key, f);
-    return f;
+    return cache.Keep(key, f);
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& name) {
@@ -187,11 +171,7 @@ std::shared_ptr<Font> Font::Load(const std::string& name) {
 
 std::shared_ptr<Font> Font::Default() { return Load(kDefaultName); }
 
-void Font::ClearCache() {
-    Cache& cache = GetCache();
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.clear();
-}
+void Font::ClearCache() { AssetCache<Font>::Instance().Clear(); }
 
 int Font::ClampSize(int size) {
     if (size < 1) return kDefaultSize;

@@ -10,22 +10,13 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/AssetTokens.h"
 #include "engine/render/ContentFiles.h"
 
 namespace engine {
 
 namespace {
-
-struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Material>> byPath;
-};
-
-Cache& GetCache() {
-    static Cache c;
-    return c;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -187,12 +178,8 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         return std::make_shared<Material>(name);
     }
     const std::string key = path.string();
-    Cache& cache = GetCache();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.byPath.find(key);
-        if (it != cache.byPath.end()) return it->second;
-    }
+    AssetCache<Material>& cache = AssetCache<Material>::Instance();
+    if (auto kept = cache.Find(key)) return kept;
     std::shared_ptr<Material> m;
     nlohmann::json j;
     if (std::string why; !DataFile::ReadJson(path, j, why))
@@ -205,9 +192,7 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         return fallback;
     }
     m->m_fromFile = true;
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.emplace(key, m);
-    return m;
+    return cache.Keep(key, m);
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {
@@ -217,19 +202,10 @@ std::shared_ptr<Material> Material::Load(const std::string& name) {
 
 const std::string& Material::AssetName() const {
     if (m_fromFile) return m_name;
-    if (m_token.empty()) {
-        auto self = weak_from_this().lock();
-        if (!self) return m_name;
-        m_token = AssetTokens::TokenFor(std::const_pointer_cast<Material>(self));
-    }
-    return m_token;
+    return AssetTokens::NameOf(*this, m_token, m_name);
 }
 
-void Material::ClearCache() {
-    Cache& cache = GetCache();
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.clear();
-}
+void Material::ClearCache() { AssetCache<Material>::Instance().Clear(); }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view prop) const {
     auto it = m_textures.find(prop);

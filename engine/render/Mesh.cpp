@@ -8,22 +8,13 @@
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/AssetTokens.h"
 #include "engine/render/ContentFiles.h"
 
 namespace engine {
 
 namespace {
-
-struct MeshCache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Mesh>> byPath;
-};
-
-MeshCache& GetMeshCache() {
-    static MeshCache c;
-    return c;
-}
 
 template <class T>
 bool ReadList(const nlohmann::json& j, const char* key, std::vector<T>& out, std::string& error) {
@@ -106,15 +97,13 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
         error = "mesh '" + name + "' no longer exists";
         return nullptr;
     }
-    MeshCache& cache = GetMeshCache();
+    AssetCache<Mesh>& cache = AssetCache<Mesh>::Instance();
     if (name == kQuadName) {
-        std::lock_guard lock(cache.mutex);
-        auto& quad = cache.byPath[std::string("#builtin:") + kQuadName];
-        if (!quad) {
-            quad = Quad();
+        return cache.FindOrMake(std::string("#builtin:") + kQuadName, [] {
+            auto quad = Quad();
             quad->m_assetName = kQuadName;
-        }
-        return quad;
+            return quad;
+        });
     }
     const std::filesystem::path path = ContentFiles::Path("meshes", name, ".json");
     if (path.empty()) {
@@ -122,11 +111,7 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
         return nullptr;
     }
     const std::string key = path.string();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.byPath.find(key);
-        if (it != cache.byPath.end()) return it->second;
-    }
+    if (auto kept = cache.Find(key)) return kept;
     nlohmann::json j;
     if (std::string why; !DataFile::ReadJson(path, j, why)) {
         error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
@@ -140,19 +125,12 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
         return nullptr;
     }
     m->m_assetName = name;
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.emplace(key, m);
-    return m;
+    return cache.Keep(key, m);
 }
 
 const std::string& Mesh::AssetName() const {
     if (!m_assetName.empty()) return m_assetName;
-    if (m_token.empty()) {
-        auto self = weak_from_this().lock();
-        if (!self) return m_name;
-        m_token = AssetTokens::TokenFor(std::const_pointer_cast<Mesh>(self));
-    }
-    return m_token;
+    return AssetTokens::NameOf(*this, m_token, m_name);
 }
 
 void Mesh::SetVertices(std::vector<Vector3> v) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/AssetTokens.h"
 #include "engine/render/ContentFiles.h"
 
@@ -19,16 +20,6 @@ constexpr int kMaxDimension = 16384; // larger pictures are refused as broken
 constexpr float kHalfTexel = 0.5f;
 constexpr Color32 kPlaceholderA{255, 0, 255, 255};
 constexpr Color32 kPlaceholderB{0, 0, 0, 255};
-
-struct Cache {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Texture>> byPath;
-};
-
-Cache& GetCache() {
-    static Cache c;
-    return c;
-}
 
 } // namespace
 
@@ -166,13 +157,9 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         Log::Error(error);
         return MakePlaceholder(name);
     }
-    Cache& cache = GetCache();
+    AssetCache<Texture>& cache = AssetCache<Texture>::Instance();
     const std::string key = path.string();
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.byPath.find(key);
-        if (it != cache.byPath.end()) return it->second;
-    }
+    if (auto kept = cache.Find(key)) return kept;
     // Only the header is read now, and the chunks counted; the pixels are decoded on first use.
     std::vector<unsigned char> bytes;
     std::shared_ptr<Texture> t;
@@ -197,9 +184,7 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         return p;
     }
     t->m_fromFile = true;
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.emplace(key, t);
-    return t;
+    return cache.Keep(key, t);
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& name) {
@@ -209,12 +194,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& name) {
 
 const std::string& Texture::AssetName() const {
     if (m_fromFile) return m_name;
-    if (m_token.empty()) {
-        auto self = weak_from_this().lock();
-        if (!self) return m_name;
-        m_token = AssetTokens::TokenFor(std::const_pointer_cast<Texture>(self));
-    }
-    return m_token;
+    return AssetTokens::NameOf(*this, m_token, m_name);
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width, int height,
@@ -230,11 +210,7 @@ std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width,
     return t;
 }
 
-void Texture::ClearCache() {
-    Cache& cache = GetCache();
-    std::lock_guard lock(cache.mutex);
-    cache.byPath.clear();
-}
+void Texture::ClearCache() { AssetCache<Texture>::Instance().Clear(); }
 
 Color32 Texture::GetPixel32(int x, int y) const {
     EnsureDecoded();
