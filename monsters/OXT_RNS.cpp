@@ -12,12 +12,6 @@
 #include "engine/render/MeshFilter.h"
 #include "monsters/SplineMath.h"
 
-namespace {
-constexpr float kHalf = 0.5f;
-constexpr int kVertsPerSection = 4;
-constexpr int kIndicesPerSection = 6;
-} // namespace
-
 void OXT_RNS::Describe(engine::TypeBuilder& b) {
     b.Field("m_fTestPosition", &OXT_RNS::m_fTestPosition);
     b.Field("_SmoothIterations", &OXT_RNS::_SmoothIterations);
@@ -80,23 +74,7 @@ void OXT_RNS::BuildSpline() {
     for (int i = 0; i < _SmoothIterations; ++i) Smooth();
 }
 
-void OXT_RNS::Smooth() {
-    const int n = nodeCount;
-    if (n < kMinNodes) return;
-    std::vector<engine::Vector3> next(static_cast<size_t>(n));
-    next[0] = GetStartVelocity(0);
-    for (int k = 1; k < n - 1; ++k) {
-        const float dPrev = m_Nodes[static_cast<size_t>(k) - 1].distance;
-        const float dNext = m_Nodes[static_cast<size_t>(k)].distance;
-        const engine::Vector3 e = GetEndVelocity(k);
-        const engine::Vector3 s = GetStartVelocity(k);
-        // Each estimate is weighted by the length of the segment on the other side of the node.
-        const float sum = dPrev + dNext;
-        next[static_cast<size_t>(k)] = sum > 0.0f ? (e * dNext + s * dPrev) / sum : engine::Vector3::Zero();
-    }
-    next[static_cast<size_t>(n) - 1] = GetEndVelocity(n - 1);
-    for (int k = 0; k < n; ++k) m_Nodes[static_cast<size_t>(k)].velocity = next[static_cast<size_t>(k)];
-}
+void OXT_RNS::Smooth() { SplineMath::Smooth(m_Nodes.data(), static_cast<size_t>(nodeCount)); }
 
 void OXT_RNS::CalcMatrixNode(OXT_RNSData& currNode, const OXT_RNSData& nextNode) const {
     SplineMath::CalcMatrix(currNode, nextNode, hermite);
@@ -137,43 +115,17 @@ std::shared_ptr<engine::Mesh> OXT_RNS::Generate(float fWidth, float fLenght, int
         engine::Log::Error("OXT_RNS: " + name() + " has a section length of 0 or less; its strip has no sections",
                            gameObject());
     }
-    const size_t count = static_cast<size_t>(n) * kVertsPerSection;
-    std::vector<engine::Vector3> verts(count);
-    std::vector<engine::Vector2> uvs(count, engine::Vector2(0.0f, 0.0f));
-    std::vector<uint32_t> tris;
-    tris.reserve(static_cast<size_t>(n) * kIndicesPerSection);
-
-    const engine::Vector3 left(-fWidth * kHalf, 0.0f, 0.0f);
-    const engine::Vector3 right(fWidth * kHalf, 0.0f, 0.0f);
-    const engine::Vector3 origin = transform()->position();
-    engine::Vector3 prev = GetPosition(0.0f) - origin;
-    const float step = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
-    float t = 0.0f;
-    for (int k = 0; k < n; ++k) {
-        const size_t v = static_cast<size_t>(k) * kVertsPerSection;
-        t = std::min(1.0f, t + step);
-        const engine::Vector3 cur = GetPosition(t) - origin;
-        const engine::Vector3 dir = cur - prev;
-        float alpha = engine::Vector3::Angle(dir, engine::Vector3::Forward());
-        if (dir.x < 0.0f) alpha = -alpha;
-        const engine::Quaternion r = engine::Quaternion::AngleAxis(alpha, engine::Vector3::Up());
-        if (k == 0) {
-            verts[0] = prev + r * left;
-            verts[1] = prev + r * right;
-        } else {
-            verts[v] = verts[v - 2];
-            verts[v + 1] = verts[v - 1];
-        }
-        verts[v + 2] = cur + r * left;
-        verts[v + 3] = cur + r * right;
-
-        if (_TextureMapping == OXT_Enums::ERNSMapping::SECTIONS) {
-            const engine::Rect& rc = (nDotsAfter != 0 && k % nDotsAfter == 0) ? rDotUV : rLineUV;
-            uvs[v] = engine::Vector2(rc.xMin(), rc.yMin());
-            uvs[v + 1] = engine::Vector2(rc.xMax(), rc.yMin());
-            uvs[v + 2] = engine::Vector2(rc.xMin(), rc.yMax());
-            uvs[v + 3] = engine::Vector2(rc.xMax(), rc.yMax());
-        } else if (_TextureMapping == OXT_Enums::ERNSMapping::CONTINUOUS) {
+    SplineMath::Strip strip =
+        SplineMath::BuildStrip([this](float x) { return GetPosition(x); }, n, fWidth, transform()->position());
+    std::vector<engine::Vector3>& verts = strip.vertices;
+    std::vector<uint32_t>& tris = strip.triangles;
+    std::vector<engine::Vector2> uvs(verts.size(), engine::Vector2(0.0f, 0.0f));
+    if (_TextureMapping == OXT_Enums::ERNSMapping::SECTIONS) {
+        uvs = SplineMath::SectionUVs(n, nDotsAfter, rLineUV, rDotUV);
+    } else if (_TextureMapping == OXT_Enums::ERNSMapping::CONTINUOUS) {
+        const float step = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+        for (int k = 0; k < n; ++k) {
+            const size_t v = static_cast<size_t>(k) * SplineMath::kStripQuadVertices;
             const float v0 = step * static_cast<float>(k);
             const float v1 = step * static_cast<float>(k + 1);
             uvs[v] = engine::Vector2(0.0f, v0);
@@ -181,9 +133,6 @@ std::shared_ptr<engine::Mesh> OXT_RNS::Generate(float fWidth, float fLenght, int
             uvs[v + 2] = engine::Vector2(0.0f, v1);
             uvs[v + 3] = engine::Vector2(1.0f, v1);
         }
-        const auto base = static_cast<uint32_t>(v);
-        for (uint32_t idx : {base, base + 3, base + 1, base + 2, base + 3, base}) tris.push_back(idx);
-        prev = cur;
     }
 
     if (!m_Mesh) m_Mesh = std::make_shared<engine::Mesh>();

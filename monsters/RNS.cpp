@@ -12,8 +12,6 @@
 #include "monsters/SplineMath.h"
 
 namespace {
-constexpr int kQuadVertices = 4;
-constexpr int kQuadIndices = 6;
 const engine::Rect kDefaultLineUV(0.0f, 0.0f, 1.0f, 0.5f);
 const engine::Rect kDefaultDotUV(0.0f, 0.5f, 1.0f, 0.5f);
 
@@ -133,42 +131,11 @@ std::shared_ptr<engine::Mesh> RNS::Generate(float fWidth, float fLenght, int nDo
         return nullptr;
     }
     const int n = static_cast<int>(maxDistance / fLenght);
-    std::vector<engine::Vector3> vertices(static_cast<size_t>(std::max(n, 0)) * kQuadVertices);
-    std::vector<engine::Vector2> uv(vertices.size());
-    std::vector<uint32_t> triangles;
-    triangles.reserve(static_cast<size_t>(std::max(n, 0)) * kQuadIndices);
-
-    const engine::Vector3 left(-fWidth * 0.5f, 0.0f, 0.0f);
-    const engine::Vector3 right(fWidth * 0.5f, 0.0f, 0.0f);
-    const engine::Vector3 origin = transform()->position();
-    engine::Vector3 prev = GetPosition(0.0f) - origin;
-    float t = 0.0f;
-    for (int k = 0; k < n; ++k) {
-        t = std::min(1.0f, t + 1.0f / static_cast<float>(n));
-        const engine::Vector3 cur = GetPosition(t) - origin;
-        const engine::Vector3 dir = cur - prev;
-        float alpha = engine::Vector3::Angle(dir, engine::Vector3::Forward());
-        if (dir.x < 0.0f) alpha = -alpha;
-        const engine::Quaternion r = engine::Quaternion::AngleAxis(alpha, engine::Vector3::Up());
-        const size_t v = static_cast<size_t>(k) * kQuadVertices;
-        if (k == 0) {
-            vertices[v] = prev + r * left;
-            vertices[v + 1] = prev + r * right;
-        } else {
-            vertices[v] = vertices[v - 2];
-            vertices[v + 1] = vertices[v - 1];
-        }
-        vertices[v + 2] = cur + r * left;
-        vertices[v + 3] = cur + r * right;
-        const engine::Rect& rc = (nDotsAfter != 0 && k % nDotsAfter == 0) ? rDotUV : rLineUV;
-        uv[v] = {rc.xMin(), rc.yMin()};
-        uv[v + 1] = {rc.xMax(), rc.yMin()};
-        uv[v + 2] = {rc.xMin(), rc.yMax()};
-        uv[v + 3] = {rc.xMax(), rc.yMax()};
-        const auto i = static_cast<uint32_t>(v);
-        triangles.insert(triangles.end(), {i, i + 3, i + 1, i + 2, i + 3, i});
-        prev = cur;
-    }
+    SplineMath::Strip strip =
+        SplineMath::BuildStrip([this](float x) { return GetPosition(x); }, n, fWidth, transform()->position());
+    std::vector<engine::Vector2> uv = SplineMath::SectionUVs(n, nDotsAfter, rLineUV, rDotUV);
+    std::vector<engine::Vector3>& vertices = strip.vertices;
+    std::vector<uint32_t>& triangles = strip.triangles;
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->SetVertices(std::move(vertices));
     mesh->SetUV(std::move(uv));

@@ -5,11 +5,6 @@
 #include "engine/core/Transform.h"
 #include "monsters/SplineMath.h"
 
-namespace {
-constexpr float kHalf = 0.5f;
-constexpr float kThree = 3.0f;
-} // namespace
-
 void SNS::Describe(engine::TypeBuilder& b) { b.Field("visible", &SNS::visible); }
 
 void SNS::Init() {
@@ -35,50 +30,20 @@ void SNS::AddNode(const engine::Vector3& pos) {
 }
 
 engine::Vector3 SNS::GetStartVelocity(int index) const {
-    const SNSData& n0 = node[static_cast<size_t>(index)];
-    const SNSData& n1 = node[static_cast<size_t>(index) + 1];
-    if (!(n0.distance > 0.0f)) return engine::Vector3::Zero();
-    const engine::Vector3 temp = kThree * (n1.position - n0.position) / n0.distance;
-    return (temp - n1.velocity) * kHalf;
+    return SplineMath::StartVelocity(node.data(), node.size(), index);
 }
 
 engine::Vector3 SNS::GetEndVelocity(int index) const {
-    const SNSData& n0 = node[static_cast<size_t>(index) - 1];
-    const SNSData& n1 = node[static_cast<size_t>(index)];
-    if (!(n0.distance > 0.0f)) return engine::Vector3::Zero();
-    const engine::Vector3 temp = kThree * (n1.position - n0.position) / n0.distance;
-    return (temp - n0.velocity) * kHalf;
+    return SplineMath::EndVelocity(node.data(), node.size(), index);
 }
 
 void SNS::BuildSpline() {
-    const int n = nodeCount;
-    if (n < kMinNodes) return;
-    for (int i = 1; i < n - 1; ++i) {
-        const engine::Vector3 p = node[static_cast<size_t>(i)].position;
-        const engine::Vector3 next = (node[static_cast<size_t>(i) + 1].position - p).normalized();
-        const engine::Vector3 prev = (node[static_cast<size_t>(i) - 1].position - p).normalized();
-        node[static_cast<size_t>(i)].velocity = (next - prev).normalized();
-    }
-    node[0].velocity = GetStartVelocity(0);
-    node[static_cast<size_t>(n) - 1].velocity = GetEndVelocity(n - 1);
+    if (nodeCount < kMinNodes) return;
+    SplineMath::BuildTangents(node.data(), node.size());
     for (int i = 0; i < kSmoothPasses; ++i) Smooth();
 }
 
-void SNS::Smooth() {
-    const int n = nodeCount;
-    if (n < kMinNodes) return;
-    std::vector<engine::Vector3> next(static_cast<size_t>(n));
-    next[0] = GetStartVelocity(0);
-    for (int k = 1; k < n - 1; ++k) {
-        const float dPrev = node[static_cast<size_t>(k) - 1].distance;
-        const float dNext = node[static_cast<size_t>(k)].distance;
-        const float sum = dPrev + dNext;
-        next[static_cast<size_t>(k)] =
-            sum > 0.0f ? (GetEndVelocity(k) * dNext + GetStartVelocity(k) * dPrev) / sum : engine::Vector3::Zero();
-    }
-    next[static_cast<size_t>(n) - 1] = GetEndVelocity(n - 1);
-    for (int k = 0; k < n; ++k) node[static_cast<size_t>(k)].velocity = next[static_cast<size_t>(k)];
-}
+void SNS::Smooth() { SplineMath::Smooth(node.data(), node.size()); }
 
 engine::Vector3 SNS::GetPositionOnCubic(const engine::Vector3& startPos, const engine::Vector3& startVel,
                                         const engine::Vector3& endPos, const engine::Vector3& endVel,

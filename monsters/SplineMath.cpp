@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
-
-namespace {
-constexpr float kHalf = 0.5f;
-constexpr float kThree = 3.0f;
-} // namespace
 
 engine::Matrix4x4 SplineMath::HermiteBasis() {
     engine::Matrix4x4 h;
@@ -31,33 +27,6 @@ float SplineMath::BuildDistances(RNSData* nodes, size_t n) {
         total += nodes[i].distance;
     }
     return total;
-}
-
-engine::Vector3 SplineMath::StartVelocity(const RNSData* nodes, size_t n, int index) {
-    if (index < 0 || static_cast<size_t>(index) + 1 >= n) return engine::Vector3::Zero();
-    const RNSData& a = nodes[index];
-    const RNSData& b = nodes[index + 1];
-    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
-    return ((b.position - a.position) * kThree / a.distance - b.velocity) * kHalf;
-}
-
-engine::Vector3 SplineMath::EndVelocity(const RNSData* nodes, size_t n, int index) {
-    if (index < 1 || static_cast<size_t>(index) >= n) return engine::Vector3::Zero();
-    const RNSData& a = nodes[index - 1];
-    const RNSData& b = nodes[index];
-    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
-    return ((b.position - a.position) * kThree / a.distance - a.velocity) * kHalf;
-}
-
-void SplineMath::BuildTangents(RNSData* nodes, size_t n) {
-    if (n < 2) return;
-    for (size_t i = 1; i + 1 < n; ++i) {
-        const engine::Vector3 toNext = Normalize(nodes[i + 1].position - nodes[i].position);
-        const engine::Vector3 toPrev = Normalize(nodes[i - 1].position - nodes[i].position);
-        nodes[i].velocity = Normalize(toNext - toPrev);
-    }
-    nodes[0].velocity = StartVelocity(nodes, n, 0);
-    nodes[n - 1].velocity = EndVelocity(nodes, n, static_cast<int>(n - 1));
 }
 
 void SplineMath::CalcMatrix(RNSData& cur, const RNSData& next, const engine::Matrix4x4& hermite) {
@@ -128,4 +97,55 @@ engine::Vector3 SplineMath::LookupSorted(const RNSData* nodes, const float* ends
     if (!(node.distance > 0.0f)) return node.position;
     const float u = std::clamp((s - sum) / node.distance, 0.0f, 1.0f);
     return EvalCubic(node.matrix, u);
+}
+
+SplineMath::Strip SplineMath::BuildStrip(const std::function<engine::Vector3(float)>& pointAt, int sections,
+                                         float width, const engine::Vector3& origin) {
+    Strip strip;
+    const size_t n = static_cast<size_t>(std::max(sections, 0));
+    strip.vertices.resize(n * kStripQuadVertices);
+    strip.triangles.reserve(n * kStripQuadIndices);
+    const engine::Vector3 left(-width * kHalf, 0.0f, 0.0f);
+    const engine::Vector3 right(width * kHalf, 0.0f, 0.0f);
+    const float step = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+    engine::Vector3 prev = pointAt(0.0f) - origin;
+    float t = 0.0f;
+    std::vector<engine::Vector3>& v = strip.vertices;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t q = k * kStripQuadVertices;
+        t = std::min(1.0f, t + step);
+        const engine::Vector3 cur = pointAt(t) - origin;
+        const engine::Vector3 dir = cur - prev;
+        float alpha = engine::Vector3::Angle(dir, engine::Vector3::Forward());
+        if (dir.x < 0.0f) alpha = -alpha;
+        const engine::Quaternion r = engine::Quaternion::AngleAxis(alpha, engine::Vector3::Up());
+        if (k == 0) {
+            v[0] = prev + r * left;
+            v[1] = prev + r * right;
+        } else {
+            v[q] = v[q - 2];
+            v[q + 1] = v[q - 1];
+        }
+        v[q + 2] = cur + r * left;
+        v[q + 3] = cur + r * right;
+        const auto i = static_cast<uint32_t>(q);
+        strip.triangles.insert(strip.triangles.end(), {i, i + 3, i + 1, i + 2, i + 3, i});
+        prev = cur;
+    }
+    return strip;
+}
+
+std::vector<engine::Vector2> SplineMath::SectionUVs(int sections, int dotsAfter, const engine::Rect& line,
+                                                    const engine::Rect& dot) {
+    const size_t n = static_cast<size_t>(std::max(sections, 0));
+    std::vector<engine::Vector2> uv(n * kStripQuadVertices);
+    for (size_t k = 0; k < n; ++k) {
+        const engine::Rect& rc = (dotsAfter != 0 && static_cast<int>(k) % dotsAfter == 0) ? dot : line;
+        const size_t q = k * kStripQuadVertices;
+        uv[q] = {rc.xMin(), rc.yMin()};
+        uv[q + 1] = {rc.xMax(), rc.yMin()};
+        uv[q + 2] = {rc.xMin(), rc.yMax()};
+        uv[q + 3] = {rc.xMax(), rc.yMax()};
+    }
+    return uv;
 }

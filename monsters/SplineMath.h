@@ -1,11 +1,16 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "monsters/RNSData.h"
 
-// The cubic Hermite curve shared by the path splines (RNS, FastRNS): tangents from the
+// The cubic Hermite curve shared by the path splines (RNS, FastRNS, OXT_RNS, SNS): tangents from the
 // neighbouring nodes, one coefficient matrix per segment, and the lookup by the fraction of the
 // chord length. Every function guards what the data may hold: no node, one node, zero-length
 // segments and out-of-range indexes give a point or a zero vector, never NaN or a read past the
@@ -29,13 +34,22 @@ public:
     // distance is left as it is).
     static float BuildDistances(RNSData* nodes, size_t n);
     // Every node's tangent: interior nodes first, then node 0, then node n-1 (which uses node
-    // n-2's new tangent). Nothing for n < 2.
-    static void BuildTangents(RNSData* nodes, size_t n);
+    // n-2's new tangent). Nothing for n < 2. Node is RNSData or any node with position, velocity
+    // and distance.
+    template <class Node>
+    static void BuildTangents(Node* nodes, size_t n);
     // The derived tangent of the first node of segment index -> index+1; zero for an index
     // without such a segment or a zero-length segment.
-    static engine::Vector3 StartVelocity(const RNSData* nodes, size_t n, int index);
+    template <class Node>
+    static engine::Vector3 StartVelocity(const Node* nodes, size_t n, int index);
     // The derived tangent of the last node of segment index-1 -> index; zero likewise.
-    static engine::Vector3 EndVelocity(const RNSData* nodes, size_t n, int index);
+    template <class Node>
+    static engine::Vector3 EndVelocity(const Node* nodes, size_t n, int index);
+    // One smoothing pass: every interior tangent becomes the average of the two derived ones
+    // (EndVelocity and StartVelocity), each weighted by the length of the segment on the other
+    // side; the end tangents become the derived ones. Nothing for n < 2.
+    template <class Node>
+    static void Smooth(Node* nodes, size_t n);
     // cur.matrix = transpose(hermite x G), G rows (P0, 0), (P1, 0), (T0, 0), (T1, 0) with both end
     // tangents scaled by the segment's length cur.distance.
     static void CalcMatrix(RNSData& cur, const RNSData& next, const engine::Matrix4x4& hermite);
@@ -54,4 +68,73 @@ public:
     // node. Every distance must be a number at or above 0. Gives exactly what Lookup gives.
     static engine::Vector3 LookupSorted(const RNSData* nodes, const float* ends, size_t n, float maxDistance,
                                         float time, const engine::Vector3& fallback);
+
+    // A flat strip laid along a path in the x-z plane, relative to `origin`: `sections` quads, quad
+    // k from the point at k / sections to (k + 1) / sections, each of four vertices (left and right
+    // at its start, then at its end, `width` apart and turned to face along the path; a quad starts
+    // where the one before it ends), with triangles (v, v + 3, v + 1) and (v + 2, v + 3, v).
+    struct Strip {
+        std::vector<engine::Vector3> vertices;
+        std::vector<uint32_t> triangles;
+    };
+    static Strip BuildStrip(const std::function<engine::Vector3(float)>& pointAt, int sections, float width,
+                            const engine::Vector3& origin);
+    // The UVs of such a strip with a texture rectangle per quad: `dot` on every `dotsAfter`-th quad
+    // (never when 0), `line` on the others.
+    static std::vector<engine::Vector2> SectionUVs(int sections, int dotsAfter, const engine::Rect& line,
+                                                   const engine::Rect& dot);
+
+    static constexpr size_t kStripQuadVertices = 4;
+    static constexpr size_t kStripQuadIndices = 6;
+
+private:
+    static constexpr float kHalf = 0.5f;
+    static constexpr float kThree = 3.0f;
 };
+
+template <class Node>
+engine::Vector3 SplineMath::StartVelocity(const Node* nodes, size_t n, int index) {
+    if (index < 0 || static_cast<size_t>(index) + 1 >= n) return engine::Vector3::Zero();
+    const Node& a = nodes[index];
+    const Node& b = nodes[index + 1];
+    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
+    return ((b.position - a.position) * kThree / a.distance - b.velocity) * kHalf;
+}
+
+template <class Node>
+engine::Vector3 SplineMath::EndVelocity(const Node* nodes, size_t n, int index) {
+    if (index < 1 || static_cast<size_t>(index) >= n) return engine::Vector3::Zero();
+    const Node& a = nodes[index - 1];
+    const Node& b = nodes[index];
+    if (!(a.distance > 0.0f)) return engine::Vector3::Zero();
+    return ((b.position - a.position) * kThree / a.distance - a.velocity) * kHalf;
+}
+
+template <class Node>
+void SplineMath::BuildTangents(Node* nodes, size_t n) {
+    if (n < 2) return;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const engine::Vector3 toNext = Normalize(nodes[i + 1].position - nodes[i].position);
+        const engine::Vector3 toPrev = Normalize(nodes[i - 1].position - nodes[i].position);
+        nodes[i].velocity = Normalize(toNext - toPrev);
+    }
+    nodes[0].velocity = StartVelocity(nodes, n, 0);
+    nodes[n - 1].velocity = EndVelocity(nodes, n, static_cast<int>(n - 1));
+}
+
+template <class Node>
+void SplineMath::Smooth(Node* nodes, size_t n) {
+    if (n < 2) return;
+    std::vector<engine::Vector3> next(n);
+    next[0] = StartVelocity(nodes, n, 0);
+    for (size_t k = 1; k + 1 < n; ++k) {
+        const float dPrev = nodes[k - 1].distance;
+        const float dNext = nodes[k].distance;
+        const float sum = dPrev + dNext;
+        const engine::Vector3 e = EndVelocity(nodes, n, static_cast<int>(k));
+        const engine::Vector3 s = StartVelocity(nodes, n, static_cast<int>(k));
+        next[k] = sum > 0.0f ? (e * dNext + s * dPrev) / sum : engine::Vector3::Zero();
+    }
+    next[n - 1] = EndVelocity(nodes, n, static_cast<int>(n - 1));
+    for (size_t k = 0; k < n; ++k) nodes[k].velocity = next[k];
+}
