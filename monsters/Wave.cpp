@@ -622,7 +622,6 @@ bool Wave::AllMonstersAreKilled() const {
 }
 
 float Wave::PercentKilled() const {
-    if (m_fPercentKilledOverride) return *m_fPercentKilledOverride;
     const int total = NumMonstersToCountOut();
     const int reached = m_PrivateData.m_nNumMonstersReachEnd;
     if (total > 0) return 1.0f - static_cast<float>(reached) / static_cast<float>(total);
@@ -630,7 +629,6 @@ float Wave::PercentKilled() const {
 }
 
 float Wave::EnteringTimeToReachEndPath() const {
-    if (m_fEnteringTimeOverride) return *m_fEnteringTimeOverride;
     if (m_PrivateData.m_ePortalState != WAVE_ENTERING) return 0.0f;
     return TimeToReachPortal * (1.0f - m_PrivateData.m_fWaveSplinePos);
 }

@@ -249,9 +249,6 @@ public:
     virtual float PercentKilled() const;
     // While entering: TimeToReachPortal x (1 - spline position); else 0.
     virtual float EnteringTimeToReachEndPath() const;
-    // Fixes what the two properties above answer (stand-ins in the game status's tests).
-    void SetPercentKilled(float f) { m_fPercentKilledOverride = f; }
-    void SetEnteringTimeToReachEndPath(float f) { m_fEnteringTimeOverride = f; }
 
     const std::vector<WaveData>& SubWaves() const { return m_vWaves; }
     engine::GameObject* GODaddy() const { return m_GODaddy.Get(); }
@@ -298,6 +295,4 @@ protected:
     engine::Handle<engine::GameObject> m_GODaddy;
     engine::Vector3 m_vDaddyPos = engine::Vector3::Zero();
     std::vector<engine::Handle<engine::MeshRenderer>> m_vRenderers;
-    std::optional<float> m_fPercentKilledOverride;
-    std::optional<float> m_fEnteringTimeOverride;
 };

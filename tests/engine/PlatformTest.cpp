@@ -11,30 +11,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "gemring-platform-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string str() const { return m_path.string(); }
-
-private:
-    fs::path m_path;
-};
+using test_support::TempDir;
 
 // Sets an environment variable for the test's lifetime and puts the old value back.
 class EnvVar {

@@ -28,6 +28,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -39,25 +40,7 @@ using engine::Preferences;
 using engine::PreferenceStore;
 using engine::SqlitePreferenceStore;
 
-// A fresh directory per test, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "gemring-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using test_support::TempDir;
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -114,7 +97,7 @@ private:
 class SqlitePreferences : public ::testing::Test {
 protected:
     TempDir m_dir;
-    std::string m_path = SqlitePreferenceStore::DefaultPath(m_dir.Path());
+    std::string m_path = SqlitePreferenceStore::DefaultPath(m_dir.str());
 };
 
 // ---- Behaviour shared by every store ----------------------------------------------------
@@ -129,7 +112,7 @@ struct StoreKind {
 class AnyPreferenceStore : public ::testing::TestWithParam<StoreKind> {
 protected:
     TempDir m_dir;
-    std::unique_ptr<PreferenceStore> m_store = GetParam().make(m_dir.Path());
+    std::unique_ptr<PreferenceStore> m_store = GetParam().make(m_dir.str());
 };
 
 TEST_P(AnyPreferenceStore, ReadingAnotherTypeGivesTheDefault) {
@@ -478,7 +461,7 @@ TEST_F(SqlitePreferences, UnreadableFileIsSetAsideAndAFreshStoreStarts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string path = SqlitePreferenceStore::DefaultPath(dir.Path());
+        const std::string path = SqlitePreferenceStore::DefaultPath(dir.str());
         c.make(path);
         const std::string original = ReadBytes(path);
         ASSERT_FALSE(original.empty());
@@ -489,7 +472,7 @@ TEST_F(SqlitePreferences, UnreadableFileIsSetAsideAndAFreshStoreStarts) {
             const std::string aside = store.SetAsidePath();
             ASSERT_EQ(aside.rfind(path + ".unreadable-", 0), 0u) << aside;
             EXPECT_EQ(ReadBytes(aside), original);
-            EXPECT_EQ(SetAsideFiles(dir.Path()), std::vector<std::string>{aside});
+            EXPECT_EQ(SetAsideFiles(dir.str()), std::vector<std::string>{aside});
             EXPECT_EQ(cap.Count(LogLevel::Error, "'" + aside + "'"), 1);
             EXPECT_EQ(cap.Count(LogLevel::Error, "'" + path + "'"), 1);
             EXPECT_TRUE(store.IsOpen());
@@ -501,7 +484,7 @@ TEST_F(SqlitePreferences, UnreadableFileIsSetAsideAndAFreshStoreStarts) {
         SqlitePreferenceStore reopened(path);
         EXPECT_EQ(cap.Errors(), 0);
         EXPECT_EQ(reopened.GetInt("progress"), 1);
-        EXPECT_EQ(SetAsideFiles(dir.Path()).size(), 1u);
+        EXPECT_EQ(SetAsideFiles(dir.str()).size(), 1u);
     }
 }
 
@@ -523,7 +506,7 @@ TEST_F(SqlitePreferences, SettingAsideNeverReusesANameAndMovesTheJournal) {
     EXPECT_EQ(ReadBytes(secondAside), second);
     EXPECT_EQ(ReadBytes(secondAside + "-journal"), journal);
     EXPECT_FALSE(fs::exists(m_path + "-journal"));
-    EXPECT_EQ(SetAsideFiles(m_dir.Path()).size(), 2u);
+    EXPECT_EQ(SetAsideFiles(m_dir.str()).size(), 2u);
 }
 
 TEST_F(SqlitePreferences, FileThatCannotBeOpenedIsLeftAlone) {
@@ -540,7 +523,7 @@ TEST_F(SqlitePreferences, FileThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(store.GetInt("a"), 1) << "the store still works in memory";
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.Dirty());
-    EXPECT_TRUE(SetAsideFiles(m_dir.Path()).empty());
+    EXPECT_TRUE(SetAsideFiles(m_dir.str()).empty());
 }
 
 // ---- A disk that fails to read -----------------------------------------------------------
@@ -657,7 +640,7 @@ TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        const std::string path = SqlitePreferenceStore::DefaultPath(dir.Path());
+        const std::string path = SqlitePreferenceStore::DefaultPath(dir.str());
         {
             SqlitePreferenceStore store(path);
             for (int i = 0; i < kEntries; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
@@ -672,7 +655,7 @@ TEST_F(SqlitePreferences, ReadErrorsAtOpenNeverSetAHealthyFileAside) {
             SqlitePreferenceStore store(path);
             EXPECT_GT(FailingReadVfs::Failed(), 0) << "the fault was reached";
             EXPECT_TRUE(store.SetAsidePath().empty());
-            EXPECT_TRUE(SetAsideFiles(dir.Path()).empty());
+            EXPECT_TRUE(SetAsideFiles(dir.str()).empty());
             EXPECT_EQ(store.IsOpen(), c.opens);
             if (c.opens) {
                 EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(kEntries));
@@ -825,8 +808,8 @@ private:
 
 TEST(PreferenceDataDir, FollowsXdgDataHomeElseHome) {
     TempDir dir;
-    const std::string home = dir.Path() + "/home";
-    const std::string xdg = dir.Path() + "/xdg/data";
+    const std::string home = dir.str() + "/home";
+    const std::string xdg = dir.str() + "/xdg/data";
     struct Case {
         const char* xdgValue;
         std::string expected;

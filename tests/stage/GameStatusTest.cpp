@@ -254,11 +254,11 @@ TEST_F(GameStatusTest, BotRetryFrameRunsTheStageEndOnceAndRestartsAfterTheFrame)
 
 TEST_F(GameStatusTest, WaveScoresRoundHalvesToEvenAndTimePointsTruncate) {
     BuildStage();
-    Wave* wave = world.CreateGameObject("Wave")->AddComponent<TestWave>();
+    TestWave* wave = world.CreateGameObject("Wave")->AddComponent<TestWave>();
     const std::pair<float, int> monsterRows[] = {{0.625f, 62}, {0.875f, 88}, {0.125f, 12}, {0.375f, 38}, {0.7f, 70}};
     for (const auto& [percent, points] : monsterRows) {
         const int before = status->MonstersPoints();
-        wave->SetPercentKilled(percent);
+        wave->percentKilled = percent;
         status->EvWaveDestroid(wave);
         EXPECT_EQ(status->MonstersPoints() - before, points) << "percent killed " << percent;
     }
@@ -267,7 +267,7 @@ TEST_F(GameStatusTest, WaveScoresRoundHalvesToEvenAndTimePointsTruncate) {
     const std::pair<float, int> timeRows[] = {{1.59f, 15}, {0.09f, 0}, {3.0f, 30}};
     for (const auto& [left, points] : timeRows) {
         const int before = status->TimePoints();
-        wave->SetEnteringTimeToReachEndPath(left);
+        wave->enteringTime = left;
         Wave::EventForcedToEmitt.Invoke(wave);
         EXPECT_EQ(status->TimePoints() - before, points) << left << " s left";
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,10 +141,17 @@ public:
     void EvFinishedAllStages() override { g_calls.push_back("finished all"); }
 };
 // A wave that only carries the numbers a test gives it.
+// A wave that does nothing by itself; its killed share and entering time are what the test sets.
 class TestWave : public Wave {
 public:
     void Awake() override {}
     void Start() override {}
+    float PercentKilled() const override { return percentKilled ? *percentKilled : Wave::PercentKilled(); }
+    float EnteringTimeToReachEndPath() const override {
+        return enteringTime ? *enteringTime : Wave::EnteringTimeToReachEndPath();
+    }
+    std::optional<float> percentKilled;
+    std::optional<float> enteringTime;
 };
 class RecGui : public GUICamera {
 public:
