@@ -1,6 +1,7 @@
 #include "debug/Console.h"
 
 #include "debug/GubboBot2.h"
+#include "foundation/ConsoleSwitches.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "stage/GameStatus.h"
@@ -18,13 +19,27 @@ void Console::Describe(engine::TypeBuilder& b) {
 
 void Console::Awake() {
     ManagerInstance::Register(instance, this);
-    GodMode = _GodMode;
+    ApplySwitches();
+}
+
+void Console::ApplySwitches() {
+    ConsoleSwitches& s = ConsoleSwitches::current;
+    s.GodMode = _GodMode;
+    s._CasualMode = _CasualMode;
+    s._AddExtraMoney = _AddExtraMoney;
+    s._ShowHelathBar = _ShowHelathBar;
+}
+
+void Console::OnDestroy() {
+    if (instance.Get() != this) return;
+    ConsoleSwitches& s = ConsoleSwitches::current;
+    s._CasualMode = s._AddExtraMoney = s._ShowHelathBar = false;
 }
 
 void Console::Start() {
     if (_AddExtraMoney)
         if (GameStatus* status = GameStatus::instance.Get())
-            status->SetCurrentMoney(status->CurrentMoney() + kExtraMoney);
+            status->SetCurrentMoney(status->CurrentMoney() + ConsoleSwitches::kExtraMoney);
 }
 
 void Console::StartBot() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "debug/Console.h"
 #include "effects/ScaleObjFromZero.h"
 #include "effects/SpriteManager.h"
 #include "engine/core/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
+#include "foundation/ConsoleSwitches.h"
 #include "foundation/GubboPrefs.h"
 #include "foundation/HelperClass.h"
 #include "monsters/GoToRandPath.h"
@@ -760,8 +760,7 @@ void Monster::UpdateHealthBarUV() {
     MonsterHealthbar* bar = _GOHealthBar.Get();
     if (!bar) return;
     const PrivateData& d = m_PrivateData;
-    const Console* console = Console::instance.Get();
-    const bool show = d.m_fDestArmor > 0.0f && d.m_fDestArmor != Armor && console && console->_ShowHelathBar;
+    const bool show = d.m_fDestArmor > 0.0f && d.m_fDestArmor != Armor && ConsoleSwitches::current._ShowHelathBar;
     engine::GameObject* go = bar->gameObject();
     if (show) {
         if (!go->activeSelf()) go->SetActive(true);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "debug/Console.h"
 #include "debug/GubboBot2.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/prefs/Preferences.h"
+#include "foundation/ConsoleSwitches.h"
 #include "foundation/GubboPrefs.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -270,7 +270,7 @@ void GameStatus::UpdateArcadePoints() {
 void GameStatus::CheckEndGame() {
     Level* level = Level::instance.Get();
     if (!level) return;
-    if ((CurrentLife() > 0 || Console::GodMode) && !level->IsLevelComplited()) return;
+    if ((CurrentLife() > 0 || ConsoleSwitches::current.GodMode) && !level->IsLevelComplited()) return;
 
     level->SetStageState(Level::END_GAME);
     m_bEndGameDone = false;
@@ -296,7 +296,7 @@ void GameStatus::EndGame() { RunEndGame(EndGameRules{}); }
 void GameStatus::RunEndGame(const EndGameRules& rules) {
     Level* level = Level::instance.Get();
     if (CoinsManager* coins = CoinsManager::instance.Get()) coins->DeactivateAllCoins();
-    if (rules.godModeRestoresLives && Console::GodMode) SetLives(InitLife());
+    if (rules.godModeRestoresLives && ConsoleSwitches::current.GodMode) SetLives(InitLife());
 
     const bool lost = rules.canBeLost && CurrentLife() <= 0;
     if (lost) {
@@ -333,7 +333,7 @@ void GameStatus::RunEndGame(const EndGameRules& rules) {
     if (PowerUpManager::IsSingletonCreated()) PowerUpManager::singleton()->StopPowerEarthquake();
 
     GubboBot2* bot = COGubboBot();
-    if (bot && lost && bot->TotalNumTries() < Console::m_nMaxNumTries) {
+    if (bot && lost && bot->TotalNumTries() < ConsoleSwitches::current.m_nMaxNumTries) {
         CommitRecords();
         bot->EvEndGame();
         return;
@@ -411,8 +411,7 @@ void GameStatus::EvClickCoin(Coin* coCoin) {
 }
 
 void GameStatus::AddMoney(float fValue) {
-    const Console* console = Console::instance.Get();
-    if (console && console->_CasualMode) fValue *= 2.0f;
+    if (ConsoleSwitches::current._CasualMode) fValue *= 2.0f;
     m_PrivateData.m_fCurrentMoney += fValue;
 }
 
@@ -629,10 +628,9 @@ void GameStatus::RestartStage() {
     std::fill(d.m_tNumMonsters.begin(), d.m_tNumMonsters.end(), 0);
     std::fill(d.m_tNumTowers.begin(), d.m_tNumTowers.end(), 0);
     m_bLandscapeAutoRotation = true;
-    if (const Console* console = Console::instance.Get()) {
-        if (console->_CasualMode) d.m_fCurrentMoney *= 2.0f;
-        if (console->_AddExtraMoney) d.m_fCurrentMoney += static_cast<float>(Console::kExtraMoney);
-    }
+    const ConsoleSwitches& console = ConsoleSwitches::current;
+    if (console._CasualMode) d.m_fCurrentMoney *= 2.0f;
+    if (console._AddExtraMoney) d.m_fCurrentMoney += static_cast<float>(ConsoleSwitches::kExtraMoney);
     m_bEndGameDone = false;
     m_bPrevHiScoreKept = false;
 }

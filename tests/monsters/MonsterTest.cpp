@@ -376,6 +376,7 @@ TEST_F(MonsterTest, HealthBarShowsTargetHealthBandsOnlyWithTheConsoleSwitch) {
 
     Console* console = world.CreateGameObject("Console")->AddComponent<Console>();
     console->_ShowHelathBar = true;
+    console->ApplySwitches();
     Step(1);
     EXPECT_TRUE(goBar->activeSelf());
     EXPECT_EQ(bar->LastFrame(), 14) << "95 % health";
@@ -384,6 +385,7 @@ TEST_F(MonsterTest, HealthBarShowsTargetHealthBandsOnlyWithTheConsoleSwitch) {
     Step(1);
     EXPECT_EQ(bar->LastFrame(), 0) << "5 % health";
     console->_ShowHelathBar = false;
+    console->ApplySwitches();
     Step(1);
     EXPECT_FALSE(goBar->activeSelf());
 }

@@ -315,6 +315,7 @@ TEST_F(GameStatusTest, RestartBringsBackTheStartValuesAndKeepsWhatItShould) {
     for (const auto& r : rows) {
         console->_CasualMode = r.casual;
         console->_AddExtraMoney = r.extra;
+        console->ApplySwitches();
         status->RestartStage();
         EXPECT_FLOAT_EQ(status->CurrentMoney(), r.money);
     }

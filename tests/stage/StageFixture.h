@@ -15,6 +15,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "gui/CameraStageEnter.h"
+#include "foundation/ConsoleSwitches.h"
 #include "foundation/MusicManager.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/Settings.h"
@@ -199,8 +200,7 @@ protected:
         DialogEndGame::EventBtnRestartPressed.Clear();
         DialogEndGame::SetIsBonusStage(false);
         DialogEndGame::SetIsTutorial(false);
-        Console::GodMode = false;
-        Console::m_nMaxNumTries = 5000;
+        ConsoleSwitches::Reset();
         GameInput::SetIsActive(true);
         AnalyticsService::Reset();
         Settings::Clear();

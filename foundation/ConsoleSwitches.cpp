@@ -1,0 +1,3 @@
+#include "foundation/ConsoleSwitches.h"
+
+ConsoleSwitches ConsoleSwitches::current;
