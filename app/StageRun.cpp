@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -13,7 +14,7 @@
 #include "stage/Level.h"
 
 namespace {
-constexpr const char* kLoadingStageKey = "LoadingStageName";
+constexpr const char* kLoadingStageKey = ProgressKeys::kLoadingStageName;
 } // namespace
 
 bool StageRun::Start(engine::World& world, std::string& error) {

@@ -1,5 +1,6 @@
 #include "debug/Console.h"
 
+#include "foundation/ProgressKeys.h"
 #include "debug/GubboBot2.h"
 #include "foundation/ConsoleSwitches.h"
 #include "foundation/ManagerInstance.h"
@@ -46,9 +47,9 @@ void Console::StartBot() {
     GameStatus* status = GameStatus::instance.Get();
     if (status) {
         status->EnableBot(_EnableBot, _BotPlayPerfect, _BotSellTowers);
-        status->SetSpeedUp(PlayerPrefsWrapper::GetIntSecure("SpeedUp", kDefaultBotSpeed));
+        status->SetSpeedUp(PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kSpeedUp, kDefaultBotSpeed));
         LogicManager::SetSpeedUp(status->SpeedUp());
     }
     if (GubboBot2* bot = GubboBot2::instance.Get())
-        bot->SetNumTriesBeforeReturn(PlayerPrefsWrapper::GetIntSecure("NumBeforeReturn", 0));
+        bot->SetNumTriesBeforeReturn(PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kNumBeforeReturn, 0));
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/ProgressKeys.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "stage/Level.h"
@@ -33,7 +34,8 @@ std::string GubboBot2::SetNextLevelName() {
     if (!level) return "";
     for (size_t i = 0; i < kStageWalk.size(); ++i)
         if (kStageWalk[i] == level->StageName()) {
-            PlayerPrefsWrapper::SetStringSecure("BotStartLevel", std::string(kStageWalk[(i + 1) % kStageWalk.size()]));
+            PlayerPrefsWrapper::SetStringSecure(ProgressKeys::kBotStartLevel,
+                                                std::string(kStageWalk[(i + 1) % kStageWalk.size()]));
             break;
         }
     return "";

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "foundation/ProgressKeys.h"
 #include "foundation/PlayerPrefsWrapper.h"
 
 namespace {
@@ -242,10 +243,14 @@ bool GubboPrefs::ReadXml(const std::string& xml, const std::string& rootName, nl
     return ReadChildren(root, false, out, 1, error);
 }
 
-int GubboPrefs::IsSaveGameTactical() { return PlayerPrefsWrapper::GetIntSecure("IsSaveGame0", 0); }
-void GubboPrefs::SetIsSaveGameTactical(int value) { PlayerPrefsWrapper::SetIntSecure("IsSaveGame0", value); }
-int GubboPrefs::IsSaveGameSurvival() { return PlayerPrefsWrapper::GetIntSecure("IsSaveGame1", 0); }
-void GubboPrefs::SetIsSaveGameSurvival(int value) { PlayerPrefsWrapper::SetIntSecure("IsSaveGame1", value); }
+int GubboPrefs::IsSaveGameTactical() { return PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kIsSaveGameTactical, 0); }
+void GubboPrefs::SetIsSaveGameTactical(int value) {
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kIsSaveGameTactical, value);
+}
+int GubboPrefs::IsSaveGameSurvival() { return PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kIsSaveGameSurvival, 0); }
+void GubboPrefs::SetIsSaveGameSurvival(int value) {
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kIsSaveGameSurvival, value);
+}
 std::string GubboPrefs::OpenFientCommand() { return PlayerPrefsWrapper::GetStringSecure("OFCommand", ""); }
 void GubboPrefs::SetOpenFientCommand(const std::string& value) {
     PlayerPrefsWrapper::SetStringSecure("OFCommand", value);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,9 +21,9 @@ namespace {
 using Prefs = PlayerPrefsWrapper;
 using Icon = PlanetStageIcon;
 
-constexpr const char* kLaunchFirstTime = "LaunchFirstTime";
-constexpr const char* kNumFinishedGame = "NumFinishedGame";
-constexpr const char* kMusicEnabled = "MusicEnabled";
+constexpr const char* kLaunchFirstTime = ProgressKeys::kLaunchFirstTime;
+constexpr const char* kNumFinishedGame = ProgressKeys::kNumFinishedGame;
+constexpr const char* kMusicEnabled = ProgressKeys::kMusicEnabled;
 constexpr int kMusicEnabledDefault = 1;
 
 // Score totals and lifetime counters, in the order they are written back.
@@ -87,13 +88,14 @@ void InitSaveGame::InitFirstTime() {
     auto setIfAbsent = [](const std::string& key, int value) {
         if (!Prefs::SecurePrefs::HasKey(key, false)) Prefs::SetIntSecure(key, value);
     };
-    const std::string firstStage = StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + "State";
+    const std::string firstStage =
+        StagesNames::GetStageFileName(StagesNames::kFirstStageNr) + ProgressKeys::kStageState;
     setIfAbsent(kLaunchFirstTime, 1);
-    setIfAbsent("IsSaveGame", 0);
+    setIfAbsent(ProgressKeys::kIsSaveGame, 0);
     setIfAbsent(firstStage, Icon::STAGE_STATE_AVAILABLE);
     for (const auto& [nr, file] : StagesNames::GetStageFileNamesEnumerator())
-        setIfAbsent(file + "State", Icon::STAGE_STATE_HIDE);
-    setIfAbsent("InitVers1.3", 1);
+        setIfAbsent(file + ProgressKeys::kStageState, Icon::STAGE_STATE_HIDE);
+    setIfAbsent(ProgressKeys::kInitVers, 1);
 }
 
 void InitSaveGame::StaticClearSave() {
@@ -106,8 +108,8 @@ void InitSaveGame::InitEngGame() {
     const auto& stages = StagesNames::GetStageFileNamesEnumerator();
     std::vector<int> prevHiScores, hiScores;
     for (const auto& [nr, file] : stages) {
-        prevHiScores.push_back(Prefs::GetIntSecure(file + "PrevHiScore", 0));
-        hiScores.push_back(Prefs::GetIntSecure(file + "HiScore", 0));
+        prevHiScores.push_back(Prefs::GetIntSecure(file + ProgressKeys::kStagePrevHiScore, 0));
+        hiScores.push_back(Prefs::GetIntSecure(file + ProgressKeys::kStageHiScore, 0));
     }
     std::vector<int> counters;
     for (const char* key : kKeptCounters) counters.push_back(Prefs::GetIntSecure(key, 0));
@@ -128,25 +130,27 @@ void InitSaveGame::InitEngGame() {
     for (size_t i = 0; i < counters.size(); ++i) Prefs::SetIntSecure(kKeptCounters[i], counters[i]);
     Prefs::SetIntSecure(kNumFinishedGame, numFinished + 1);
     Prefs::SetInt(kMusicEnabled, music);
-    for (size_t i = 0; i < stages.size(); ++i) Prefs::SetIntSecure(stages[i].second + "PrevHiScore", prevHiScores[i]);
-    for (size_t i = 0; i < stages.size(); ++i) Prefs::SetIntSecure(stages[i].second + "HiScore", hiScores[i]);
+    for (size_t i = 0; i < stages.size(); ++i)
+        Prefs::SetIntSecure(stages[i].second + ProgressKeys::kStagePrevHiScore, prevHiScores[i]);
+    for (size_t i = 0; i < stages.size(); ++i)
+        Prefs::SetIntSecure(stages[i].second + ProgressKeys::kStageHiScore, hiScores[i]);
     for (const auto& [key, text] : achievements) Prefs::SetStringSecure(key, text);
     for (const auto& [key, value] : device) Prefs::SetPlainEntry(key, value);
     SaveStore("new game");
 }
 
 void InitSaveGame::InitForDebug() {
-    Prefs::SetIntSecure("PlanetAnimStartGame", 1);
-    Prefs::SetIntSecure(StagesNames::GetStageFileName(10) + "State", Icon::STAGE_STATE_HIDE);
-    Prefs::SetIntSecure(StagesNames::GetStageFileName(21) + "State", Icon::STAGE_STATE_PERFECT);
-    Prefs::SetIntSecure(StagesNames::GetStageFileName(22) + "State", Icon::STAGE_STATE_AVAILABLE);
-    Prefs::SetIntSecure(StagesNames::GetStageFileName(23) + "State", Icon::STAGE_STATE_NOT_AVAILABLE);
-    Prefs::SetFloatSecure("PlanetRotX", -0.1f);
-    Prefs::SetFloatSecure("PlanetRotY", -1.0f);
-    Prefs::SetFloatSecure("PlanetRotZ", 0.1f);
-    Prefs::SetFloatSecure("PlanetRotAngle", 168.3518f);
-    Prefs::SetIntSecure("CurrSelStage", 5);
-    Prefs::SetIntSecure("Stage2.2UnlockStory", 1);
+    Prefs::SetIntSecure(ProgressKeys::kPlanetAnimStartGame, 1);
+    Prefs::SetIntSecure(StagesNames::GetStageFileName(10) + ProgressKeys::kStageState, Icon::STAGE_STATE_HIDE);
+    Prefs::SetIntSecure(StagesNames::GetStageFileName(21) + ProgressKeys::kStageState, Icon::STAGE_STATE_PERFECT);
+    Prefs::SetIntSecure(StagesNames::GetStageFileName(22) + ProgressKeys::kStageState, Icon::STAGE_STATE_AVAILABLE);
+    Prefs::SetIntSecure(StagesNames::GetStageFileName(23) + ProgressKeys::kStageState, Icon::STAGE_STATE_NOT_AVAILABLE);
+    Prefs::SetFloatSecure(ProgressKeys::kPlanetRotX, -0.1f);
+    Prefs::SetFloatSecure(ProgressKeys::kPlanetRotY, -1.0f);
+    Prefs::SetFloatSecure(ProgressKeys::kPlanetRotZ, 0.1f);
+    Prefs::SetFloatSecure(ProgressKeys::kPlanetRotAngle, 168.3518f);
+    Prefs::SetIntSecure(ProgressKeys::kCurrSelStage, 5);
+    Prefs::SetIntSecure(ProgressKeys::kStage22UnlockStory, 1);
 }
 
 void InitSaveGame::HandleStage(const std::string& strKey, const std::string& strOldValue) {
@@ -182,13 +186,13 @@ void InitSaveGame::HandleStage(const std::string& strKey, const std::string& str
 bool InitSaveGame::IsCompleted(const std::string& strKey) { return Icon::IsDone(Prefs::GetIntSecure(strKey, 0)); }
 
 void InitSaveGame::InitStage(const std::string& strKey, int nNumPerfectToUnlock) {
-    const int gems = Prefs::GetIntSecure(strKey + "GemHiScore", 0);
-    const int perfect = Prefs::GetIntSecure("NumPerfectLevels", 0);
+    const int gems = Prefs::GetIntSecure(strKey + ProgressKeys::kStageGemHiScore, 0);
+    const int perfect = Prefs::GetIntSecure(ProgressKeys::kNumPerfectLevels, 0);
     int status = Icon::STAGE_STATE_AVAILABLE;
     if (gems == kMaxStageGems) status = Icon::STAGE_STATE_PERFECT;
     else if (gems > 0) status = Icon::STAGE_STATE_COMPLETED;
     else if (perfect < nNumPerfectToUnlock) status = Icon::STAGE_STATE_WAIT_TO_UNLOCK;
-    Prefs::SetIntSecure(strKey + "State", status);
+    Prefs::SetIntSecure(strKey + ProgressKeys::kStageState, status);
 }
 
 void InitSaveGame::HandleIntTakeBigger(const std::string& strKey, const std::string& strOldValue, int nDefaultVal) {
@@ -197,13 +201,13 @@ void InitSaveGame::HandleIntTakeBigger(const std::string& strKey, const std::str
 }
 
 void InitSaveGame::UnlockButtons() {
-    Prefs::SetIntSecure("UnlockBtnHiScore", 1);
-    Prefs::SetIntSecure("UnlockBtnCredits", 1);
-    Prefs::SetIntSecure("UnlockBtnMoreGames", 1);
-    Prefs::SetIntSecure("NumOpenedMainMenu", kOpenedMainMenuAfterEnd);
+    Prefs::SetIntSecure(ProgressKeys::kUnlockBtnHiScore, 1);
+    Prefs::SetIntSecure(ProgressKeys::kUnlockBtnCredits, 1);
+    Prefs::SetIntSecure(ProgressKeys::kUnlockBtnMoreGames, 1);
+    Prefs::SetIntSecure(ProgressKeys::kNumOpenedMainMenu, kOpenedMainMenuAfterEnd);
 }
 
 void InitSaveGame::UnlockLastStage() {
-    Prefs::SetIntSecure("CompletedLastStage", 1);
-    Prefs::SetIntSecure("JustUnlockedLastStage", 1);
+    Prefs::SetIntSecure(ProgressKeys::kCompletedLastStage, 1);
+    Prefs::SetIntSecure(ProgressKeys::kJustUnlockedLastStage, 1);
 }

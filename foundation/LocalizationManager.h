@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/platform/SystemLanguage.h"
 #include "foundation/OXEvent.h"
@@ -53,7 +54,7 @@ public:
     static constexpr int kNumLanguages = 14;
     static constexpr int kIDColumn = 0;
     static constexpr int kNumColumns = kNumLanguages + 1;
-    static constexpr const char* kSelectedLanguageKey = "SelectedLanguage";
+    static constexpr const char* kSelectedLanguageKey = ProgressKeys::kSelectedLanguage;
     static constexpr const char* kDefaultTextFile = "Localization";
     static constexpr const char* kTextFolder = "text";
     static constexpr int kTextTableFormat = 1;

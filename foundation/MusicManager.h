@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -45,7 +46,7 @@ public:
     static constexpr EState FADE_OUT = AudioFader::FADE_OUT;
     enum EMusicType { SONG = 0, AMBIENT = 1 };
 
-    static constexpr const char* kMusicEnabledKey = "MusicEnabled";
+    static constexpr const char* kMusicEnabledKey = ProgressKeys::kMusicEnabled;
     static constexpr int kMusicSongs = 1;
     static constexpr int kMusicAmbientOnly = 0;
     static constexpr int kMusicSoundOff = -1;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "foundation/ProgressKeys.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "frontend/PlanetStageIcon.h"
 
@@ -139,14 +140,14 @@ bool StagesNames::IsBonusStage(std::string_view strStageFileName) {
 bool StagesNames::CheckIsPrevStageCompleted(std::string_view strStageFileName) {
     using Icon = PlanetStageIcon;
     const std::string file(strStageFileName);
-    const std::string stateKey = file + "State";
+    const std::string stateKey = file + ProgressKeys::kStageState;
     if (IsBonusStage(file) &&
         PlayerPrefsWrapper::GetIntSecure(stateKey, Icon::STAGE_STATE_HIDE) == Icon::STAGE_STATE_PERFECT)
         PlayerPrefsWrapper::SetIntSecure(stateKey, Icon::STAGE_STATE_COMPLETED);
 
     const std::string* prevFile = GetUnlockedBy(file);
     if (!prevFile || prevFile->empty()) return true;
-    const std::string prevKey = *prevFile + "State";
+    const std::string prevKey = *prevFile + ProgressKeys::kStageState;
     const int own = PlayerPrefsWrapper::GetIntSecure(stateKey, Icon::STAGE_STATE_HIDE);
     const int prev = PlayerPrefsWrapper::GetIntSecure(prevKey, Icon::STAGE_STATE_HIDE);
     if (own < Icon::STAGE_STATE_HIDE || own > Icon::STAGE_STATE_PERFECT) return true;
@@ -157,8 +158,8 @@ bool StagesNames::CheckIsPrevStageCompleted(std::string_view strStageFileName) {
             PlayerPrefsWrapper::SetIntSecure(prevKey, Icon::STAGE_STATE_COMPLETED);
         } else {
             PlayerPrefsWrapper::SetIntSecure(prevKey, Icon::STAGE_STATE_PERFECT);
-            PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels",
-                                             PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
+            PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kNumPerfectLevels,
+                                             PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kNumPerfectLevels, 0) + 1);
         }
         return false;
     }

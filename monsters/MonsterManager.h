@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -54,8 +55,8 @@ public:
 
     // A monster is this close to nothing: the bound GetClosestMonsterWithoutGem starts from.
     static constexpr float kClosestWithoutGemBound = 100000.0f;
-    static constexpr const char* kKeyNumMonsters = "NumOfMonsters";
-    static constexpr const char* kKeyMonster = "ActiveMoster";
+    static constexpr const char* kKeyNumMonsters = ProgressKeys::kNumOfMonsters;
+    static constexpr const char* kKeyMonster = ProgressKeys::kActiveMoster;
     // A snapshot never holds more monsters than this.
     static constexpr int kMaxSavedMonsters = 10000;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,8 @@ void WaveManager::Describe(engine::TypeBuilder& b) {
 
 void WaveManager::Awake() {
     ManagerInstance::Register(instance, this);
-    const int finished = std::clamp(PlayerPrefsWrapper::GetIntSecure("NumFinishedGame", 0), 0, kMaxFinishedGames);
+    const int finished =
+        std::clamp(PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kNumFinishedGame, 0), 0, kMaxFinishedGames);
     m_fExtraMonstersInWave = static_cast<float>(finished) * kFactorStep - kFactorStep;
     m_nNumWaves = transform()->childCount();
     GameStatus::EventWaveStartedEntering += engine::Callback<Wave*>(this, &WaveManager::EvWaveStartedEntering);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -21,7 +22,7 @@ public:
     // The extra-monster factor is clamp(finished games, 0, kMaxFinishedGames) * kFactorStep - kFactorStep.
     static constexpr int kMaxFinishedGames = 3;
     static constexpr float kFactorStep = 0.2f;
-    static constexpr const char* kKeyCurrentWave = "WMCurrentWave";
+    static constexpr const char* kKeyCurrentWave = ProgressKeys::kWMCurrentWave;
 
     // The wave manager of the running stage; reads null once it is gone.
     static inline engine::Handle<WaveManager> instance;

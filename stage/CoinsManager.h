@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -15,8 +16,8 @@ class CoinsManager : public engine::Component {
 public:
     using delegateEvCoinCreated = Delegate<engine::GameObject*>;
 
-    static constexpr const char* kSaveNumCoinsKey = "SaveNumCoins";
-    static constexpr const char* kSaveCoinKey = "SaveCoin";
+    static constexpr const char* kSaveNumCoinsKey = ProgressKeys::kSaveNumCoins;
+    static constexpr const char* kSaveCoinKey = ProgressKeys::kSaveCoin;
     // A stored coin count beyond this is treated as damaged.
     static constexpr int kMaxSavedCoins = 10000;
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/ProgressKeys.h"
 #include "debug/GubboBot2.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,15 +45,15 @@ constexpr const char* kTowerTypeError = "Trzebab dodac obsluge tej wiezyczki. Ko
 constexpr int kSaleRoundingStep = 10;
 constexpr int kSaleRoundUpFrom = 5;
 
-constexpr const char* kGlobalScoresKey = "ox.KW.Rank.GlobalScores";
+constexpr const char* kGlobalScoresKey = ProgressKeys::kGlobalScores;
 constexpr const char* kGlobalLeaderboard = "ox.KW.Rank.Global";
 constexpr const char* kStageLeaderboardPrefix = "ox.KW.";
-constexpr const char* kKilledScoresKey = "ox.KW.Monster.KilledScores";
+constexpr const char* kKilledScoresKey = ProgressKeys::kKilledScores;
 constexpr const char* kKilledLeaderboard = "ox.KW.Monster.Killed";
-constexpr const char* kCoinsScoresKey = "ox.KW.Collected.CoinsScores";
+constexpr const char* kCoinsScoresKey = ProgressKeys::kCoinsScores;
 constexpr const char* kCoinsLeaderboard = "ox.KW.Collected.Coins";
-constexpr const char* kJustUnlockedGemsKey = "JustUnlockedGems";
-constexpr const char* kTotalGemHiScoreKey = "TotalGemHiScore";
+constexpr const char* kJustUnlockedGemsKey = ProgressKeys::kJustUnlockedGems;
+constexpr const char* kTotalGemHiScoreKey = ProgressKeys::kTotalGemHiScore;
 
 std::string StageName() {
     const Level* level = Level::instance.Get();
@@ -123,7 +124,7 @@ void GameStatus::Awake() {
     PowerUpManager::EventPowerUpStarted +=
         engine::Callback<PowerUpStage::EPowerUp>(this, &GameStatus::EvPowerUpStarted);
     PowerUpManager::EventPowerUpEnded += engine::Callback<PowerUpStage::EPowerUp>(this, &GameStatus::EvPowerUpEnded);
-    m_nNumFinishedGame = PlayerPrefsWrapper::GetIntSecure("NumFinishedGame", 0);
+    m_nNumFinishedGame = PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kNumFinishedGame, 0);
 }
 
 void GameStatus::Start() {
@@ -188,27 +189,33 @@ void GameStatus::SetLives(int nLives) { m_PrivateData.m_nCurrentLife = std::max(
 // ---------------------------------------------------------------------------------------------
 // Stored records
 
-int GameStatus::HiScore() const { return PlayerPrefsWrapper::GetIntSecure(StageName() + "HiScore", 0); }
+int GameStatus::HiScore() const {
+    return PlayerPrefsWrapper::GetIntSecure(StageName() + ProgressKeys::kStageHiScore, 0);
+}
 
-int GameStatus::PrevHiScore() const { return PlayerPrefsWrapper::GetIntSecure(StageName() + "PrevHiScore", 0); }
+int GameStatus::PrevHiScore() const {
+    return PlayerPrefsWrapper::GetIntSecure(StageName() + ProgressKeys::kStagePrevHiScore, 0);
+}
 
-int GameStatus::GemHiscore() const { return PlayerPrefsWrapper::GetIntSecure(StageName() + "GemHiScore", 0); }
+int GameStatus::GemHiscore() const {
+    return PlayerPrefsWrapper::GetIntSecure(StageName() + ProgressKeys::kStageGemHiScore, 0);
+}
 
 int GameStatus::JustUnlockedGems() const { return PlayerPrefsWrapper::GetIntSecure(kJustUnlockedGemsKey, 0); }
 
 void GameStatus::SetHiScore(int v) {
     const std::string stage = StageName();
-    const int old = PlayerPrefsWrapper::GetIntSecure(stage + "HiScore", 0);
+    const int old = PlayerPrefsWrapper::GetIntSecure(stage + ProgressKeys::kStageHiScore, 0);
     // A bonus stage records its score twice for one end; "PrevHiScore" keeps the best from
     // before this end.
     if (!m_bPrevHiScoreKept) {
-        PlayerPrefsWrapper::SetIntSecure(stage + "PrevHiScore", old);
+        PlayerPrefsWrapper::SetIntSecure(stage + ProgressKeys::kStagePrevHiScore, old);
         m_bPrevHiScoreKept = true;
     }
     const Level* level = Level::instance.Get();
     const bool bonus = level && level->IsBonusStage();
     if (old < v) {
-        PlayerPrefsWrapper::SetIntSecure(stage + "HiScore", v);
+        PlayerPrefsWrapper::SetIntSecure(stage + ProgressKeys::kStageHiScore, v);
         const int global = PlayerPrefsWrapper::GetIntSecure(kGlobalScoresKey, 0) + (v - old);
         PlayerPrefsWrapper::SetIntSecure(kGlobalScoresKey, global);
         ReportScore(global, kGlobalLeaderboard);
@@ -221,9 +228,9 @@ void GameStatus::SetHiScore(int v) {
 
 void GameStatus::SetGemHiscore(int v) {
     const std::string stage = StageName();
-    const int old = PlayerPrefsWrapper::GetIntSecure(stage + "GemHiScore", 0);
+    const int old = PlayerPrefsWrapper::GetIntSecure(stage + ProgressKeys::kStageGemHiScore, 0);
     if (old < v) {
-        PlayerPrefsWrapper::SetIntSecure(stage + "GemHiScore", v);
+        PlayerPrefsWrapper::SetIntSecure(stage + ProgressKeys::kStageGemHiScore, v);
         PlayerPrefsWrapper::SetIntSecure(kTotalGemHiScoreKey,
                                          PlayerPrefsWrapper::GetIntSecure(kTotalGemHiScoreKey, 0) + (v - old));
         PlayerPrefsWrapper::SetIntSecure(kJustUnlockedGemsKey, v - old);
@@ -283,7 +290,8 @@ void GameStatus::CheckEndGame() {
         m_PrivateData.m_fTimeToDrawEndMenu = TIME_BEFORE_DRAW_END_MENU;
         m_nNumLost = 0;
         const std::string& stage = level->StageName();
-        if (PlayerPrefsWrapper::GetIntSecure(level->StageKey("State"), 0) == PlanetStageIcon::STAGE_STATE_AVAILABLE) {
+        if (PlayerPrefsWrapper::GetIntSecure(level->StageKey(ProgressKeys::kStageState), 0) ==
+            PlanetStageIcon::STAGE_STATE_AVAILABLE) {
             AnalyticsService::LogEvent("Level Completed " + stage);
             AnalyticsService::LogEvent("Level Completed", {{"level", stage}});
         }
@@ -618,7 +626,7 @@ void GameStatus::EnableBot(bool bEnabled, bool bPlayPerfect, bool bSellTowers) {
 }
 
 void GameStatus::RestartStage() {
-    PlayerPrefsWrapper::SetIntSecure("IsSaveGame", 0);
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kIsSaveGame, 0);
     SetLives(InitLife());
     PrivateData& d = m_PrivateData;
     d.m_fCurrentMoney = static_cast<float>(InitMoney());

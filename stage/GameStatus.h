@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
@@ -45,7 +46,7 @@ public:
     // A stage's money never goes beyond this either way; a stored value outside is bad data.
     static constexpr float kMaxMoney = 1000000.0f;
     // The secure key of the game status's record in a stage snapshot.
-    static constexpr const char* kGameStatusDataKey = "GameStatusData";
+    static constexpr const char* kGameStatusDataKey = ProgressKeys::kGameStatusData;
     // The shown money moves this share of the way to the money each logic step and snaps within 1.
     static constexpr float kShownMoneyEase = 0.1f;
     static constexpr float kShownMoneySnap = 1.0f;

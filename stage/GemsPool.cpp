@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
@@ -30,8 +31,8 @@ constexpr float kBossReachShare = 0.5f;
 // The ring lies flattened: its radius along z is this share of the one along x.
 constexpr float kEllipseZShare = 0.5f;
 
-constexpr const char* kNumOfFreeGemsKey = "NumOfFreeGems";
-constexpr const char* kTotActiveGemsKey = "TotActiveGems";
+constexpr const char* kNumOfFreeGemsKey = ProgressKeys::kNumOfFreeGems;
+constexpr const char* kTotActiveGemsKey = ProgressKeys::kTotActiveGems;
 
 [[maybe_unused]] Monster* AsMonster(Monster* m) { return m; }
 [[maybe_unused]] Monster* AsMonster(const engine::Handle<Monster>& h) { return h.Get(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/ProgressKeys.h"
 #include "debug/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -86,8 +87,8 @@ void Level::Awake() {
     engine::World& world = engine::World::Current();
     if (GUICamera::instance) {
         // Loaded additively by the in-stage GUI: the routing named the stage.
-        m_strStageName = PlayerPrefsWrapper::GetStringSecure("LoadingStageName", "");
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "");
+        m_strStageName = PlayerPrefsWrapper::GetStringSecure(ProgressKeys::kLoadingStageName, "");
+        PlayerPrefsWrapper::SetStringSecure(ProgressKeys::kLoadingStageName, "");
     } else {
         const engine::Scene* scene = gameObject()->scene();
         if (!scene) scene = world.GetActiveScene();
@@ -320,30 +321,30 @@ void Level::UpdateStageStatus() {
         OXEtceteraWrapper::AskForReview(kReviewLaunchCount, kReviewHoursUntilFirstPrompt, kReviewHoursBetweenPrompts,
                                         kReviewTitle, kReviewMessage, Settings::GetString(kReviewLinkSetting), false);
     }
-    const int status = PlayerPrefsWrapper::GetIntSecure(StageKey("State"), 0);
+    const int status = PlayerPrefsWrapper::GetIntSecure(StageKey(ProgressKeys::kStageState), 0);
     if (status == PlanetStageIcon::STAGE_STATE_PERFECT) return;
     UnlockThings(static_cast<PlanetStageIcon::EStageStatus>(status));
     if (noLifeLost && !m_bIsBonusStage) {
-        PlayerPrefsWrapper::SetIntSecure(StageKey("State"), PlanetStageIcon::STAGE_STATE_PERFECT);
-        PlayerPrefsWrapper::SetIntSecure(StageKey("StageJustFinished"), 1);
-        PlayerPrefsWrapper::SetIntSecure("NumPerfectLevels",
-                                         PlayerPrefsWrapper::GetIntSecure("NumPerfectLevels", 0) + 1);
+        PlayerPrefsWrapper::SetIntSecure(StageKey(ProgressKeys::kStageState), PlanetStageIcon::STAGE_STATE_PERFECT);
+        PlayerPrefsWrapper::SetIntSecure(StageKey(ProgressKeys::kStageJustFinished), 1);
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kNumPerfectLevels,
+                                         PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kNumPerfectLevels, 0) + 1);
         return;
     }
     if (status != PlanetStageIcon::STAGE_STATE_COMPLETED) {
-        PlayerPrefsWrapper::SetIntSecure(StageKey("State"), PlanetStageIcon::STAGE_STATE_COMPLETED);
-        PlayerPrefsWrapper::SetIntSecure(StageKey("StageJustFinished"), 1);
+        PlayerPrefsWrapper::SetIntSecure(StageKey(ProgressKeys::kStageState), PlanetStageIcon::STAGE_STATE_COMPLETED);
+        PlayerPrefsWrapper::SetIntSecure(StageKey(ProgressKeys::kStageJustFinished), 1);
     }
 }
 
 void Level::UnlockThings(PlanetStageIcon::EStageStatus status) {
     if (m_strStageName == kTutorialStage) {
-        PlayerPrefsWrapper::SetIntSecure("CompletedTut1", 1);
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kCompletedTut1, 1);
     } else if (m_strStageName == kFirstPlanetStage) {
-        PlayerPrefsWrapper::SetIntSecure("UnlockBtnHiScore", 1);
-        PlayerPrefsWrapper::SetIntSecure("UnlockBtnMoreGames", 1);
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kUnlockBtnHiScore, 1);
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kUnlockBtnMoreGames, 1);
     } else if (m_strStageName == kLastStage) {
-        PlayerPrefsWrapper::SetIntSecure("CompletedLastStage", 1);
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kCompletedLastStage, 1);
         if (status == PlanetStageIcon::STAGE_STATE_AVAILABLE)
             if (KWAchievements* achievements = KWAchievements::singleton()) achievements->EvFinishedAllStages();
     }
@@ -355,31 +356,32 @@ void Level::UnlockThings(PlanetStageIcon::EStageStatus status) {
         return;
     }
     if (const std::vector<std::string>* ids = StagesNames::GetUnlockDurevurido(m_nStageNr))
-        for (const std::string& id : *ids) PlayerPrefsWrapper::SetIntSecure("Durevurido" + id, 1);
+        for (const std::string& id : *ids) PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kEncyclopediaEntry + id, 1);
 }
 
 void Level::StartNextStage() {
-    PlayerPrefsWrapper::SetIntSecure("IsSaveGame", 0);
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kIsSaveGame, 0);
     const GameStatus* status = GameStatus::instance.Get();
     const bool bot = status && status->COGubboBot();
-    if (PlayerPrefsWrapper::GetIntSecure("JustUnlockedGems", 0) != 0 && !bot) {
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Progress");
-        PlayerPrefsWrapper::SetIntSecure("ProgressMainMenu", 0);
+    if (PlayerPrefsWrapper::GetIntSecure(ProgressKeys::kJustUnlockedGems, 0) != 0 && !bot) {
+        PlayerPrefsWrapper::SetStringSecure(ProgressKeys::kLoadingStageName, "Progress");
+        PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kProgressMainMenu, 0);
     } else {
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Planeta");
+        PlayerPrefsWrapper::SetStringSecure(ProgressKeys::kLoadingStageName, "Planeta");
     }
     if (GUILoadingScreen2* curtain = GUILoadingScreen2::singleton()) curtain->ActivateFadeIn();
 }
 
 void Level::ClearSave() {
     engine::Preferences::Get().DeleteAll();
-    PlayerPrefsWrapper::SetIntSecure("LaunchFirstTime", 1);
-    PlayerPrefsWrapper::SetIntSecure("IsSaveGame", 0);
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kLaunchFirstTime, 1);
+    PlayerPrefsWrapper::SetIntSecure(ProgressKeys::kIsSaveGame, 0);
     for (const auto& [nr, fileName] : StagesNames::GetStageFileNamesEnumerator())
-        PlayerPrefsWrapper::SetIntSecure(fileName + "State", PlanetStageIcon::STAGE_STATE_HIDE);
+        PlayerPrefsWrapper::SetIntSecure(fileName + ProgressKeys::kStageState, PlanetStageIcon::STAGE_STATE_HIDE);
     if (StagesNames::IsStageExist(kClearSaveOpenStageNr))
-        PlayerPrefsWrapper::SetIntSecure(StagesNames::GetStageFileName(kClearSaveOpenStageNr) + "State",
-                                         PlanetStageIcon::STAGE_STATE_AVAILABLE);
+        PlayerPrefsWrapper::SetIntSecure(
+            StagesNames::GetStageFileName(kClearSaveOpenStageNr) + ProgressKeys::kStageState,
+            PlanetStageIcon::STAGE_STATE_AVAILABLE);
     engine::Preferences::Get().Save();
 }
 

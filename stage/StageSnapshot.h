@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/Routine.h"
 
 // The restore of a stage snapshot: a stage in progress stored in the secure preferences under
@@ -11,8 +12,8 @@
 // entry points of a running stage (Level::CanLoadGame, Level::LoadGame).
 class StageSnapshot {
 public:
-    static constexpr const char* kIsSaveGameKey = "IsSaveGame";
-    static constexpr const char* kSaveGameStageNameKey = "SaveGameStageName";
+    static constexpr const char* kIsSaveGameKey = ProgressKeys::kIsSaveGame;
+    static constexpr const char* kSaveGameStageNameKey = ProgressKeys::kSaveGameStageName;
     // How long a restore waits for the managers to start, in unscaled seconds.
     static constexpr float kDefaultMaxWaitSeconds = 5.0f;
 

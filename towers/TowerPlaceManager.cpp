@@ -1,5 +1,6 @@
 #include "towers/TowerPlaceManager.h"
 
+#include "foundation/ProgressKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kIsSaveGameKey = "IsSaveGame";
+constexpr const char* kIsSaveGameKey = ProgressKeys::kIsSaveGame;
 constexpr const char* kNoTextError =
     "Jakis skrypt probuje dodac tekst do miejsc na wieze a nie ma ustawionego obiektu Tekstu w TowerPlace manager";
 
