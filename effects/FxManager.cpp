@@ -10,50 +10,27 @@
 engine::Handle<FxManager> FxManager::instance;
 
 namespace {
-constexpr const char* kNames[FxManager::kFxIdCount] = {
-    "NONE",
-    "RED_FIRE",
-    "RED_HIT",
-    "RB_FIRE",
-    "RB_HIT",
-    "BLUE_FIRE",
-    "BLUE_HIT",
-    "SLOW_FIRE",
-    "SLOW_HIT",
-    "MONSTER_RED_DIE",
-    "MONSTER_BLUE_DIE",
-    "RED_BIG_DADDY_DIE",
-    "TESLA_FIRE",
-    "LASER_FIRE",
-    "TWIN_FIRE",
-    "METEOR",
-    "FX_UNDERCONSTRACTION_RED",
-    "FX_UNDERCONSTRACTION_BLUE",
-    "FX_UNDERCONSTRACTION_RED_BLUE",
-    "FX_TOWER_AVAILABLE",
-    "BLUE_BIG_DADDY_DIE",
-    "BLUE_LV2_FIRE",
-    "BLUE_LV3_FIRE",
-    "BLUE_LV4_FIRE",
-    "COIN_TAKE",
-    "RB_LV2_FIRE",
-    "RB_LV3_FIRE",
-    "RB_LV4_FIRE",
-    "RED_LV2_HIT",
-    "RED_LV3_HIT",
-    "RED_LV4_HIT",
-    "EARTHQUAKE",
-    "COIN_TAKE_100",
-    "TOWER_UPGRADE",
-    "FINGER_COLL_COINS",
-    "COIN_TAKE_1000",
+constexpr engine::EnumName kNames[] = {
+#define FX_ID(name, number) {#name, number},
+#include "effects/FxIds.def"
+#undef FX_ID
 };
+static_assert(std::size(kNames) == FxManager::kFxIdCount);
+
+constexpr bool NumberedInOrder() {
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        if (kNames[i].value != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "FxIds.def lists the identifiers 0, 1, 2, ... in order");
 } // namespace
 
 const char* FxManager::Name(EFxId eFxId) {
     const int i = static_cast<int>(eFxId);
-    return i >= 0 && i < kFxIdCount ? kNames[i] : "?";
+    return i >= 0 && i < kFxIdCount ? kNames[i].name : "?";
 }
+
+std::span<const engine::EnumName> EnumNames(FxManager::EFxId) { return kNames; }
 
 void FxManager::Describe(engine::TypeBuilder& b) {
     b.Field("_Fxs", &FxManager::_Fxs);
@@ -78,7 +55,7 @@ void FxManager::BuildTable() {
             continue;
         }
         if (m_vHashFx[static_cast<size_t>(row._FxId)] >= 0) {
-            engine::Log::Error(where + " repeats the identifier " + std::string(kNames[row._FxId]) +
+            engine::Log::Error(where + " repeats the identifier " + std::string(kNames[row._FxId].name) +
                                    "; row skipped, the first row serves",
                                gameObject());
             continue;

@@ -1,10 +1,12 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "effects/FxData.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 
@@ -24,44 +26,13 @@ class FxManager : public engine::Component {
 public:
     // Unscoped, so both FxManager::RED_FIRE and FxManager::EFxId::RED_FIRE name an identifier.
     enum EFxId : int {
-        NONE = 0,
-        RED_FIRE = 1,
-        RED_HIT = 2,
-        RB_FIRE = 3,
-        RB_HIT = 4,
-        BLUE_FIRE = 5,
-        BLUE_HIT = 6,
-        SLOW_FIRE = 7,
-        SLOW_HIT = 8,
-        MONSTER_RED_DIE = 9,
-        MONSTER_BLUE_DIE = 10,
-        RED_BIG_DADDY_DIE = 11,
-        TESLA_FIRE = 12,
-        LASER_FIRE = 13,
-        TWIN_FIRE = 14,
-        METEOR = 15,
-        FX_UNDERCONSTRACTION_RED = 16,
-        FX_UNDERCONSTRACTION_BLUE = 17,
-        FX_UNDERCONSTRACTION_RED_BLUE = 18,
-        FX_TOWER_AVAILABLE = 19,
-        BLUE_BIG_DADDY_DIE = 20,
-        BLUE_LV2_FIRE = 21,
-        BLUE_LV3_FIRE = 22,
-        BLUE_LV4_FIRE = 23,
-        COIN_TAKE = 24,
-        RB_LV2_FIRE = 25,
-        RB_LV3_FIRE = 26,
-        RB_LV4_FIRE = 27,
-        RED_LV2_HIT = 28,
-        RED_LV3_HIT = 29,
-        RED_LV4_HIT = 30,
-        EARTHQUAKE = 31,
-        COIN_TAKE_100 = 32,
-        TOWER_UPGRADE = 33,
-        FINGER_COLL_COINS = 34,
-        COIN_TAKE_1000 = 35,
+#define FX_ID(name, number) name = number,
+#include "effects/FxIds.def"
+#undef FX_ID
     };
     static constexpr int kFxIdCount = 36;
+    // The identifiers' names, as data writes them.
+    friend std::span<const engine::EnumName> EnumNames(EFxId);
 
     // The registry of the current scene.
     static engine::Handle<FxManager> instance;

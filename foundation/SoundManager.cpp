@@ -10,62 +10,19 @@
 
 namespace {
 
-constexpr std::array<const char*, SoundManager::kNumSoundIDs> kSoundNames = {"DADDY_NORMAL_ENTER_STAGE",
-                                                                             "DADDY_FAST_ENTER_STAGE",
-                                                                             "DADDY_SLOW_ENTER_STAGE",
-                                                                             "TOWER_DROP",
-                                                                             "TOWER_SHOOT_RED_SLOW",
-                                                                             "TOWER_SHOOT_RED_BLUE",
-                                                                             "TOWER_SHOOT_RED_GASS",
-                                                                             "TOWER_SHOOT_BLUE_V_FAST",
-                                                                             "TOWER_SHOOT_BLUE_TESLA",
-                                                                             "TOWER_SHOOT_BLUE_LASER",
-                                                                             "ENEMY_NORMAL_HIT",
-                                                                             "ENEMY_FAST_HIT",
-                                                                             "ENEMY_SLOW_HIT",
-                                                                             "ENEMY_BOSS_HIT",
-                                                                             "ENEMY_BOSS_LAUGH",
-                                                                             "ENEMY_NORMAL_DIE",
-                                                                             "ENEMY_FAST_DIE",
-                                                                             "ENEMY_SLOW_DIE",
-                                                                             "ENEMY_BOSS_DIE",
-                                                                             "STAGE_LOST",
-                                                                             "STAGE_WIN",
-                                                                             "STAGE_PERFECT_WIN",
-                                                                             "STAGE_COIN_DROP",
-                                                                             "STAGE_COIN_TAKE",
-                                                                             "STAGE_GEM_TAKE",
-                                                                             "STAGE_TOWER_MENU_SHOW",
-                                                                             "PLANET_DIPLODOK_TURN",
-                                                                             "TOWER_UPGRADE",
-                                                                             "START_POWER_UP",
-                                                                             "GEM_TAKE_MONSTER",
-                                                                             "ENEMY_BOSS_HIT_2",
-                                                                             "ENEMY_BOSS_HIT_3",
-                                                                             "TOWER_SHOOT_TWIN",
-                                                                             "GENERAL_BORN",
-                                                                             "GENERAL_UPGRADE",
-                                                                             "DADDY_NORMAL_WALK",
-                                                                             "DADDY_FAST_WALK",
-                                                                             "DADDY_SLOW_WALK",
-                                                                             "TOWER_PLACE_SHOW",
-                                                                             "TOWER_BORN",
-                                                                             "POWERUP_TAKE",
-                                                                             "GEM_DROPED",
-                                                                             "STAGE_MENU_TOWER_NOT_ACTIVE",
-                                                                             "STAGE_MENU_TOWER_ACTIVE",
-                                                                             "STAGE_MENU_TOWER_JUST_ACTIVE",
-                                                                             "STAGE_POWERUP_DROP",
-                                                                             "POWERUP_START_EARTHQUAKE",
-                                                                             "METEOR_HIT_GROUND",
-                                                                             "DADDY_LEFT_LEG",
-                                                                             "DADDY_RIGHT_LEG",
-                                                                             "SILENCE",
-                                                                             "BOSS_LEFT_LEG",
-                                                                             "BOSS_RIGHT_LEG",
-                                                                             "TOWER_SELL",
-                                                                             "RENIFER_HIT",
-                                                                             "MONSTER_CREATE"};
+constexpr engine::EnumName kSoundNames[] = {
+#define SOUND_ID(name, number) {#name, number},
+#include "foundation/SoundIds.def"
+#undef SOUND_ID
+};
+static_assert(std::size(kSoundNames) == SoundManager::kNumSoundIDs);
+
+constexpr bool NumberedInOrder() {
+    for (size_t i = 0; i < std::size(kSoundNames); ++i)
+        if (kSoundNames[i].value != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(NumberedInOrder(), "SoundIds.def lists the identifiers 0, 1, 2, ... in order");
 
 } // namespace
 
@@ -76,7 +33,7 @@ void SoundManager::Describe(engine::TypeBuilder& b) {
 
 const char* SoundManager::SoundName(ESoundID eSoundID) {
     const int id = static_cast<int>(eSoundID);
-    return id >= 0 && id < kNumSoundIDs ? kSoundNames[static_cast<size_t>(id)] : "UNKNOWN";
+    return id >= 0 && id < kNumSoundIDs ? kSoundNames[static_cast<size_t>(id)].name : "UNKNOWN";
 }
 
 void SoundManager::Awake() {
@@ -132,3 +89,5 @@ void SoundManager::StopSounds(ESoundID eSoundID) {
 void SoundManager::StopAllSounds() {
     for (SfxData& row : Sounds) row.StopAllSounds();
 }
+
+std::span<const engine::EnumName> EnumNames(SoundManager::ESoundID) { return kSoundNames; }

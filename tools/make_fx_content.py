@@ -23,6 +23,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_ids  # noqa: E402  (the code's identifier lists)
 import make_sprite_atlas as atlas  # noqa: E402  (the painter)
 
 WHITE = (1.0, 1.0, 1.0)
@@ -203,87 +204,87 @@ GOLD = (1.0, 0.82, 0.25)
 
 # Identifier value, name, template name, emitters.
 EFFECTS = [
-    (1, "RED_FIRE", "FxRedFire", muzzle(RED, 10)),
-    (2, "RED_HIT", "FxRedHit", hit(RED, 8)),
-    (3, "RB_FIRE", "FxRbFire", muzzle(RB, 10)),
-    (4, "RB_HIT", "FxRbHit", hit(RB, 8)),
-    (5, "BLUE_FIRE", "FxBlueFire", muzzle(BLUE, 10)),
-    (6, "BLUE_HIT", "FxBlueHit", hit(BLUE, 8)),
-    (7, "SLOW_FIRE", "FxSlowFire", [
+    ("RED_FIRE", "FxRedFire", muzzle(RED, 10)),
+    ("RED_HIT", "FxRedHit", hit(RED, 8)),
+    ("RB_FIRE", "FxRbFire", muzzle(RB, 10)),
+    ("RB_HIT", "FxRbHit", hit(RB, 8)),
+    ("BLUE_FIRE", "FxBlueFire", muzzle(BLUE, 10)),
+    ("BLUE_HIT", "FxBlueHit", hit(BLUE, 8)),
+    ("SLOW_FIRE", "FxSlowFire", [
         emitter("Frost", "FxSmokeAlpha", ICE + (0.8,), (12, 16), (0.4, 0.7), (1.0, 2.0), (0.4, 0.8),
                 color2=(0.85, 0.97, 1.0, 0.6), size_curve=GROW, damping=2.0, rotation=(0, 360)),
         emitter("Glitter", "FxStarAdd", ICE, (4, 6), (0.3, 0.5), (1.0, 2.5), (0.15, 0.25), rotation=(0, 360)),
     ]),
-    (8, "SLOW_HIT", "FxSlowHit", [
+    ("SLOW_HIT", "FxSlowHit", [
         emitter("Flakes", "FxStarAdd", (0.85, 0.97, 1.0), (10, 14), (0.5, 0.9), (1.0, 2.5), (0.2, 0.35), color2=ICE,
                 damping=2.0, rotation=(0, 360), spin=(-120, 120)),
         emitter("Chill", "FxSmokeAlpha", ICE + (0.5,), (3, 4), (0.5, 0.8), (0.2, 0.6), (0.8, 1.2), size_curve=GROW),
     ]),
-    (9, "MONSTER_RED_DIE", "FxMonsterRedDie", splat((0.85, 0.12, 0.1), 18)),
-    (10, "MONSTER_BLUE_DIE", "FxMonsterBlueDie", splat((0.15, 0.35, 0.9), 18)),
-    (11, "RED_BIG_DADDY_DIE", "FxRedBigDaddyDie", explosion(RED, 40, 1.4) + splat((0.8, 0.1, 0.1), 30, 1.5)),
-    (12, "TESLA_FIRE", "FxTeslaFire", [
+    ("MONSTER_RED_DIE", "FxMonsterRedDie", splat((0.85, 0.12, 0.1), 18)),
+    ("MONSTER_BLUE_DIE", "FxMonsterBlueDie", splat((0.15, 0.35, 0.9), 18)),
+    ("RED_BIG_DADDY_DIE", "FxRedBigDaddyDie", explosion(RED, 40, 1.4) + splat((0.8, 0.1, 0.1), 30, 1.5)),
+    ("TESLA_FIRE", "FxTeslaFire", [
         emitter("Arcs", "FxSparkAdd", (0.8, 0.9, 1.0), (14, 18), (0.08, 0.2), (5.0, 9.0), (0.25, 0.5),
                 color2=(0.5, 0.7, 1.0), rotation=(0, 360)),
         emitter("Core", "FxDotAdd", (0.7, 0.85, 1.0), (2, 3), (0.1, 0.2), (0.0, 0.0), (0.8, 1.1), size_curve=GROW),
     ]),
-    (13, "LASER_FIRE", "FxLaserFire", [
+    ("LASER_FIRE", "FxLaserFire", [
         emitter("Beam", "FxDotAdd", (0.5, 1.0, 0.85), (8, 10), (0.1, 0.2), (0.5, 1.5), (0.3, 0.5), color2=(0.8, 1.0, 0.95)),
         emitter("Sparks", "FxSparkAdd", (0.6, 1.0, 0.9), (4, 6), (0.1, 0.25), (3.0, 6.0), (0.15, 0.25)),
     ]),
-    (14, "TWIN_FIRE", "FxTwinFire", muzzle((1.0, 0.75, 0.25), 6, 0.8)),
-    (15, "METEOR", "FxMeteor", explosion((1.0, 0.55, 0.15), 40, 1.5) + [
+    ("TWIN_FIRE", "FxTwinFire", muzzle((1.0, 0.75, 0.25), 6, 0.8)),
+    ("METEOR", "FxMeteor", explosion((1.0, 0.55, 0.15), 40, 1.5) + [
         emitter("Rocks", "FxDotAlpha", (0.35, 0.25, 0.2), (10, 14), (0.5, 0.9), (3.0, 7.0), (0.15, 0.3), damping=2.0),
     ]),
-    (16, "FX_UNDERCONSTRACTION_RED", "FxUnderconstractionRed", construction(RED)),
-    (17, "FX_UNDERCONSTRACTION_BLUE", "FxUnderconstractionBlue", construction(BLUE)),
-    (18, "FX_UNDERCONSTRACTION_RED_BLUE", "FxUnderconstractionRedBlue", construction(RB)),
-    (19, "FX_TOWER_AVAILABLE", "FxTowerAvailable", [
+    ("FX_UNDERCONSTRACTION_RED", "FxUnderconstractionRed", construction(RED)),
+    ("FX_UNDERCONSTRACTION_BLUE", "FxUnderconstractionBlue", construction(BLUE)),
+    ("FX_UNDERCONSTRACTION_RED_BLUE", "FxUnderconstractionRedBlue", construction(RB)),
+    ("FX_TOWER_AVAILABLE", "FxTowerAvailable", [
         emitter("Ring", "FxRingAdd", (0.5, 1.0, 0.5), (1, 1), (0.6, 0.6), (0.0, 0.0), (1.0, 1.0), radius=0.0,
                 size_curve=[[0, 0.5], [1, 3.0]]),
         emitter("Stars", "FxStarAdd", (0.7, 1.0, 0.55), (10, 12), (0.6, 1.0), (0.8, 2.0), (0.2, 0.4),
                 color2=(1.0, 0.95, 0.4), radius=0.6, shell=True, rotation=(0, 360), spin=(-150, 150)),
     ]),
-    (20, "BLUE_BIG_DADDY_DIE", "FxBlueBigDaddyDie", explosion(BLUE, 40, 1.4) + splat((0.15, 0.3, 0.85), 30, 1.5)),
-    (21, "BLUE_LV2_FIRE", "FxBlueLv2Fire", muzzle(BLUE, 14, 1.15)),
-    (22, "BLUE_LV3_FIRE", "FxBlueLv3Fire", muzzle(light(BLUE, 0.2), 18, 1.3) + hit(BLUE, 4, 0.8)[1:]),
-    (23, "BLUE_LV4_FIRE", "FxBlueLv4Fire", muzzle(light(BLUE, 0.35), 24, 1.5) + [
+    ("BLUE_BIG_DADDY_DIE", "FxBlueBigDaddyDie", explosion(BLUE, 40, 1.4) + splat((0.15, 0.3, 0.85), 30, 1.5)),
+    ("BLUE_LV2_FIRE", "FxBlueLv2Fire", muzzle(BLUE, 14, 1.15)),
+    ("BLUE_LV3_FIRE", "FxBlueLv3Fire", muzzle(light(BLUE, 0.2), 18, 1.3) + hit(BLUE, 4, 0.8)[1:]),
+    ("BLUE_LV4_FIRE", "FxBlueLv4Fire", muzzle(light(BLUE, 0.35), 24, 1.5) + [
         emitter("Ring", "FxRingAdd", light(BLUE, 0.4), (1, 1), (0.3, 0.3), (0.0, 0.0), (0.8, 0.8), radius=0.0,
                 size_curve=[[0, 0.3], [1, 2.5]]),
     ]),
-    (24, "COIN_TAKE", "FxCoinTake", coins(8, 0)),
-    (25, "RB_LV2_FIRE", "FxRbLv2Fire", muzzle(RB, 14, 1.15)),
-    (26, "RB_LV3_FIRE", "FxRbLv3Fire", muzzle(light(RB, 0.2), 18, 1.3) + hit(RB, 4, 0.8)[1:]),
-    (27, "RB_LV4_FIRE", "FxRbLv4Fire", muzzle(light(RB, 0.35), 24, 1.5) + [
+    ("COIN_TAKE", "FxCoinTake", coins(8, 0)),
+    ("RB_LV2_FIRE", "FxRbLv2Fire", muzzle(RB, 14, 1.15)),
+    ("RB_LV3_FIRE", "FxRbLv3Fire", muzzle(light(RB, 0.2), 18, 1.3) + hit(RB, 4, 0.8)[1:]),
+    ("RB_LV4_FIRE", "FxRbLv4Fire", muzzle(light(RB, 0.35), 24, 1.5) + [
         emitter("Ring", "FxRingAdd", light(RB, 0.4), (1, 1), (0.3, 0.3), (0.0, 0.0), (0.8, 0.8), radius=0.0,
                 size_curve=[[0, 0.3], [1, 2.5]]),
     ]),
-    (28, "RED_LV2_HIT", "FxRedLv2Hit", hit(RED, 12, 1.15)),
-    (29, "RED_LV3_HIT", "FxRedLv3Hit", hit(light(RED, 0.15), 16, 1.3)),
-    (30, "RED_LV4_HIT", "FxRedLv4Hit", hit(light(RED, 0.3), 22, 1.5) + [
+    ("RED_LV2_HIT", "FxRedLv2Hit", hit(RED, 12, 1.15)),
+    ("RED_LV3_HIT", "FxRedLv3Hit", hit(light(RED, 0.15), 16, 1.3)),
+    ("RED_LV4_HIT", "FxRedLv4Hit", hit(light(RED, 0.3), 22, 1.5) + [
         emitter("Ring", "FxRingAdd", light(RED, 0.4), (1, 1), (0.3, 0.3), (0.0, 0.0), (0.8, 0.8), radius=0.0,
                 size_curve=[[0, 0.3], [1, 2.5]]),
     ]),
-    (31, "EARTHQUAKE", "FxEarthquake", [
+    ("EARTHQUAKE", "FxEarthquake", [
         emitter("DustWave", "FxSmokeAlpha", (0.6, 0.45, 0.3, 0.85), (36, 44), (1.0, 2.0), (2.0, 4.5), (1.0, 2.0),
                 color2=(0.45, 0.33, 0.22, 0.7), radius=1.0, shell=True, size_curve=GROW, damping=1.0,
                 rotation=(0, 360), spin=(-40, 40)),
         emitter("Pebbles", "FxDotAlpha", (0.4, 0.3, 0.2), (16, 20), (0.5, 1.0), (2.0, 5.0), (0.12, 0.25), damping=2.5),
     ]),
-    (32, "COIN_TAKE_100", "FxCoinTake100", coins(16, 1, 1.2)),
-    (33, "TOWER_UPGRADE", "FxTowerUpgrade", [
+    ("COIN_TAKE_100", "FxCoinTake100", coins(16, 1, 1.2)),
+    ("TOWER_UPGRADE", "FxTowerUpgrade", [
         emitter("Stars", "FxStarAdd", (1.0, 0.95, 0.6), (20, 26), (0.6, 1.1), (1.5, 3.5), (0.25, 0.5), color2=GOLD,
                 radius=0.4, damping=1.5, rotation=(0, 360), spin=(-180, 180)),
         emitter("Ring", "FxRingAdd", (1.0, 0.9, 0.5), (1, 1), (0.5, 0.5), (0.0, 0.0), (1.0, 1.0), radius=0.0,
                 size_curve=[[0, 0.4], [1, 3.5]]),
         emitter("Glow", "FxDotAdd", (1.0, 0.95, 0.75), (2, 2), (0.4, 0.5), (0.0, 0.0), (1.5, 2.0), size_curve=GROW),
     ]),
-    (34, "FINGER_COLL_COINS", "FxFingerCollCoins", [
+    ("FINGER_COLL_COINS", "FxFingerCollCoins", [
         # Runs continuously under the finger while coins are being swept up.
         emitter("Trail", "FxStarAdd", (1.0, 0.9, 0.4), (3, 4), (0.3, 0.5), (0.2, 0.8), (0.2, 0.35), color2=GOLD,
                 rate=40.0, radius=0.15, rotation=(0, 360), spin=(-200, 200)),
     ]),
-    (35, "COIN_TAKE_1000", "FxCoinTake1000", coins(30, 2, 1.5)),
+    ("COIN_TAKE_1000", "FxCoinTake1000", coins(30, 2, 1.5)),
 ]
 
 
@@ -326,6 +327,8 @@ def write_json(path, data):
         assert json.load(f) == data
 
 
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -337,12 +340,13 @@ def main():
         draw_texture(os.path.join(args.out_dir, "textures", name + ".png"), atlas.CELL, fn)
     for name, mat in MATERIALS.items():
         write_json(os.path.join(args.out_dir, "materials", name + ".json"), mat)
-    ids = [e[0] for e in EFFECTS]
-    assert ids == list(range(1, 36)), "one effect per identifier 1..35"
+    # The effect identifiers are numbered in the code's one list of them.
+    numbers = dict(content_ids.fx_ids())
+    assert sorted(e[0] for e in EFFECTS) == sorted(n for n in numbers if n != "NONE"), "one effect per identifier"
     rows = []
-    for value, ident, name, parts in EFFECTS:
+    for ident, name, parts in sorted(EFFECTS, key=lambda e: numbers[e[0]]):
         write_json(os.path.join(args.out_dir, "templates", name + ".json"), effect_template(name, parts))
-        rows.append({"_Fx": name, "_FxId": value})
+        rows.append({"_Fx": name, "_FxId": numbers[ident]})
     write_json(os.path.join(args.out_dir, "templates", "FxTowerSold.json"), sold_tower_template())
     write_json(os.path.join(args.out_dir, "templates", "FxManager.json"),
                {"format": 1, "object": {"name": "FxManager", "components": [{"type": "FxManager", "_Fxs": rows}]}})

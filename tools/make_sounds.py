@@ -16,6 +16,9 @@ import random
 import sys
 import wave
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import content_ids  # noqa: E402  (the code's identifier lists)
+
 RATE = 22050
 PEAK = 0.85            # loudest sample of a sound after normalising
 FADE_EDGE = 0.004      # seconds of fade at both ends of an effect, against clicks
@@ -306,22 +309,8 @@ def sfx_table():
     return t
 
 
-SFX_ORDER = [
-    "DADDY_NORMAL_ENTER_STAGE", "DADDY_FAST_ENTER_STAGE", "DADDY_SLOW_ENTER_STAGE", "TOWER_DROP",
-    "TOWER_SHOOT_RED_SLOW", "TOWER_SHOOT_RED_BLUE", "TOWER_SHOOT_RED_GASS", "TOWER_SHOOT_BLUE_V_FAST",
-    "TOWER_SHOOT_BLUE_TESLA", "TOWER_SHOOT_BLUE_LASER", "ENEMY_NORMAL_HIT", "ENEMY_FAST_HIT",
-    "ENEMY_SLOW_HIT", "ENEMY_BOSS_HIT", "ENEMY_BOSS_LAUGH", "ENEMY_NORMAL_DIE", "ENEMY_FAST_DIE",
-    "ENEMY_SLOW_DIE", "ENEMY_BOSS_DIE", "STAGE_LOST", "STAGE_WIN", "STAGE_PERFECT_WIN",
-    "STAGE_COIN_DROP", "STAGE_COIN_TAKE", "STAGE_GEM_TAKE", "STAGE_TOWER_MENU_SHOW",
-    "PLANET_DIPLODOK_TURN", "TOWER_UPGRADE", "START_POWER_UP", "GEM_TAKE_MONSTER",
-    "ENEMY_BOSS_HIT_2", "ENEMY_BOSS_HIT_3", "TOWER_SHOOT_TWIN", "GENERAL_BORN",
-    "GENERAL_UPGRADE", "DADDY_NORMAL_WALK", "DADDY_FAST_WALK", "DADDY_SLOW_WALK",
-    "TOWER_PLACE_SHOW", "TOWER_BORN", "POWERUP_TAKE", "GEM_DROPED",
-    "STAGE_MENU_TOWER_NOT_ACTIVE", "STAGE_MENU_TOWER_ACTIVE", "STAGE_MENU_TOWER_JUST_ACTIVE",
-    "STAGE_POWERUP_DROP", "POWERUP_START_EARTHQUAKE", "METEOR_HIT_GROUND", "DADDY_LEFT_LEG",
-    "DADDY_RIGHT_LEG", "SILENCE", "BOSS_LEFT_LEG", "BOSS_RIGHT_LEG", "TOWER_SELL",
-    "RENIFER_HIT", "MONSTER_CREATE",
-]
+# The effects in identifier order, as the sound manager numbers them.
+SFX_ORDER = [name for name, _ in content_ids.sound_ids()]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,0 +1,27 @@
+"""The identifier lists the code and the generators share, read from the code's own lists.
+
+    sound_ids()  foundation/SoundIds.def   SOUND_ID(name, number)
+    fx_ids()     effects/FxIds.def         FX_ID(name, number)
+
+Each gives (name, number) rows in number order. The .def files are the one place these ids are
+written: the C++ enumerations and their name tables are made from them.
+"""
+
+import os
+import re
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def read_ids(relative_path, macro):
+    with open(os.path.join(ROOT, relative_path), encoding="utf-8") as f:
+        rows = [(m.group(1), int(m.group(2))) for m in re.finditer(macro + r"\((\w+), (\d+)\)", f.read())]
+    return sorted(rows, key=lambda r: r[1])
+
+
+def sound_ids():
+    return read_ids(os.path.join("foundation", "SoundIds.def"), "SOUND_ID")
+
+
+def fx_ids():
+    return read_ids(os.path.join("effects", "FxIds.def"), "FX_ID")
