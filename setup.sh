@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev libcli11-dev fonts-dejavu-core fonts-wqy-microhei
 )
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libcpp-httplib-dev xvfb xauth bzip2)
+  packages+=(libcpp-httplib-dev xvfb xauth bzip2 clang-format)
 fi
 
 missing=()

@@ -46,7 +46,7 @@ std::optional<int> Options::Parse(int argc, char** argv, Options& out) {
     app.footer(kExitCodes);
     app.add_flag("--headless", out.headless, "Run without a window or sound");
     app.add_option("--stage", out.stage, "Start this stage directly (for example Stage1.1)")->check(kNotEmpty);
-    app.add_flag("--bot", out.bot, "Let the auto-play bot play");
+    app.add_flag("--bot", out.bot, "Does nothing yet: the program does not start the auto-play bot");
     app.add_option("--seed", out.seed, "Seed of the random generator")->each([&](const std::string&) {
         out.seedGiven = true;
     });

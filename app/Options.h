@@ -15,7 +15,7 @@ enum ExitCode : int {
 struct Options {
     bool headless = false;
     std::string stage; // start this stage directly
-    bool bot = false;  // let the auto-play bot play
+    bool bot = false;  // --bot: parsed, not yet acted on
     uint32_t seed = 0;
     bool seedGiven = false;
     long frames = -1;       // stop after this many frames (-1: run until quit)

@@ -1,0 +1,28 @@
+# Fails when a committed .cpp or .h differs from what clang-format makes of it (.clang-format at
+# the top of the tree). Run as a test: cmake -DCLANG_FORMAT=... -DSOURCE_DIR=... -P CheckFormat.cmake
+if(NOT CLANG_FORMAT)
+  message(FATAL_ERROR "clang-format not found: ./setup.sh --tests installs it")
+endif()
+find_program(GIT git)
+set(files)
+if(GIT AND EXISTS "${SOURCE_DIR}/.git")
+  execute_process(COMMAND ${GIT} ls-files -- "*.cpp" "*.h" WORKING_DIRECTORY ${SOURCE_DIR}
+                  OUTPUT_VARIABLE listed RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "git ls-files failed")
+  endif()
+  string(REPLACE "\n" ";" files "${listed}")
+  list(FILTER files EXCLUDE REGEX "^$")
+else()
+  foreach(dir engine app foundation effects stage monsters towers gui powerups frontend services debug tests bench)
+    file(GLOB_RECURSE found RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${dir}/*.cpp ${SOURCE_DIR}/${dir}/*.h)
+    list(APPEND files ${found})
+  endforeach()
+endif()
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run -Werror ${files} WORKING_DIRECTORY ${SOURCE_DIR}
+                RESULT_VARIABLE rc ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${out}\nSources differ from .clang-format: run clang-format -i on the files named above.")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} sources follow .clang-format")
