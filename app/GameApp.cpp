@@ -41,6 +41,14 @@ uint64_t Fnv1a(uint64_t h, const void* data, size_t n) {
 
 } // namespace
 
+namespace {
+
+// What the engine leaves the program to name: its data folder and its window.
+constexpr const char* kAppFolder = "gemring";
+constexpr const char* kTitle = "Gem Ring";
+
+} // namespace
+
 GameApp::GameApp(Options options) : m_options(std::move(options)) {}
 
 GameApp::~GameApp() { ShutDown(); }
@@ -51,7 +59,8 @@ bool GameApp::SetUp() {
     engine::Log::SetMinimumLevel(level);
     engine::Log::SetFailOnError(m_options.failOnError);
 
-    m_dataDir = m_options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : m_options.dataDir;
+    m_dataDir =
+        m_options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir(kAppFolder) : m_options.dataDir;
     const std::string& dataDir = m_dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -59,6 +68,7 @@ bool GameApp::SetUp() {
         engine::Log::Error("cannot make the data folder " + dataDir + ": " + ec.message());
         return false;
     }
+    engine::Platform::SetAppFolder(kAppFolder);
     engine::Platform::SetDataDir(dataDir);
     engine::Platform::SetOpenURLsExternally(!m_options.headless);
     if (m_options.headless && !m_options.stage.empty() && m_options.dataDir.empty()) {
@@ -76,9 +86,10 @@ bool GameApp::SetUp() {
     engine::Random::InitState(seed);
     engine::Time::Reset();
 
+    engine::World::SetDefaultContentRoot(m_options.contentDir.empty() ? std::filesystem::path(GEMRING_CONTENT_DIR)
+                                                                      : std::filesystem::path(m_options.contentDir));
     m_runtime = std::make_unique<engine::EngineRuntime>();
     m_world = &m_runtime->world();
-    if (!m_options.contentDir.empty()) m_world->SetContentRoot(m_options.contentDir);
     if (!Settings::Load(m_world->ContentRoot(), dataDir)) {
         std::fprintf(stderr, "gemring: cannot start: the settings could not be read (see the error above)\n");
         return false;
@@ -99,6 +110,7 @@ bool GameApp::SetUp() {
         engine::BackendConfig config;
         config.width = m_options.windowWidth;
         config.height = m_options.windowHeight;
+        config.title = kTitle;
         if (!m_backend->Open(config, *m_world)) {
             engine::Log::Error("no window could be opened (try --headless)");
             return false;
@@ -188,9 +200,9 @@ int GameApp::Run() {
 void GameApp::TellOnceIfSavesFail() {
     if (m_saveAlertShown || !engine::Preferences::Get().SaveHasFailed()) return;
     m_saveAlertShown = true;
-    m_backend->ShowAlert("Gem Ring", "Your progress cannot be saved in " + m_dataDir +
-                                         ".\n\nYou can go on playing, but what you earn from now on may be lost "
-                                         "when the game closes. The game's log says why.");
+    m_backend->ShowAlert(kTitle, "Your progress cannot be saved in " + m_dataDir +
+                                     ".\n\nYou can go on playing, but what you earn from now on may be lost "
+                                     "when the game closes. The game's log says why.");
 }
 
 bool GameApp::StageFrameDone() {

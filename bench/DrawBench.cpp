@@ -110,4 +110,3 @@ void BM_PresentInWindow(benchmark::State& state) {
 
 BENCHMARK(BM_BuildBatchedFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentInWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -176,4 +176,3 @@ void BM_MonsterSubStep(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MonsterSubStep)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

@@ -124,4 +124,3 @@ void BM_SpriteWorldFrame(benchmark::State& state) {
 
 BENCHMARK(BM_SpriteFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteWorldFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

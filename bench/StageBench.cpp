@@ -568,5 +568,3 @@ void BM_StressFrame(benchmark::State& state) {
 BENCHMARK(BM_StressFrame)->Unit(benchmark::kMicrosecond)->Iterations(240);
 
 } // namespace
-
-BENCHMARK_MAIN();

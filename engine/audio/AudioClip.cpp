@@ -30,7 +30,7 @@ bool SafeName(const std::string& name) {
 
 std::filesystem::path ContentRoot() {
     if (World* w = World::CurrentOrNull()) return w->ContentRoot();
-    return GEMRING_CONTENT_DIR;
+    return World::DefaultContentRoot();
 }
 
 std::shared_ptr<AudioClip> Silent(const std::string& name) {

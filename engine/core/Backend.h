@@ -10,7 +10,7 @@ class World;
 struct BackendConfig {
     int width = 1280;
     int height = 720;
-    std::string title = "Gem Ring";
+    std::string title; // the window's title, set by the program
     bool vsync = true;
     bool audio = true;
 };

@@ -16,6 +16,10 @@ namespace engine {
 namespace {
 
 World* g_current = nullptr;
+std::filesystem::path& DefaultRoot() {
+    static std::filesystem::path root = "content";
+    return root;
+}
 constexpr int kAsyncLoadFrames = 3;
 constexpr int kSceneFormat = 1;
 
@@ -41,7 +45,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 World::World() {
     g_current = this;
-    m_contentRoot = GEMRING_CONTENT_DIR;
+    m_contentRoot = DefaultContentRoot();
     Scene* first = NewScene("Untitled");
     m_activeSceneId = first->id();
 }
@@ -61,6 +65,10 @@ World& World::Current() {
 }
 
 World* World::CurrentOrNull() { return g_current; }
+
+void World::SetDefaultContentRoot(std::filesystem::path root) { DefaultRoot() = std::move(root); }
+
+const std::filesystem::path& World::DefaultContentRoot() { return DefaultRoot(); }
 
 Scene* World::NewScene(const std::string& name) {
     m_scenes.push_back(std::make_unique<Scene>(*this, m_nextSceneId++, name));

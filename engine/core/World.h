@@ -57,6 +57,10 @@ public:
 
     // The folder holding scenes/, templates/ and the other content.
     void SetContentRoot(std::filesystem::path root) { m_contentRoot = std::move(root); }
+    // The content root a new world starts with, and what asset loads use when no world exists:
+    // "content" (beside the working folder) until the program sets its own.
+    static void SetDefaultContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& DefaultContentRoot();
     const std::filesystem::path& ContentRoot() const { return m_contentRoot; }
 
     // ---- objects ----

@@ -40,6 +40,7 @@ struct PlatformState {
     std::optional<SystemLanguage> language;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string dataDir;
+    std::string appFolder = "app";
     std::string deviceIdDir; // the data folder the cached id belongs to
     std::string deviceId;
     std::vector<std::string> urls;
@@ -242,8 +243,10 @@ std::string Platform::deviceUniqueIdentifier() {
 
 void Platform::SetDataDir(std::string path) { P().dataDir = std::move(path); }
 
+void Platform::SetAppFolder(std::string name) { P().appFolder = std::move(name); }
+
 std::string Platform::persistentDataPath() {
-    if (P().dataDir.empty()) P().dataDir = SqlitePreferenceStore::DefaultDataDir();
+    if (P().dataDir.empty()) P().dataDir = SqlitePreferenceStore::DefaultDataDir(P().appFolder);
     return P().dataDir;
 }
 

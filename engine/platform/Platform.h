@@ -32,9 +32,10 @@ public:
     // this run (a warning); a file that does not hold an id is replaced (an error naming it).
     static std::string deviceUniqueIdentifier();
 
-    // The folder for progress, settings and caches. Until set: $XDG_DATA_HOME/gemring, else
-    // ~/.local/share/gemring.
+    // The folder for progress, settings and caches. Until set: the app folder (SetAppFolder, "app"
+    // until the program names it) under $XDG_DATA_HOME, else under ~/.local/share.
     static void SetDataDir(std::string path);
+    static void SetAppFolder(std::string name);
     static std::string persistentDataPath();
     // persistentDataPath() + "/cache", made when missing.
     static std::string temporaryCachePath();

@@ -45,7 +45,6 @@ constexpr std::int64_t kTypeFloat = 2;
 constexpr std::int64_t kTypeText = 3;
 
 constexpr const char* kFileName = "prefs.sqlite";
-constexpr const char* kAppFolder = "gemring";
 constexpr const char* kUnreadableSuffix = ".unreadable-";
 // Files SQLite may keep beside the database; they travel with it when it is set aside.
 constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -134,7 +133,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
 std::string SqlitePreferenceStore::DefaultPath(const std::string& dataDir) { return dataDir + "/" + kFileName; }
 
-std::string SqlitePreferenceStore::DefaultDataDir() {
+std::string SqlitePreferenceStore::DefaultDataDir(const std::string& appFolder) {
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
         base = StripTrailingSlashes(xdg);
@@ -145,7 +144,7 @@ std::string SqlitePreferenceStore::DefaultDataDir() {
                      "neither XDG_DATA_HOME nor a home folder is known; using the current folder");
         base = ".";
     }
-    std::string dir = base + "/" + kAppFolder;
+    std::string dir = base + "/" + appFolder;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) Log::Error(std::string(kLogPrefix) + "cannot create the data folder " + Quoted(dir) + ": " + ec.message());

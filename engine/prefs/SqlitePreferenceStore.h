@@ -57,9 +57,9 @@ public:
 
     // dataDir + "/prefs.sqlite".
     static std::string DefaultPath(const std::string& dataDir);
-    // $XDG_DATA_HOME/gemring when XDG_DATA_HOME is an absolute path, else
-    // $HOME/.local/share/gemring; the directories are created when missing (a failure is logged).
-    static std::string DefaultDataDir();
+    // $XDG_DATA_HOME/appFolder when XDG_DATA_HOME is an absolute path, else
+    // $HOME/.local/share/appFolder; the directories are created when missing (a failure is logged).
+    static std::string DefaultDataDir(const std::string& appFolder);
 
 protected:
     bool WriteChanges(const ChangeSet& changes) override;

@@ -7,7 +7,7 @@ namespace engine {
 
 std::filesystem::path ContentFiles::Root() {
     if (World* w = World::CurrentOrNull()) return w->ContentRoot();
-    return GEMRING_CONTENT_DIR;
+    return World::DefaultContentRoot();
 }
 
 std::filesystem::path ContentFiles::Path(const std::string& folder, const std::string& name,

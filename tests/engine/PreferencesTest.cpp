@@ -824,7 +824,7 @@ TEST(PreferenceDataDir, FollowsXdgDataHomeElseHome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xdgValue ? c.xdgValue : "(unset)");
         ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgValue);
-        const std::string dataDir = SqlitePreferenceStore::DefaultDataDir();
+        const std::string dataDir = SqlitePreferenceStore::DefaultDataDir("gemring");
         EXPECT_EQ(dataDir, c.expected);
         EXPECT_TRUE(fs::is_directory(dataDir));
     }
