@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
@@ -12,6 +13,7 @@ class GuiFader : public engine::Component {
 public:
     enum class EObjState { HIDE = 0, FADE_IN = 1, FADE_OUT = 2, ACTIVE = 3, DELAY_ACTION = 4 };
     enum class EFadeOutAction { ENABLED_FALSE = 0, ACTIVE_FALSE = 1 };
+    ENGINE_ENUM_NAMES(friend, EFadeOutAction, ENABLED_FALSE, ACTIVE_FALSE)
 
     // ---- designer-set ----
     float _FadeInOutTime = 0.2f;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
@@ -36,6 +37,9 @@ public:
         SetRotation = 9,
         EnableScript = 10,
     };
+    ENGINE_ENUM_NAMES(friend, FxSequencerActions, ParticleSystemEmit, ParticleSystemPlay, AudioPlay, ObjectActivation,
+                      SendNamedMessage, SetParent, PlayAnimation, SetAnimatorState, ParticleSystemStop, SetRotation,
+                      EnableScript)
     static constexpr int kMaxActionsPerFrame = 10000;
 
     struct ActionData {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
@@ -9,7 +10,9 @@
 class ScaleInOut : public engine::Component {
 public:
     enum class EState { HIDE = 0, SCALE_OUT = 1, ACTIVE = 2, SCALE_IN = 3 };
+    ENGINE_ENUM_NAMES(friend, EState, HIDE, SCALE_OUT, ACTIVE, SCALE_IN)
     enum class EScaleOutAction { NOTHING = 0, DISABLE = 1, DESTROY = 2, HIDE = 3 };
+    ENGINE_ENUM_NAMES(friend, EScaleOutAction, NOTHING, DISABLE, DESTROY, HIDE)
 
     // ---- designer-set ----
     // Size factor over 0..1 (growing runs 0 -> 1, shrinking 1 -> 0); linear by default.

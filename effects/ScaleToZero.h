@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
 
@@ -8,6 +9,7 @@
 class ScaleToZero : public engine::Component {
 public:
     enum class EAction { NOTHING = 0, COMPONENT_DISABLE = 1, DESTROY = 2, OBJECT_DEACTIVATE = 3 };
+    ENGINE_ENUM_NAMES(friend, EAction, NOTHING, COMPONENT_DISABLE, DESTROY, OBJECT_DEACTIVATE)
 
     float _TimeScale = 0.5f;
     EAction _EndAction = EAction::NOTHING;

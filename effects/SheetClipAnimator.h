@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 
@@ -23,6 +24,7 @@ class Material;
 class SheetClipAnimator : public engine::Component {
 public:
     enum class EAnimEndAction { NOTHING = 0, DISABLE = 1, LOOP = 2 };
+    ENGINE_ENUM_NAMES(friend, EAnimEndAction, NOTHING, DISABLE, LOOP)
 
     struct FrameClipData {
         std::vector<int> _Frames;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
@@ -33,6 +34,7 @@ class SpriteManager : public engine::Component {
 public:
     // Which corner of the quad sits on the sprite's position.
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
+    ENGINE_ENUM_NAMES(friend, eZaczepienie, LewyGorny, PrawyGorny, LewyDolny, PrawyDolny, Center)
 
     // One atlas cell. `UvStart` is its top-left corner in texture units with v measured down from
     // the top edge; `UvSize` its width and height.

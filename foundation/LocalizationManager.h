@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "foundation/ProgressKeys.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/platform/SystemLanguage.h"
@@ -51,6 +52,8 @@ public:
         VIETNAMESE = 12,
         INDONESIAN = 13
     };
+    ENGINE_ENUM_NAMES(friend, ELanguageID, NOTES, ENGLISH, FRENCH, ITALIAN, GERMAN, SPANISH, POLISH, PORTUGUESE,
+                      RUSSIAN, JAPANESE, CHINESE_SIMPLIFIED, KOREAN, VIETNAMESE, INDONESIAN)
     static constexpr int kNumLanguages = 14;
     static constexpr int kIDColumn = 0;
     static constexpr int kNumColumns = kNumLanguages + 1;

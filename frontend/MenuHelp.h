@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 
 // The help pages: pictures of newly met enemies and features. This first form holds only the page
 // identifiers that the help-picture dialog, the new-enemy button and the stage scripts name; the
@@ -34,5 +35,9 @@ public:
         TOWER_LASER = 22,
         TOWER_GENERAL = 23
     };
+    ENGINE_ENUM_NAMES(friend, EUnlockHelp, HELP_UNLOCK_NOTHING, MONSTER_RED_FAST, MONSTER_RED_NORMAL, MONSTER_RED_SLOW,
+                      MONSTER_BLUE_FAST, MONSTER_BLUE_NORMAL, MONSTER_BLUE_SLOW, BONUS_COIN, BONUS_UPGRADE, BONUS_QUAKE,
+                      BONUS_SLOW, BONUS_TORNADO, BONUS_METEOR, BONUS_STORM, BONUS_BUKA, TOWER_R, TOWER_RB, TOWER_B,
+                      TOWER_BRAIN, TOWER_SLOW, TOWER_MONEY, TOWER_TESLA, TOWER_TWIN, TOWER_LASER, TOWER_GENERAL)
     static constexpr int kNumHelpPages = 24;
 };

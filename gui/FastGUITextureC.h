@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -27,6 +28,7 @@ class Mesh;
 class FastGUITextureC : public engine::Component {
 public:
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
+    ENGINE_ENUM_NAMES(friend, eZaczepienie, LewyGorny, PrawyGorny, LewyDolny, PrawyDolny, Center)
 
     // ---- designer-set ----
     engine::Vector2 UvStart;

@@ -1,6 +1,7 @@
 #pragma once
 #include <limits>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -25,7 +26,9 @@ class MeshRenderer;
 class GUICtrlAnim : public engine::Component {
 public:
     enum class AnimType { FadeIn = 0, Popup = 1, PopInOut = 2 };
+    ENGINE_ENUM_NAMES(friend, AnimType, FadeIn, Popup, PopInOut)
     enum class FinishedAction { Disable = 0, Deactivate = 1, DisableAndDeactivate = 2, Loop = 3, Nothing = 4 };
+    ENGINE_ENUM_NAMES(friend, FinishedAction, Disable, Deactivate, DisableAndDeactivate, Loop, Nothing)
 
     struct FadeInInfo {
         engine::Color Start = engine::Color(1.0f, 1.0f, 1.0f, 0.0f);

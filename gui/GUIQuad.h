@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -16,6 +17,7 @@ class Mesh;
 class GUIQuad : public engine::Component {
 public:
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
+    ENGINE_ENUM_NAMES(friend, eZaczepienie, LewyGorny, PrawyGorny, LewyDolny, PrawyDolny, Center)
 
     // ---- designer-set ----
     engine::Vector2 UvStart;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -19,6 +20,7 @@ class Mesh;
 class GUISlicedQuad : public engine::Component {
 public:
     enum class eZaczepienie { LewyGorny = 0, PrawyGorny = 1, LewyDolny = 2, PrawyDolny = 3, Center = 4 };
+    ENGINE_ENUM_NAMES(friend, eZaczepienie, LewyGorny, PrawyGorny, LewyDolny, PrawyDolny, Center)
 
     // ---- designer-set ----
     std::string _Atlas = "GuiSkin";

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
@@ -15,7 +16,9 @@ class Camera;
 class IconGlue : public engine::Component {
 public:
     enum class eLepyVertical { NieLep = 0, Gora = 1, Dol = 2 };
+    ENGINE_ENUM_NAMES(friend, eLepyVertical, NieLep, Gora, Dol)
     enum class eLepyHorizontal { NieLep = 0, Lewo = 1, Prawo = 2 };
+    ENGINE_ENUM_NAMES(friend, eLepyHorizontal, NieLep, Lewo, Prawo)
 
     // ---- designer-set ----
     engine::Handle<engine::Camera> GUICamera;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "effects/FxManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
@@ -51,6 +52,7 @@ class Monster : public engine::Component {
 public:
     // The monster's colour; a red tower hits red monsters, a blue tower blue ones.
     enum EMonsterType : int { MONSTER_RED = 0, MONSTER_BLUE = 1 };
+    ENGINE_ENUM_NAMES(friend, EMonsterType, MONSTER_RED, MONSTER_BLUE)
 
     enum EMonsterState {
         ENTERING = 0,        // jumping out of the wave's carrier and blending onto the path
@@ -65,6 +67,8 @@ public:
         HIT_BY_TESLA = 9,    // stunned; frozen
         ANIM_DIE = 10,       // a boss playing its death animation
     };
+    ENGINE_ENUM_NAMES(friend, EMonsterState, ENTERING, MOVING, FLYING, END_GAME, FLYING_END_GAME, PAUSE, TAKING_GEM,
+                      HIT_BY_TORNADO, LEAVING_STAGE, HIT_BY_TESLA, ANIM_DIE)
 
     // The monster's state record; the whole record is what a stage snapshot saves for it, in the
     // field order DescribeRecord gives. The members are declared with what every sub-step and

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
@@ -30,6 +31,7 @@ class RNS : public engine::Component {
 public:
     // Colour of the path's debug drawing.
     enum DrawColor { WHITE = 0, BLACK = 1, RED = 2, GREEN = 3, BLUE = 4, CYAN = 5, MAGENTA = 6, YELLOW = 7, GOLD = 8 };
+    ENGINE_ENUM_NAMES(friend, DrawColor, WHITE, BLACK, RED, GREEN, BLUE, CYAN, MAGENTA, YELLOW, GOLD)
 
     static constexpr float kDirectionStep = 0.05f; // half the distance callers take a direction over
 

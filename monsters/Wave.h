@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -52,6 +53,8 @@ public:
         WAVE_EMIT_HAPPY = 6,
         WAVE_END_GAME = 7
     };
+    ENGINE_ENUM_NAMES(friend, eWaveState, WAVE_NOT_ACTIVE, WAVE_WAITING, WAVE_ENTERING, WAVE_EMITING, WAVE_LEAVING,
+                      WAVE_LEFT, WAVE_EMIT_HAPPY, WAVE_END_GAME)
 
     // One sub-wave: its designer values and, once counted, its path, jump settings and the
     // monsters it still has to emit.

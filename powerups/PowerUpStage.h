@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
@@ -47,6 +48,8 @@ public:
         MONSTER_CRASHER = 7,
         TORNADO = 8
     };
+    ENGINE_ENUM_NAMES(friend, EPowerUp, NONE, EARTHQUAKE, MONEY_RAIN, UPGRADE_ALL_TOWERS, METEOR_SHOWER, SLOW_CLOUD,
+                      STORM_CLOUD, MONSTER_CRASHER, TORNADO)
     enum EPowerUpState : int {
         STATE_FADE_IN = 0,
         STATE_ACTIVE = 1,

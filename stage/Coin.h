@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,8 @@ public:
         STATE_FADE_OUT_TO_POOL = 4,
         STATE_FALL_DOWN = 5,
     };
+    ENGINE_ENUM_NAMES(friend, ECoinState, STATE_FADE_IN, STATE_ACTIVE, STATE_BLINK, STATE_FADE_OUT,
+                      STATE_FADE_OUT_TO_POOL, STATE_FALL_DOWN)
 
     // The coin's state record (also its saved record).
     struct PrivateData {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/math/Vector3.h"
@@ -14,6 +15,7 @@ class Monster;
 class GemLikeCoin : public engine::Component {
 public:
     enum ECoinState { STATE_FADE_IN = 0, STATE_ACTIVE = 1, SCALE_OUT = 2 };
+    ENGINE_ENUM_NAMES(friend, ECoinState, STATE_FADE_IN, STATE_ACTIVE, SCALE_OUT)
 
     // The throw's record (also its saved record).
     struct PrivateData {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -31,6 +32,7 @@ class Level : public engine::Component {
 public:
     enum EGameState : int { FADE_IN = 0, TUTORIAL = 1, MODE_NORMAL = 2, PAUSE = 3, END_GAME = 4 };
     enum EDifficult : int { EASY = 0, MEDIUM = 1, HARD = 2 };
+    ENGINE_ENUM_NAMES(friend, EDifficult, EASY, MEDIUM, HARD)
     using delegateEvVoid = Delegate<>;
 
     static constexpr const char* kGemsPoolName = "GemsPool";

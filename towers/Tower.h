@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "effects/FxManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
@@ -61,7 +62,9 @@ class TowerWeapon;
 class Tower : public engine::Component {
 public:
     enum ETowerType : int { TOWER_RED = 0, TOWER_BLUE = 1, TOWER_RED_BLUE = 2 };
+    ENGINE_ENUM_NAMES(friend, ETowerType, TOWER_RED, TOWER_BLUE, TOWER_RED_BLUE)
     enum ETowerState : int { TOWER_UNDER_CONSTACTION = 0, TOWER_ACTIVE = 1, TOWER_UPGRADING = 2 };
+    ENGINE_ENUM_NAMES(friend, ETowerState, TOWER_UNDER_CONSTACTION, TOWER_ACTIVE, TOWER_UPGRADING)
 
     using delegateTower = Delegate<Tower*>;
     using DelegateTowerUpgrade = Delegate<>;

@@ -1,7 +1,11 @@
 #include "engine/core/FieldCodec.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -574,6 +578,30 @@ bool RecordCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx,
 }
 
 nlohmann::json RecordCodec::Write(const void* member) const { return m_table().Write(member); }
+
+std::span<const EnumName> EnumNameRows(const char* list, std::span<const int> values) {
+    struct Table {
+        std::vector<std::string> names;
+        std::vector<EnumName> rows;
+    };
+    static std::mutex mutex;
+    static std::deque<Table> tables; // rows point into their table's names: tables never move
+    std::lock_guard lock(mutex);
+    Table& t = tables.emplace_back();
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.front()))) item.remove_prefix(1);
+        while (!item.empty() && std::isspace(static_cast<unsigned char>(item.back()))) item.remove_suffix(1);
+        if (!item.empty()) t.names.emplace_back(item);
+    }
+    const size_t n = std::min(t.names.size(), values.size());
+    t.rows.reserve(n);
+    for (size_t i = 0; i < n; ++i) t.rows.push_back({t.names[i].c_str(), values[i]});
+    return t.rows;
+}
 
 } // namespace detail
 } // namespace engine

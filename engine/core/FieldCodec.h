@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -82,19 +83,6 @@ class RecordBuilder;
 template <class T>
 concept DescribedRecord = requires(RecordBuilder<T>& b) {
     T::DescribeRecord(b);
-};
-
-// One enumerator's name in data.
-struct EnumName {
-    const char* name;
-    int value;
-};
-
-// The names an enumeration E accepts in data: declare `std::span<const EnumName> EnumNames(E)` next
-// to E (found by argument lookup). An enumeration without one is read as a number only.
-template <class E>
-concept NamedEnum = requires(E e) {
-    EnumNames(e);
 };
 
 namespace detail {

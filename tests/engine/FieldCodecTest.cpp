@@ -16,8 +16,13 @@ namespace {
 enum class EPlain { A = 0, B = 1, C = 2 };
 
 enum class ENamed { FIRST = 0, SECOND = 1, FIFTH = 5 };
-constexpr EnumName kNamedNames[] = {{"FIRST", 0}, {"SECOND", 1}, {"FIFTH", 5}};
-std::span<const EnumName> EnumNames(ENamed) { return kNamedNames; }
+ENGINE_ENUM_NAMES(inline, ENamed, FIRST, SECOND, FIFTH)
+
+// A class's own enumeration, unscoped, as the game's components declare theirs.
+struct Holder {
+    enum EKind { KIND_A = 2, KIND_B = 7 };
+    ENGINE_ENUM_NAMES(friend, EKind, KIND_A, KIND_B)
+};
 
 // Reads `text` (JSON) into a member that holds `before`; the member after, or the error.
 template <class T>
@@ -83,6 +88,9 @@ TEST(FieldCodec, EnumerationsTakeTheirNamesOrNumbers) {
     EXPECT_EQ(unknown, ENamed::SECOND);
     EXPECT_NE(error.find("'SIXTH' is not one of FIRST SECOND FIFTH"), std::string::npos) << error;
     EXPECT_NE(ReadInto<ENamed>("3", ENamed::FIRST).second, "");
+    EXPECT_EQ(ReadInto<Holder::EKind>("\"KIND_B\"", Holder::KIND_A).first, Holder::KIND_B);
+    EXPECT_EQ(ReadInto<Holder::EKind>("2", Holder::KIND_B).first, Holder::KIND_A);
+    EXPECT_NE(ReadInto<Holder::EKind>("\"KIND_C\"", Holder::KIND_A).second, "");
     EXPECT_EQ(ReadInto<EPlain>("2", EPlain::A).first, EPlain::C);
     EXPECT_NE(ReadInto<EPlain>("\"C\"", EPlain::A).second, "");
     EXPECT_NE(ReadInto<EPlain>("4294967296", EPlain::A).second, "");
