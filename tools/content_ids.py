@@ -25,3 +25,24 @@ def sound_ids():
 
 def fx_ids():
     return read_ids(os.path.join("effects", "FxIds.def"), "FX_ID")
+
+
+class Names:
+    """Ids looked up by name, as the generators write them: names[n] is n, once n is in the list."""
+
+    def __init__(self, rows, what):
+        self.known = {name for name, _ in rows}
+        self.what = what
+
+    def __getitem__(self, name):
+        if name not in self.known:
+            raise KeyError("%s is not a %s id" % (name, self.what))
+        return name
+
+
+def sound_names():
+    return Names(sound_ids(), "sound")
+
+
+def fx_names():
+    return Names(fx_ids(), "effect")

@@ -31,6 +31,8 @@ import random
 import struct
 import zlib
 
+import content_ids
+
 # ---------------------------------------------------------------------------------------------
 # A pixel buffer painted by per-pixel functions (soft shapes need no sub-sampling).
 
@@ -317,7 +319,8 @@ def twin_beam():
 # ---------------------------------------------------------------------------------------------
 # Data
 
-FX = {"NONE": 0, "RED_HIT": 2, "RB_HIT": 4, "BLUE_HIT": 6, "SLOW_HIT": 8, "RED_LV4_HIT": 30}
+# FxManager ids, written by name; checked against the code's list.
+FX = content_ids.fx_names()
 
 
 def write_json(path, data):
@@ -429,7 +432,7 @@ def projectiles():
              "_ScaleH": [0.3, 0.38, 0.46][b]} for b in range(len(TESLA_BANDS))]}])
     t["BulletsSpriteManager"] = template("BulletsSpriteManager", [
         {"type": "MeshRenderer", "material": "BulletAtlas"},
-        {"type": "BulletsSpriteManager", "SpritesNumber": 200, "Zaczepienie": 4, "sprajty": atlas_cells()}])
+        {"type": "BulletsSpriteManager", "SpritesNumber": 200, "Zaczepienie": "Center", "sprajty": atlas_cells()}])
     return t
 
 

@@ -307,7 +307,7 @@ def sold_tower_template():
         "name": "Quad",
         "components": [
             {"type": "MeshRenderer", "material": "FxSoldGlow"},
-            {"type": "FastGUITextureC", "Zaczepienie": 3, "Pozycja": [1.5, 0], "Wymiary": [1.5, 2.0],
+            {"type": "FastGUITextureC", "Zaczepienie": "PrawyDolny", "Pozycja": [1.5, 0], "Wymiary": [1.5, 2.0],
              "UvStart": [0, 0], "UvEnd": [1, 1]},
         ],
     }

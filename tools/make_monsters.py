@@ -29,12 +29,16 @@ import json
 import math
 import os
 
+import content_ids
 import make_sprite_atlas as atlas
 from make_sprite_atlas import BLACK, DARK, WHITE, Canvas, Cell, mix, radial_shade
 
-# Sounds (SoundManager ids): hit and death per kind; the boss's second hit sound.
-SFX = {"Normal": (10, 15), "Fast": (11, 16), "Slow": (12, 17), "Boss": (13, 18)}
-BOSS_SECOND_HIT = 30
+# Sounds (SoundManager ids, by name): hit and death per kind; the boss's second hit sound.
+_SOUND = content_ids.sound_names()
+_FX = content_ids.fx_names()
+SFX = {kind: (_SOUND["ENEMY_%s_HIT" % kind.upper()], _SOUND["ENEMY_%s_DIE" % kind.upper()])
+       for kind in ("Normal", "Fast", "Slow", "Boss")}
+BOSS_SECOND_HIT = _SOUND["ENEMY_BOSS_HIT_2"]
 # Ordinary kinds: first sprite cell (of four) after the colour's base, editor speed (hundredths of
 # a unit a second), health, reach and drawn size in world units.
 KINDS = {
@@ -44,8 +48,8 @@ KINDS = {
 }
 BOSS = {"speed": 30, "armor": 150, "reach": 0.5}
 COLOURS = {
-    "Red": {"type": 0, "base": 32, "fx": 9, "skin": (0.72, 0.1, 0.12), "limb": (0.5, 0.06, 0.09)},
-    "Blue": {"type": 1, "base": 48, "fx": 10, "skin": (0.16, 0.24, 0.72), "limb": (0.1, 0.14, 0.48)},
+    "Red": {"type": "MONSTER_RED", "base": 32, "fx": _FX["MONSTER_RED_DIE"], "skin": (0.72, 0.1, 0.12), "limb": (0.5, 0.06, 0.09)},
+    "Blue": {"type": "MONSTER_BLUE", "base": 48, "fx": _FX["MONSTER_BLUE_DIE"], "skin": (0.16, 0.24, 0.72), "limb": (0.1, 0.14, 0.48)},
 }
 SLOW_CLOUD_CELL = 17
 SHADOW_CELL, PUFF_CELL, GLOW_CELL, STARS_CELL = 24, 22, 21, 23
@@ -87,7 +91,7 @@ def monster_template(colour, kind):
 def atlas_quad(name, cell, size, pos, extra=()):
     col, row = cell % atlas.GRID, cell // atlas.GRID
     g = 1.0 / atlas.GRID
-    comps = [{"type": "OXT_MeshQuad", "_Axis": 2, "_QuadSize": [size[0], size[1]],
+    comps = [{"type": "OXT_MeshQuad", "_Axis": "Y_PLUS", "_QuadSize": [size[0], size[1]],
               "_UVs": [col * g, 1 - (row + 1) * g, g, g]},
              {"type": "MeshRenderer", "material": "SpriteAtlas"}]
     return {"name": name, "position": [r3(v) for v in pos], "components": comps + list(extra)}
@@ -435,10 +439,10 @@ def material(texture, colour=None, queue=3100):
 # to face the camera, layered by height.
 
 CARRIERS = {
-    # kind: template scale, skin colour, enter and walk sounds.
-    "Normal": {"scale": 1.0, "skin": (0.55, 0.35, 0.75), "sfx": (0, 35)},
-    "Fast": {"scale": 0.8, "skin": (0.92, 0.55, 0.2), "sfx": (1, 36)},
-    "Slow": {"scale": 1.3, "skin": (0.3, 0.66, 0.4), "sfx": (2, 37)},
+    # kind: template scale, skin colour, enter and walk sounds (by name).
+    "Normal": {"scale": 1.0, "skin": (0.55, 0.35, 0.75), "sfx": (_SOUND["DADDY_NORMAL_ENTER_STAGE"], _SOUND["DADDY_NORMAL_WALK"])},
+    "Fast": {"scale": 0.8, "skin": (0.92, 0.55, 0.2), "sfx": (_SOUND["DADDY_FAST_ENTER_STAGE"], _SOUND["DADDY_FAST_WALK"])},
+    "Slow": {"scale": 1.3, "skin": (0.3, 0.66, 0.4), "sfx": (_SOUND["DADDY_SLOW_ENTER_STAGE"], _SOUND["DADDY_SLOW_WALK"])},
 }
 CARRIER_BODY = (1.3, 1.2)    # the body picture, world units at scale 1
 CARRIER_HEAD = (0.8, 0.8)

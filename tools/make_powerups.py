@@ -31,6 +31,11 @@ import struct
 import wave
 import zlib
 
+import content_ids
+
+SFX = content_ids.sound_names()
+FX = content_ids.fx_names()
+
 CELL = 128
 GRID = 4
 SIZE = CELL * GRID
@@ -352,7 +357,7 @@ def quad_mesh(w, h):
 def fx_quad(w, h, col, row, cols=1, rows=1):
     """A flat picture of cells of PowerUpFx.png, lying on the ground plane."""
     u, v = col / GRID, 1.0 - (row + rows) / GRID
-    return {"type": "OXT_MeshQuad", "_Axis": 2, "_QuadSize": [w, h], "_UVs": [u, v, cols / GRID, rows / GRID]}
+    return {"type": "OXT_MeshQuad", "_Axis": "Y_PLUS", "_QuadSize": [w, h], "_UVs": [u, v, cols / GRID, rows / GRID]}
 
 
 def particles(material, **kw):
@@ -401,8 +406,8 @@ def meteor_template():
                        shape=0, shapeRadius=0.2, colorOverLifetime=fade_keys(), renderMode=0,
                        sizeOverLifetime={"keys": [[0, 1], [1, 0.3]]})
     return {"format": 1, "object": {"name": "PowerUpMeteor", "components": [
-        {"type": "PowerUpMeteor", "_Speed": 5, "_ShadowSpriteId": 25, "_FxFlames": "Flames", "_FxExplosion": 15,
-         "_HitSFX": 47, "_MeteorRange": 2, "_MeteorPower": 4, "_FadeTime": 0.5}],
+        {"type": "PowerUpMeteor", "_Speed": 5, "_ShadowSpriteId": 25, "_FxFlames": "Flames", "_FxExplosion": FX["METEOR"],
+         "_HitSFX": SFX["METEOR_HIT_GROUND"], "_MeteorRange": 2, "_MeteorPower": 4, "_FadeTime": 0.5}],
         "children": [
             {"name": "Flames", "components": [flames, {"type": "LifeTime", "enabled": False, "lifeTime": 1.0}]},
             {"name": "Rock", "position": [0, 0.2, 0], "components": [

@@ -252,7 +252,7 @@ def quad_mesh(w, h):
 
 def sprite_quad(size, cell):
     col, row = cell % 8, cell // 8
-    return {"type": "OXT_MeshQuad", "_Axis": 2, "_QuadSize": [size, size],
+    return {"type": "OXT_MeshQuad", "_Axis": "Y_PLUS", "_QuadSize": [size, size],
             "_UVs": [col * 0.125, 1 - (row + 1) * 0.125, 0.125, 0.125]}
 
 
@@ -326,7 +326,7 @@ def scene():
         {"name": "Coins"},
         {"name": "PowerUps"},
         {"name": "SpriteManager", "components": [{"type": "MeshRenderer", "material": "SpriteAtlas"},
-                                                 {"type": "SpriteManager", "SpritesNumber": 400, "Zaczepienie": 4,
+                                                 {"type": "SpriteManager", "SpritesNumber": 400, "Zaczepienie": "Center",
                                                   "_CellTable": "SpriteAtlas"}]},
         {"name": "BulletsSpriteManager", "template": "BulletsSpriteManager"},
         {"name": "FxManager", "template": "FxManager"},

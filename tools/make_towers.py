@@ -40,20 +40,18 @@ import os
 import struct
 import zlib
 
+import content_ids
+
 SUB = 3  # sub-samples per pixel side
 
 # ---------------------------------------------------------------------------------------------
 # The kinds and their numbers.
 
-RED, BLUE, RED_BLUE = 0, 1, 2
-# SoundManager ids and FxManager ids used by the templates.
-SFX = {"TOWER_DROP": 3, "TOWER_SHOOT_RED_SLOW": 4, "TOWER_SHOOT_RED_BLUE": 5, "TOWER_SHOOT_RED_GASS": 6,
-       "TOWER_SHOOT_BLUE_V_FAST": 7, "TOWER_SHOOT_BLUE_LASER": 9, "TOWER_UPGRADE": 27,
-       "TOWER_SHOOT_TWIN": 32}
-FX = {"NONE": 0, "SLOW_HIT": 8, "LASER_FIRE": 13, "RED_FIRE": 1, "RED_HIT": 2, "RB_FIRE": 3, "RB_HIT": 4, "BLUE_FIRE": 5, "BLUE_HIT": 6,
-      "FX_UNDERCONSTRACTION_RED": 16, "FX_UNDERCONSTRACTION_BLUE": 17, "FX_UNDERCONSTRACTION_RED_BLUE": 18,
-      "BLUE_LV2_FIRE": 21, "BLUE_LV3_FIRE": 22, "BLUE_LV4_FIRE": 23, "RB_LV2_FIRE": 25, "RB_LV3_FIRE": 26,
-      "RB_LV4_FIRE": 27, "RED_LV2_HIT": 28, "RED_LV3_HIT": 29, "RED_LV4_HIT": 30}
+# Tower::ETowerType names.
+RED, BLUE, RED_BLUE = "TOWER_RED", "TOWER_BLUE", "TOWER_RED_BLUE"
+# SoundManager and FxManager ids are written by name; checked against the code's lists.
+SFX = content_ids.sound_names()
+FX = content_ids.fx_names()
 
 KINDS = {
     "Red": {
