@@ -41,6 +41,7 @@
 #include "stage/Level.h"
 #include "gui/MyProgressBar.h"
 #include "stage/LogicManager.h"
+#include "support/GameStatics.h"
 
 // The shipped stage Stage1.1, loaded in this process the way the program loads it (the routing's
 // stage name, the stage scene, the in-stage GUI scene it loads, the curtain lifting), and played
@@ -60,10 +61,7 @@ protected:
         engine::Screen::SetResolution(1280, 720);
         engine::Random::InitState(7);
         engine::Time::Reset();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        MonsterBoss::ClearEvents();
+        test_support::ResetGameStatics();
         runtime = std::make_unique<engine::EngineRuntime>();
         runtime->world().SetContentRoot(GEMRING_CONTENT);
         RegisterGameTypes();
@@ -71,9 +69,7 @@ protected:
     }
     ~Stage1_1LoadedTest() override {
         runtime.reset();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        MonsterBoss::ClearEvents();
+        test_support::ResetGameStatics();
         engine::Screen::Reset();
         engine::Preferences::Install(nullptr);
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);

@@ -19,6 +19,7 @@
 #include "engine/runtime/EngineRuntime.h"
 #include "foundation/SoundManager.h"
 #include "stage/Level.h"
+#include "support/GameStatics.h"
 
 namespace effects2_test {
 
@@ -30,6 +31,7 @@ class Effects2Test : public ::testing::Test {
 protected:
     Effects2Test() {
         engine::Time::Reset();
+        test_support::ResetGameStatics();
         engine::RegisterRenderTypes();
         engine::RegisterAnimationAndParticleTypes();
         RegisterEffects2Types();
@@ -38,7 +40,10 @@ protected:
         SoundManager::instance.Reset();
         FxManager::instance.Reset();
     }
-    ~Effects2Test() override { engine::Preferences::Install(nullptr); }
+    ~Effects2Test() override {
+        engine::Preferences::Install(nullptr);
+        test_support::ResetGameStatics();
+    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt.Step(kFrame);

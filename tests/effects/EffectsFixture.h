@@ -19,6 +19,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "stage/LogicManager.h"
+#include "support/GameStatics.h"
 
 namespace effects_test {
 
@@ -30,7 +31,7 @@ class EffectsTest : public ::testing::Test {
 protected:
     EffectsTest() {
         engine::Time::Reset();
-        LogicManager::ResetClock();
+        test_support::ResetGameStatics();
         engine::RegisterRenderTypes();
         engine::RegisterAnimationAndParticleTypes();
         RegisterEffectsTypes();
@@ -40,7 +41,7 @@ protected:
     }
     ~EffectsTest() override {
         engine::Preferences::Install(nullptr);
-        LogicManager::ResetClock();
+        test_support::ResetGameStatics();
     }
 
     void Step(float dt = kFrame, int frames = 1) {

@@ -16,6 +16,7 @@
 #include "foundation/FoundationTypes.h"
 #include "foundation/Settings.h"
 #include "tests/foundation/FoundationFixture.h"
+#include "support/GameStatics.h"
 
 namespace audio_text_test {
 
@@ -31,7 +32,7 @@ protected:
         auto store = std::make_unique<foundation_test::RecordingStore>();
         m_store = store.get();
         engine::Preferences::Install(std::move(store));
-        Settings::Clear();
+        test_support::ResetGameStatics();
         engine::Platform::Reset();
         engine::Platform::SetSystemLanguageOverride(engine::SystemLanguage::English);
         engine::AudioListener::Reset();

@@ -20,6 +20,7 @@
 #include "services/AnalyticsService.h"
 #include "services/OXCloudWrapper.h"
 #include "services/ServicesTypes.h"
+#include "support/GameStatics.h"
 
 namespace foundation_test {
 
@@ -50,8 +51,7 @@ protected:
         auto store = std::make_unique<RecordingStore>();
         m_store = store.get();
         engine::Preferences::Install(std::move(store));
-        Settings::Clear();
-        AnalyticsService::Reset();
+        test_support::ResetGameStatics();
         OXCloudWrapper::SetDownloadedRecord({});
         engine::Platform::Reset();
         RegisterFoundationTypes();
@@ -59,8 +59,7 @@ protected:
     }
     void TearDown() override {
         engine::Preferences::Install(nullptr);
-        Settings::Clear();
-        AnalyticsService::Reset();
+        test_support::ResetGameStatics();
         engine::Platform::Reset();
     }
 

@@ -22,6 +22,7 @@
 #include "gui/DialogManager.h"
 #include "gui/GameInput.h"
 #include "gui/TDialog.h"
+#include "support/GameStatics.h"
 
 namespace gui_test {
 
@@ -65,24 +66,12 @@ protected:
         RegisterGameTypes();
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         world.AddSystem(&input);
-        GameInput::ResetStatics();
-        ClearGuiEvents();
+        test_support::ResetGameStatics();
     }
     ~GuiTest() override {
-        ClearGuiEvents();
+        test_support::ResetGameStatics();
         world.RemoveSystem(&input);
         engine::Preferences::Install(nullptr);
-    }
-
-    static void ClearGuiEvents() {
-        GameInput::EventTouchDown.Clear();
-        GameInput::EventTouchUp.Clear();
-        GameInput::EventTouchClicked.Clear();
-        GameInput::EventTouchPressed.Clear();
-        GameInput::EventBtnBackPressed.Clear();
-        GameInput::EventScreenRotated.Clear();
-        DialogConfirm::EventButtonPressed.Clear();
-        DialogConfirm::EventEndHiding.Clear();
     }
 
     void Step(int frames = 1, float dt = kFrame) {

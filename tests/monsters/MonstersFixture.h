@@ -30,6 +30,7 @@
 #include "stage/LogicManager.h"
 #include "stage/StageEconomyTypes.h"
 #include "stage/StageTypes.h"
+#include "support/GameStatics.h"
 
 namespace monsters_test {
 
@@ -88,11 +89,7 @@ protected:
         engine::Preferences::Install(nullptr);
     }
 
-    static void ResetClassState() {
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        MonsterBoss::ClearEvents();
-    }
+    static void ResetClassState() { test_support::ResetGameStatics(); }
 
     // A path object with a control point child at each position.
     RNS* MakePath(const std::string& name, const std::vector<engine::Vector3>& points) {

@@ -40,6 +40,7 @@
 #include "stage/LogicManager.h"
 #include "stage/StageEconomyTypes.h"
 #include "stage/StageTypes.h"
+#include "support/GameStatics.h"
 
 namespace waves_test {
 
@@ -249,13 +250,7 @@ protected:
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
     }
 
-    static void ResetClassState() {
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        MonsterBoss::ClearEvents();
-        Level::EventGameRestart.Clear();
-    }
+    static void ResetClassState() { test_support::ResetGameStatics(); }
 
     engine::World& world() { return m_rt->world(); }
 

@@ -44,6 +44,7 @@
 #include "stage/StageHeight.h"
 #include "stage/StageTypes.h"
 #include "towers/TowerManager.h"
+#include "support/GameStatics.h"
 
 namespace powerups_test {
 
@@ -129,17 +130,7 @@ protected:
         engine::Preferences::Install(nullptr);
     }
 
-    static void ResetClassState() {
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Level::EventGameRestart.Clear();
-        Coin::EventCoinPressed.Clear();
-        Coin::EventCoinLost.Clear();
-        CoinsManager::EventCoinCreated.Clear();
-        PowerUpManager::ClearEvents();
-        PowerUpStage::EventPowerUpCreated.Clear();
-        PowerUpStage::EventPowerUpLost.Clear();
-    }
+    static void ResetClassState() { test_support::ResetGameStatics(); }
 
     void BuildStage() {
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");

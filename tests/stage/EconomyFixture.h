@@ -36,6 +36,7 @@
 #include "stage/LogicManager.h"
 #include "stage/StageEconomyTypes.h"
 #include "stage/StageTypes.h"
+#include "support/GameStatics.h"
 
 namespace econ_test {
 
@@ -79,14 +80,7 @@ protected:
         engine::Preferences::Install(nullptr);
     }
 
-    static void ResetClassState() {
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Level::EventGameRestart.Clear();
-        Coin::EventCoinPressed.Clear();
-        Coin::EventCoinLost.Clear();
-        CoinsManager::EventCoinCreated.Clear();
-    }
+    static void ResetClassState() { test_support::ResetGameStatics(); }
 
     struct Options {
         int sfxEntries = GemsPool::kDefaultGemsNum;

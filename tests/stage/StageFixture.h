@@ -47,6 +47,7 @@
 #include "towers/TowerManager.h"
 #include "towers/TowerPlaceManager.h"
 #include "towers/TowersTypes.h"
+#include "support/GameStatics.h"
 
 namespace stage_test {
 
@@ -186,25 +187,8 @@ protected:
     }
 
     static void ResetClassState() {
+        test_support::ResetGameStatics();
         g_calls.clear();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Level::EventGameRestart.Clear();
-        Coin::EventCoinPressed.Clear();
-        Coin::EventCoinLost.Clear();
-        Wave::EventForcedToEmitt.Clear();
-        PowerUpManager::EventPowerUpStarted.Clear();
-        PowerUpManager::EventPowerUpEnded.Clear();
-        DialogPauseMenu::EventBtnResumePressed.Clear();
-        DialogPauseMenu::EventBtnRestartPressed.Clear();
-        DialogEndGame::EventBtnRestartPressed.Clear();
-        DialogEndGame::SetIsBonusStage(false);
-        DialogEndGame::SetIsTutorial(false);
-        ConsoleSwitches::Reset();
-        GameInput::SetIsActive(true);
-        AnalyticsService::Reset();
-        Settings::Clear();
-        PauseManager::Clear();
     }
 
     struct BuildOptions {

@@ -46,6 +46,7 @@
 #include "towers/TowerPlace.h"
 #include "towers/TowerPlaceManager.h"
 #include "towers/TowersTypes.h"
+#include "support/GameStatics.h"
 
 namespace realstage {
 
@@ -88,10 +89,7 @@ public:
         RegisterPowerupsTypes();
         RegisterServicesTypes();
         RegisterDebugTypes();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Tower::ClearEvents();
-        TowerPlaceManager::EventEndPopUpTowerPlaces.Clear();
+        test_support::ResetGameStatics();
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
         world().CreateGameObject("GUI")->AddComponent<GUICamera>();
         engine::ContentError error;

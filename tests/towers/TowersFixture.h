@@ -45,6 +45,7 @@
 #include "towers/TowerWeapon.h"
 #include "towers/TowersTypes.h"
 #include "services/KWAchievements.h"
+#include "support/GameStatics.h"
 
 namespace towers_test {
 
@@ -143,11 +144,7 @@ protected:
     }
 
     static void ResetClassState() {
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Tower::ClearEvents();
-        TowerPlaceManager::EventEndPopUpTowerPlaces.Clear();
-        Level::EventGameRestart.Clear();
+        test_support::ResetGameStatics();
         TestHitBullet::s_nMade = 0;
         TestHitBullet::s_vPoints.clear();
         TestHitBullet::s_vTargets.clear();
