@@ -18,12 +18,13 @@
 namespace {
 // The curtain's own little world, far from anything a scene places.
 const engine::Vector3 kViewPosition(0.0f, -10000.0f, 0.0f);
-constexpr float kHalfHeight = 360.0f;   // one unit a pixel of a 720-pixel-high window
+constexpr float kHalfHeight = 360.0f; // one unit a pixel of a 720-pixel-high window
 const engine::Color kCoverColor(0.05f, 0.07f, 0.16f, 1.0f);
 constexpr float kBarWidth = 420.0f;
 constexpr float kBarHeight = 26.0f;
 
-engine::GameObject* Child(engine::World& world, const char* name, engine::Transform* parent, const engine::Vector3& pos) {
+engine::GameObject* Child(engine::World& world, const char* name, engine::Transform* parent,
+                          const engine::Vector3& pos) {
     engine::GameObject* go = world.CreateGameObject(name, parent);
     go->SetLayer(GUILoadingScreen2::kLayer);
     go->transform()->SetLocalPosition(pos);
@@ -99,7 +100,8 @@ void GUILoadingScreen2::SetCover(float fAlpha) {
 void GUILoadingScreen2::SetPicture(float fAlpha) {
     if (engine::TextMesh* text = m_COCaption.Get()) text->SetColor(engine::Color(1.0f, 0.9f, 0.6f, fAlpha));
     if (MyProgressBar* bar = m_COBar.Get())
-        if (auto* r = bar->GetComponent<engine::MeshRenderer>()) r->material()->SetColor(engine::Color(1, 1, 1, fAlpha));
+        if (auto* r = bar->GetComponent<engine::MeshRenderer>())
+            r->material()->SetColor(engine::Color(1, 1, 1, fAlpha));
 }
 
 void GUILoadingScreen2::LoadingProgress(float fProgress) {

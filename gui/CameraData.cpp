@@ -27,7 +27,9 @@ void CameraData::Update() {
     case engine::DeviceOrientation::PortraitUpsideDown:
         m_eScreenCurrOrientation = engine::ScreenOrientation::PortraitUpsideDown;
         break;
-    case engine::DeviceOrientation::LandscapeLeft: m_eScreenCurrOrientation = engine::ScreenOrientation::LandscapeLeft; break;
+    case engine::DeviceOrientation::LandscapeLeft:
+        m_eScreenCurrOrientation = engine::ScreenOrientation::LandscapeLeft;
+        break;
     case engine::DeviceOrientation::LandscapeRight:
         m_eScreenCurrOrientation = engine::ScreenOrientation::LandscapeRight;
         break;

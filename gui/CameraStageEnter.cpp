@@ -75,7 +75,8 @@ void CameraStageEnter::Enable(bool bEnable) {
 
 void CameraStageEnter::Pose(float t) {
     transform()->SetPosition(_MoveFrom + m_vCurrentPos * _AnimCurve.Evaluate(t));
-    if (engine::Camera* cam = GetComponent<engine::Camera>()) cam->orthographicSize = _StartFov + m_fDeltaFov * _AnimFov.Evaluate(t);
+    if (engine::Camera* cam = GetComponent<engine::Camera>())
+        cam->orthographicSize = _StartFov + m_fDeltaFov * _AnimFov.Evaluate(t);
 }
 
 void CameraStageEnter::Update() {

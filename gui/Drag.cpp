@@ -28,15 +28,16 @@ engine::Vector3 Drag::ToWorld(const engine::Vector3& screen, bool onStage) {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam) return engine::Vector3::Zero();
     engine::Vector3 p = screen;
-    if (!onStage) p.z = cam->transform()->position().y;   // as deep as the camera is high: the ground
+    if (!onStage) p.z = cam->transform()->position().y; // as deep as the camera is high: the ground
     engine::Vector3 world = cam->ScreenToWorldPoint(p);
     if (!onStage) return world;
     if (const HelperClass* h = HelperClass::instance.Get()) {
         h->CalcPosY(world);
     } else {
         // The stage has no height helper: the same rule with its default values.
-        world.y = HelperClass::kDefaultMinY + HelperClass::kDefaultMaxY * ((HelperClass::kDefaultStageHeight * 0.5f - world.z) /
-                                                                          HelperClass::kDefaultStageHeight);
+        world.y = HelperClass::kDefaultMinY +
+                  HelperClass::kDefaultMaxY *
+                      ((HelperClass::kDefaultStageHeight * 0.5f - world.z) / HelperClass::kDefaultStageHeight);
     }
     return world;
 }

@@ -38,7 +38,8 @@ void GUIButtonFastForward::Awake() {
     GameStatus::EventCameraZoomOutEnded += engine::Callback<>(this, &GUIButtonFastForward::EvCameraZoomOutEnded);
     GUIButtonPause::EventButtonPressed += engine::Callback<>(this, &GUIButtonFastForward::EvPausePressed);
     Level::EventGameRestart += engine::Callback<>(this, &GUIButtonFastForward::EvGameRestart);
-    MonsterBoss::EventBossStartedDying += engine::Callback<MonsterBoss*>(this, &GUIButtonFastForward::EvBossStartedDying);
+    MonsterBoss::EventBossStartedDying +=
+        engine::Callback<MonsterBoss*>(this, &GUIButtonFastForward::EvBossStartedDying);
     PowerUpStage::EventPowerUpCreated += engine::Callback<PowerUpStage*>(this, &GUIButtonFastForward::EvPowerUpCreated);
     Locked(true);
 }
@@ -47,7 +48,8 @@ void GUIButtonFastForward::OnDestroy() {
     GameStatus::EventCameraZoomOutEnded -= engine::Callback<>(this, &GUIButtonFastForward::EvCameraZoomOutEnded);
     GUIButtonPause::EventButtonPressed -= engine::Callback<>(this, &GUIButtonFastForward::EvPausePressed);
     Level::EventGameRestart -= engine::Callback<>(this, &GUIButtonFastForward::EvGameRestart);
-    MonsterBoss::EventBossStartedDying -= engine::Callback<MonsterBoss*>(this, &GUIButtonFastForward::EvBossStartedDying);
+    MonsterBoss::EventBossStartedDying -=
+        engine::Callback<MonsterBoss*>(this, &GUIButtonFastForward::EvBossStartedDying);
     PowerUpStage::EventPowerUpCreated -= engine::Callback<PowerUpStage*>(this, &GUIButtonFastForward::EvPowerUpCreated);
 }
 

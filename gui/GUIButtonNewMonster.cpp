@@ -20,7 +20,8 @@ void GUIButtonNewMonster::Describe(engine::TypeBuilder& b) {
 
 void GUIButtonNewMonster::Awake() {
     m_vInitScale = transform()->localScale();
-    if (DialogInOut* io = _InOut.Get()) io->_EvShowingEnd += engine::Callback<>(this, &GUIButtonNewMonster::EvShowingEnd);
+    if (DialogInOut* io = _InOut.Get())
+        io->_EvShowingEnd += engine::Callback<>(this, &GUIButtonNewMonster::EvShowingEnd);
 }
 
 // The help dialog is looked up when the scene has started, so the order of waking does not matter.
@@ -32,7 +33,8 @@ void GUIButtonNewMonster::Start() {
 }
 
 void GUIButtonNewMonster::OnDestroy() {
-    if (DialogInOut* io = _InOut.Get()) io->_EvShowingEnd -= engine::Callback<>(this, &GUIButtonNewMonster::EvShowingEnd);
+    if (DialogInOut* io = _InOut.Get())
+        io->_EvShowingEnd -= engine::Callback<>(this, &GUIButtonNewMonster::EvShowingEnd);
 }
 
 void GUIButtonNewMonster::Visible(bool bVisible) {
@@ -57,7 +59,8 @@ void GUIButtonNewMonster::UnlockID(MenuHelp::EUnlockHelp eID) {
 void GUIButtonNewMonster::EvClick() {
     const Level* level = Level::instance.Get();
     const DialogInOut* io = _InOut.Get();
-    if (m_bLocked || !level || level->StageState() != Level::MODE_NORMAL || m_eUnlockID.empty() || !io || !io->IsActive())
+    if (m_bLocked || !level || level->StageState() != Level::MODE_NORMAL || m_eUnlockID.empty() || !io ||
+        !io->IsActive())
         return;
     if (GUICamera* gui = GUICamera::instance.Get()) gui->ShowDialogTutorial(true, m_eUnlockID.front());
     EventButtonPressed.Invoke();

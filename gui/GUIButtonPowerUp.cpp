@@ -76,7 +76,8 @@ void GUIButtonPowerUp::SetPowerUp(PowerUpStage::EPowerUp ePowerUp, FastGUITextur
     } else {
         const int cell = kFirstItemCell + kind;
         const float size = 1.0f / static_cast<float>(kAtlasColumns);
-        const engine::Vector2 start(static_cast<float>(cell % kAtlasColumns) * size, static_cast<float>(cell / kAtlasColumns) * size);
+        const engine::Vector2 start(static_cast<float>(cell % kAtlasColumns) * size,
+                                    static_cast<float>(cell / kAtlasColumns) * size);
         coFastGUI->UvStart = start;
         coFastGUI->UvEnd = engine::Vector2(start.x + size, start.y + size);
     }
@@ -109,9 +110,9 @@ void GUIButtonPowerUp::Update() {
     if (m_fReturnTimer > 0.0f) {
         m_fReturnTimer -= dt;
         if (m_fReturnTimer > 0.0f && _ReturnTime > 0.0f)
-            transform()->SetLocalPosition(m_vLastPosPressed + m_vReturnDir * _AnimReturn.Evaluate(1.0f - m_fReturnTimer / _ReturnTime));
-        else
-            PutBack();
+            transform()->SetLocalPosition(m_vLastPosPressed +
+                                          m_vReturnDir * _AnimReturn.Evaluate(1.0f - m_fReturnTimer / _ReturnTime));
+        else PutBack();
     }
 }
 
@@ -143,7 +144,8 @@ void GUIButtonPowerUp::PressStep() {
     const engine::Camera* cam = gui ? gui->COGUICamera() : nullptr;
     if (cam) {
         const engine::Vector3 now = cam->ScreenToWorldPoint(engine::Vector3(mouse.x, mouse.y, 0.0f));
-        const engine::Vector3 before = cam->ScreenToWorldPoint(engine::Vector3(m_vLastMousePos.x, m_vLastMousePos.y, 0.0f));
+        const engine::Vector3 before =
+            cam->ScreenToWorldPoint(engine::Vector3(m_vLastMousePos.x, m_vLastMousePos.y, 0.0f));
         transform()->SetPosition(transform()->position() + (now - before));
     }
     m_vLastMousePos = mouse;

@@ -80,10 +80,11 @@ void GUICamera::Describe(engine::TypeBuilder& b) {
 void GUICamera::Awake() {
     ManagerInstance::Register(instance, this);
     // A results dialog with a transition hides itself as it wakes.
-    if (engine::GameObject* end = _GODialogEndGame.Get(); end && !end->GetComponent<DialogInOut>()) end->SetActive(false);
+    if (engine::GameObject* end = _GODialogEndGame.Get(); end && !end->GetComponent<DialogInOut>())
+        end->SetActive(false);
     if (const engine::Camera* cam = _GUICamera.Get()) {
-        m_vRTScreenWorldPos = cam->ScreenToWorldPoint(engine::Vector3(static_cast<float>(engine::Screen::width()),
-                                                                      static_cast<float>(engine::Screen::height()), 0.0f));
+        m_vRTScreenWorldPos = cam->ScreenToWorldPoint(engine::Vector3(
+            static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()), 0.0f));
         m_vLBScreenWorldPos = cam->ScreenToWorldPoint(engine::Vector3(0.0f, 0.0f, 0.0f));
     }
     m_COIconManager.SetRightEdge(m_vRTScreenWorldPos.x);
@@ -157,7 +158,8 @@ void GUICamera::Update() {
     }
     m_bWaitingForLoad = false;
     if (!Level::instance) {
-        StageFailed("the stage \"" + m_strStage + "\" did not load (no such scene, a broken one, or one without a stage root)");
+        StageFailed("the stage \"" + m_strStage +
+                    "\" did not load (no such scene, a broken one, or one without a stage root)");
         return;
     }
     StartCoroutine(InitGuiForStage());
@@ -313,13 +315,15 @@ void GUICamera::SetLockBtnPause(bool bLock) {
 
 bool GUICamera::CheckRayHit(int nTouchID) {
     const engine::Vector3 pos = GameInput::GetPosition(nTouchID);
-    if (DialogManager* dm = _DialogManager.Get(); dm && dm->NumOpenedDialogs() > 0 && dm->EvMouseButtonDown(nTouchID, pos))
+    if (DialogManager* dm = _DialogManager.Get();
+        dm && dm->NumOpenedDialogs() > 0 && dm->EvMouseButtonDown(nTouchID, pos))
         return true;
     const engine::Camera* cam = _GUICamera.Get();
     if (!cam) return false;
     bool clicked = false;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(cam->ScreenPointToRay(engine::Vector3(pos.x, pos.y, 0.0f)),
-                                                                     engine::Mathf::Infinity, kGuiButtonLayerMask)) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(cam->ScreenPointToRay(engine::Vector3(pos.x, pos.y, 0.0f)),
+                                     engine::Mathf::Infinity, kGuiButtonLayerMask)) {
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
         if (!go || !go->activeInHierarchy() || !go->CompareTag(kGuiButtonTag)) continue;
         go->SendMessage("EvClick", nTouchID);

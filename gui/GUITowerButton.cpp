@@ -21,10 +21,10 @@
 #include "stage/LogicManager.h"
 
 namespace {
-constexpr float kFillEase = 0.1f;          // the fill moves this share of the way a frame
-constexpr float kAffordableAt = 0.99f;     // a fill this full turns an affordable icon on
+constexpr float kFillEase = 0.1f;      // the fill moves this share of the way a frame
+constexpr float kAffordableAt = 0.99f; // a fill this full turns an affordable icon on
 constexpr float kSnap = 0.01f;
-constexpr float kPartialShare = 0.9f;      // a partly filled icon shows at most this much
+constexpr float kPartialShare = 0.9f; // a partly filled icon shows at most this much
 constexpr int kMaxTemplateDepth = 8;
 
 void PlaySound(SoundManager::ESoundID id) {
@@ -98,7 +98,8 @@ void GUITowerButton::Start() {
     ReadTower();
     // A price text on the icon shows the tower's price.
     if (engine::Transform* price = transform()->FindDeep(kPriceChild))
-        if (auto* text = price->gameObject()->GetComponent<engine::TextMesh>()) text->SetText(std::to_string(m_nTowerValue));
+        if (auto* text = price->gameObject()->GetComponent<engine::TextMesh>())
+            text->SetText(std::to_string(m_nTowerValue));
     if (transform()->childCount() == 0)
         engine::Log::Error("Tower button nie dziecka z obrazkiem nieaktywnej wiezy (" + gameObject()->Path() + ")",
                            gameObject());
@@ -109,7 +110,7 @@ void GUITowerButton::Start() {
 
 float GUITowerButton::MoneyShare() const {
     const GameStatus* status = GameStatus::instance.Get();
-    if (m_nTowerValue <= 0) return 1.0f;   // a free tower is always affordable
+    if (m_nTowerValue <= 0) return 1.0f; // a free tower is always affordable
     const float money = status ? status->CurrentMoney() : 0.0f;
     return std::clamp(money / static_cast<float>(m_nTowerValue), 0.0f, 1.0f);
 }
@@ -181,7 +182,8 @@ void GUITowerButton::EvClick(int nTouchID) {
     const engine::Camera* cam = gui ? gui->COGUICamera() : nullptr;
     if (!cam) return;
     const FastGUITextureC* pic = _COFastGUIActive.Get();
-    const engine::Vector3 half = pic ? engine::Vector3(pic->Wymiary.x / 2.0f, m_fIconH / 2.0f, 0.0f) : engine::Vector3();
+    const engine::Vector3 half =
+        pic ? engine::Vector3(pic->Wymiary.x / 2.0f, m_fIconH / 2.0f, 0.0f) : engine::Vector3();
     const engine::Vector3 screen = cam->WorldToScreenPoint(transform()->position() + half);
     level->CreateTowerToDrag(AvailableTower, engine::Vector2(screen.x, screen.y), nTouchID);
     PlaySound(SoundManager::STAGE_MENU_TOWER_ACTIVE);

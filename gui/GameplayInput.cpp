@@ -58,7 +58,8 @@ void GameplayInput::Update() {
     if (!gui || gui->LockAllGUI()) return;
     if (pause) EvBtnBackPressed();
     if (fast)
-        if (GUIButtonFastForward* btn = gui->_BtnFastForward.Get(); btn && btn->gameObject()->activeInHierarchy()) btn->EvClick();
+        if (GUIButtonFastForward* btn = gui->_BtnFastForward.Get(); btn && btn->gameObject()->activeInHierarchy())
+            btn->EvClick();
     if (next)
         if (GUIButtonPlay* btn = gui->_BtnSpeedUp.Get(); btn && btn->gameObject()->activeInHierarchy()) btn->EvClick();
 }
@@ -122,7 +123,8 @@ void GameplayInput::UnselectTower() {
 bool GameplayInput::CheckRayHitCoinsGems(const engine::Ray& ray) {
     const Level::EGameState state = StageState();
     if (state != Level::MODE_NORMAL && state != Level::END_GAME) return false;
-    const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, engine::Mathf::Infinity, kCoinsGemsMask);
+    const std::vector<engine::RaycastHit> hits =
+        engine::Physics::RaycastAll(ray, engine::Mathf::Infinity, kCoinsGemsMask);
     for (const engine::RaycastHit& hit : hits)
         if (hit.collider) hit.collider->gameObject()->SendMessage("EvMouseLBClick", hit.point);
     return !hits.empty();
@@ -148,7 +150,7 @@ bool GameplayInput::CheckRayHitTowers(const engine::Ray& ray) {
     for (const engine::RaycastHit& hit : hits) {
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
         Tower* tower = go ? go->GetComponentInParent<Tower>() : nullptr;
-        if (!tower) continue;   // a layer-14 hit without a tower is skipped
+        if (!tower) continue; // a layer-14 hit without a tower is skipped
         if (tower->CanBePressed() && !(menu && menu->IsOverTower(tower))) {
             UnselectTower();
             m_GOLastTowerPressed = tower->gameObject();

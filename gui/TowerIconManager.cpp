@@ -17,8 +17,9 @@ void TowerIconManager::InitAllIcons(engine::GameObject* goPatrentAllIcons) {
         GUITowerButton* icon = child->gameObject()->GetComponent<GUITowerButton>();
         child->gameObject()->SetActive(false);
         if (!icon) {
-            engine::Log::Error("TowerIconManager: the icon \"" + child->gameObject()->name() + "\" has no GUITowerButton",
-                               child->gameObject());
+            engine::Log::Error(
+                "TowerIconManager: the icon \"" + child->gameObject()->name() + "\" has no GUITowerButton",
+                child->gameObject());
             continue;
         }
         m_vAllIcons.emplace_back(icon->TowerName(), icon);
@@ -69,7 +70,8 @@ void TowerIconManager::SlideTo(GUITowerButton* icon, int i, int n) const {
 void TowerIconManager::AddBasicIcon(const std::shared_ptr<engine::Template>& tower) {
     GUITowerButton* icon = FindIcon(tower);
     if (!icon) {
-        engine::Log::Error("TowerIconManager: no icon buys the tower \"" + (tower ? tower->name() : std::string()) + "\"");
+        engine::Log::Error("TowerIconManager: no icon buys the tower \"" + (tower ? tower->name() : std::string()) +
+                           "\"");
         return;
     }
     m_vBasicIcons.emplace_back(icon);
@@ -191,7 +193,8 @@ void TowerIconManager::Save() const {
     for (const auto& h : m_vActiveIcons) {
         const GUITowerButton* icon = h.Get();
         if (!icon) continue;
-        const bool basic = std::any_of(m_vBasicIcons.begin(), m_vBasicIcons.end(), [icon](const auto& b) { return b.Get() == icon; });
+        const bool basic =
+            std::any_of(m_vBasicIcons.begin(), m_vBasicIcons.end(), [icon](const auto& b) { return b.Get() == icon; });
         if (basic) continue;
         PlayerPrefsWrapper::SetStringSecure(kKeyActiTower + std::to_string(c), icon->gameObject()->name());
         ++c;
@@ -201,10 +204,12 @@ void TowerIconManager::Save() const {
 
 void TowerIconManager::Load() {
     // A count from storage is bounded by the icons there are.
-    const int n = std::min(PlayerPrefsWrapper::GetIntSecure(kKeyNumActiTowers, 0), static_cast<int>(m_vAllIcons.size()));
+    const int n =
+        std::min(PlayerPrefsWrapper::GetIntSecure(kKeyNumActiTowers, 0), static_cast<int>(m_vAllIcons.size()));
     if (n <= 0) return;
     std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.push_back(PlayerPrefsWrapper::GetStringSecure(kKeyActiTower + std::to_string(i), ""));
+    for (int i = 0; i < n; ++i)
+        names.push_back(PlayerPrefsWrapper::GetStringSecure(kKeyActiTower + std::to_string(i), ""));
     for (const auto& [tower, h] : m_vAllIcons) {
         GUITowerButton* icon = h.Get();
         if (!icon) continue;

@@ -30,7 +30,10 @@ public:
     void SetRightEdge(float fRight) { m_fRight = fRight; }
     float RightEdge() const { return m_fRight; }
     // The x of slot i in a row of n icons.
-    float SlotX(int i, int n) const { return m_fRight - ICON_SIZE * static_cast<float>(n) + ICON_SIZE * static_cast<float>(i) - ICON_OFFSET_FROM_RIGHT; }
+    float SlotX(int i, int n) const {
+        return m_fRight - ICON_SIZE * static_cast<float>(n) + ICON_SIZE * static_cast<float>(i) -
+               ICON_OFFSET_FROM_RIGHT;
+    }
 
     // Registers every child's icon (deactivated) under its template.
     void InitAllIcons(engine::GameObject* goPatrentAllIcons);

@@ -299,8 +299,8 @@ void TowerManager::PlaceRandTowerOnRandPlace() {
     if (!gui || !place) return;
     const std::vector<GUITowerButton*> icons = gui->GetActiveTowers();
     if (icons.empty()) return;
-    PlaceTowerOnPlace(icons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(icons.size())))]->AvailableTower,
-                      place);
+    PlaceTowerOnPlace(
+        icons[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(icons.size())))]->AvailableTower, place);
 }
 
 void TowerManager::PlaceTower(TowerPlace* coTowerPlace, Tower* coTower) {

@@ -59,7 +59,8 @@ protected:
     void Start(const std::string& stage) {
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", stage);
         engine::ContentError error;
-        ASSERT_TRUE(runtime->world().LoadSceneNow("GUIpanel", engine::LoadSceneMode::Single, &error)) << error.ToString();
+        ASSERT_TRUE(runtime->world().LoadSceneNow("GUIpanel", engine::LoadSceneMode::Single, &error))
+            << error.ToString();
     }
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) runtime->Step(kFrame);

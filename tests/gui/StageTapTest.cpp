@@ -133,7 +133,7 @@ TEST_F(StageTapTest, CoinsAndGemsComeFirstNearestFirstThenGuiButtonsThenTowers) 
     // A GUI button over the stage: the GUI pass takes it before the towers.
     log.clear();
     engine::GameObject* btn = GuiButton("ButtonA", 0, 0);
-    GuiButton("ButtonB", 10, 0);   // overlapping: both fire
+    GuiButton("ButtonB", 10, 0); // overlapping: both fire
     engine::GameObject* off = GuiButton("ButtonOff", 0, 0);
     off->SetTag("Untagged");
     TapAt(Pixel(0, 0));
@@ -178,7 +178,7 @@ TEST_F(StageTapTest, OutsideNormalPlayOnlyTheGuiButtonsAndInEndGameCoinsFirst) {
 TEST_F(StageTapTest, TheDragFollowsTheActingFingerInRealTimeAndDropsOnItsLift) {
     drag->_MoveTime = 0.2f;
     engine::GameObject* tower = StageBox("Carried", 0, 0, 0.2f, 0);
-    engine::Time::SetTimeScale(3.0f);   // fast-forward: the glide still takes 0.2 real seconds
+    engine::Time::SetTimeScale(3.0f); // fast-forward: the glide still takes 0.2 real seconds
     input.events().TouchDown(3, Vector2(100, 100));
     input.events().TouchDown(7, StagePixel(2, 1));
     Step();
@@ -196,7 +196,8 @@ TEST_F(StageTapTest, TheDragFollowsTheActingFingerInRealTimeAndDropsOnItsLift) {
     }
     EXPECT_NEAR(tower->transform()->position().x, 2.0f, 0.01f) << "under the carrying finger after 0.2 real s";
     EXPECT_NEAR(tower->transform()->position().z, 1.0f, 0.01f);
-    EXPECT_NEAR(tower->transform()->position().y, 0.1f + 0.3f * ((5.0f - 1.0f) / 10.0f), 0.001f) << "its height from its depth";
+    EXPECT_NEAR(tower->transform()->position().y, 0.1f + 0.3f * ((5.0f - 1.0f) / 10.0f), 0.001f)
+        << "its height from its depth";
 
     input.events().TouchUp(3, Vector2(600, 300));
     Step();
@@ -232,8 +233,10 @@ TEST_F(HudTest, ThePauseButtonPausesOnlyInNormalPlayAndWhenShownAndUnlocked) {
         Level::EGameState state;
         bool locked, shown, pauses;
     };
-    const Row rows[] = {{Level::MODE_NORMAL, false, true, true},  {Level::MODE_NORMAL, true, true, false},
-                        {Level::MODE_NORMAL, false, false, false}, {Level::FADE_IN, false, true, false},
+    const Row rows[] = {{Level::MODE_NORMAL, false, true, true},
+                        {Level::MODE_NORMAL, true, true, false},
+                        {Level::MODE_NORMAL, false, false, false},
+                        {Level::FADE_IN, false, true, false},
                         {Level::END_GAME, false, true, false}};
     for (const Row& r : rows) {
         level->SetStageState(r.state);
@@ -263,7 +266,7 @@ TEST_F(HudTest, FastForwardWaitsForTheFlyInTogglesOncePerFrameAndComesBackForABo
     status->EvCameraZoomOutEnd();
     EXPECT_FALSE(ff->Locked());
     ff->EvClick();
-    ff->EvClick();   // twice in one frame: one toggle (the clock takes the new speed a frame later)
+    ff->EvClick(); // twice in one frame: one toggle (the clock takes the new speed a frame later)
     Step(2);
     EXPECT_EQ(LogicManager::speedUp(), status->SpeedUp());
     EXPECT_TRUE(ff->ShowsSpeedUp());

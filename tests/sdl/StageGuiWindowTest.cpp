@@ -240,7 +240,6 @@ TEST_F(StageGuiWindowTest, APlayerBuysATowerThatShootsBanksACoinAndUsesFastForwa
     std::printf("screenshots: %s\n", m_shots.string().c_str());
 }
 
-
 // The first waves played as a person would: the red tower bought with the start money, coins
 // tapped until the blue one is affordable, the next wave called with the mouse and then with N,
 // fast-forward with F, a pause with P resumed with Escape. Every change of the money is one of
@@ -380,7 +379,7 @@ TEST_F(StageGuiWindowTest, APlayerPlaysTheFirstWavesWithTheMouseAndTheKeys) {
         20000));
     Shot("play-5-waves");
     PressKey(SDLK_f);
-    Frames(120);   // the last tapped coins reach the ring
+    Frames(120); // the last tapped coins reach the ring
 
     EXPECT_GT(banked, 0.0f) << "coins were banked";
     EXPECT_GE(bonus, 0.0f);
