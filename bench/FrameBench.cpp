@@ -82,9 +82,9 @@ void BM_InertObjects(benchmark::State& state) {
     state.counters["frame_us"] = a;
     state.counters["frame_us_with_inert"] = b;
     if (b > a * kMaxInertGrowth + kInertSlackUs)
-        state.SkipWithError(("objects without Update cost the frame: " + std::to_string(b) + " us against " +
-                             std::to_string(a) + " us")
-                                .c_str());
+        state.SkipWithError(
+            ("objects without Update cost the frame: " + std::to_string(b) + " us against " + std::to_string(a) + " us")
+                .c_str());
 }
 
 // Tearing a world down: N root objects, each with a child, all destroyed with the world.

@@ -24,10 +24,10 @@
 // BM_StressFrame: the crowded stage at 300 monsters with kStressTowers towers (the stage's places
 // and more on a grid over the field), their projectiles in flight, and the in-stage HUD loaded as
 // the stage root loads it; the towers reload in kStressReload, so that their projectiles pile up
-// (kStressProjectiles or more listed is a target). Target: the world's step (logic and sprite batching, no draw build) at most
-// kMaxStressLogicUs of the thread's processor time (median; a shared machine's other work does not
-// count); the window's draw build of stage and HUD at most kMaxDrawCalls draw calls. Reports the
-// towers, the projectiles listed and the wall time.
+// (kStressProjectiles or more listed is a target). Target: the world's step (logic and sprite batching, no draw build)
+// at most kMaxStressLogicUs of the thread's processor time (median; a shared machine's other work does not count); the
+// window's draw build of stage and HUD at most kMaxDrawCalls draw calls. Reports the towers, the projectiles listed and
+// the wall time.
 //
 // The program is found through GEMRING_EXE, else beside this benchmark's folder.
 #include <benchmark/benchmark.h>
@@ -119,8 +119,8 @@ const char* const kMonsterTemplates[] = {"Monster Red Normal", "Monster Blue Nor
                                          "Monster Blue Fast",  "Monster Red Slow",    "Monster Blue Slow"};
 // Stage1.1's own tower places, and the firing kinds built on the places in turn.
 constexpr int kStagePlaces = 8;
-const char* const kTowers[] = {"Tower Red",     "Tower Blue", "Tower RedBlue", "Tower Red Lob",
-                               "Tower Slow",    "Tower Laser", "Tower Red",    "Tower Blue"};
+const char* const kTowers[] = {"Tower Red",  "Tower Blue",  "Tower RedBlue", "Tower Red Lob",
+                               "Tower Slow", "Tower Laser", "Tower Red",     "Tower Blue"};
 // Monsters' health is multiplied by this, so that the towers never kill one while frames are timed.
 constexpr float kCrowdArmor = 1.0e6f;
 constexpr float kTowerMoney = 1.0e6f;
@@ -557,7 +557,8 @@ void BM_StressFrame(benchmark::State& state) {
     state.counters["draw_calls"] = stage.frame().drawCalls();
     std::string missed;
     if (state.counters["projectiles"] < kStressProjectiles)
-        missed += " " + Num(state.counters["projectiles"]) + " projectiles, fewer than " + Num(kStressProjectiles) + ";";
+        missed +=
+            " " + Num(state.counters["projectiles"]) + " projectiles, fewer than " + Num(kStressProjectiles) + ";";
     if (towers < kStressTowers) missed += " " + Num(towers) + " towers active, fewer than " + Num(kStressTowers) + ";";
     if (stage.frame().drawCalls() > kMaxDrawCalls)
         missed += " " + Num(stage.frame().drawCalls()) + " draw calls, above " + Num(kMaxDrawCalls) + ";";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "effects/FxManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -125,6 +125,32 @@ public:
     nlohmann::json Write(const void* member) const override { return *static_cast<const bool*>(member); }
 };
 
+class BoolListCodecImpl final : public FieldCodec {
+public:
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        if (!j.is_array()) {
+            error = "expected a list";
+            return false;
+        }
+        std::vector<bool> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            bool b = false;
+            if (!BoolCodec().Read(j[i], &b, ctx, error)) {
+                error = "[" + std::to_string(i) + "]: " + error;
+                return false;
+            }
+            out[i] = b;
+        }
+        *static_cast<std::vector<bool>*>(member) = std::move(out);
+        return true;
+    }
+    nlohmann::json Write(const void* member) const override {
+        nlohmann::json out = nlohmann::json::array();
+        for (bool b : *static_cast<const std::vector<bool>*>(member)) out.push_back(b);
+        return out;
+    }
+};
+
 class TextCodecImpl final : public FieldCodec {
 public:
     bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
@@ -370,6 +396,10 @@ bool InRange(const Whole& w, int64_t min, uint64_t max) {
 
 const FieldCodec& BoolCodec() {
     static const BoolCodecImpl c;
+    return c;
+}
+const FieldCodec& BoolListCodec() {
+    static const BoolListCodecImpl c;
     return c;
 }
 const FieldCodec& TextCodec() {

@@ -110,6 +110,8 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
 
 // The codecs of the fixed types, made in FieldCodec.cpp.
 const FieldCodec& BoolCodec();
+// std::vector<bool>, whose elements have no address of their own.
+const FieldCodec& BoolListCodec();
 const FieldCodec& TextCodec();
 const FieldCodec& FloatCodec();
 const FieldCodec& DoubleCodec();
@@ -263,6 +265,7 @@ private:
 template <class T>
 const FieldCodec& CodecFor() {
     if constexpr (std::is_same_v<T, bool>) return detail::BoolCodec();
+    else if constexpr (std::is_same_v<T, std::vector<bool>>) return detail::BoolListCodec();
     else if constexpr (std::is_same_v<T, std::string>) return detail::TextCodec();
     else if constexpr (std::is_same_v<T, float>) return detail::FloatCodec();
     else if constexpr (std::is_same_v<T, double>) return detail::DoubleCodec();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -94,4 +95,14 @@ TEST(FieldCodec, EnumerationsTakeTheirNamesOrNumbers) {
     EXPECT_EQ(ReadInto<EPlain>("2", EPlain::A).first, EPlain::C);
     EXPECT_NE(ReadInto<EPlain>("\"C\"", EPlain::A).second, "");
     EXPECT_NE(ReadInto<EPlain>("4294967296", EPlain::A).second, "");
+}
+
+// std::vector<bool> packs its elements, so it has a codec of its own.
+TEST(FieldCodec, ListsOfBoolsReadAndWrite) {
+    EXPECT_EQ(ReadInto<std::vector<bool>>("[true, false, 1]", {}).first, (std::vector<bool>{true, false, true}));
+    auto [kept, error] = ReadInto<std::vector<bool>>("[true, \"no\"]", {false});
+    EXPECT_EQ(kept, std::vector<bool>{false});
+    EXPECT_NE(error.find("[1]"), std::string::npos) << error;
+    const std::vector<bool> v{false, true};
+    EXPECT_EQ(CodecFor<std::vector<bool>>().Write(&v), json::parse("[false, true]"));
 }

@@ -18,7 +18,8 @@ TEST(ShippedLooksTest, CarriersAndDecorationsDrawPicturesAndScrollWholeFrames) {
     engine::LogCapture log(false);
     for (const char* name : {"BigDaddyNormal", "BigDaddyFast", "BigDaddySlow", "DecoSpaceKiwi", "DecoSecret"}) {
         SCOPED_TRACE(name);
-        engine::GameObject* go = stage.world().Instantiate(name, engine::Vector3(0, 0, 0), engine::Quaternion::Identity());
+        engine::GameObject* go =
+            stage.world().Instantiate(name, engine::Vector3(0, 0, 0), engine::Quaternion::Identity());
         ASSERT_NE(go, nullptr);
         const auto renderers = go->GetComponentsInChildren<engine::MeshRenderer>(true);
         EXPECT_FALSE(renderers.empty());
