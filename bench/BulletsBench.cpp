@@ -257,4 +257,3 @@ void BM_BulletsSubStep(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BulletsSubStep)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK_MAIN();
