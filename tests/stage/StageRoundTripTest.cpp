@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
