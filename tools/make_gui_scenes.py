@@ -298,6 +298,8 @@ def guipanel():
     objs.append({"name": "GameInput", "components": [{"type": "GameInput", "_DialogManager": "DialogManager"}]})
     # The tower menu (tools/make_tower_menu.py): it opens beside a tapped tower.
     objs.append({"name": "TowerMenu", "template": "TowerMenu"})
+    # The research menu (tools/make_tower_menu.py): it opens around the stage's research building.
+    objs.append({"name": "TowerBrainMenu", "template": "TowerBrainMenu"})
 
     hud = {"name": "HUD", "layer": 5, "children": [
         hud_icon("ButtonPause", "IconPause", extra=[{"type": "GUIButtonPause"}]),

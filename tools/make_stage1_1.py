@@ -55,6 +55,10 @@ ENTER_PATHS = {
 }
 TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9), (3.9, 1.4), (4.4, -3.0),
                 (-3.9, -3.6)]
+# The research building (template "Tower Brain", tools/make_brain.py), on the grass at the left
+# between the two western roads, clear of them and of the tower places, and above the new-enemy
+# button that comes up at the middle of the left edge.
+BRAIN = (-6.1, 1.5)
 DECORATIONS = [("DecoSpaceKiwi", (-5.5, -0.4)), ("DecoSecret", (5.6, 2.6))]
 
 # The waves: (monster template, count, monster path, carrier, emit interval in tenths of a second).
@@ -348,6 +352,7 @@ def scene():
                     "children": [{"name": "TowerPlace%d" % (i + 1), "template": "TowerPlace", "position": [x, 0.05, z]}
                                  for i, (x, z) in enumerate(TOWER_PLACES)]})
     objects.append({"name": "TowerManager", "components": [{"type": "TowerManager"}]})
+    objects.append({"name": "TowerBrain", "template": "Tower Brain", "position": [BRAIN[0], 0.1, BRAIN[1]]})
     objects.append({"name": "Hints", "components": [{
         "type": "Tutorial",
         "_TutorialWaveActivated": [{"_WaveIndex": w, "_HelpID": h} for w, h in NEW_MONSTER_HELP],

@@ -10,6 +10,9 @@ coin with a red arrow down) and the research thinking icon (a light bulb). Templ
   TowerMenu         the two-button menu (GUIMenuTowerSelect) placed in GUIpanel; buttons are 40
                     units across (80 pixels in a 720-pixel window), set 56 x 40 units apart
   TowerIconUpgrade  the icon a bought upgrade leaves over its tower (GUIIconUpgrade)
+  TowerBrainMenu    the research menu (GUIMenuTowerBrain) placed in GUIpanel: one button per tower
+                    the research building can offer, each with its inactive look ("Tower-off") and
+                    its price ("Price"), and the thinking icon shown beside a running research
 The texts use the GUI font at half a unit a pixel, like the rest of GUIpanel. Only the standard
 library is used (the painter is tools/make_towers.py's).
 """
@@ -134,6 +137,36 @@ def icon_upgrade():
         "children": [pop]}}
 
 
+# The research buttons: (object name, tower template, GuiSkin picture). The ring holds whichever
+# of them the stage's research building offers.
+RESEARCH = [("BtnResearchTwin", "Tower Twin", "TowerIconBlue"),
+            ("BtnResearchLaser", "Tower Laser", "TowerIconRedBlue")]
+
+
+def research_button(name, tower, cell):
+    o = {"name": name, "position": [0, 0, 0], "components": [
+        {"type": "BoxCollider", "size": [BUTTON, BUTTON, 10]},
+        {"type": "MeshRenderer", "material": "GuiSkin"},
+        {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": 4, "Wymiary": [BUTTON, BUTTON]},
+        {"type": "ScaleShake", "m_fConstTimeHideShow": 0.12, "m_fConstHeadShakeTime": 0.3},
+        {"type": "GuiButtonBrainTower", "AvailableTower": tower}],
+        "children": [
+            {"name": "Tower-off", "layer": 5, "position": [0, 0, -0.5], "components": [
+                {"type": "MeshRenderer", "material": "GuiSkin"},
+                {"type": "FastGUITextureC", "_Cell": "TowerIconGrey", "Zaczepienie": 4, "Wymiary": [BUTTON, BUTTON]}]},
+            price("Price", -BUTTON / 2 - 4, -0.8)]}
+    o.update(GUI_BUTTON)
+    return o
+
+
+def brain_menu():
+    think = picture("BrainThinking", "Think", 24, 0)
+    think["active"] = False
+    return {"format": 1, "object": {"name": "TowerBrainMenu", "layer": 5, "position": [0, 0, -5], "components": [
+        {"type": "GUIMenuTowerBrain", "_ThinkingIcon": "BrainThinking"}],
+        "children": [research_button(*r) for r in RESEARCH] + [think]}}
+
+
 def write_json(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -149,6 +182,7 @@ def main():
                                                                   "shader": "Unlit"})
     write_json(os.path.join(out, "templates", "TowerMenu.json"), tower_menu())
     write_json(os.path.join(out, "templates", "TowerIconUpgrade.json"), icon_upgrade())
+    write_json(os.path.join(out, "templates", "TowerBrainMenu.json"), brain_menu())
     print("wrote the tower menu to %s" % out)
 
 
