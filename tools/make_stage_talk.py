@@ -475,7 +475,8 @@ def stage_base():
     scene = copy.deepcopy(make_stage1_1.scene())
     objs = scene["objects"]
     # The first stage's hints are its own: the lesson and the bonus stages do their own talking.
-    objs[:] = [o for o in objs if o["name"] != "Hints"]
+    # Its research building is its own too: the lesson teaches nothing of research.
+    objs[:] = [o for o in objs if o["name"] not in ("Hints", "TowerBrain")]
     level = next(c for c in find(objs, "Ground")["components"] if c["type"] == "Level")
     return scene, objs, level
 

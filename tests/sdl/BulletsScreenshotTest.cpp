@@ -269,11 +269,10 @@ TEST_F(BulletsScreenshotTest, TwinTowersLinkedByTheirBeam) {
 TEST_F(BulletsScreenshotTest, TheResearchBuildingThinking) {
     LogCapture log;
     Frame(3 * 12 + 6 + 60);
-    // Beside the first road, where no place stands.
-    GameObject* go = stage->world().Instantiate("Tower Brain", Vector3(-3.0f, 0.1f, 1.2f), Quaternion::Identity());
-    ASSERT_NE(go, nullptr);
-    TowerBrain* brain = go->GetComponent<TowerBrain>();
+    // The stage's own research building.
+    TowerBrain* brain = TowerBrain::instance.Get();
     ASSERT_NE(brain, nullptr);
+    GameObject* go = brain->gameObject();
     EXPECT_EQ(brain->_AvailableTowers.size(), 2u);
     EXPECT_TRUE(brain->IsAvailableTower(std::make_shared<Template>("Tower Twin")));
     Frame(30);
