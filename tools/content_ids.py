@@ -2,6 +2,7 @@
 
     sound_ids()  foundation/SoundIds.def   SOUND_ID(name, number)
     fx_ids()     effects/FxIds.def         FX_ID(name, number)
+    help_ids()   frontend/MenuHelp.h       the help pages of enum EUnlockHelp (NAME = number)
 
 Each gives (name, number) rows in number order. The .def files are the one place these ids are
 written: the C++ enumerations and their name tables are made from them.
@@ -25,6 +26,13 @@ def sound_ids():
 
 def fx_ids():
     return read_ids(os.path.join("effects", "FxIds.def"), "FX_ID")
+
+
+def help_ids():
+    with open(os.path.join(ROOT, "frontend", "MenuHelp.h"), encoding="utf-8") as f:
+        body = re.search(r"enum EUnlockHelp[^{]*\{([^}]*)\}", f.read()).group(1)
+    rows = [(m.group(1), int(m.group(2))) for m in re.finditer(r"(\w+) = (-?\d+)", body)]
+    return sorted((r for r in rows if r[1] >= 0), key=lambda r: r[1])
 
 
 class Names:

@@ -14,6 +14,11 @@ import argparse
 import json
 import os
 
+import content_ids  # noqa: E402  (the code's identifier lists)
+
+# The help pages' ids by name, page i showing the help of id number i.
+HELP_IDS = [name for name, _ in content_ids.help_ids()]
+
 def text(name, pos, s, size=28, color=(1,1,1,1), anchor=4, align=1, extra=None, active=True):
     o={"name":name,"template":"GuiText","position":list(pos),"components":[
         {"type":"TextMesh","text":s,"fontSize":size,"color":list(color),"anchor":anchor,"alignment":align}]}
@@ -25,7 +30,7 @@ def sliced(name, pos, cell, size, layer=5, material="GuiSkin"):
         {"type":"MeshRenderer","material":material},
         {"type":"GUISlicedQuad","_Cell":cell,"Wymiary":list(size)}]}
 def quad(name, pos, cell, size=None, layer=5, material="GuiSkin", extra=None):
-    c={"type":"FastGUITextureC","_Cell":cell,"Zaczepienie":4}
+    c={"type":"FastGUITextureC","_Cell":cell,"Zaczepienie": "Center"}
     if size: c["Wymiary"]=list(size)
     o={"name":name,"layer":layer,"position":list(pos),"components":[{"type":"MeshRenderer","material":material},c]}
     if extra: o["components"]+=extra
@@ -172,7 +177,7 @@ def guidemo():
         comp={"type":kind}; comp.update(fields)
         tchildren.append({"name":nm,"layer":5,"position":[x,20,-1],"components":[
             {"type":"MeshRenderer","material":"GuiSkin"},
-            {"type":"FastGUITextureC","_Cell":cellname,"Zaczepienie":4,"Wymiary":[120,120]},comp]})
+            {"type":"FastGUITextureC","_Cell":cellname,"Zaczepienie": "Center","Wymiary":[120,120]},comp]})
         tchildren.append(text(nm+"Label",(x,-84,-1),label,26,(1,0.86,0.45,1)))
     trans={"name":"DialogTransitions","layer":8,"position":[0,0,-30],"components":[
         {"type":"BoxCollider","size":[760,500,10]},
@@ -205,7 +210,7 @@ def hud_icon(name, cell, pressed=True, size=50, extra=None, glue=None):
     o = {"name": name, "position": [0, 0, 0], "components": [
         {"type": "BoxCollider", "size": [size - 4, size - 4, 10]},
         {"type": "MeshRenderer", "material": "GuiSkin"},
-        {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": 4, "Wymiary": [size, size]}]}
+        {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": "Center", "Wymiary": [size, size]}]}
     o.update(GUI_BUTTON)
     if pressed:
         o["components"].append({"type": "GUIButtonSkin", "_Normal": cell, "_Pressed": cell + "Pressed",
@@ -226,14 +231,14 @@ def tower_icon(name, template, cell):
         "children": [
             {"name": "CanBuy", "layer": 5, "position": [25, 25, 1], "components": [
                 {"type": "MeshRenderer", "material": "GuiGlow"},
-                {"type": "FastGUITextureC", "_Cell": "Glow", "Zaczepienie": 4, "Wymiary": [84, 84]},
+                {"type": "FastGUITextureC", "_Cell": "Glow", "Zaczepienie": "Center", "Wymiary": [84, 84]},
                 {"type": "FastGUIFadeInOut", "_FadeInOutTime": 0.25}]},
             {"name": "Grey", "layer": 5, "position": [0, 0, 0], "components": [
                 {"type": "MeshRenderer", "material": "GuiSkin"},
-                {"type": "FastGUITextureC", "_Cell": "TowerIconGrey", "Zaczepienie": 2, "Wymiary": [50, 50]}]},
+                {"type": "FastGUITextureC", "_Cell": "TowerIconGrey", "Zaczepienie": "LewyDolny", "Wymiary": [50, 50]}]},
             {"name": "Active", "layer": 5, "position": [0, 0, -0.5], "components": [
                 {"type": "MeshRenderer", "material": "GuiSkin"},
-                {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": 2, "Wymiary": [50, 50]}]},
+                {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": "LewyDolny", "Wymiary": [50, 50]}]},
             {"name": "PricePlate", "layer": 5, "position": [25, -6, -0.6], "components": [
                 {"type": "MeshRenderer", "material": "GuiSkin"},
                 {"type": "GUISlicedQuad", "_Cell": "Row", "Wymiary": [44, 18], "BorderScale": 0.25}]},
@@ -249,16 +254,16 @@ def slot(i):
             "layer": 8, "tag": "GUIButton", "components": [
                 {"type": "BoxCollider", "size": [50, 50, 10]},
                 {"type": "MeshRenderer", "material": "GuiSkin"},
-                {"type": "FastGUITextureC", "_Cell": "Slot", "Zaczepienie": 4, "Wymiary": [54, 54]},
+                {"type": "FastGUITextureC", "_Cell": "Slot", "Zaczepienie": "Center", "Wymiary": [54, 54]},
                 {"type": "GUIButtonPowerUp", "_COFastGUI": "HUD/PowerUpSlot%d/Item" % (i + 1),
                  "_Hint": "HUD/PowerUpSlot%d/Hint" % (i + 1), "_NumPixelsDrag": 20,
                  "_AnimReturn": {"keys": [[0, 0, 0, 2], [1, 1, 0, 0]]}},
-                {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": 2, "Horizontal": 1,
+                {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "Dol", "Horizontal": "Lewo",
                  "_Offset": [16 + 112 * i, 16]}],
             "children": [
                 {"name": "Item", "layer": 5, "position": [0, 0, -0.5], "components": [
                     {"type": "MeshRenderer", "material": "GuiItems"},
-                    {"type": "FastGUITextureC", "Zaczepienie": 4, "Wymiary": [40, 40]}]},
+                    {"type": "FastGUITextureC", "Zaczepienie": "Center", "Wymiary": [40, 40]}]},
                 {"name": "Hint", "layer": 5, "position": [0, 44, -1], "active": False, "children": [
                     quad("Arrow", (-14, 0, 0), "ArrowLeft", (26, 26)),
                     ptext("Text", (14, 0, 0), "drag", 24, (1, 0.93, 0.75, 1))]}]}
@@ -306,17 +311,17 @@ def guipanel():
         hud_icon("ButtonFastForward", "IconFast", pressed=False,
                  extra=[{"type": "GUIButtonFastForward", "_CellNormalSpeed": "IconPlay"}]),
         hud_icon("ButtonNextWave", "IconNextWave", size=56, extra=[{"type": "GUIButtonPlay"}],
-                 glue={"Vertical": 2, "Horizontal": 2, "_Offset": [-24, 24]}),
+                 glue={"Vertical": "Dol", "Horizontal": "Prawo", "_Offset": [-24, 24]}),
         hud_icon("ButtonNewEnemy", "IconHelp", size=56, extra=[
             {"type": "DialogBounceScaleInOut", "_FadeInOutTime": 0.4,
              "_BounceAnim": {"keys": [[0, 0, 0, 3], [0.6, 1.15, 0, 0], [1, 1, 0, 0]]}},
             {"type": "GUIButtonNewMonster", "_InOut": "HUD/ButtonNewEnemy"}],
-            glue={"Vertical": 0, "Horizontal": 1, "_Offset": [24, 0]}),
+            glue={"Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [24, 0]}),
         {"name": "WaveCounter", "layer": 5, "position": [0, 134, -2], "components": [
             {"type": "MeshRenderer", "material": "GuiSkin"},
-            {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": 2, "Wymiary": [104, 40], "BorderScale": 0.5},
+            {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": "LewyDolny", "Wymiary": [104, 40], "BorderScale": 0.5},
             # Beside the fast-forward button (50 units at the left edge) at every window size.
-            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": 0, "Horizontal": 1, "_Offset": [59, 0],
+            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [59, 0],
              "_OffsetInGuiUnits": True}],
          "children": [
              ptext("Caption", (52, 29, -1), "waves left", 18, (0.85, 0.9, 1, 1)),
@@ -368,7 +373,7 @@ def guipanel():
     tut = half_dialog({"name": "DialogTutorial", "layer": 8, "position": [0, 0, -40], "components": [
         {"type": "DialogTutorial", "_FindParts": True, "_IsModal": True, "_Ekran": "DialogTutorial/Ekran",
          "_HelpImages": "DialogTutorial/Pages",
-         "_Tutorial": [{"_TutorialObject": "DialogTutorial/Pages/Page%d" % i, "_TutorialID": i}
+         "_Tutorial": [{"_TutorialObject": "DialogTutorial/Pages/Page%d" % i, "_TutorialID": HELP_IDS[i]}
                        for i in range(NUM_HELP_PAGES)]},
         {"type": "DialogBounceScaleInOut", "_FadeInOutTime": 0.35,
          "_BounceAnim": {"keys": [[0, 0, 0, 3.2], [0.65, 1.1, 0, 0], [1, 1, 0, 0]]}}],

@@ -36,6 +36,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_stage1_1  # noqa: E402  (the first stage's scene, reused)
 import stage_talk_texts  # noqa: E402  (the texts in the other languages)
 
+import content_ids  # noqa: E402  (the code's identifier lists)
+
+# The help pages' ids by name, page i showing the help of id number i.
+HELP_IDS = [name for name, _ in content_ids.help_ids()]
+
 CELL = 256
 SIZE = 512
 SUB = 3
@@ -410,7 +415,7 @@ def dialog_tutorial():
                             children=[art, label("Title", 0, -200, 34, text_id=tid)]))
     return {"format": 1, "object": gui("DialogTutorial", 0, 0, -40, layer=GUI_LAYER, components=[
         {"type": "DialogTutorial", "_DialogInOut": "DialogTutorial", "_Ekran": "DialogTutorial/Ekran", "_HelpImages": "DialogTutorial/HelpImages",
-         "_Tutorial": [{"_TutorialObject": "DialogTutorial/HelpImages/Help%d" % i, "_TutorialID": i}
+         "_Tutorial": [{"_TutorialObject": "DialogTutorial/HelpImages/Help%d" % i, "_TutorialID": HELP_IDS[i]}
                        for i in range(len(HELP))],
          "_Buttons": ["DialogTutorial/Ekran"]},
         {"type": "DialogScaleInOut", "_FadeInOutTime": 0.25},
@@ -419,7 +424,7 @@ def dialog_tutorial():
         children=[gui("Ekran", 0, 0, 5, layer=GUI_LAYER, components=[{"type": "BoxCollider", "size": [2400, 1400, 1]}]),
                   gui("Darken", 0, 0, 4, components=[
                       {"type": "MeshRenderer", "material": "GuiDarken"},
-                      {"type": "FastGUITextureC", "_Cell": "White", "Zaczepienie": 4, "Wymiary": [4000, 2000]}]),
+                      {"type": "FastGUITextureC", "_Cell": "White", "Zaczepienie": "Center", "Wymiary": [4000, 2000]}]),
                   gui("HelpImages", 0, 0, 0, children=pictures)])}
 
 

@@ -74,7 +74,7 @@ def picture(name, cell, size, z, extra=None):
     start, end = uv(cell)
     o = {"name": name, "layer": 5, "position": [0, 0, z], "components": [
         {"type": "MeshRenderer", "material": "TowerMenu"},
-        {"type": "FastGUITextureC", "_Atlas": "", "UvStart": start, "UvEnd": end, "Zaczepienie": 4,
+        {"type": "FastGUITextureC", "_Atlas": "", "UvStart": start, "UvEnd": end, "Zaczepienie": "Center",
          "Wymiary": [size, size]}]}
     if extra:
         o["components"] += extra
@@ -114,7 +114,7 @@ def tower_menu():
     sell = {"name": "BtnSell", "position": [MENU_SIZE[0] / 2, MENU_SIZE[1] / 2, 0], "components": [
         {"type": "BoxCollider", "size": [BUTTON, BUTTON, 10]},
         {"type": "MeshRenderer", "material": "TowerMenu"},
-        {"type": "FastGUITextureC", "_Atlas": "", "UvStart": start, "UvEnd": end, "Zaczepienie": 4,
+        {"type": "FastGUITextureC", "_Atlas": "", "UvStart": start, "UvEnd": end, "Zaczepienie": "Center",
          "Wymiary": [BUTTON - 10, BUTTON - 10]},
         {"type": "DialogScaleInOut", "_FadeInOutTime": 0.15, "_HideOnAwake": False},
         {"type": "GuiButtonSell", "FxTowerSell": "FxTowerSold", "_TextSellPrice": "SellPrice",
@@ -147,13 +147,13 @@ def research_button(name, tower, cell):
     o = {"name": name, "position": [0, 0, 0], "components": [
         {"type": "BoxCollider", "size": [BUTTON, BUTTON, 10]},
         {"type": "MeshRenderer", "material": "GuiSkin"},
-        {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": 4, "Wymiary": [BUTTON, BUTTON]},
+        {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": "Center", "Wymiary": [BUTTON, BUTTON]},
         {"type": "ScaleShake", "m_fConstTimeHideShow": 0.12, "m_fConstHeadShakeTime": 0.3},
         {"type": "GuiButtonBrainTower", "AvailableTower": tower}],
         "children": [
             {"name": "Tower-off", "layer": 5, "position": [0, 0, -0.5], "components": [
                 {"type": "MeshRenderer", "material": "GuiSkin"},
-                {"type": "FastGUITextureC", "_Cell": "TowerIconGrey", "Zaczepienie": 4, "Wymiary": [BUTTON, BUTTON]}]},
+                {"type": "FastGUITextureC", "_Cell": "TowerIconGrey", "Zaczepienie": "Center", "Wymiary": [BUTTON, BUTTON]}]},
             price("Price", -BUTTON / 2 - 4, -0.8)]}
     o.update(GUI_BUTTON)
     return o
