@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
@@ -53,6 +54,8 @@ public:
         FINISHED_THINKING = 4,
         FINISHED_THINKING2 = 5
     };
+    ENGINE_ENUM_NAMES(friend, EBrainState, IDLE, PRESSED, START_THINKING, THINKING, FINISHED_THINKING,
+                      FINISHED_THINKING2)
 
     using delegateEvReasearch = Delegate<std::string>;
     // Raised when a research completes, with the researched tower template's object name.
