@@ -8,10 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "debug/DebugTypes.h"
-#include "effects/Effects2Types.h"
-#include "effects/EffectsTypes.h"
-#include "engine/core/EngineTypes.h"
+#include "app/GameTypes.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -21,34 +18,23 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/EngineRuntime.h"
-#include "foundation/FoundationAudioTextTypes.h"
-#include "foundation/FoundationTypes.h"
-#include "frontend/FrontendTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/Settings.h"
 #include "gui/DialogManager.h"
 #include "gui/GUICamera.h"
-#include "gui/GuiTypes.h"
-#include "monsters/MonstersTypes.h"
 #include "monsters/WaveManager.h"
-#include "monsters/WavesTypes.h"
 #include "powerups/DialogGeneral.h"
 #include "powerups/DialogTutorial.h"
 #include "powerups/PowerUpManager.h"
-#include "powerups/PowerupsTypes.h"
 #include "powerups/TutorialFirstStage2.h"
-#include "services/ServicesTypes.h"
 #include "stage/Coin.h"
 #include "stage/CoinsManager.h"
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
-#include "stage/StageEconomyTypes.h"
-#include "stage/StageTypes.h"
 #include "towers/Tower.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlace.h"
-#include "towers/TowersTypes.h"
 
 namespace {
 
@@ -80,21 +66,7 @@ protected:
         engine::Time::Reset();
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         engine::Random::InitState(7u);
-        engine::RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterFoundationAudioTextTypes();
-        RegisterEffectsTypes();
-        RegisterEffects2Types();
-        RegisterStageTypes();
-        RegisterStageEconomyTypes();
-        RegisterMonstersTypes();
-        RegisterWavesTypes();
-        RegisterTowersTypes();
-        RegisterGuiTypes();
-        RegisterFrontendTypes();
-        RegisterPowerupsTypes();
-        RegisterServicesTypes();
-        RegisterDebugTypes();
+        RegisterGameTypes();
         engine::ComponentRegistry::Register<LiftCurtain>("StageRunGui");
         Settings::Load(world.ContentRoot(), "");
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.0");

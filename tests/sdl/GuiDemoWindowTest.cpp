@@ -29,13 +29,8 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_backend->Close();
-        BackendConfig config;
-        config.width = kGuiWidth;
-        config.height = kGuiHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        Reopen(kGuiWidth, kGuiHeight);
+        if (HasFatalFailure()) return;
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         GameInput::ResetStatics();
         RegisterGameTypes();
@@ -50,37 +45,13 @@ protected:
         engine::Preferences::Install(nullptr);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
     // Window pixel (from the top-left) of a point of the GUI (one unit a pixel, origin centred).
     static SDL_Point At(float x, float y) {
         return {kGuiWidth / 2 + static_cast<int>(x), kGuiHeight / 2 - static_cast<int>(y)};
     }
 
-    void Button(bool down, SDL_Point p) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    // The real pointer goes there too, so the X server's own motion events agree with ours.
-    void Motion(SDL_Point p) {
-        SDL_WarpMouseInWindow(m_backend->window(), p.x, p.y);
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void Button(bool down, SDL_Point p) { PushMouseButton(down, p.x, p.y); }
+    void Motion(SDL_Point p) { MoveMouse(p.x, p.y); }
     void Click(SDL_Point p) {
         Motion(p);
         Button(true, p);

@@ -7,23 +7,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "debug/DebugTypes.h"
-#include "effects/Effects2Types.h"
-#include "effects/EffectsTypes.h"
+#include "app/GameTypes.h"
 #include "effects/SpriteManager.h"
-#include "engine/core/EngineTypes.h"
-#include "foundation/FoundationAudioTextTypes.h"
-#include "foundation/FoundationTypes.h"
-#include "gui/GuiTypes.h"
-#include "monsters/MonstersTypes.h"
 #include "monsters/RNS.h"
-#include "monsters/WavesTypes.h"
-#include "powerups/PowerupsTypes.h"
 #include "powerups/PowerUpMonsterCrasher.h"
-#include "services/ServicesTypes.h"
-#include "stage/StageEconomyTypes.h"
-#include "stage/StageTypes.h"
-#include "towers/TowersTypes.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/physics/SphereCollider.h"
@@ -112,20 +99,7 @@ protected:
         m_input = std::make_unique<InputSystem>();
         m_world->AddSystem(m_input.get());
         Settings::Load(m_world->ContentRoot(), "");
-        RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterFoundationAudioTextTypes();
-        RegisterEffectsTypes();
-        RegisterEffects2Types();
-        RegisterStageTypes();
-        RegisterStageEconomyTypes();
-        RegisterMonstersTypes();
-        RegisterWavesTypes();
-        RegisterTowersTypes();
-        RegisterGuiTypes();
-        RegisterPowerupsTypes();
-        RegisterServicesTypes();
-        RegisterDebugTypes();
+        RegisterGameTypes();
         m_backend = std::make_unique<sdl::SdlBackend>();
         BackendConfig config;
         config.width = kShotWidth;

@@ -2,7 +2,7 @@
 // would: a buy icon dragged onto a free tower place buys and builds the tower, the tower shoots, a
 // tap on a coin banks it, fast-forward and pause work. Screenshots of each step are written next
 // to the test's temporary folder to be looked at.
-#include "WindowTestSupport.h"
+#include "StageWindowTest.h"
 
 #include <SDL.h>
 
@@ -37,112 +37,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kGuiWidth = 1280;
-constexpr int kGuiHeight = 720;
-
-class StageGuiWindowTest : public sdltest::WindowTest {
+class StageGuiWindowTest : public sdltest::StageWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        m_backend->Close();
-        BackendConfig config;
-        config.width = kGuiWidth;
-        config.height = kGuiHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
-        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
-        GameInput::ResetStatics();
-        GameplayInput::IsActive(true);
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        RegisterGameTypes();
-        // A stage needs its trigger contacts (a dragged tower finds its place by them).
-        m_physics = std::make_unique<PhysicsSystem>(*m_world);
-        m_world->AddSystem(m_physics.get());
-        m_shots = std::filesystem::temp_directory_path() / ("gemring-stagegui-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_shots);
-    }
-    void TearDown() override {
-        if (m_physics && m_world) m_world->RemoveSystem(m_physics.get());
-        m_physics.reset();
-        WindowTest::TearDown();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        Coin::EventCoinPressed.Clear();
-        LogicManager::ResetClock();
-        engine::Preferences::Install(nullptr);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    template <class F>
-    bool FramesUntil(F done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
-    // An engine screen point (origin bottom-left) as a window pixel (origin top-left).
-    static SDL_Point Window(const Vector3& screen) {
-        return {static_cast<int>(screen.x), kGuiHeight - 1 - static_cast<int>(screen.y)};
-    }
-    void Button(bool down, SDL_Point p) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Motion(SDL_Point p) {
-        SDL_WarpMouseInWindow(m_backend->window(), p.x, p.y);
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Click(SDL_Point p) {
-        Motion(p);
-        Frame();
-        Button(true, p);
-        Frame();
-        Button(false, p);
-        Frames(2);
-    }
-    void PressKey(SDL_Keycode key) {
-        for (const bool down : {true, false}) {
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.windowID = WindowId();
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = key;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-            Frame();
-        }
-    }
-    void Shot(const std::string& name) { EXPECT_TRUE(m_backend->SaveScreenshot((m_shots / (name + ".png")).string())); }
-
-    // Window pixel of a GUI object's centre.
-    SDL_Point GuiPoint(const Vector3& world) const {
-        return Window(GUICamera::instance->COGUICamera()->WorldToScreenPoint(world));
-    }
-    SDL_Point StagePoint(const Vector3& world) const { return Window(Camera::main()->WorldToScreenPoint(world)); }
-
-    std::filesystem::path m_shots;
-    std::unique_ptr<PhysicsSystem> m_physics;
+    StageGuiWindowTest() : StageWindowTest("stagegui") {}
 };
 
 TEST_F(StageGuiWindowTest, APlayerBuysATowerThatShootsBanksACoinAndUsesFastForwardAndPause) {

@@ -7,44 +7,30 @@
 #include <cstdio>
 #include <functional>
 
-#include "debug/DebugTypes.h"
-#include "effects/Effects2Types.h"
-#include "effects/EffectsTypes.h"
-#include "engine/core/EngineTypes.h"
+#include "app/GameTypes.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/sdl/PngWriter.h"
-#include "foundation/FoundationAudioTextTypes.h"
-#include "foundation/FoundationTypes.h"
-#include "frontend/FrontendTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "foundation/Settings.h"
 #include "gui/DialogManager.h"
 #include "gui/GUICamera.h"
-#include "gui/GuiTypes.h"
-#include "monsters/MonstersTypes.h"
-#include "monsters/WavesTypes.h"
 #include "powerups/DialogGeneral.h"
 #include "powerups/DialogTimer.h"
 #include "powerups/PowerUpManager.h"
 #include "powerups/PowerUpSlot.h"
 #include "powerups/PowerUpStage.h"
-#include "powerups/PowerupsTypes.h"
 #include "powerups/TutorialBonusStage.h"
 #include "powerups/TutorialFirstStage2.h"
-#include "services/ServicesTypes.h"
 #include "stage/CoinsManager.h"
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
-#include "stage/StageEconomyTypes.h"
-#include "stage/StageTypes.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlace.h"
-#include "towers/TowersTypes.h"
 
 using namespace engine;
 
@@ -89,21 +75,7 @@ protected:
         m_input = std::make_unique<InputSystem>();
         m_world->AddSystem(m_input.get());
         Settings::Load(m_world->ContentRoot(), "");
-        RegisterEngineTypes();
-        RegisterFoundationTypes();
-        RegisterFoundationAudioTextTypes();
-        RegisterEffectsTypes();
-        RegisterEffects2Types();
-        RegisterStageTypes();
-        RegisterStageEconomyTypes();
-        RegisterMonstersTypes();
-        RegisterWavesTypes();
-        RegisterTowersTypes();
-        RegisterGuiTypes();
-        RegisterFrontendTypes();
-        RegisterPowerupsTypes();
-        RegisterServicesTypes();
-        RegisterDebugTypes();
+        RegisterGameTypes();
         ComponentRegistry::Register<LiftCurtain>("StageRunGui");
         m_backend = std::make_unique<sdl::SdlBackend>();
         BackendConfig config;

@@ -1,7 +1,7 @@
 // Stage1.1 through "GUIpanel" in a 1280 x 720 window: a click on a built tower opens its menu, a
 // click on the upgrade button buys the next level, and holding the sell button sells the tower; the
 // money is checked after each step. Screenshots are written to a temporary folder to be looked at.
-#include "WindowTestSupport.h"
+#include "StageWindowTest.h"
 
 #include <SDL.h>
 
@@ -32,96 +32,9 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-class TowerMenuWindowTest : public sdltest::WindowTest {
+class TowerMenuWindowTest : public sdltest::StageWindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        m_backend->Close();
-        BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
-        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
-        GameInput::ResetStatics();
-        GameplayInput::IsActive(true);
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        Tower::ClearEvents();
-        RegisterGameTypes();
-        m_physics = std::make_unique<PhysicsSystem>(*m_world);
-        m_world->AddSystem(m_physics.get());
-        m_shots = std::filesystem::temp_directory_path() / ("gemring-towermenu-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_shots);
-    }
-    void TearDown() override {
-        if (m_physics && m_world) m_world->RemoveSystem(m_physics.get());
-        m_physics.reset();
-        WindowTest::TearDown();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        Tower::ClearEvents();
-        LogicManager::ResetClock();
-        engine::Preferences::Install(nullptr);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    template <class F>
-    bool FramesUntil(F done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
-    Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
-    static SDL_Point Window(const Vector3& screen) {
-        return {static_cast<int>(screen.x), kHeight - 1 - static_cast<int>(screen.y)};
-    }
-    void Button(bool down, SDL_Point p) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = WindowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = p.x;
-        e.button.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Motion(SDL_Point p) {
-        SDL_WarpMouseInWindow(m_backend->window(), p.x, p.y);
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = WindowId();
-        e.motion.x = p.x;
-        e.motion.y = p.y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
-    void Click(SDL_Point p, int heldFrames = 1) {
-        Motion(p);
-        Frame();
-        Button(true, p);
-        Frames(heldFrames);
-        Button(false, p);
-        Frames(2);
-    }
-    void Shot(const std::string& name) { EXPECT_TRUE(m_backend->SaveScreenshot((m_shots / (name + ".png")).string())); }
-    SDL_Point GuiPoint(const Vector3& world) const {
-        return Window(GUICamera::instance->COGUICamera()->WorldToScreenPoint(world));
-    }
-    SDL_Point StagePoint(const Vector3& world) const { return Window(Camera::main()->WorldToScreenPoint(world)); }
-
-    std::filesystem::path m_shots;
-    std::unique_ptr<PhysicsSystem> m_physics;
+    TowerMenuWindowTest() : StageWindowTest("towermenu") {}
 };
 
 TEST_F(TowerMenuWindowTest, AClickOpensTheMenuUpgradesThenHoldingSells) {

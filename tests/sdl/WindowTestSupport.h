@@ -3,6 +3,8 @@
 // drawn by the desktop backend. Without an X display the tests skip (run them under xvfb-run).
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +135,67 @@ protected:
         m_backend->PumpEvents();
         m_world->Step(kFrameTime);
         m_backend->Present();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Frames until `done` holds, at most `maxFrames`; whether it held.
+    template <class F>
+    bool FramesUntil(F done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    // Opens the window again at another size (the fixture's own window is kWidth x kHeight).
+    void Reopen(int width, int height) {
+        m_backend->Close();
+        engine::BackendConfig config;
+        config.width = width;
+        config.height = height;
+        config.vsync = false;
+        config.audio = false;
+        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+    }
+
+    // SDL events pushed into the window's queue, at window pixels from the top-left.
+    Uint32 WindowId() const { return SDL_GetWindowID(m_backend->window()); }
+    void PushMouseButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = WindowId();
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void PushMouseMotion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = WindowId();
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // The real pointer goes there too, so the X server's own motion events agree with ours.
+    void MoveMouse(int x, int y) {
+        SDL_WarpMouseInWindow(m_backend->window(), x, y);
+        PushMouseMotion(x, y);
+    }
+    void PushKey(bool down, SDL_Keycode key, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = WindowId();
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
     Picture Read() {

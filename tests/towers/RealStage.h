@@ -11,10 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "debug/DebugTypes.h"
-#include "effects/Effects2Types.h"
-#include "effects/EffectsTypes.h"
-#include "engine/core/EngineTypes.h"
+#include "app/GameTypes.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -23,29 +20,19 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/EngineRuntime.h"
-#include "foundation/FoundationAudioTextTypes.h"
-#include "foundation/FoundationTypes.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "engine/render/Camera.h"
 #include "gui/CameraStageEnter.h"
 #include "gui/GUICamera.h"
-#include "gui/GuiTypes.h"
-#include "monsters/MonstersTypes.h"
 #include "monsters/WaveManager.h"
-#include "monsters/WavesTypes.h"
-#include "powerups/PowerupsTypes.h"
-#include "services/ServicesTypes.h"
 #include "stage/Coin.h"
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
-#include "stage/StageEconomyTypes.h"
-#include "stage/StageTypes.h"
 #include "towers/Tower.h"
 #include "towers/TowerManager.h"
 #include "towers/TowerPlace.h"
 #include "towers/TowerPlaceManager.h"
-#include "towers/TowersTypes.h"
 #include "support/GameStatics.h"
 
 namespace realstage {
@@ -76,19 +63,7 @@ public:
         engine::Random::InitState(seed);
         runtime = std::make_unique<engine::EngineRuntime>();
         world().SetContentRoot(GEMRING_CONTENT_DIR);
-        RegisterFoundationTypes();
-        RegisterFoundationAudioTextTypes();
-        RegisterEffectsTypes();
-        RegisterEffects2Types();
-        RegisterStageTypes();
-        RegisterStageEconomyTypes();
-        RegisterMonstersTypes();
-        RegisterWavesTypes();
-        RegisterTowersTypes();
-        RegisterGuiTypes();
-        RegisterPowerupsTypes();
-        RegisterServicesTypes();
-        RegisterDebugTypes();
+        RegisterGameTypes();
         test_support::ResetGameStatics();
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
         world().CreateGameObject("GUI")->AddComponent<GUICamera>();
