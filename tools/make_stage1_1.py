@@ -53,7 +53,7 @@ ENTER_PATHS = {
     "EnterNorth": [(0.6, 5.8), (1.0, 5.1), (1.4, 4.5), (1.8, 3.9)],
     "LeaveNorth": [(1.8, 3.9), (2.5, 4.5), (3.0, 5.1), (3.4, 5.8)],
 }
-TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9), (3.9, 1.4), (4.4, -3.0),
+TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9), (4.9, 0.6), (4.4, -3.0),
                 (-3.9, -3.6)]
 # The research building (template "Tower Brain", tools/make_brain.py), on the grass at the left
 # between the two western roads, clear of them and of the tower places, and above the new-enemy
