@@ -3,13 +3,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RibbonBuilder.h"
 
 namespace engine {
 
 namespace {
 constexpr float kTinyLength = 1e-6f;
-constexpr int kVerticesPerPoint = 2;
-constexpr int kIndicesPerSegment = 6;
 } // namespace
 
 void LineRenderer::Describe(TypeBuilder& b) {
@@ -46,15 +45,7 @@ void LineRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewFor
     float total = 0.0f;
     for (size_t i = 1; i < n; ++i) total += Vector3::Distance(WorldPoint(i - 1), WorldPoint(i));
     if (!(total > kTinyLength)) n = 0;
-    auto& verts = m_mesh->MutableVertices();
-    auto& uvs = m_mesh->MutableUV();
-    auto& colors = m_mesh->MutableColors();
-    auto& tris = m_mesh->MutableTriangles();
-    verts.resize(n * kVerticesPerPoint);
-    uvs.resize(n * kVerticesPerPoint);
-    colors.resize(n * kVerticesPerPoint);
-    tris.resize(n > 0 ? (n - 1) * kIndicesPerSegment : 0);
-    Vector3 lastSide = Vector3::Right();
+    RibbonBuilder ribbon(*m_mesh, n);
     float travelled = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         const Vector3 p = WorldPoint(i);
@@ -64,34 +55,11 @@ void LineRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewFor
             i == 0 ? WorldPoint(1) - p : (i + 1 < n ? WorldPoint(i + 1) - WorldPoint(i - 1) : p - WorldPoint(i - 1));
         const Vector3 normal =
             alignment == LineAlignment::Up ? Vector3::Up() : (orthographic ? -viewForward : viewPosition - p);
-        Vector3 side = Vector3::Cross(along, normal);
-        const float len = side.magnitude();
-        side = len > kTinyLength ? side / len : lastSide;
-        lastSide = side;
         const float t = Mathf::Clamp01(travelled / total);
-        const float half = Mathf::Lerp(startWidth, endWidth, t) * 0.5f;
-        const Color c = Color::Lerp(startColor, endColor, t);
-        const size_t v = i * kVerticesPerPoint;
-        verts[v] = p + side * half;
-        verts[v + 1] = p - side * half;
-        uvs[v] = Vector2(t, 1.0f);
-        uvs[v + 1] = Vector2(t, 0.0f);
-        colors[v] = c;
-        colors[v + 1] = c;
-        if (i + 1 < n) {
-            const auto a = static_cast<uint32_t>(v);
-            const size_t k = i * kIndicesPerSegment;
-            // Wound like the trail's ribbon.
-            tris[k + 0] = a;
-            tris[k + 1] = a + 1;
-            tris[k + 2] = a + 2;
-            tris[k + 3] = a + 1;
-            tris[k + 4] = a + 3;
-            tris[k + 5] = a + 2;
-        }
+        ribbon.Point(i, p, along, normal, t, Mathf::Lerp(startWidth, endWidth, t) * 0.5f,
+                     Color::Lerp(startColor, endColor, t));
     }
-    m_mesh->RecalculateBounds();
-    m_mesh->MarkChanged();
+    ribbon.Finish();
 }
 
 void LineRenderer::PrepareForDraw(const Camera& camera) {

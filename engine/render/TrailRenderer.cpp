@@ -4,13 +4,12 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RibbonBuilder.h"
 
 namespace engine {
 
 namespace {
 constexpr float kTinyLength = 1e-6f;
-constexpr int kVerticesPerPoint = 2;
-constexpr int kIndicesPerSegment = 6;
 } // namespace
 
 void TrailRenderer::Describe(TypeBuilder& b) {
@@ -86,52 +85,21 @@ void TrailRenderer::UpdateBounds() {
 void TrailRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewForward, bool orthographic) {
     CollectLine();
     const size_t n = m_line.size() >= 2 ? m_line.size() : 0;
-    auto& verts = m_mesh->MutableVertices();
-    auto& uvs = m_mesh->MutableUV();
-    auto& colors = m_mesh->MutableColors();
-    auto& tris = m_mesh->MutableTriangles();
-    verts.resize(n * kVerticesPerPoint);
-    uvs.resize(n * kVerticesPerPoint);
-    colors.resize(n * kVerticesPerPoint);
-    tris.resize(n > 0 ? (n - 1) * kIndicesPerSegment : 0);
+    RibbonBuilder ribbon(*m_mesh, n);
     const float life = Mathf::Max(time, kTinyLength);
-    Vector3 lastSide = Vector3::Right();
     for (size_t i = 0; i < n; ++i) {
         const Vector3& p = m_line[i].position;
         // Direction of the line here, from tail towards head.
-        Vector3 along = i == 0 ? m_line[0].position - m_line[1].position
-                               : (i + 1 < n ? m_line[i - 1].position - m_line[i + 1].position
-                                            : m_line[i - 1].position - m_line[i].position);
-        Vector3 normal =
+        const Vector3 along = i == 0 ? m_line[0].position - m_line[1].position
+                                     : (i + 1 < n ? m_line[i - 1].position - m_line[i + 1].position
+                                                  : m_line[i - 1].position - m_line[i].position);
+        const Vector3 normal =
             alignment == TrailAlignment::Up ? Vector3::Up() : (orthographic ? -viewForward : viewPosition - p);
-        Vector3 side = Vector3::Cross(along, normal);
-        const float len = side.magnitude();
-        side = len > kTinyLength ? side / len : lastSide;
-        lastSide = side;
         const float t = Mathf::Clamp01(m_line[i].age / life);
-        const float half = Mathf::Lerp(startWidth, endWidth, t) * 0.5f;
-        const Color c = Color::Lerp(startColor, endColor, t);
-        const size_t v = i * kVerticesPerPoint;
-        verts[v] = p + side * half;
-        verts[v + 1] = p - side * half;
-        uvs[v] = Vector2(t, 1.0f);
-        uvs[v + 1] = Vector2(t, 0.0f);
-        colors[v] = c;
-        colors[v + 1] = c;
-        if (i + 1 < n) {
-            const auto a = static_cast<uint32_t>(v);
-            const size_t k = i * kIndicesPerSegment;
-            // Wound like Mesh::Quad: clockwise as seen from the side the ribbon faces.
-            tris[k + 0] = a;
-            tris[k + 1] = a + 1;
-            tris[k + 2] = a + 2;
-            tris[k + 3] = a + 1;
-            tris[k + 4] = a + 3;
-            tris[k + 5] = a + 2;
-        }
+        ribbon.Point(i, p, along, normal, t, Mathf::Lerp(startWidth, endWidth, t) * 0.5f,
+                     Color::Lerp(startColor, endColor, t));
     }
-    m_mesh->RecalculateBounds();
-    m_mesh->MarkChanged();
+    ribbon.Finish();
 }
 
 void TrailRenderer::PrepareForDraw(const Camera& camera) {
