@@ -3,7 +3,7 @@
 // a temporary folder (kept to look at): one while a projectile of the kind is in flight and one in
 // the frame it strikes (its end, or its explosion). The test checks that every kind was seen in
 // flight and struck, and that the straight shots draw light where they fly.
-#include "WindowTestSupport.h"
+#include "RealStageWindowTest.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +29,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 // How long the fight is watched, and when a projectile's flight is taken: a straight or mortar shot
 // at this share of its way, any other kind at this age in frames.
 constexpr int kWatchFrames = 60 * 25;
@@ -73,42 +71,9 @@ public:
 // Bright light, as a projectile's glow draws on the stage's grass and roads.
 bool IsGlow(const Color32& c) { return c.r + c.g + c.b > 600; }
 
-class BulletsScreenshotTest : public ::testing::Test {
+class BulletsScreenshotTest : public sdltest::RealStageWindowTest {
 protected:
-    void SetUp() override {
-        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-        stage = std::make_unique<realstage::RealStage>(3);
-        ASSERT_TRUE(stage->loaded) << stage->loadError;
-        backend = std::make_unique<sdl::SdlBackend>();
-        BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(backend->Open(config, stage->world())) << "the window did not open";
-        dir = std::filesystem::temp_directory_path() / ("gemring-bullets-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        if (backend) backend->Close();
-        backend.reset();
-        stage.reset();
-        Screen::Reset();
-    }
-    // Frames without drawing; a picture is drawn only when one is taken.
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend->PumpEvents();
-            stage->Step();
-        }
-    }
-    sdltest::Picture Shot(const std::string& name) {
-        backend->Present();
-        EXPECT_TRUE(backend->SaveScreenshot((dir / name).string()));
-        sdltest::Picture p;
-        EXPECT_TRUE(backend->ReadPixels(p.width, p.height, p.rgba));
-        return p;
-    }
+    BulletsScreenshotTest() : RealStageWindowTest(3, "bullets", false) {}
     TowerPlace* Place(int i) { return TowerPlaceManager::instance->Places()[static_cast<size_t>(i)].Get(); }
 
     // Places the launchers, waits for them to be built, then arms them.
@@ -200,9 +165,6 @@ protected:
         return glow;
     }
 
-    std::unique_ptr<realstage::RealStage> stage;
-    std::unique_ptr<sdl::SdlBackend> backend;
-    std::filesystem::path dir;
     std::map<std::string, int> seen;
     std::map<std::string, int> struck;
 };

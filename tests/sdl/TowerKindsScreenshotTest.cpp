@@ -2,7 +2,7 @@
 // the kinds that wait for blue monsters asleep. The pictures are written to a temporary folder
 // (kept to look at); the test checks the states they show and that each kind's colours stand on
 // its place.
-#include "WindowTestSupport.h"
+#include "RealStageWindowTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +14,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 
 struct Kind {
     const char* name;
@@ -30,41 +27,9 @@ const Kind kKinds[] = {
     {"Tower Slow", 3, false},    {"Tower Laser", 6, true},
 };
 
-class TowerKindsScreenshotTest : public ::testing::Test {
+class TowerKindsScreenshotTest : public sdltest::RealStageWindowTest {
 protected:
-    void SetUp() override {
-        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-        stage = std::make_unique<realstage::RealStage>(9);
-        ASSERT_TRUE(stage->loaded) << stage->loadError;
-        backend = std::make_unique<sdl::SdlBackend>();
-        BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(backend->Open(config, stage->world())) << "the window did not open";
-        dir = std::filesystem::temp_directory_path() / ("gemring-tower-kinds-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        if (backend) backend->Close();
-        backend.reset();
-        stage.reset();
-        Screen::Reset();
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend->PumpEvents();
-            stage->Step();
-            backend->Present();
-        }
-    }
-    sdltest::Picture Shot(const std::string& name) {
-        EXPECT_TRUE(backend->SaveScreenshot((dir / name).string()));
-        sdltest::Picture p;
-        EXPECT_TRUE(backend->ReadPixels(p.width, p.height, p.rgba));
-        return p;
-    }
+    TowerKindsScreenshotTest() : RealStageWindowTest(9, "tower-kinds") {}
     // Distinct colours (coarsely binned) within r units of a stage point: a tower is a busy
     // picture, grass and pads are not.
     int Colours(const sdltest::Picture& p, Vector3 at, float r) {
@@ -85,10 +50,6 @@ protected:
             }
         return n;
     }
-
-    std::unique_ptr<realstage::RealStage> stage;
-    std::unique_ptr<sdl::SdlBackend> backend;
-    std::filesystem::path dir;
 };
 
 } // namespace

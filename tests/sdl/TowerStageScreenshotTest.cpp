@@ -2,7 +2,7 @@
 // move, a tower placed through the tower manager stands on its place as a construction site and is
 // then built. Three pictures are written to a temporary folder (kept to look at) and checked for
 // the places' stone pads and the towers' colours where they stand.
-#include "WindowTestSupport.h"
+#include "RealStageWindowTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
 // The grey stones of a place's pad (grass is green, roads sandy, flowers white or yellow).
 bool IsPadStone(const Color32& c) {
     return c.r > 100 && c.r < 215 && std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 18;
@@ -26,42 +23,9 @@ bool IsWood(const Color32& c) { return c.r > 130 && c.r < 190 && c.g > 85 && c.g
 bool IsTowerRed(const Color32& c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; }
 bool IsTowerBlue(const Color32& c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 30; }
 
-class TowerStageScreenshotTest : public ::testing::Test {
+class TowerStageScreenshotTest : public sdltest::RealStageWindowTest {
 protected:
-    void SetUp() override {
-        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-        stage = std::make_unique<realstage::RealStage>(5);
-        ASSERT_TRUE(stage->loaded) << stage->loadError;
-        backend = std::make_unique<sdl::SdlBackend>();
-        BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(backend->Open(config, stage->world())) << "the window did not open";
-        dir = std::filesystem::temp_directory_path() / ("gemring-towers-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        if (backend) backend->Close();
-        backend.reset();
-        stage.reset();
-        Screen::Reset();
-    }
-
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            backend->PumpEvents();
-            stage->Step();
-            backend->Present();
-        }
-    }
-    sdltest::Picture Shot(const std::string& name) {
-        EXPECT_TRUE(backend->SaveScreenshot((dir / name).string()));
-        sdltest::Picture p;
-        EXPECT_TRUE(backend->ReadPixels(p.width, p.height, p.rgba));
-        return p;
-    }
+    TowerStageScreenshotTest() : RealStageWindowTest(5, "towers") {}
     // Pixels of the test around a stage point (x, z), within r units.
     template <class F>
     int Count(const sdltest::Picture& p, Vector3 at, float r, F test) {
@@ -75,10 +39,6 @@ protected:
         return n;
     }
     TowerPlace* Place(int i) { return TowerPlaceManager::instance->Places()[static_cast<size_t>(i)].Get(); }
-
-    std::unique_ptr<realstage::RealStage> stage;
-    std::unique_ptr<sdl::SdlBackend> backend;
-    std::filesystem::path dir;
 };
 
 } // namespace
