@@ -18,8 +18,8 @@ import argparse
 import json
 import math
 import os
-import struct
-import zlib
+
+import png_file
 
 SIZE = 1024
 
@@ -460,23 +460,7 @@ def ring_mesh(path, segments=48, r_in=38.0, r_out=54.0):
 
 
 def write_png(path, px, width, height):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            r, g, b, a = px[y * width + x]
-            rows += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in (r, g, b, a))
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png_file.write_rgba(path, width, height, px)
 
 
 def main():

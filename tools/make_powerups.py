@@ -27,11 +27,11 @@ import json
 import math
 import os
 import random
-import struct
 import wave
-import zlib
 
 import content_ids
+
+import png_file
 
 SFX = content_ids.sound_names()
 FX = content_ids.fx_names()
@@ -268,19 +268,7 @@ def tornado(c):
 
 
 def write_png(path, canvas):
-    raw = bytearray()
-    for y in range(canvas.size):
-        raw.append(0)
-        for x in range(canvas.size):
-            p = canvas.px[y * canvas.size + x]
-            raw.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in p)
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.size, canvas.size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png_file.write_rgba(path, canvas.size, canvas.size, canvas.px)
 
 
 def paint():

@@ -27,8 +27,8 @@ import argparse
 import json
 import math
 import os
-import struct
-import zlib
+
+import png_file
 
 CELL = 64
 GRID = 8
@@ -454,24 +454,7 @@ def build():
 
 def write_png(path, canvas, height=None):
     """Writes the canvas (or its top `height` rows) as an RGBA PNG."""
-    height = height or canvas.size
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(canvas.size):
-            r, g, b, a = canvas.px[y * canvas.size + x]
-            rows += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in (r, g, b, a))
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.size, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png_file.write_rgba(path, canvas.size, height or canvas.size, canvas.px)
 
 
 def write_table(path, names):

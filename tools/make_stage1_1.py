@@ -26,8 +26,8 @@ import json
 import math
 import os
 import random
-import struct
-import zlib
+
+import png_file
 
 GROUND_W, GROUND_H = 16.0, 9.0
 PX_PER_UNIT = 40
@@ -139,20 +139,7 @@ class Image:
                     self.px[y * self.w + x][3] = alpha
 
     def write(self, path):
-        rows = bytearray()
-        for y in range(self.h):
-            rows.append(0)
-            for x in range(self.w):
-                rows += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in self.px[y * self.w + x])
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+        png_file.write_rgba(path, self.w, self.h, self.px)
 
 
 def rock_line(z):

@@ -28,9 +28,9 @@ import copy
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+import png_file
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_stage1_1  # noqa: E402  (the first stage's scene, reused)
@@ -181,18 +181,7 @@ def place_marker(c):
 
 
 def write_png(path, canvas):
-    raw = bytearray()
-    for y in range(canvas.size):
-        raw.append(0)
-        for x in range(canvas.size):
-            raw.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in canvas.px[y * canvas.size + x])
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.size, canvas.size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    png_file.write_rgba(path, canvas.size, canvas.size, canvas.px)
 
 
 # ---------------------------------------------------------------------------------------------

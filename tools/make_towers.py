@@ -37,10 +37,10 @@ import argparse
 import json
 import math
 import os
-import struct
-import zlib
 
 import content_ids
+
+import png_file
 
 SUB = 3  # sub-samples per pixel side
 
@@ -228,20 +228,7 @@ class Canvas:
         self.polygon(pts, color, alpha, shade)
 
     def write(self, path):
-        rows = bytearray()
-        for y in range(self.h):
-            rows.append(0)
-            for x in range(self.w):
-                rows += bytes(int(round(max(0.0, min(1.0, v)) * 255)) for v in self.px[y * self.w + x])
-
-        def chunk(tag, data):
-            body = tag + data
-            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+        png_file.write_rgba(path, self.w, self.h, self.px)
 
 
 def mix(a, b, t):
