@@ -12,6 +12,7 @@
 #include "stage/GameStatus.h"
 #include "stage/GemsPool.h"
 #include "stage/Level.h"
+#include "towers/TowerBrain.h"
 #include "towers/TowerManager.h"
 
 StageSnapshot::Steps StageSnapshot::ForScene() {
@@ -53,6 +54,10 @@ StageSnapshot::Steps StageSnapshot::ForScene() {
     };
     s.loadGuiIcons = [] {
         if (GUICamera* gui = GUICamera::instance.Get()) gui->Load();
+    };
+    // After the icon row: a research that had finished unlocks its tower's icon in the restored row.
+    s.loadBrainTower = [] {
+        if (TowerBrain* brain = TowerBrain::instance.Get()) brain->Load();
     };
     return s;
 }

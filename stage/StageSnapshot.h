@@ -35,7 +35,7 @@ public:
 
     // The steps of the running stage, from the managers' instances: readiness of the six
     // managers, the camera, the game status record, the coins, the waves, the monsters, the gem
-    // ring, the towers and the HUD's icon row. The brain tower joins when its restore exists.
+    // ring, the towers, the HUD's icon row and the research building (when the stage has one).
     static Steps ForScene();
 
     // True when "IsSaveGame" is 1.

@@ -206,8 +206,8 @@ def ptext(name, pos, s, px, color=(1, 1, 1, 1), anchor=4, align=1, extra=None):
     return o
 
 
-def hud_icon(name, cell, pressed=True, size=50, extra=None, glue=None):
-    o = {"name": name, "position": [0, 0, 0], "components": [
+def hud_icon(name, cell, pressed=True, size=50, extra=None, glue=None, pos=(0, 0, 0)):
+    o = {"name": name, "position": list(pos), "components": [
         {"type": "BoxCollider", "size": [size - 4, size - 4, 10]},
         {"type": "MeshRenderer", "material": "GuiSkin"},
         {"type": "FastGUITextureC", "_Cell": cell, "Zaczepienie": "Center", "Wymiary": [size, size]}]}
@@ -310,8 +310,10 @@ def guipanel():
         hud_icon("ButtonPause", "IconPause", extra=[{"type": "GUIButtonPause"}]),
         hud_icon("ButtonFastForward", "IconFast", pressed=False,
                  extra=[{"type": "GUIButtonFastForward", "_CellNormalSpeed": "IconPlay"}]),
-        hud_icon("ButtonNextWave", "IconNextWave", size=56, extra=[{"type": "GUIButtonPlay"}],
-                 glue={"Vertical": "Dol", "Horizontal": "Prawo", "_Offset": [-24, 24]}),
+        # In the top row after the waves-left plate (59 + 104 units from the left edge), level with
+        # the fast-forward button: the bottom-right corner is where the stage's exit hole lies.
+        hud_icon("ButtonNextWave", "IconNextWave", extra=[{"type": "GUIButtonPlay"}], pos=(0, 155, 0),
+                 glue={"Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [172, 0], "_OffsetInGuiUnits": True}),
         hud_icon("ButtonNewEnemy", "IconHelp", size=56, extra=[
             {"type": "DialogBounceScaleInOut", "_FadeInOutTime": 0.4,
              "_BounceAnim": {"keys": [[0, 0, 0, 3], [0.6, 1.15, 0, 0], [1, 1, 0, 0]]}},

@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
-#include "engine/runtime/EngineRuntime.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "frontend/GUILoadingScreen2.h"
 #include "gui/CameraStageEnter.h"
@@ -28,52 +23,23 @@
 #include "stage/GameStatus.h"
 #include "stage/Level.h"
 #include "stage/LogicManager.h"
+#include "support/GuiPanelStage.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class StageGuiTest : public ::testing::Test {
 protected:
-    StageGuiTest() {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
-        engine::Screen::SetResolution(1280, 720);
-        engine::Time::Reset();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        GameInput::ResetStatics();
-        GameplayInput::IsActive(true);
-        runtime = std::make_unique<engine::EngineRuntime>();
-        RegisterGameTypes();
-    }
-    ~StageGuiTest() override {
-        runtime.reset();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        engine::Screen::Reset();
-        engine::Preferences::Install(nullptr);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-    }
-    void Start(const std::string& stage) {
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", stage);
-        engine::ContentError error;
-        ASSERT_TRUE(runtime->world().LoadSceneNow("GUIpanel", engine::LoadSceneMode::Single, &error))
-            << error.ToString();
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
-    }
+    void Start(const std::string& stage) { m_stage.Load(stage); }
+    void Step(int n = 1) { m_stage.Step(n); }
     GUILoadingScreen2* Curtain() { return GUILoadingScreen2::singleton(); }
 
-    std::unique_ptr<engine::EngineRuntime> runtime;
+    test_support::GuiPanelStage m_stage;
 };
 
 TEST_F(StageGuiTest, GuiPanelLoadsTheStageLiftsTheCurtainAndTheCameraFliesIn) {
     std::vector<std::string> order;
     GameStatus::EventCameraZoomOutEnded += engine::Callback<>::Bind(&order, [&] { order.push_back("zoom-out end"); });
-    GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(&runtime, [&](Wave*) { order.push_back("wave"); });
+    GameStatus::EventWaveActivated += engine::Callback<Wave*>::Bind(&m_stage, [&](Wave*) { order.push_back("wave"); });
     Start("Stage1.1");
     Step();
     ASSERT_TRUE(GUICamera::instance);

@@ -8,15 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/GameTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -33,45 +29,17 @@
 #include "towers/TowerBrain.h"
 #include "towers/TowerPlace.h"
 #include "towers/TowerPlaceManager.h"
+#include "support/GuiPanelStage.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class StageResearchMenuTest : public ::testing::Test {
 protected:
-    StageResearchMenuTest() {
-        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-        engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
-        engine::Screen::SetResolution(1280, 720);
-        engine::Time::Reset();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        GameInput::ResetStatics();
-        GameplayInput::IsActive(true);
-        runtime = std::make_unique<engine::EngineRuntime>();
-        RegisterGameTypes();
-    }
-    ~StageResearchMenuTest() override {
-        runtime.reset();
-        GameStatus::ClearEvents();
-        Wave::ClearEvents();
-        engine::Screen::Reset();
-        engine::Preferences::Install(nullptr);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-    }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
-    }
+    void Step(int n = 1) { m_stage.Step(n); }
     // Loads the stage through the in-stage GUI and plays until the camera's fly-in has ended.
     void StartAndFlyIn() {
-        PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
-        engine::ContentError error;
-        ASSERT_TRUE(runtime->world().LoadSceneNow("GUIpanel", engine::LoadSceneMode::Single, &error))
-            << error.ToString();
-        for (int i = 0; i < 20 && !(GUICamera::instance && GUICamera::instance->SetUpDone()); ++i) Step();
-        ASSERT_TRUE(GUICamera::instance && GUICamera::instance->SetUpDone());
+        m_stage.LoadAndSetUp("Stage1.1", 20);
+        if (HasFatalFailure()) return;
         const CameraStageEnter* fly = engine::Camera::main()->GetComponent<CameraStageEnter>();
         ASSERT_NE(fly, nullptr);
         for (int i = 0; i < 300 && !fly->Flying(); ++i) Step();
@@ -81,7 +49,8 @@ protected:
         ASSERT_FALSE(GameplayInput::instance->MouseInputLocked());
     }
 
-    std::unique_ptr<engine::EngineRuntime> runtime;
+    test_support::GuiPanelStage m_stage;
+    engine::EngineRuntime* runtime = &m_stage.runtime();
 };
 
 TEST_F(StageResearchMenuTest, TheBuildingStandsClearAndAHoldOpensItsMenu) {
