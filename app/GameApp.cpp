@@ -149,7 +149,8 @@ int GameApp::Run() {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    const auto playStart = last;
+    // A stage's play is timed from the end of its load phase; any other run from its first frame.
+    auto playStart = last;
     while (m_options.frames < 0 || m_frames < m_options.frames) {
         float dt = kFixedFrameTime;
         if (m_backend) {
@@ -165,6 +166,7 @@ int GameApp::Run() {
         if (m_world->QuitRequested()) break;
         if (m_backend) TellOnceIfSavesFail();
         if (m_stageRun && StageFrameDone()) break;
+        if (m_stageRun && m_frames == StageRun::kLoadFrames) playStart = Clock::now();
         if (engine::Log::FailOnError() && engine::Log::HasFailed()) break;
     }
     const double playMs = std::chrono::duration<double, std::milli>(Clock::now() - playStart).count();

@@ -28,8 +28,9 @@ public:
     std::string Summary() const;
 
     static constexpr float kFixedFrameTime = 1.0f / 60.0f;
-    // The last field of a stage's result line: wall milliseconds from the first frame to the last
-    // (the stage's play alone, without start-up, loading before the first frame, or exit).
+    // The last field of a stage's result line: wall milliseconds of the stage's play alone, from the
+    // end of the load phase (the GUI scene, the stage scene and the check of every template it
+    // names) to the last frame; start-up, loading and exit are left out.
     static constexpr const char* kPlayTimeField = "play_ms";
 
 private:

@@ -3,7 +3,8 @@
 //
 // BM_HeadlessStage: the headless program plays Stage1.1 to its end, kProgramRuns times. Per run:
 // the play time the program prints in its result line (play_ms, timed inside the program from
-// the first frame to the last), the stage's game time, and the wall time of the whole process.
+// the end of the stage's load phase to the last frame), the game time of those frames, and the
+// wall time of the whole process (whatever is not play is start-up, loading and exit).
 // Targets (medians): at least kMinPlaySpeed game seconds per wall second of play; at most
 // kMaxStartupMs of the process outside play (start-up to the first frame, and exit); at most
 // kMaxPeakMB of peak resident memory.
@@ -55,7 +56,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameApp.h"
 #include "app/GameTypes.h"
+#include "app/StageRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -229,7 +232,8 @@ void BM_HeadlessStage(benchmark::State& state) {
                 state.SkipWithError(("the headless stage did not run: " + r.out).c_str());
                 return;
             }
-            speed.push_back(game * 1e3 / playMs);
+            const double playedGame = game - static_cast<double>(StageRun::kLoadFrames) * GameApp::kFixedFrameTime;
+            speed.push_back(playedGame * 1e3 / playMs);
             play.push_back(playMs);
             startup.push_back(r.wallMs - playMs);
             peak.push_back(r.peakMB);

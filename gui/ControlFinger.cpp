@@ -26,6 +26,11 @@ std::vector<ControlFinger::Pointer> ControlFinger::Current() {
     return out;
 }
 
+bool ControlFinger::AnyPointer() {
+    return !Input::touches().empty() || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0) ||
+           Input::GetMouseButton(0);
+}
+
 void ControlFinger::Update(const std::function<bool(const engine::Vector2&)>& liesOnControl) {
     const std::vector<Pointer> pointers = Current();
     if (m_bTouchActive) {

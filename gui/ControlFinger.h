@@ -22,6 +22,8 @@ public:
 
     // This frame's pointers, in index order.
     static std::vector<Pointer> Current();
+    // Whether this frame has any pointer at all (Current() is not empty); cheap, allocates nothing.
+    static bool AnyPointer();
 
     void Update(const std::function<bool(const engine::Vector2&)>& liesOnControl);
     void Release() { m_bTouchActive = false; }

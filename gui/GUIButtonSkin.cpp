@@ -53,6 +53,11 @@ void GUIButtonSkin::Refresh(bool pressed) {
 
 void GUIButtonSkin::Update() {
     if (_IsDisabled) return;
+    if (!m_Finger.active() && !ControlFinger::AnyPointer()) {
+        // Nothing to capture or follow this frame.
+        if (m_bPressed) Refresh(false);
+        return;
+    }
     const engine::Collider* collider = GetComponent<engine::Collider>();
     const engine::Camera* cam = _Camera.Get();
     if (!collider || !cam) return;
