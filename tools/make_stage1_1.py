@@ -26,6 +26,7 @@ import json
 import math
 import os
 import random
+import sys
 
 import png_file
 
@@ -61,28 +62,78 @@ TOWER_PLACES = [(-4.6, 0.6), (-2.0, 1.5), (-1.6, -0.6), (0.4, -3.2), (1.2, 2.9),
 BRAIN = (-6.1, 1.5)
 DECORATIONS = [("DecoSpaceKiwi", (-5.5, -0.4)), ("DecoSecret", (5.6, 2.6))]
 
-# The waves: (monster template, count, monster path, carrier, emit interval in tenths of a second).
+# The balance (measured with the scripted players of debug/Stage11Plans.h; content/README.md has
+# the table): nobody building loses during wave 6; the sensible plan of eight towers wins with 5
+# gems; the perfect plan keeps all 10, also with 30% more monsters in every wave. The money of a
+# wave rises from 100 to 170; its monsters from 4 to 17, the fast waves larger (their monsters
+# are weak but quick) and the slow ones smaller (strong but slow), so that the armour reaching the
+# ring each second rises wave by wave. The pauses let the money of a wave be spent before the
+# next walks in.
+#
+# The waves, in order. Each: the monster template, how many, the road, the carrier, the emit
+# interval (tenths of a second), the pause before its carrier walks in (seconds, counted from the
+# end of the wave before's emitting; the next-wave button cuts it short) and the money its kills
+# bring (shared out over its monsters). The last wave's carrier also lets out the boss and further
+# monsters on a second road.
+class W:
+    def __init__(self, template, count, road, carrier, interval, wait, money, boss=None, extra=()):
+        self.template, self.count, self.road, self.carrier = template, count, road, carrier
+        self.interval, self.wait, self.money, self.boss, self.extra = interval, wait, money, boss, extra
+
+
 WAVES = [
-    ("Monster Red Normal", 4, "NorthWest", "BigDaddyNormal", 6),
-    ("Monster Blue Normal", 4, "SouthWest", "BigDaddyNormal", 6),
-    ("Monster Red Fast", 5, "North", "BigDaddyFast", 4),
-    ("Monster Blue Slow", 4, "NorthWest", "BigDaddySlow", 8),
-    ("Monster Blue Fast", 5, "SouthWest", "BigDaddyFast", 4),
-    ("Monster Red Slow", 4, "North", "BigDaddySlow", 8),
-    ("Monster Red Normal", 4, "SouthWest", "BigDaddyNormal", 6),
+    W("Monster Red Normal", 4, "NorthWest", "BigDaddyNormal", 7, 1.0, 100),
+    W("Monster Blue Normal", 4, "SouthWest", "BigDaddyNormal", 7, 4.0, 100),
+    W("Monster Red Normal", 6, "North", "BigDaddyNormal", 6, 4.0, 130),
+    W("Monster Red Fast", 10, "North", "BigDaddyFast", 5, 5.0, 130),
+    W("Monster Blue Slow", 7, "NorthWest", "BigDaddySlow", 8, 5.0, 140),
+    W("Monster Blue Fast", 12, "SouthWest", "BigDaddyFast", 4, 5.0, 140),
+    W("Monster Red Slow", 9, "North", "BigDaddySlow", 8, 5.0, 150),
+    W("Monster Blue Normal", 13, "NorthWest", "BigDaddyNormal", 5, 5.0, 150),
+    W("Monster Red Fast", 15, "SouthWest", "BigDaddyFast", 4, 5.0, 160),
+    W("Monster Blue Slow", 12, "North", "BigDaddySlow", 6, 5.0, 160),
+    W("Monster Red Normal", 17, "NorthWest", "BigDaddyNormal", 4, 5.0, 170),
+    W("Monster Blue Normal", 8, "SouthWest", "BigDaddyNormal", 6, 6.0, 170, boss="Monster Red Boss",
+      extra=[(4, "NorthWest")]),
 ]
-BOSS_WAVE = ("Monster Blue Normal", 3, "SouthWest", "BigDaddyNormal", 6, "Monster Red Boss",
-             [("Monster Red Normal", 3, "NorthWest")])
-# The power-up item one monster of each wave carries (in wave order, the boss wave last), so every
-# power-up can be met on this stage; made by make_powerups.py.
-WAVE_ITEMS = ["PowerUpMoneyRain", "PowerUpEarthquake", "PowerUpMeteorShower", "PowerUpSlowCloud",
+# The power-up item one monster of a wave carries (in wave order from the first), so every
+# power-up can be met on this stage; made by make_powerups.py. The first is one the player keeps
+# and fires (the money rain pours the moment it is caught).
+WAVE_ITEMS = ["PowerUpEarthquake", "PowerUpMoneyRain", "PowerUpMeteorShower", "PowerUpSlowCloud",
               "PowerUpStormCloud", "PowerUpTornado", "PowerUpUpgradeAllTowers", "PowerUpMonsterCrasher"]
+# The help page of each monster kind the stage shows the first time a wave brings it (the red and
+# blue normal ones were met on the tutorial stage).
+MONSTER_HELP = {"Monster Red Fast": 0, "Monster Blue Slow": 5, "Monster Blue Fast": 3, "Monster Red Slow": 2}
+
+# The towers the balance was measured with (tools/make_towers.py makes them): the price of each
+# level, and per level the weapon's reach (units), power (armour a hit takes) and seconds between
+# shots. main() warns when the templates say otherwise: the stage must then be measured again.
+BALANCED_WITH = {
+    "Red": {"TowerCost": [60, 50, 80, 120], "WeaponRange": [4.2, 4.6, 5.0, 5.4],
+            "WeaponMaxPower": [5, 7, 10, 14], "WeaponFiringSpeed": [0.8, 0.7, 0.6, 0.5]},
+    "Blue": {"TowerCost": [60, 50, 80, 120], "WeaponRange": [4.0, 4.4, 4.8, 5.2],
+             "WeaponMaxPower": [3.5, 5, 7, 10], "WeaponFiringSpeed": [0.6, 0.55, 0.5, 0.45]},
+    "RedBlue": {"TowerCost": [100, 80, 120, 160], "WeaponRange": [4.4, 4.8, 5.2, 5.6],
+                "WeaponMaxPower": [5, 7, 10, 13], "WeaponFiringSpeed": [0.9, 0.8, 0.7, 0.6]},
+}
+INIT_MONEY = 100
 
 # The hint script of the stage: the new-enemy button comes up with the help page of each monster
-# kind met here for the first time (the red and blue normal ones were met on the tutorial stage),
-# and with a power-up's help page the first time it is caught. Help pages are numbered as in the
-# encyclopedia; power-ups as PowerUpStage::EPowerUp.
-NEW_MONSTER_HELP = [(2, 0), (3, 5), (4, 3), (5, 2)]  # (wave index, help page)
+# kind met here for the first time (new_monster_help), and with a power-up's help page the first
+# time it is caught. Help pages are numbered as in the encyclopedia; power-ups as
+# PowerUpStage::EPowerUp.
+
+
+def new_monster_help():
+    """(wave index, help page) for each kind of MONSTER_HELP at the first wave that brings it."""
+    out, seen = [], set()
+    for i, w in enumerate(WAVES):
+        if w.template in MONSTER_HELP and w.template not in seen:
+            seen.add(w.template)
+            out.append((i, MONSTER_HELP[w.template]))
+    return out
+
+
 POWER_UP_HELP = [(1, 8), (2, 6), (3, 7), (4, 11), (5, 9), (6, 12), (7, 13), (8, 10)]  # (power-up, help page)
 
 
@@ -262,15 +313,15 @@ def gem_template():
             {"type": "ItemBlinking", "_TimeFadeIn": 0.4, "_TimeActive": 0.3, "_TimeFadeOut": 0.6}]}]}}
 
 
-def wave_entry(i, spec, boss=None, extra=()):
-    template, count, road, carrier, interval = spec
-    wave = {"type": "Wave", "MonstersToSpawn": template, "NumMonstersToSpawn": count, "MonstersPath": "Path" + road,
-            "WavePathEnter": "Enter" + road, "WavePathLeave": "Leave" + road, "MonstersDaddy": carrier,
-            "TimeBtwEmitMonsters": interval}
-    if boss:
-        wave["MonstersBoss"] = boss
-    if extra:
-        wave["_ExtraWaves"] = [{"_MonstersPath": "Path" + r, "_NumMonsters": n} for (_, n, r) in extra]
+def wave_entry(i, w):
+    wave = {"type": "Wave", "MonstersToSpawn": w.template, "NumMonstersToSpawn": w.count,
+            "MonstersPath": "Path" + w.road, "WavePathEnter": "Enter" + w.road, "WavePathLeave": "Leave" + w.road,
+            "MonstersDaddy": w.carrier, "TimeBtwEmitMonsters": w.interval, "WaitTimeToMove": w.wait,
+            "WaveDestroyMoney": w.money}
+    if w.boss:
+        wave["MonstersBoss"] = w.boss
+    if w.extra:
+        wave["_ExtraWaves"] = [{"_MonstersPath": "Path" + road, "_NumMonsters": n} for (n, road) in w.extra]
     if i < len(WAVE_ITEMS):
         wave["PowerUp"] = WAVE_ITEMS[i]
     return {"name": "Wave%d" % (i + 1), "components": [wave]}
@@ -295,6 +346,7 @@ def scene():
                         {"type": "MeshCollider"},
                         {"type": "Level", "defaultWavePathIn": "EnterNorthWest", "defaultWavePathOut": "LeaveNorthWest",
                          "defaultMonstersPath": "PathNorthWest", "MaskForCoins": "Stage1_1CoinMask",
+                         "initMoney": INIT_MONEY,
                          "m_tAvailableTowers": ["Tower Red", "Tower Blue", "Tower RedBlue"]},
                         {"type": "Drag"}],
          "children": [{"name": "GemsPool", "position": [RING[0], 0.2, RING[1]],
@@ -331,7 +383,6 @@ def scene():
     for name, pts in ENTER_PATHS.items():
         objects.append(path_entry(name, pts, [1, 1, 1, 1]))
     waves = [wave_entry(i, w) for i, w in enumerate(WAVES)]
-    waves.append(wave_entry(len(WAVES), BOSS_WAVE[:5], BOSS_WAVE[5], BOSS_WAVE[6]))
     objects.append({"name": "WaveManager", "components": [{"type": "WaveManager"}], "children": waves})
     # The tower places (template "TowerPlace", tools/make_towers.py) pop up one after another once
     # the camera's opening move has ended; placed towers become children of the tower manager.
@@ -342,11 +393,37 @@ def scene():
     objects.append({"name": "TowerBrain", "template": "Tower Brain", "position": [BRAIN[0], 0.1, BRAIN[1]]})
     objects.append({"name": "Hints", "components": [{
         "type": "Tutorial",
-        "_TutorialWaveActivated": [{"_WaveIndex": w, "_HelpID": h} for w, h in NEW_MONSTER_HELP],
+        "_TutorialWaveActivated": [{"_WaveIndex": w, "_HelpID": h} for w, h in new_monster_help()],
         "_TutorialCatchPowerup": [{"_PowerUpID": p, "_HelpID": h} for p, h in POWER_UP_HELP]}]})
     objects.append({"name": "Decorations", "children": [
         {"name": name, "template": name, "position": [x, 0.15, z]} for name, (x, z) in DECORATIONS]})
     return {"format": 1, "objects": objects}
+
+
+def component(data, kind):
+    return next((c for c in data["object"]["components"] if c["type"] == kind), {})
+
+
+def balance_differences(content):
+    """What the tower templates in content say otherwise than BALANCED_WITH, one line each."""
+    out = []
+    for kind, numbers in BALANCED_WITH.items():
+        try:
+            with open(os.path.join(content, "templates", "Tower %s.json" % kind)) as f:
+                tower = component(json.load(f), "Tower")
+            found = {"TowerCost": tower.get("TowerCost")}
+            for level in range(4):
+                with open(os.path.join(content, "templates", "Tower%sWeapon%d.json" % (kind, level))) as f:
+                    weapon = component(json.load(f), "TowerWeapon")
+                for key in ("WeaponRange", "WeaponMaxPower", "WeaponFiringSpeed"):
+                    found.setdefault(key, []).append(weapon.get(key))
+        except (OSError, ValueError, KeyError) as e:
+            out.append("Tower %s: cannot be read (%s)" % (kind, e))
+            continue
+        for key, want in numbers.items():
+            if found.get(key) != want:
+                out.append("Tower %s: %s is %s, the balance was measured with %s" % (kind, key, found.get(key), want))
+    return out
 
 
 def write_json(path, data):
@@ -373,6 +450,9 @@ def main():
     write_json(os.path.join(out, "templates", "Coin.json"), coin_template())
     write_json(os.path.join(out, "templates", "Gem.json"), gem_template())
     write_json(os.path.join(out, "scenes", "Stage1.1.json"), scene())
+    for line in balance_differences(out):
+        print("make_stage1_1: warning: %s; measure Stage1.1's balance again (content/README.md)" % line,
+              file=sys.stderr)
 
 
 if __name__ == "__main__":

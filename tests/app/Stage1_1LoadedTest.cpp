@@ -233,13 +233,21 @@ TEST_F(Stage1_1LoadedTest, MonsterKindsGrowInToTheirOwnSizesAfterEmissionAndReus
     EXPECT_LT(normal, slow);
     Load();
 
+    // Every monster is killed once it has been seen grown, and every wave is called at once, so the
+    // stage lives on through all its waves and its monsters go back to the pool to be reused.
     std::map<const Monster*, std::set<int>> kindsSeen;
     std::map<int, int> grownChecks;
+    std::vector<Monster*> seenGrown;
     int growing = 0;
     bool wholeAtlas = false;
-    for (int f = 0; f < 45 * 60; ++f) {
+    const auto allKindsGrown = [&] {
+        return std::all_of(sizes.begin(), sizes.end(), [&](const auto& kind) { return grownChecks[kind.first] > 0; });
+    };
+    for (int f = 0; f < 240 * 60 && !allKindsGrown(); ++f) {
+        WaveManager::instance->StartEmittingNow();
         Step();
-        for (const Monster* m : MonsterManager::instance->MonsterList()) {
+        seenGrown.clear();
+        for (Monster* m : MonsterManager::instance->MonsterList()) {
             if (m->IsBoss()) continue;
             const engine::Mesh* mesh = BodyMesh(m);
             ASSERT_NE(mesh, nullptr);
@@ -260,7 +268,9 @@ TEST_F(Stage1_1LoadedTest, MonsterKindsGrowInToTheirOwnSizesAfterEmissionAndReus
                 continue;
             ++grownChecks[m->_SpriteId];
             ASSERT_NEAR(scale, size, 1e-4f) << "cell " << m->_SpriteId << " at frame " << frames;
+            seenGrown.push_back(m);
         }
+        for (Monster* m : seenGrown) m->Hit(1.0e6f);
     }
     EXPECT_FALSE(wholeAtlas) << "a monster showed the whole sprite atlas";
     EXPECT_GT(growing, 0) << "no monster grew in";
@@ -276,6 +286,9 @@ TEST_F(Stage1_1LoadedTest, MonsterKindsGrowInToTheirOwnSizesAfterEmissionAndReus
 // plays its death animation before it leaves play and throws its coins.
 TEST_F(Stage1_1LoadedTest, TheBossWalksWithItsBarAndShowsItsStunAndDeath) {
     Load();
+    // The stage starts again from its last wave, the boss's.
+    WaveManager::instance->_StartFromWave = WaveManager::instance->NumWaves() - 1;
+    Level::instance->EvRestartStage();
     MonsterBoss* boss = nullptr;
     ASSERT_TRUE(StepUntil(
         [&] {

@@ -70,7 +70,7 @@ fs::path GameContent() { return fs::path(__FILE__).parent_path() / ".." / ".." /
 
 } // namespace
 
-// Without towers the monsters win: every wave comes, the ring is emptied, and a second run with
+// Without towers the monsters win: the waves come until the ring is emptied, and a second run with
 // the same seed gives the same line.
 TEST(StageRunTest, HeadlessStagePlaysToTheEndAndRepeats) {
     const ProgramRun start = RunProgram("--headless --stage Stage1.1 --seed 7 --frames 5");
@@ -100,8 +100,11 @@ TEST(StageRunTest, HeadlessStagePlaysToTheEndAndRepeats) {
     const std::string waves = f["waves"];
     const auto slash = waves.find('/');
     ASSERT_NE(slash, std::string::npos) << line1;
-    EXPECT_GE(std::stoi(waves.substr(slash + 1)), 6);
-    EXPECT_EQ(waves.substr(0, slash), waves.substr(slash + 1)) << "every wave was emitted";
+    const int emitted = std::stoi(waves.substr(0, slash));
+    const int total = std::stoi(waves.substr(slash + 1));
+    EXPECT_GE(total, 10);
+    EXPECT_GE(emitted, 1);
+    EXPECT_LE(emitted, total);
     EXPECT_GE(std::stoi(f["escaped"]), 10) << "each life went with an escaped monster";
 }
 

@@ -29,9 +29,10 @@ using namespace engine;
 
 namespace {
 
-// How long the fight is watched, and when a projectile's flight is taken: a straight or mortar shot
-// at this share of its way, any other kind at this age in frames.
-constexpr int kWatchFrames = 60 * 25;
+// How long the fight is watched at most (it ends once every kind has flown and struck), and when a
+// projectile's flight is taken: a straight or mortar shot at this share of its way, any other kind
+// at this age in frames.
+constexpr int kWatchFrames = 60 * 90;
 constexpr int kFlightAge = 4;
 constexpr float kFlightShare = 0.45f;
 constexpr float kLauncherRange = 9.0f;
@@ -100,12 +101,21 @@ protected:
         return towers;
     }
 
-    // Watches the fight: a kind's flight is taken when one of its projectiles has flown a few
-    // frames, its strike in the frame one ends or explodes. Returns the glow counted around the
-    // straight shots in flight in the pictures taken.
-    int Watch(Census* census) {
+    // Watches the fight until every launcher's kind has flown and struck: a kind's flight is taken
+    // when one of its projectiles has flown a few frames, its strike in the frame one ends or
+    // explodes. Every wave is called as soon as it waits, so monsters keep coming. Returns the glow
+    // counted around the straight shots in flight in the pictures taken.
+    int Watch(Census* census, const std::vector<Launcher>& launchers) {
+        const auto allSeen = [&] {
+            for (const Launcher& l : launchers) {
+                const std::string name = std::string(l.bullet) + "(Clone)";
+                if (seen[name] + struck[name] == 0 || struck[name] == 0) return false;
+            }
+            return true;
+        };
         int glowNearShots = 0;
-        for (int f = 0; f < kWatchFrames; ++f) {
+        for (int f = 0; f < kWatchFrames && !allSeen(); ++f) {
+            WaveManager::instance->StartEmittingNow();
             Frame();
             std::string flightOf, strikeOf;
             for (auto it = census->live.begin(); it != census->live.end();) {
@@ -155,7 +165,7 @@ protected:
         Frame(3 * 12 + 6 + 60);
         EXPECT_EQ(TowerPlaceManager::instance->IndexPlacePopUp(), 8) << "every place has popped up";
         Arm(launchers);
-        const int glow = Watch(census);
+        const int glow = Watch(census, launchers);
         for (const Launcher& l : launchers) {
             const std::string name = std::string(l.bullet) + "(Clone)";
             EXPECT_GT(seen[name] + struck[name], 0) << l.bullet << " was never seen";

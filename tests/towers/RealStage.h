@@ -1,7 +1,7 @@
 #pragma once
-// The shipped stage Stage1.1 run in process from the real content, with a player who places towers
-// through the tower manager (the bot's road), taps coins and buys upgrades. Used by the balance
-// test and the window screenshot test.
+// The shipped stage Stage1.1 run in process from the real content, with a scripted player who places
+// towers through the tower manager (the bot's road), taps coins and buys upgrades. Used by the
+// balance test, the monkey and the window screenshot tests.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameTypes.h"
+#include "debug/ScriptedPlayer.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -39,19 +40,9 @@ namespace realstage {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A tower the player means to build: the place's index and the template.
-struct Build {
-    int place;
-    std::string tower;
-};
-
-// What the player does: the towers in the order they are bought, whether coins are tapped (a
-// second after they appear), and whether spare money goes into upgrades once every tower stands.
-struct Player {
-    std::vector<Build> builds;
-    bool tapCoins = true;
-    bool upgrade = true;
-};
+// What the player does (ScriptedPlayer's plan).
+using Player = ScriptedPlayer::Plan;
+using Build = ScriptedPlayer::Step;
 
 class RealStage {
 public:
@@ -94,83 +85,24 @@ public:
         return !level || !status || (level->StageState() == Level::END_GAME && status->TimeToDrawEndMenu() <= 0.0f);
     }
 
-    // One frame of the player: taps coins lying for a second, buys the next planned tower when the
-    // money covers it (once the places have popped up), then upgrades.
-    void Play(const Player& p) {
-        GameStatus* status = GameStatus::instance.Get();
-        TowerManager* towers = TowerManager::instance.Get();
-        TowerPlaceManager* places = TowerPlaceManager::instance.Get();
-        if (!status || !towers || !places) return;
-        if (p.tapCoins) TapCoins();
-        if (places->PopUpRunning() || places->IndexPlacePopUp() < static_cast<int>(places->Places().size())) return;
-        if (next < p.builds.size()) {
-            const Build& b = p.builds[next];
-            const auto prefab = std::make_shared<engine::Template>(b.tower);
-            TowerPlace* place = places->Places()[static_cast<size_t>(b.place)].Get();
-            if (status->CurrentMoney() >= static_cast<float>(Price(b.tower)) && place && place->IsFree()) {
-                if (towers->PlaceTowerOnPlace(prefab, place)) built.push_back({frames, b.tower});
-                ++next;
-            }
-            return;
-        }
-        if (!p.upgrade) return;
-        Tower* cheapest = nullptr;
-        for (const auto& h : towers->Towers())
-            if (Tower* t = h.Get(); t && t->IsUpgradeable() && t->TowerState() == Tower::TOWER_ACTIVE)
-                if (!cheapest || t->UpgradeCost() < cheapest->UpgradeCost()) cheapest = t;
-        if (cheapest && status->CurrentMoney() >= static_cast<float>(cheapest->UpgradeCost())) {
-            cheapest->BuyUpgrade();
-            ++upgrades;
-        }
-    }
-
-    // Plays until the stage ends (or an hour of game time); true when it ended.
+    // Plays the plan until the stage ends (or an hour of game time); true when it ended. The
+    // player stays to be asked what it did.
     bool PlayToTheEnd(const Player& p) {
+        player = std::make_unique<ScriptedPlayer>(p);
         for (int i = 0; i < 60 * 3600 && !Ended(); ++i) {
-            Play(p);
+            player->Frame(world());
             Step();
         }
         return Ended();
     }
 
-    int Price(const std::string& templateName) {
-        auto it = prices.find(templateName);
-        if (it != prices.end()) return it->second;
-        int price = 0;
-        if (const nlohmann::json* data = world().TemplateData(templateName)) {
-            for (const auto& c : (*data)["object"]["components"])
-                if (c.value("type", "") == "Tower" && c.contains("TowerCost")) price = c["TowerCost"][0].get<int>();
-        }
-        prices[templateName] = price;
-        return price;
-    }
-
-    void TapCoins() {
-        for (Coin* coin : world().FindObjectsOfType<Coin>()) {
-            engine::Handle<Coin> h(coin);
-            auto it = std::find_if(seenCoins.begin(), seenCoins.end(), [&](const auto& e) { return e.first == h; });
-            if (it == seenCoins.end()) {
-                seenCoins.emplace_back(h, frames);
-                continue;
-            }
-            if (frames - it->second >= 60 &&
-                (coin->CoinState() == Coin::STATE_ACTIVE || coin->CoinState() == Coin::STATE_BLINK)) {
-                coin->gameObject()->SendMessage("EvMouseLBClick", coin->transform()->position());
-                ++taps;
-            }
-        }
-    }
+    int Price(const std::string& templateName) { return ScriptedPlayer::TowerPrice(world(), templateName); }
 
     std::unique_ptr<engine::EngineRuntime> runtime;
     bool loaded = false;
     std::string loadError;
     long frames = 0;
-    size_t next = 0;
-    int upgrades = 0;
-    int taps = 0;
-    std::vector<std::pair<long, std::string>> built;
-    std::vector<std::pair<engine::Handle<Coin>, long>> seenCoins;
-    std::map<std::string, int> prices;
+    std::unique_ptr<ScriptedPlayer> player;
 };
 
 } // namespace realstage
