@@ -1,6 +1,8 @@
 #include "monsters/MonsterManager.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -17,10 +19,15 @@
 #include "monsters/MonsterBoss.h"
 #include "monsters/Wave.h"
 #include "stage/GameStatus.h"
+#include "stage/LogicManager.h"
 #include "towers/Tower.h"
 
 namespace {
 constexpr const char* kPrototypesName = "MonsterTemplates";
+// The grid's boxes are widened by this share and this much, so that float rounding in the exact
+// tests can never take in a monster the box left out.
+constexpr float kGridPadShare = 1.0e-5f;
+constexpr float kGridPad = 1.0e-5f;
 } // namespace
 
 // ---- comparers ----
@@ -129,6 +136,7 @@ void MonsterManager::AddMonster(Monster* monster) {
     case Monster::EManagerList::NONE: break;
     }
     m_vMonsterList.push_back(monster);
+    ListChanged();
     monster->m_eManagerList = Monster::EManagerList::ACTIVE;
 }
 
@@ -139,6 +147,7 @@ void MonsterManager::AddMonster(engine::GameObject* goMonster) {
 void MonsterManager::RemoveMonster(Monster* monster) {
     if (!monster) return;
     EraseFirst(m_vMonsterList, monster);
+    ListChanged();
     if (monster->m_eManagerList == Monster::EManagerList::ACTIVE) monster->m_eManagerList = Monster::EManagerList::NONE;
 }
 
@@ -165,6 +174,7 @@ void MonsterManager::LeavePlay(Monster* monster) {
 void MonsterManager::EvKillMonster(Monster* monster) {
     if (!monster || monster->m_eManagerList == Monster::EManagerList::POOL) return;
     EraseFirst(m_vMonsterList, monster);
+    ListChanged();
     if (monster->m_eManagerList == Monster::EManagerList::DYING) EraseFirst(m_vMonsterDyingList, monster);
     monster->m_eManagerList = Monster::EManagerList::NONE;
     LeavePlay(monster);
@@ -173,6 +183,7 @@ void MonsterManager::EvKillMonster(Monster* monster) {
 void MonsterManager::EvMonsterStartDying(Monster* monster) {
     if (!monster) return;
     EraseFirst(m_vMonsterList, monster);
+    ListChanged();
     if (monster->m_eManagerList != Monster::EManagerList::DYING) m_vMonsterDyingList.push_back(monster);
     monster->m_eManagerList = Monster::EManagerList::DYING;
 }
@@ -185,6 +196,7 @@ void MonsterManager::EvMonsterEndDying(Monster* monster) {
 
 void MonsterManager::ForgetMonster(Monster* monster) {
     EraseFirst(m_vMonsterList, monster);
+    ListChanged();
     EraseFirst(m_vMonsterNotActiveList, monster);
     EraseFirst(m_vMonsterDyingList, monster);
     std::replace(m_vWalk.begin(), m_vWalk.end(), monster, static_cast<Monster*>(nullptr));
@@ -204,8 +216,14 @@ void MonsterManager::Walk(std::vector<Monster*>& list, bool dying) {
 }
 
 void MonsterManager::UpdateMonsters() {
+    // Everything moves during the walk: the grid waits for its end.
+    m_bWalkEnded = false;
+    ListChanged();
     Walk(m_vMonsterList, false);
     Walk(m_vMonsterDyingList, true);
+    m_nWalkEndSerial = LogicManager::RaiseSerial();
+    m_bWalkEnded = true;
+    ListChanged();
 }
 
 void MonsterManager::DrawMonsters() {
@@ -225,13 +243,107 @@ bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, floa
 
 bool MonsterManager::MayTarget(const Tower* coTower, const Monster& m) { return coTower && coTower->CheckTarget(m); }
 
-void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
-                                        float fRange) const {
+bool MonsterManager::GridUsable() const {
+    // Only between the walk's end and the end of the sub-step's late event: nothing but hits
+    // (which change the list when they kill) touches the monsters then.
+    if (!m_bWalkEnded || !LogicManager::IsRaising()) return false;
+    const unsigned long long since = LogicManager::RaiseSerial() - m_nWalkEndSerial;
+    if (since != 1 && since != 2) return false;
+    if (!m_bGridBuilt) {
+        m_Grid.Clear();
+        float lo = 0.0f, hi = 0.0f;
+        bool any = false;
+        for (const Monster* m : m_vMonsterList) {
+            const engine::Vector3 p = m->Position();
+            m_Grid.Add(p.x, p.z);
+            const float r = m->Radius();
+            if (std::isnan(r)) continue;
+            lo = any ? std::min(lo, r) : r;
+            hi = any ? std::max(hi, r) : r;
+            any = true;
+        }
+        m_Grid.Build();
+        m_fGridMinRadius = lo;
+        m_fGridMaxRadius = hi;
+        m_bGridBuilt = true;
+    }
+    return true;
+}
+
+bool MonsterManager::NearCandidates(const engine::Vector3& vPos, float fRange) const {
+    if (!GridUsable()) return false;
+    // The reach |radius + range| is largest at one end of the radii's span.
+    float reach = std::max(std::fabs(m_fGridMinRadius + fRange), std::fabs(m_fGridMaxRadius + fRange));
+    reach += reach * kGridPadShare + kGridPad;
+    m_Grid.Candidates(vPos.x - reach, vPos.z - reach, vPos.x + reach, vPos.z + reach, m_vNear);
+#ifndef NDEBUG
+    // Whatever the grid left out must fail the exact test.
+    std::vector<char> listed(m_vMonsterList.size(), 0);
+    for (uint32_t i : m_vNear) listed[i] = 1;
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i) {
+        float d = 0.0f;
+        assert((listed[i] || !InRange(*m_vMonsterList[i], vPos, fRange, d)) &&
+               "a monster in range was left out of the grid");
+    }
+#endif
+    return true;
+}
+
+bool MonsterManager::NearSegmentCandidates(const engine::Vector3& vStart, const engine::Vector3& vEnd) const {
+    if (!GridUsable()) return false;
+    float reach = std::max(std::fabs(m_fGridMinRadius), std::fabs(m_fGridMaxRadius));
+    reach += reach * kGridPadShare + kGridPad +
+             (std::fabs(vStart.x) + std::fabs(vStart.z) + std::fabs(vEnd.x) + std::fabs(vEnd.z)) * kGridPadShare;
+    m_Grid.Candidates(std::min(vStart.x, vEnd.x) - reach, std::min(vStart.z, vEnd.z) - reach,
+                      std::max(vStart.x, vEnd.x) + reach, std::max(vStart.z, vEnd.z) + reach, m_vNear);
+#ifndef NDEBUG
+    std::vector<char> listed(m_vMonsterList.size(), 0);
+    for (uint32_t i : m_vNear) listed[i] = 1;
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i) {
+        const Monster& m = *m_vMonsterList[i];
+        assert((listed[i] || !CircleLineSegmentIntersection(vStart, vEnd, m.Position(), m.Radius())) &&
+               "a monster on the segment was left out of the grid");
+    }
+#endif
+    return true;
+}
+
+template <typename Test>
+void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const {
+    m_vNearHits.clear();
+    bool ordered = true;
+    for (uint32_t i : m_vNear) {
+        Monster* m = m_vMonsterList[i];
+        float d = 0.0f;
+        if (!test(*m, d)) continue;
+        if (!m_vNearHits.empty() && m_vNearHits.back().first > i) ordered = false;
+        m_vNearHits.emplace_back(i, CMonsterDistPair(d, m));
+    }
+    // Back into the active list's order (the candidates come cell by cell).
+    if (!ordered)
+        std::sort(m_vNearHits.begin(), m_vNearHits.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& hit : m_vNearHits) vObjList.push_back(hit.second);
+}
+
+template <typename Test>
+void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                    Test&& test) const {
     vObjList.clear();
+    const auto hit = [&](const Monster& m, float& d) { return test(m) && InRange(m, vPos, fRange, d); };
+    if (NearCandidates(vPos, fRange)) {
+        CollectNear(vObjList, hit);
+        return;
+    }
     for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
-        if (InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
+        if (hit(*m, d)) vObjList.emplace_back(d, m);
     }
+}
+
+void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
+                                        float fRange) const {
+    CollectInRange(vObjList, vPos, fRange, [](const Monster&) { return true; });
 }
 
 void MonsterManager::GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
@@ -241,11 +353,7 @@ void MonsterManager::GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObj
 
 void MonsterManager::GetMonstersInRangeNotPaseedHealthpool(std::vector<CMonsterDistPair>& vObjList,
                                                            const engine::Vector3& vPos, float fRange) const {
-    vObjList.clear();
-    for (Monster* m : m_vMonsterList) {
-        float d = 0.0f;
-        if (!m->HasPassedPool() && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
-    }
+    CollectInRange(vObjList, vPos, fRange, [](const Monster& m) { return !m.HasPassedPool(); });
 }
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
@@ -256,29 +364,44 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
-    vObjList.clear();
-    for (Monster* m : m_vMonsterList) {
-        float d = 0.0f;
-        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) vObjList.emplace_back(d, m);
-    }
+    CollectInRange(vObjList, vPos, fRange, [coTower](const Monster& m) { return MayTarget(coTower, m); });
     if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
 }
 
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
-    for (const Monster* m : m_vMonsterList) {
+    const auto hit = [&](const Monster& m) {
         float d = 0.0f;
-        if (MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) return true;
-    }
-    return false;
+        return MayTarget(coTower, m) && InRange(m, vPos, fRange, d);
+    };
+    if (NearCandidates(vPos, fRange))
+        return std::any_of(m_vNear.begin(), m_vNear.end(), [&](uint32_t i) { return hit(*m_vMonsterList[i]); });
+    return std::any_of(m_vMonsterList.begin(), m_vMonsterList.end(), [&](const Monster* m) { return hit(*m); });
 }
 
 Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3& vPos, float fRange,
                                                            const Tower* coTower) const {
     Monster* best = nullptr;
     float bestPos = -1.0f;
-    for (Monster* m : m_vMonsterList) {
+    const auto qualifies = [&](const Monster& m, float above) {
         float d = 0.0f;
-        if (m->SplinePos() > bestPos && MayTarget(coTower, *m) && InRange(*m, vPos, fRange, d)) {
+        return m.SplinePos() > above && MayTarget(coTower, m) && InRange(m, vPos, fRange, d);
+    };
+    if (NearCandidates(vPos, fRange)) {
+        // Furthest along, the earliest in the list among equals, whatever order the grid gives.
+        uint32_t bestIndex = 0;
+        for (uint32_t i : m_vNear) {
+            Monster* m = m_vMonsterList[i];
+            const bool better = best && m->SplinePos() == bestPos ? i < bestIndex : m->SplinePos() > bestPos;
+            if (better && qualifies(*m, -1.0f)) {
+                best = m;
+                bestPos = m->SplinePos();
+                bestIndex = i;
+            }
+        }
+        return best;
+    }
+    for (Monster* m : m_vMonsterList) {
+        if (qualifies(*m, bestPos)) {
             best = m;
             bestPos = m->SplinePos();
         }
@@ -322,6 +445,13 @@ engine::Vector2 MonsterManager::ClosestPoint(const engine::Vector2& vPosA, const
 void MonsterManager::GetMonstersRayCollision(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vRayStart,
                                              const engine::Vector3& vRayEnd) const {
     vObjList.clear();
+    if (NearSegmentCandidates(vRayStart, vRayEnd)) {
+        CollectNear(vObjList, [&](const Monster& m, float& d) {
+            d = 0.0f;
+            return CircleLineSegmentIntersection(vRayStart, vRayEnd, m.Position(), m.Radius());
+        });
+        return;
+    }
     for (Monster* m : m_vMonsterList)
         if (CircleLineSegmentIntersection(vRayStart, vRayEnd, m->Position(), m->Radius()))
             vObjList.emplace_back(0.0f, m);
@@ -370,11 +500,15 @@ Monster* MonsterManager::GetRandMonster() const {
     return m_vMonsterList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(m_vMonsterList.size())))];
 }
 
-void MonsterManager::SortMonstersByZ() { std::sort(m_vMonsterList.begin(), m_vMonsterList.end(), m_SortZ); }
+void MonsterManager::SortMonstersByZ() {
+    std::sort(m_vMonsterList.begin(), m_vMonsterList.end(), m_SortZ);
+    ListChanged();
+}
 
 // ---- the stage ----
 
 void MonsterManager::RestartStage() {
+    ListChanged();
     for (std::vector<Monster*>* list : {&m_vMonsterList, &m_vMonsterDyingList}) {
         while (!list->empty()) {
             Monster* monster = list->back();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ProgressKeys.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PointGrid.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -105,6 +107,13 @@ public:
     // ---- range queries (active monsters; x and z only) ----
     // A monster is in range when the squared distance from its Position is strictly below
     // (its Radius + fRange) squared. Results keep the active list's order.
+    //
+    // Inside a logic sub-step's two events (after the monsters' walk, when nothing moves them
+    // but a hit) the range and segment queries look only at the monsters filed near the question
+    // in a grid of the monsters' ground positions, built at the first query after the walk and
+    // again after any change of the active list; each candidate is then tested exactly as above.
+    // Elsewhere (during the walk, in frame updates, in tests that move monsters by hand) every
+    // active monster is tested. Either way the answer is the same.
     void GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange) const;
     void GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                  float fRange) const;
@@ -117,6 +126,8 @@ public:
     // Only the monsters the tower may target, sorted the same way.
     void GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                   const Tower* coTower) const;
+    // Whether the queries are answered from the grid now (for tests and benchmarks).
+    bool UsesGridNow() const { return GridUsable(); }
     // Whether a monster the tower may target is in range.
     bool IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const;
     // The targetable monster in range furthest along its path (the first entered among equal
@@ -185,6 +196,22 @@ private:
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
+    // The active monsters that may be within fRange of the point (plus their radius), in list
+    // order, into m_vNear; false when the grid may not be used now (then every monster counts).
+    bool NearCandidates(const engine::Vector3& vPos, float fRange) const;
+    // The same for a segment (the monsters whose ground circle may meet it).
+    bool NearSegmentCandidates(const engine::Vector3& vStart, const engine::Vector3& vEnd) const;
+    // Whether the grid answers now; builds it when the active list changed since it was built.
+    bool GridUsable() const;
+    // The active list changed or monsters moved: the grid is built again when next asked.
+    void ListChanged() { m_bGridBuilt = false; }
+    // The candidates of m_vNear that pass test(monster, distance), in active list order.
+    template <typename Test>
+    void CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const;
+    // The monsters in range that pass test(monster), in active list order.
+    template <typename Test>
+    void CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                        Test&& test) const;
     // The tower's colour rule (Tower::CheckTarget); no tower targets nothing.
     static bool MayTarget(const Tower* coTower, const Monster& m);
     static bool IsBossObject(const Monster& m);
@@ -197,6 +224,16 @@ private:
     std::vector<Monster*> m_vMonsterNotActiveList;
     std::vector<Monster*> m_vMonsterDyingList;
     std::vector<Monster*> m_vWalk; // the walk's copy of a list, reused
+    // The grid of the active monsters' ground positions (index = place in m_vMonsterList), the
+    // smallest and largest radius when it was built, and the raise serial at the walk's end.
+    mutable engine::PointGrid m_Grid;
+    mutable bool m_bGridBuilt = false;
+    mutable float m_fGridMinRadius = 0.0f;
+    mutable float m_fGridMaxRadius = 0.0f;
+    mutable std::vector<uint32_t> m_vNear;
+    mutable std::vector<std::pair<uint32_t, CMonsterDistPair>> m_vNearHits;
+    unsigned long long m_nWalkEndSerial = 0;
+    bool m_bWalkEnded = false;
     mySortDistClass m_SortDist;
     mySortZClass m_SortZ;
     engine::Handle<engine::GameObject> m_GOPrototypes;

@@ -10,16 +10,23 @@
 class MonsterRef {
 public:
     MonsterRef() = default;
-    MonsterRef(Monster* monster) : m_Monster(monster), m_nLife(monster ? monster->Life() : 0u) {}
+    MonsterRef(Monster* monster) : m_Monster(monster), m_pHeld(monster), m_nLife(monster ? monster->Life() : 0u) {}
 
     Monster* Get() const {
         Monster* m = m_Monster.Get();
         return m && m->Life() == m_nLife ? m : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { m_Monster.Reset(); }
+    // Whether this holds that (live) monster: Get() == monster, without a look-up for another one.
+    bool Holds(const Monster* monster) const { return monster && m_pHeld == monster && Get() == monster; }
+    void Reset() {
+        m_Monster.Reset();
+        m_pHeld = nullptr;
+    }
 
 private:
     engine::Handle<Monster> m_Monster;
+    // Only compared, never followed: the handle says whether it still stands.
+    const Monster* m_pHeld = nullptr;
     unsigned m_nLife = 0;
 };

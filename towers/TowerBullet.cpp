@@ -275,8 +275,9 @@ void TowerBullet::UpdateExploding() {
 }
 
 bool TowerBullet::NoteHit(Monster* monster) {
+    if (!monster) return false;
     for (const MonsterRef& m : m_vHitObjList)
-        if (m.Get() == monster) return false;
+        if (m.Holds(monster)) return false;
     m_vHitObjList.emplace_back(monster);
     return true;
 }
@@ -288,12 +289,16 @@ void TowerBullet::CheckHitExploding() {
     }
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (!monsters) return;
-    monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), GetExplosionRadius());
+    const float radius = GetExplosionRadius();
+    monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), radius);
+    // Nothing moves the explosion while it hits: its size holds for every blow of this tick.
+    m_fHitRadius = radius;
     for (const MonsterManager::CMonsterDistPair& pair : m_vColliders) {
         if (IsRemoved()) break;
         const bool first = NoteHit(pair.m_COObj);
         OnHitExploding(pair.m_COObj, first);
     }
+    m_fHitRadius = -1.0f;
     m_vColliders.clear();
 }
 
@@ -319,7 +324,7 @@ float TowerBullet::GetPower(Monster* monster) {
     const float dt = LogicManager::deltaTime();
     const engine::MeshRenderer* boom = m_COMeshObjExploding.Get();
     if (!boom || !monster) return m_fBulletPower * dt;
-    const float reach = HalfWidth(boom) + monster->Radius();
+    const float reach = (m_fHitRadius >= 0.0f ? m_fHitRadius : HalfWidth(boom)) + monster->Radius();
     if (!(reach > 0.0f)) return 0.0f;
     const float d = Vector3::Distance(m_COTransform->position(), monster->Position());
     // The fall-off stops at the rim: nothing outside it heals.

@@ -139,4 +139,6 @@ protected:
     // The flight effect and the trail linger after the flight.
     bool m_bFxFlyLingers = false;
     bool m_bTrailLingers = false;
+    // The explosion's radius while one tick's blows are dealt (-1 otherwise).
+    float m_fHitRadius = -1.0f;
 };

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+// The children of the objects being refreshed, as a stack: a nested refresh pushes above its
+// caller's, so a refresh allocates nothing once the stack has grown.
+std::vector<Transform*> g_refreshing;
+} // namespace
+
 GameObject::GameObject(std::string name) { m_name = std::move(name); }
 
 GameObject::~GameObject() = default;
@@ -56,8 +62,13 @@ void GameObject::RefreshActive(bool parentActive) {
         if (now) m_world->ActivateTree(this);
         else m_world->DeactivateTree(this);
     }
-    const auto children = m_transform->children();
-    for (Transform* c : children) c->gameObject()->RefreshActive(m_activeInHierarchy);
+    // The children are taken first: a handler may re-parent them.
+    const size_t base = g_refreshing.size();
+    const std::vector<Transform*>& children = m_transform->children();
+    g_refreshing.insert(g_refreshing.end(), children.begin(), children.end());
+    const size_t end = g_refreshing.size();
+    for (size_t i = base; i < end; ++i) g_refreshing[i]->gameObject()->RefreshActive(m_activeInHierarchy);
+    g_refreshing.resize(base);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -134,6 +134,7 @@ void ParticleSystem::SetEmissionEnabled(bool enabled) {
 
 Bounds ParticleSystem::bounds() const {
     if (m_particles.empty()) return Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
+    if (m_boundsDirty) ComputeBounds();
     return m_bounds;
 }
 
@@ -379,13 +380,17 @@ void ParticleSystem::CheckFinished() {
     }
 }
 
-void ParticleSystem::UpdateBounds() {
+void ParticleSystem::ComputeBounds() const {
+    m_boundsDirty = false;
     if (m_particles.empty()) return; // bounds() answers the object's position
-    Vector3 lo = WorldPosition(m_particles[0]);
+    const bool local = simulationSpace != ParticleSimulationSpace::World;
+    const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
+    const auto world = [&](const Particle& p) { return local ? toWorld.MultiplyPoint3x4(p.position) : p.position; };
+    Vector3 lo = world(m_particles[0]);
     Vector3 hi = lo;
     float reach = 0.0f;
     for (const Particle& p : m_particles) {
-        const Vector3 w = WorldPosition(p);
+        const Vector3 w = world(p);
         lo = Vector3::Min(lo, w);
         hi = Vector3::Max(hi, w);
         reach = Mathf::Max(reach, Mathf::Abs(p.size) * kHalfDiagonal);

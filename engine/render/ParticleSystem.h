@@ -178,8 +178,9 @@ public:
     void PrepareForDraw(const Camera& camera) override;
     const Mesh* drawMesh() const override;
     Matrix4x4 drawMatrix() const override;
-    // World-space box around every particle (with its size), updated by the simulation; without
-    // particles, the object's position.
+    // World-space box around every particle (with its size) as the simulation left them; without
+    // particles, the object's position. Worked out when first asked after a change, so a system
+    // nobody asks costs nothing for it.
     Bounds localBounds() const override { return bounds(); }
     Bounds bounds() const override;
 
@@ -191,7 +192,9 @@ private:
     void AdvanceParticles(float dt);
     void AdvanceEmission(float dt);
     void FireBursts(float from, float to, bool includeEnd);
-    void UpdateBounds();
+    // The particles changed: bounds() works the box out again when next asked.
+    void UpdateBounds() { m_boundsDirty = true; }
+    void ComputeBounds() const;
     void CheckFinished();
     int EffectiveMax() const;
     template <class F>
@@ -205,7 +208,8 @@ private:
 
     std::vector<Particle> m_particles;
     std::shared_ptr<Mesh> m_mesh;
-    Bounds m_bounds;
+    mutable Bounds m_bounds;
+    mutable bool m_boundsDirty = false;
     float m_time = 0.0f;
     double m_rateAccumulator = 0.0;
     bool m_playing = false;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Log.h"
+#include "engine/math/Random.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "towers/Tower.h"
 #include "tests/monsters/MonstersFixture.h"
@@ -28,6 +31,12 @@ public:
         if (endDyingInStep) MonsterManager::instance->EvMonsterEndDying(this);
         startDyingInStep = endDyingInStep = dieInStep = false;
     }
+};
+
+// Stands where it was put: its logic step does nothing.
+class StillMonster : public Monster {
+public:
+    void MyLogicUpdate() override {}
 };
 
 std::vector<const Monster*> Monsters(const Pairs& pairs) {
@@ -238,4 +247,113 @@ TEST_F(MonsterManagerTest, StageEventsReachEveryActiveMonster) {
     EXPECT_EQ(PlayerPrefsWrapper::GetIntSecure("NumOfMonsters", -1), 3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(PlayerPrefsWrapper::HasKeySecure("ActiveMoster" + std::to_string(i))) << i;
     EXPECT_FALSE(PlayerPrefsWrapper::HasKeySecure("ActiveMoster3"));
+}
+
+// Between the walk and the end of a sub-step the range and segment questions are answered from a
+// grid of the monsters' positions: every answer (members, order, distances, the choice among
+// equals) must be the one the plain scan gives, for odd monsters and odd questions too, and a
+// monster that leaves during the sub-step is gone from the next answer.
+TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    engine::Random rng(11);
+    std::vector<Monster*> all;
+    const auto add = [&](const Vector3& p, float splinePos, float radius, Monster::EMonsterType type) {
+        Monster* m = MakeMonster<StillMonster>(nullptr, {.speed = 0.0f, .radius = radius, .type = type});
+        m->SetPosition(p);
+        m->SetSplinePos(splinePos);
+        all.push_back(m);
+    };
+    for (int i = 0; i < 120; ++i) {
+        // Crowded along two roads, positions on the path often equal (ties), mixed colours.
+        const bool road = i % 2 == 0;
+        const Vector3 p = road ? Vector3(rng.NextRange(-10.0f, 10.0f), 0.0f, 1.0f + rng.NextRange(-0.3f, 0.3f))
+                               : Vector3(-4.0f + rng.NextRange(-0.3f, 0.3f), 0.0f, rng.NextRange(-6.0f, 6.0f));
+        add(p, static_cast<float>(i % 7) * 0.1f, rng.NextRange(0.1f, 0.8f),
+            i % 3 ? Monster::MONSTER_RED : Monster::MONSTER_BLUE);
+    }
+    add({2.0f, 0.0f, 1.0f}, 0.5f, 0.4f, Monster::MONSTER_RED); // same spot, same path position
+    add({2.0f, 0.0f, 1.0f}, 0.5f, 0.4f, Monster::MONSTER_RED);
+    add({kNaN, 0.0f, 0.0f}, 0.9f, 0.5f, Monster::MONSTER_RED);
+    add({40.0f, 0.0f, -30.0f}, 0.9f, 0.5f, Monster::MONSTER_RED);  // far off the roads
+    add({30.0f, 0.0f, 30.0f}, 0.2f, -0.6f, Monster::MONSTER_BLUE); // a negative radius reaches as far
+    all.back()->SetHasPassedPool(true);
+    all[5]->SetHasPassedPool(true);
+    Tower* red = MakeTower(Tower::TOWER_RED);
+    Tower* blue = MakeTower(Tower::TOWER_BLUE);
+
+    struct Point {
+        Vector3 at;
+        float range;
+    };
+    std::vector<Point> points = {{{2, 0, 1}, 0.0f},    {{2, 0, 1}, 0.3f},   {{-4, 0, 0}, 2.5f},  {{0, 0, 0}, 15.0f},
+                                 {{30, 0, 30}, -0.5f}, {{30, 0, 30}, 0.5f}, {{0, 0, 0}, kInf},   {{0, 0, 0}, kNaN},
+                                 {{kNaN, 0, 0}, 1.0f}, {{5, 0, 1}, -1.0f},  {{40, 0, -30}, 1.0f}};
+    for (int i = 0; i < 60; ++i)
+        points.push_back({{rng.NextRange(-12.0f, 12.0f), 0.0f, rng.NextRange(-8.0f, 8.0f)}, rng.NextRange(0.0f, 1.5f)});
+    std::vector<std::pair<Vector3, Vector3>> segments = {
+        {{-10, 0, 1}, {10, 0, 1}}, {{2, 0, 1}, {2, 0, 1}}, {{-4, 0, -6}, {-4, 0, 6}}, {{0, 0, 0}, {kNaN, 0, 0}}};
+    for (int i = 0; i < 30; ++i)
+        segments.push_back({{rng.NextRange(-12.0f, 12.0f), 0.0f, rng.NextRange(-8.0f, 8.0f)},
+                            {rng.NextRange(-12.0f, 12.0f), 0.0f, rng.NextRange(-8.0f, 8.0f)}});
+
+    // Every answer, written out so two runs compare as text.
+    const auto answers = [&] {
+        std::vector<std::string> out;
+        Pairs found;
+        const auto text = [&](const char* what, size_t i) {
+            std::string line = std::string(what) + " " + std::to_string(i) + ":";
+            for (const auto& p : found)
+                line += " " + std::to_string(std::find(all.begin(), all.end(), p.m_COObj) - all.begin()) + "@" +
+                        std::to_string(p.m_fDist);
+            out.push_back(line);
+        };
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Point& q = points[i];
+            manager->GetMonstersInRange(found, q.at, q.range);
+            text("in range", i);
+            manager->GetMonstersInRangeNotPaseedHealthpool(found, q.at, q.range);
+            text("not passed", i);
+            manager->GetMonstersInRangeSorted(found, q.at, q.range);
+            text("sorted", i);
+            for (const Tower* t : {red, blue}) {
+                manager->GetMonstersInRangeSorted(found, q.at, q.range, t);
+                text(t == red ? "red sorted" : "blue sorted", i);
+                const Monster* closest = manager->GetMonsterInRangeClosestToEndPath(q.at, q.range, t);
+                out.push_back("closest " + std::to_string(i) + ": " +
+                              std::to_string(std::find(all.begin(), all.end(), closest) - all.begin()) +
+                              (manager->IstMonsterInRange(q.at, q.range, t) ? " any" : " none"));
+            }
+        }
+        for (size_t i = 0; i < segments.size(); ++i) {
+            manager->GetMonstersRayCollision(found, segments[i].first, segments[i].second);
+            text("segment", i);
+        }
+        return out;
+    };
+
+    const std::vector<std::string> scanned = answers();
+    std::vector<std::string> inStep, afterLeaving;
+    bool gridUsed = false;
+    Monster* leaver = all[40];
+    int sub = 0;
+    const engine::Callback<> probe = engine::Callback<>::Bind(&sub, [&] {
+        if (sub++ > 0) return;
+        gridUsed = manager->UsesGridNow();
+        inStep = answers();
+        manager->RemoveMonster(leaver);
+        afterLeaving = answers();
+    });
+    LogicManager::EventLogicLateUpdate += probe;
+    Step();
+    LogicManager::EventLogicLateUpdate -= probe;
+    ASSERT_EQ(sub, 1);
+    EXPECT_TRUE(gridUsed) << "the sub-step's late event is answered from the grid";
+    EXPECT_FALSE(manager->UsesGridNow()) << "outside a sub-step every monster is scanned";
+    ASSERT_EQ(inStep.size(), scanned.size());
+    for (size_t i = 0; i < scanned.size(); ++i) EXPECT_EQ(inStep[i], scanned[i]);
+    const std::vector<std::string> scannedAfter = answers();
+    ASSERT_EQ(afterLeaving.size(), scannedAfter.size());
+    for (size_t i = 0; i < scannedAfter.size(); ++i) EXPECT_EQ(afterLeaving[i], scannedAfter[i]);
+    EXPECT_NE(afterLeaving, inStep) << "the monster that left was in some answers";
 }

@@ -1,0 +1,139 @@
+#include "engine/physics/PointGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// The smallest cell side, so points all in one spot still give a usable grid.
+constexpr float kMinCell = 1.0e-4f;
+// Points usually crowd along lines (paths), so cells are made smaller than one a point would give.
+constexpr float kCellsPerPoint = 4.0f;
+} // namespace
+
+void PointGrid::Clear() {
+    m_vX.clear();
+    m_vZ.clear();
+    m_vLoose.clear();
+    m_nCellsX = m_nCellsZ = 0;
+    m_bBuilt = false;
+}
+
+void PointGrid::Add(float x, float z) {
+    m_vX.push_back(x);
+    m_vZ.push_back(z);
+    m_bBuilt = false;
+}
+
+int PointGrid::CellX(float x) const {
+    const float c = std::floor((x - m_fMinX) * m_fInvCell);
+    if (!(c > 0.0f)) return 0;
+    return c >= static_cast<float>(m_nCellsX - 1) ? m_nCellsX - 1 : static_cast<int>(c);
+}
+
+int PointGrid::CellZ(float z) const {
+    const float c = std::floor((z - m_fMinZ) * m_fInvCell);
+    if (!(c > 0.0f)) return 0;
+    return c >= static_cast<float>(m_nCellsZ - 1) ? m_nCellsZ - 1 : static_cast<int>(c);
+}
+
+namespace {
+// Cells along a side of length `side` with cells of 1 / invCell, within 1 .. the limit.
+int CellsAlong(float side, float invCell) {
+    const float f = side * invCell;
+    if (!(f < static_cast<float>(PointGrid::kMaxCellsPerSide - 1))) return PointGrid::kMaxCellsPerSide;
+    return static_cast<int>(f) + 1;
+}
+} // namespace
+
+void PointGrid::Build() {
+    const size_t n = m_vX.size();
+    m_vLoose.clear();
+    float minX = 0.0f, maxX = 0.0f, minZ = 0.0f, maxZ = 0.0f;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        const float x = m_vX[i], z = m_vZ[i];
+        if (!std::isfinite(x) || !std::isfinite(z)) {
+            m_vLoose.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        if (!any) {
+            minX = maxX = x;
+            minZ = maxZ = z;
+            any = true;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minZ = std::min(minZ, z);
+        maxZ = std::max(maxZ, z);
+    }
+    const size_t filed = n - m_vLoose.size();
+    const float w = maxX - minX, h = maxZ - minZ;
+    m_fMinX = minX;
+    m_fMinZ = minZ;
+    if (filed == 0 || !std::isfinite(w) || !std::isfinite(h)) {
+        // One cell holds everything (a spread too wide for a float grid is not worth one).
+        m_fInvCell = 0.0f;
+        m_nCellsX = m_nCellsZ = 1;
+    } else {
+        // About kCellsPerPoint cells a point, within the side limit.
+        float cell = std::sqrt(w * h / (static_cast<float>(filed) * kCellsPerPoint));
+        if (!std::isfinite(cell)) cell = std::max(w, h);
+        cell = std::max(
+            {cell, w / static_cast<float>(kMaxCellsPerSide), h / static_cast<float>(kMaxCellsPerSide), kMinCell});
+        m_fInvCell = 1.0f / cell;
+        m_nCellsX = CellsAlong(w, m_fInvCell);
+        m_nCellsZ = CellsAlong(h, m_fInvCell);
+    }
+
+    const size_t cells = static_cast<size_t>(m_nCellsX) * static_cast<size_t>(m_nCellsZ);
+    // Counts per cell, shifted by one, become each cell's start; then a fill pointer per cell.
+    m_vCellStart.assign(cells + 1, 0);
+    m_vCellOf.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(m_vX[i]) || !std::isfinite(m_vZ[i])) {
+            m_vCellOf[i] = static_cast<uint32_t>(cells);
+            continue;
+        }
+        const uint32_t c = static_cast<uint32_t>(CellZ(m_vZ[i]) * m_nCellsX + CellX(m_vX[i]));
+        m_vCellOf[i] = c;
+        ++m_vCellStart[c + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) m_vCellStart[c + 1] += m_vCellStart[c];
+    m_vOrder.resize(filed);
+    // Walking the points in order keeps each cell ascending. The fill pointers end at each cell's
+    // end, the next cell's start, so they are shifted back afterwards.
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = m_vCellOf[i];
+        if (c != cells) m_vOrder[m_vCellStart[c]++] = static_cast<uint32_t>(i);
+    }
+    for (size_t c = cells; c > 0; --c) m_vCellStart[c] = m_vCellStart[c - 1];
+    m_vCellStart[0] = 0;
+    m_bBuilt = true;
+}
+
+void PointGrid::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (!m_bBuilt) return;
+    const int x0 = CellX(minX), x1 = CellX(maxX);
+    const int z0 = CellZ(minZ), z1 = CellZ(maxZ);
+    const bool everything = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) ||
+                            !std::isfinite(maxZ) || (x0 == 0 && z0 == 0 && x1 == m_nCellsX - 1 && z1 == m_nCellsZ - 1);
+    if (everything) {
+        for (size_t i = 0; i < m_vX.size(); ++i) out.push_back(static_cast<uint32_t>(i));
+        return;
+    }
+    if (minX <= maxX && minZ <= maxZ) {
+        for (int z = z0; z <= z1; ++z) {
+            // The cells of a row lie side by side in the order, so a row's cells are one run.
+            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
+            const uint32_t begin = m_vCellStart[row + static_cast<size_t>(x0)];
+            const uint32_t end = m_vCellStart[row + static_cast<size_t>(x1) + 1];
+            out.insert(out.end(), m_vOrder.begin() + begin, m_vOrder.begin() + end);
+        }
+    }
+    out.insert(out.end(), m_vLoose.begin(), m_vLoose.end());
+}
+
+} // namespace engine
