@@ -160,7 +160,11 @@ void BM_PlayStageWithTowers(benchmark::State& state) {
     if (play < kMinPlaySpeed) missed += " play at " + Num(play) + " times real time, below " + Num(kMinPlaySpeed) + ";";
     if (run < kMinRunSpeed)
         missed += " with start-up at " + Num(run) + " times real time, below " + Num(kMinRunSpeed) + ";";
-    if (!missed.empty()) state.SkipWithError(("missed:" + missed).c_str());
+    // A benchmark that reports an error drops its counters: the figures go into the message too.
+    if (!missed.empty())
+        state.SkipWithError(("missed:" + missed + " (" + Num(gameS) + " s of game, play " + Num(Median(playMs)) +
+                             " ms, start-up and tear-down " + Num(Median(startupMs)) + " ms)")
+                                .c_str());
 }
 BENCHMARK(BM_PlayStageWithTowers)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -65,10 +65,9 @@ DECORATIONS = [("DecoSpaceKiwi", (-5.5, -0.4)), ("DecoSecret", (5.6, 2.6))]
 # The balance (measured with the scripted players of debug/Stage11Plans.h; content/README.md has
 # the table): nobody building loses during wave 6; the sensible plan of eight towers wins with 5
 # gems; the perfect plan keeps all 10, also with 30% more monsters in every wave. The money of a
-# wave rises from 100 to 170; its monsters from 4 to 17, the fast waves larger (their monsters
-# are weak but quick) and the slow ones smaller (strong but slow), so that the armour reaching the
-# ring each second rises wave by wave. The pauses let the money of a wave be spent before the
-# next walks in.
+# wave rises from 100 to 170; each monster kind comes back in a larger wave, the fast waves larger
+# (weak but quick monsters) and the slow ones smaller (strong but slow), the boss's wave last and
+# largest. The pauses let the money of a wave be spent before the next walks in.
 #
 # The waves, in order. Each: the monster template, how many, the road, the carrier, the emit
 # interval (tenths of a second), the pause before its carrier walks in (seconds, counted from the
