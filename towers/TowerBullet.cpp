@@ -24,6 +24,28 @@ float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.
 
 } // namespace
 
+float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
+    if (!renderer) return 0.0f;
+    const engine::Mesh* mesh = renderer->drawMesh();
+    const engine::Bounds local = mesh ? mesh->bounds() : engine::Bounds();
+    bool same =
+        m_bValid && renderer == m_pRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
+    size_t n = 0;
+    for (const engine::Transform* t = renderer->transform(); t && same; t = t->parent(), ++n)
+        same =
+            n < m_vChain.size() && t->localRotation() == m_vChain[n].rotation && t->localScale() == m_vChain[n].scale;
+    if (same && n == m_vChain.size()) return m_fValue;
+    m_vChain.clear();
+    for (const engine::Transform* t = renderer->transform(); t; t = t->parent())
+        m_vChain.push_back(Link{t->localRotation(), t->localScale()});
+    m_pRenderer = renderer;
+    m_vBoundsCenter = local.center;
+    m_vBoundsExtents = local.extents;
+    m_fValue = HalfWidth(renderer);
+    m_bValid = true;
+    return m_fValue;
+}
+
 void TowerBullet::Describe(engine::TypeBuilder& b) {
     b.Field("FxFly", &TowerBullet::FxFly);
     b.Field("ObjMoving", &TowerBullet::ObjMoving);
@@ -331,6 +353,6 @@ float TowerBullet::GetPower(Monster* monster) {
     return m_fBulletPower * dt * std::max(0.0f, 1.0f - d / reach);
 }
 
-float TowerBullet::GetExplosionRadius() const { return HalfWidth(m_COMeshObjExploding.Get()); }
+float TowerBullet::GetExplosionRadius() const { return m_ExplosionWidth.Get(m_COMeshObjExploding.Get()); }
 
-float TowerBullet::GetFlightRadius() const { return HalfWidth(m_COMeshObjMoving.Get()); }
+float TowerBullet::GetFlightRadius() const { return m_FlightWidth.Get(m_COMeshObjMoving.Get()); }

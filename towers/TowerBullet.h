@@ -130,6 +130,28 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     std::vector<MonsterManager::CMonsterDistPair> m_vColliders;
+    // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
+    // box and the rotation and scale of every transform from its object up to the root are
+    // compared with those it was worked out for (a flight only moves the shot).
+    class HalfWidthCache {
+    public:
+        float Get(const engine::MeshRenderer* renderer);
+        void Reset() { m_bValid = false; }
+
+    private:
+        struct Link {
+            engine::Quaternion rotation;
+            engine::Vector3 scale;
+        };
+        bool m_bValid = false;
+        const engine::MeshRenderer* m_pRenderer = nullptr;
+        engine::Vector3 m_vBoundsCenter;
+        engine::Vector3 m_vBoundsExtents;
+        std::vector<Link> m_vChain;
+        float m_fValue = 0.0f;
+    };
+    mutable HalfWidthCache m_FlightWidth;
+    mutable HalfWidthCache m_ExplosionWidth;
     engine::Handle<engine::GameObject> m_GOMovingObj;
     engine::Handle<engine::GameObject> m_GOExplodingObj;
     // The trail's renderers, found once when the trail is made (a reused shot clears them).

@@ -266,9 +266,8 @@ void ParticleSystem::EmitOne() {
     }
     p.position = pos;
     p.velocity = dir * speed;
-    p.color = p.startColor * EvaluateGradient(colorOverLifetime, 0.0f);
-    p.size = p.startSize * (sizeOverLifetime.keys.empty() ? 1.0f : sizeOverLifetime.Evaluate(0.0f));
     m_particles.push_back(p);
+    m_lookDirty = true;
 }
 
 void ParticleSystem::AdvanceParticles(float dt) {
@@ -277,7 +276,6 @@ void ParticleSystem::AdvanceParticles(float dt) {
     if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0.0f)
         gravity = transform()->InverseTransformDirection(gravity);
     const float damping = velocityDamping > 0.0f ? std::exp(-velocityDamping * dt) : 1.0f;
-    const bool sizeCurve = !sizeOverLifetime.keys.empty();
     size_t kept = 0;
     for (size_t i = 0; i < m_particles.size(); ++i) {
         Particle& p = m_particles[i];
@@ -287,13 +285,23 @@ void ParticleSystem::AdvanceParticles(float dt) {
         p.velocity *= damping;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
-        const float t = p.normalizedAge();
-        p.color = p.startColor * EvaluateGradient(colorOverLifetime, t);
-        p.size = p.startSize * (sizeCurve ? sizeOverLifetime.Evaluate(t) : 1.0f);
         if (kept != i) m_particles[kept] = p;
         ++kept;
     }
     m_particles.resize(kept);
+    m_lookDirty = true;
+}
+
+void ParticleSystem::RefreshLook() const {
+    if (!m_lookDirty) return;
+    m_lookDirty = false;
+    const bool sizeCurve = !sizeOverLifetime.keys.empty();
+    for (Particle& p : m_particles) {
+        // A particle not yet aged has the look of its birth, whatever its lifetime.
+        const float t = p.age > 0.0f ? p.normalizedAge() : 0.0f;
+        p.color = p.startColor * EvaluateGradient(colorOverLifetime, t);
+        p.size = p.startSize * (sizeCurve ? sizeOverLifetime.Evaluate(t) : 1.0f);
+    }
 }
 
 void ParticleSystem::FireBursts(float from, float to, bool includeEnd) {
@@ -383,6 +391,7 @@ void ParticleSystem::CheckFinished() {
 void ParticleSystem::ComputeBounds() const {
     m_boundsDirty = false;
     if (m_particles.empty()) return; // bounds() answers the object's position
+    RefreshLook();
     const bool local = simulationSpace != ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
     const auto world = [&](const Particle& p) { return local ? toWorld.MultiplyPoint3x4(p.position) : p.position; };
@@ -416,6 +425,7 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     const int tilesY = static_cast<int>(Mathf::Clamp(textureSheetTiles.y, 1.0f, kMaxSheetTiles));
     const int frames = tilesX * tilesY;
 
+    RefreshLook();
     const size_t n = m_particles.size();
     auto& verts = m_mesh->MutableVertices();
     auto& uvs = m_mesh->MutableUV();

@@ -164,7 +164,11 @@ public:
     // Asleep until told something (see the class comment).
     bool isSleeping() const { return lateUpdateAsleep(); }
     int particleCount() const { return static_cast<int>(m_particles.size()); }
-    const std::vector<Particle>& particles() const { return m_particles; }
+    // The live particles, their colour and size as of their age.
+    const std::vector<Particle>& particles() const {
+        RefreshLook();
+        return m_particles;
+    }
     // Seconds into the current cycle of the duration.
     float time() const;
     void SetTime(float t);
@@ -195,6 +199,9 @@ private:
     // The particles changed: bounds() works the box out again when next asked.
     void UpdateBounds() { m_boundsDirty = true; }
     void ComputeBounds() const;
+    // Each particle's colour and size by its age, when they are out of date. They serve only
+    // reading and drawing, so the simulation leaves them to this.
+    void RefreshLook() const;
     void CheckFinished();
     int EffectiveMax() const;
     template <class F>
@@ -206,7 +213,9 @@ private:
     // The clock moved on by the scaled time asleep (the clock itself while awake).
     float ClockNow() const;
 
-    std::vector<Particle> m_particles;
+    // Mutable for the colour and size RefreshLook fills in.
+    mutable std::vector<Particle> m_particles;
+    mutable bool m_lookDirty = false;
     std::shared_ptr<Mesh> m_mesh;
     mutable Bounds m_bounds;
     mutable bool m_boundsDirty = false;

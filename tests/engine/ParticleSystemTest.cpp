@@ -246,6 +246,35 @@ TEST_F(ParticleTest, LifetimeModulesShapeColourSizeAndMotion) {
     EXPECT_NEAR(ps->particles()[0].velocity.magnitude(), 10.0f * std::exp(-2.0f), 1e-3f);
 }
 
+// The look (colour and size by age) is read as of the particle's age whenever it is read: at birth
+// the start of the lifetime curves, also for a particle with no lifetime; after ageing, its age's;
+// and the bounds grow with the size.
+TEST_F(ParticleTest, TheLookReadFollowsTheAgeFromBirthOn) {
+    Quiet();
+    ps->startSpeed = Vector2(0.0f, 0.0f);
+    ps->shape = ParticleShape::Box;
+    ps->shapeBoxSize = Vector3::Zero();
+    ps->colorOverLifetime = {{0.0f, Color(1.0f, 1.0f, 1.0f, 0.25f)}, {1.0f, Color(1.0f, 1.0f, 1.0f, 1.0f)}};
+    ps->sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 3.0f);
+    struct Case {
+        float lifetime;
+        float age;
+        float alpha;
+        float size;
+    };
+    for (const Case& c : {Case{2.0f, 0.0f, 0.25f, 1.0f}, Case{0.0f, 0.0f, 0.25f, 1.0f}, Case{2.0f, 1.0f, 0.625f, 2.0f},
+                          Case{2.0f, 1.5f, 0.8125f, 2.5f}}) {
+        ps->Clear();
+        ps->startLifetime = Vector2(c.lifetime, c.lifetime);
+        ps->Emit(1);
+        if (c.age > 0.0f) ps->Simulate(c.age);
+        ASSERT_EQ(ps->particleCount(), 1) << c.lifetime << " " << c.age;
+        EXPECT_NEAR(ps->particles()[0].color.a, c.alpha, 1e-5f) << c.lifetime << " " << c.age;
+        EXPECT_NEAR(ps->particles()[0].size, c.size, 1e-5f) << c.lifetime << " " << c.age;
+        EXPECT_NEAR(ps->bounds().extents.x, c.size * 0.70710678f, 1e-4f) << c.lifetime << " " << c.age;
+    }
+}
+
 TEST_F(ParticleTest, ShapesEmitWhereAndWhichWayTheySay) {
     Quiet();
     ps->startSpeed = Vector2(1.0f, 1.0f);
