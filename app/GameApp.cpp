@@ -16,6 +16,7 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/runtime/BackendModule.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -162,7 +163,10 @@ int GameApp::Run() {
         }
         m_world->Step(dt);
         ++m_frames;
-        if (m_backend) m_backend->Present();
+        if (m_backend) {
+            m_backend->Present();
+            if (m_options.renderStats) m_renderStats.Add(engine::RenderRegistry::stats());
+        }
         if (m_world->QuitRequested()) break;
         if (m_backend) TellOnceIfSavesFail();
         if (m_stageRun && StageFrameDone()) break;
@@ -187,6 +191,7 @@ int GameApp::Run() {
     } else if (m_options.headless || m_options.frames >= 0) {
         std::printf("%s\n", Summary().c_str());
     }
+    if (m_options.renderStats) std::printf("gemring: %s\n", m_renderStats.Line().c_str());
     if (!m_stageLoadFailed && engine::Log::FailOnError() && engine::Log::HasFailed()) {
         std::fprintf(stderr, "gemring: stopped on error: %s\n", engine::Log::FirstFailure().c_str());
         code = kExitError;

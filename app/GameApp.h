@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/StageRun.h"
+#include "engine/render/RenderStatsTally.h"
 
 namespace engine {
 class Backend;
@@ -51,6 +52,7 @@ private:
     engine::World* m_world = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
     long m_frames = 0;
+    engine::RenderStatsTally m_renderStats; // with --render-stats
     std::string m_startScene;
     std::unique_ptr<StageRun> m_stageRun;
     bool m_stageLoadFailed = false;

@@ -60,6 +60,8 @@ std::optional<int> Options::Parse(int argc, char** argv, Options& out) {
     app.add_option("--scene", out.scene, "Start with this scene")->check(kNotEmpty);
     app.add_option("--content", out.contentDir, "Folder of the game's content")->check(kNotEmpty);
     app.add_flag("--fail-on-error", out.failOnError, "Stop with exit code 1 after the first logged error");
+    app.add_flag("--render-stats", out.renderStats,
+                 "At the end, print the window's draw calls, draw items and triangles per frame");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -76,6 +78,10 @@ std::optional<int> Options::Parse(int argc, char** argv, Options& out) {
     }
     if (!out.screenshot.empty() && out.headless) {
         std::fprintf(stderr, "--screenshot needs a window (leave out --headless)\n");
+        return kExitUsage;
+    }
+    if (out.renderStats && out.headless) {
+        std::fprintf(stderr, "--render-stats needs a window (leave out --headless)\n");
         return kExitUsage;
     }
     return std::nullopt;

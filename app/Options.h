@@ -27,6 +27,7 @@ struct Options {
     std::string scene;        // start scene (default: the title scene, or the demo)
     std::string contentDir;   // default: the built-in content folder
     bool failOnError = false; // exit non-zero after the first logged error
+    bool renderStats = false; // print the window's draw statistics at the end
 
     // Parses argv; on --help or an error prints to stdout/stderr and returns the exit code.
     static std::optional<int> Parse(int argc, char** argv, Options& out);

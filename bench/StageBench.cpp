@@ -17,7 +17,8 @@
 // list, as the desktop backend does before it draws). Reports the logic and draw times, draw
 // items, draw calls and quads. Targets: the draw build at most kMaxDrawNsPerQuad a quad at 300
 // monsters; at 3,000 monsters a frame's cost per monster at most kMaxPerMonsterGrowth times its
-// cost at 300 (run the 300 case first; alone, the 3,000 case reports without checking).
+// cost at 300 (run the 300 case first; alone, the 3,000 case reports without checking). Times are
+// the thread's processor time (medians), so a shared machine's other work does not count.
 //
 // BM_StageFrameAllocations: the crowded stage at 300 monsters: whole frames (world step and draw
 // build) after warm-up make no heap allocation.
@@ -451,17 +452,16 @@ void BM_StageFrame(benchmark::State& state) {
         stage.Step();
         stage.Draw();
     }
-    using Clock = std::chrono::steady_clock;
     std::vector<double> logic, draw;
     int fewest = CrowdedStage::Monsters();
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = ThreadCpuUs();
         stage.Step();
-        const auto t1 = Clock::now();
+        const double t1 = ThreadCpuUs();
         stage.Draw();
-        const auto t2 = Clock::now();
-        logic.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        draw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        const double t2 = ThreadCpuUs();
+        logic.push_back(t1 - t0);
+        draw.push_back(t2 - t1);
         fewest = std::min(fewest, CrowdedStage::Monsters());
     }
     const engine::RenderRegistry::Stats& stats = engine::RenderRegistry::stats();

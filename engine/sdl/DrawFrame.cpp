@@ -4,6 +4,20 @@
 
 namespace engine::sdl {
 
+std::size_t DrawFrame::KeepValid(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
+                                 std::uint32_t base, std::uint32_t* out) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; i += kIndicesPerTriangle) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        out[kept] = base + a;
+        out[kept + 1] = base + b;
+        out[kept + 2] = base + c;
+        kept += kIndicesPerTriangle;
+    }
+    return kept;
+}
+
 void DrawFrame::Reset() {
     m_commands.clear();
     m_vertexCount = 0;
@@ -44,14 +58,15 @@ int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state
     Grow(m_indices, firstIndex + whole);
     std::uint32_t* out = m_indices.data() + firstIndex;
     const auto base = static_cast<std::uint32_t>(firstVertex);
+    // Meshes are nearly always well formed: check them in one pass, then copy without branches.
+    std::uint32_t highest = 0;
+    for (std::size_t i = 0; i < whole; ++i) highest = std::max(highest, indices[i]);
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < whole; i += kIndicesPerTriangle) {
-        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        out[kept] = base + a;
-        out[kept + 1] = base + b;
-        out[kept + 2] = base + c;
-        kept += kIndicesPerTriangle;
+    if (highest < vertexCount) {
+        for (std::size_t i = 0; i < whole; ++i) out[i] = base + indices[i];
+        kept = whole;
+    } else {
+        kept = KeepValid(indices, whole, vertexCount, base, out);
     }
     m_indexCount = firstIndex + kept;
     auto added = static_cast<std::uint32_t>(kept);

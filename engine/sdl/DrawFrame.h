@@ -84,6 +84,11 @@ public:
 private:
     static constexpr std::size_t kIndicesPerTriangle = 3;
 
+    // Writes base + index for the triangles whose three indices are below vertexCount; returns the
+    // indices written.
+    static std::size_t KeepValid(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
+                                 std::uint32_t base, std::uint32_t* out);
+
     // Makes `v` hold at least `count` elements, growing by doubling.
     template <class T>
     static void Grow(std::vector<T>& v, std::size_t count) {

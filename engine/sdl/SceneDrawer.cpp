@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -11,15 +14,98 @@ namespace engine::sdl {
 
 namespace {
 
-// Clip-space position of a model point: mvp * (p, 1), column-major.
-void Transform(const float* m, const Vector3& p, DrawVertex& out) {
-    out.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    out.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    out.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    out.w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+constexpr int kN = 4;
+
+// Four floats worked on at once (the compiler's vector extension: SSE on x86, NEON on ARM).
+using V4 = float __attribute__((vector_size(16)));
+
+V4 Load4(const float* p) {
+    V4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void Store4(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+V4 Splat(float f) { return V4{f, f, f, f}; }
+V4 Min4(V4 a, V4 b) { return a < b ? a : b; }
+V4 Max4(V4 a, V4 b) { return a > b ? a : b; }
+
+// a * b for column-major 4 x 4 matrices, a column at a time.
+void Multiply(const float* a, const float* b, float* out) {
+    const V4 a0 = Load4(a), a1 = Load4(a + kN), a2 = Load4(a + 2 * kN), a3 = Load4(a + 3 * kN);
+    for (int col = 0; col < kN; ++col) {
+        const float* bc = b + col * kN;
+        Store4(out + col * kN, a0 * Splat(bc[0]) + a1 * Splat(bc[1]) + a2 * Splat(bc[2]) + a3 * Splat(bc[3]));
+    }
+}
+
+// The running extremes of the clip-space positions written by WriteVertices, and a sum that stays
+// zero while every coordinate is a finite number.
+struct Extent {
+    V4 lo = Splat(std::numeric_limits<float>::max());
+    V4 hi = Splat(-std::numeric_limits<float>::max());
+    V4 poison = Splat(0.0f);
+};
+
+// Writes `count` vertices carried through the column-major matrix `mvp`, with texture coordinates
+// scaled and offset and colours tinted, and widens `e` over them.
+template <bool kHasUv, bool kHasColors>
+void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uvs, const Color* colors,
+                   std::size_t count, const Color& tint, const Vector2& scale, const Vector2& offset, DrawVertex* out,
+                   Extent& e) {
+    static_assert(sizeof(Color) == sizeof(V4) &&
+                  offsetof(DrawVertex, r) == offsetof(DrawVertex, u) + 2 * sizeof(float));
+    const V4 c0 = Load4(mvp), c1 = Load4(mvp + kN), c2 = Load4(mvp + 2 * kN), c3 = Load4(mvp + 3 * kN);
+    const V4 t = V4{tint.r, tint.g, tint.b, tint.a};
+    const float su = scale.x, sv = scale.y, ou = offset.x, ov = offset.y;
+    V4 lo = e.lo, hi = e.hi, poison = e.poison;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vector3 p = positions[i];
+        DrawVertex& v = out[i];
+        const V4 clip = c0 * Splat(p.x) + c1 * Splat(p.y) + c2 * Splat(p.z) + c3;
+        Store4(&v.x, clip);
+        if constexpr (kHasUv) {
+            v.u = uvs[i].x * su + ou;
+            v.v = uvs[i].y * sv + ov;
+        } else {
+            v.u = ou;
+            v.v = ov;
+        }
+        if constexpr (kHasColors) Store4(&v.r, Load4(&colors[i].r) * t);
+        else Store4(&v.r, t);
+        lo = Min4(lo, clip);
+        hi = Max4(hi, clip);
+        poison += clip * Splat(0.0f);
+    }
+    e.lo = lo;
+    e.hi = hi;
+    e.poison = poison;
+}
+
+// How far ahead of the item being drawn its mesh, and then the mesh's arrays, are fetched.
+constexpr size_t kPrefetchMeshes = 6;
+constexpr size_t kPrefetchData = 3;
+
+void PrefetchData(const Mesh* mesh) {
+    if (!mesh) return;
+    __builtin_prefetch(mesh->vertices().data());
+    __builtin_prefetch(mesh->uv().data());
+    __builtin_prefetch(mesh->colors().data());
+    __builtin_prefetch(mesh->triangles().data());
 }
 
 } // namespace
+
+SceneDrawer::ScreenBox SceneDrawer::ScreenBox::Everything() {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return {-kInf, -kInf, kInf, kInf};
+}
+
+void SceneDrawer::ScreenBox::Add(const ScreenBox& o) {
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
 
 PixelRect SceneDrawer::ViewportOf(const Camera& camera, int screenWidth, int screenHeight) {
     Rect r = camera.pixelRect();
@@ -67,12 +153,11 @@ const SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures
     return look;
 }
 
-int SceneDrawer::Append(DrawFrame& frame, const PixelRect& viewport, const Mesh& mesh, const Look& look,
-                        const Matrix4x4& modelViewProjection) {
+void SceneDrawer::AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look,
+                            const Matrix4x4& modelViewProjection) {
     const auto& positions = mesh.vertices();
-    const auto& triangles = mesh.triangles();
     const size_t count = positions.size();
-    if (count == 0 || triangles.empty()) return 0;
+    if (count == 0 || mesh.triangles().empty()) return;
     const auto& uvs = mesh.uv();
     const auto& colors = mesh.colors();
     const bool hasUv = uvs.size() == count;
@@ -81,26 +166,48 @@ int SceneDrawer::Append(DrawFrame& frame, const PixelRect& viewport, const Mesh&
     const size_t first = frame.vertices().size();
     DrawVertex* out = frame.AppendVertices(count);
     const float* m = modelViewProjection.m;
-    const Color tint = look.tint;
-    for (size_t i = 0; i < count; ++i) {
-        DrawVertex& v = out[i];
-        Transform(m, positions[i], v);
-        if (hasUv) {
-            v.u = uvs[i].x * look.scale.x + look.offset.x;
-            v.v = uvs[i].y * look.scale.y + look.offset.y;
-        } else {
-            v.u = look.offset.x;
-            v.v = look.offset.y;
-        }
-        const Color c = hasColors ? colors[i] * tint : tint;
-        v.r = c.r;
-        v.g = c.g;
-        v.b = c.b;
-        v.a = c.a;
-    }
-    int added = frame.CommitTriangles(viewport, look.state, first, count, triangles.data(), triangles.size());
+    Extent e;
+    if (hasUv && hasColors)
+        WriteVertices<true, true>(m, positions.data(), uvs.data(), colors.data(), count, look.tint, look.scale,
+                                  look.offset, out, e);
+    else if (hasUv)
+        WriteVertices<true, false>(m, positions.data(), uvs.data(), nullptr, count, look.tint, look.scale, look.offset,
+                                   out, e);
+    else if (hasColors)
+        WriteVertices<false, true>(m, positions.data(), nullptr, colors.data(), count, look.tint, look.scale,
+                                   look.offset, out, e);
+    else
+        WriteVertices<false, false>(m, positions.data(), nullptr, nullptr, count, look.tint, look.scale, look.offset,
+                                    out, e);
 
-    if (added > 0 && look.second) {
+    // The box in device coordinates: clip x and y as they are where w is 1 throughout (the
+    // orthographic cameras), divided by w where every w is in front, else unknown.
+    ScreenBox box = ScreenBox::Everything();
+    const bool finite = e.poison[0] == 0.0f && e.poison[1] == 0.0f && e.poison[3] == 0.0f;
+    constexpr int kX = 0, kY = 1, kW = 3;
+    if (finite) {
+        if (e.lo[kW] == 1.0f && e.hi[kW] == 1.0f) {
+            box = {e.lo[kX], e.lo[kY], e.hi[kX], e.hi[kY]};
+        } else if (e.lo[kW] > 0.0f) {
+            box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                   -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+            for (size_t i = 0; i < count; ++i) {
+                const float x = out[i].x / out[i].w, y = out[i].y / out[i].w;
+                box.Add({x, y, x, y});
+            }
+        }
+    }
+
+    Piece piece;
+    piece.mesh = &mesh;
+    piece.firstVertex = static_cast<std::uint32_t>(first);
+    piece.vertexCount = static_cast<std::uint32_t>(count);
+    piece.state = look.state;
+    piece.box = box;
+    Place(piece);
+    m_pieces.push_back(piece);
+
+    if (look.second) {
         const Material::TextureSlot& slot = *look.second;
         const size_t second = frame.vertices().size();
         DrawVertex* copy = frame.AppendVertices(count);
@@ -111,15 +218,52 @@ int SceneDrawer::Append(DrawFrame& frame, const PixelRect& viewport, const Mesh&
             copy[i].u = uv.x * slot.scale.x + slot.offset.x;
             copy[i].v = uv.y * slot.scale.y + slot.offset.y;
         }
-        added += frame.CommitTriangles(viewport, look.secondState, second, count, triangles.data(), triangles.size());
+        piece.firstVertex = static_cast<std::uint32_t>(second);
+        piece.firstLayer = false;
+        piece.state = look.secondState;
+        Place(piece);
+        m_pieces.push_back(piece);
     }
-    return added;
 }
 
-int SceneDrawer::AppendMesh(DrawFrame& frame, TextureBinder& textures, const PixelRect& viewport, const Mesh& mesh,
-                            const Material& material, const Matrix4x4& modelViewProjection) {
-    Memo memo;
-    return Append(frame, viewport, mesh, LookOf(memo, textures, material), modelViewProjection);
+void SceneDrawer::Place(Piece& piece) {
+    const size_t runs = m_runs.size();
+    const size_t stop = runs > static_cast<size_t>(kLookBackRuns) ? runs - kLookBackRuns : 0;
+    for (size_t j = runs; j > stop; --j) {
+        Run& run = m_runs[j - 1];
+        if (run.state == piece.state) {
+            run.box.Add(piece.box);
+            ++run.pieces;
+            piece.run = static_cast<std::uint32_t>(j - 1);
+            return;
+        }
+        if (run.box.Meets(piece.box)) break;
+    }
+    piece.run = static_cast<std::uint32_t>(runs);
+    m_runs.push_back({piece.state, piece.box, 1});
+}
+
+int SceneDrawer::CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& items) {
+    // A counting sort of the pieces by run, keeping their order within a run.
+    std::uint32_t start = 0;
+    for (Run& run : m_runs) {
+        const std::uint32_t n = run.pieces;
+        run.pieces = start;
+        start += n;
+    }
+    m_order.resize(m_pieces.size());
+    for (std::uint32_t i = 0; i < m_pieces.size(); ++i) m_order[m_runs[m_pieces[i].run].pieces++] = i;
+
+    int triangles = 0;
+    for (const std::uint32_t i : m_order) {
+        const Piece& p = m_pieces[i];
+        const auto& indices = p.mesh->triangles();
+        const int added =
+            frame.CommitTriangles(viewport, p.state, p.firstVertex, p.vertexCount, indices.data(), indices.size());
+        if (added > 0 && p.firstLayer) ++items;
+        triangles += added;
+    }
+    return triangles;
 }
 
 void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
@@ -144,14 +288,22 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
         }
         const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
         RenderRegistry::CollectDrawItems(*camera, m_items);
-        for (const RenderRegistry::DrawItem& item : m_items) {
+        m_pieces.clear();
+        m_runs.clear();
+        Matrix4x4 mvp;
+        const size_t itemCount = m_items.size();
+        for (size_t i = 0; i < itemCount; ++i) {
+            // The meshes are scattered over the heap: ask for the next ones' data early, so that
+            // their cache misses overlap this item's work.
+            if (i + kPrefetchMeshes < itemCount) __builtin_prefetch(m_items[i + kPrefetchMeshes].mesh);
+            if (i + kPrefetchData < itemCount) PrefetchData(m_items[i + kPrefetchData].mesh);
+            const RenderRegistry::DrawItem& item = m_items[i];
             if (!item.mesh || !item.material) continue;
             const Look& look = LookOf(memo, textures, *item.material);
-            const int added = Append(frame, viewport, *item.mesh, look, viewProjection * item.matrix);
-            if (added == 0) continue;
-            ++stats.batches;
-            stats.triangles += added;
+            Multiply(viewProjection.m, item.matrix.m, mvp.m);
+            AddPieces(frame, *item.mesh, look, mvp);
         }
+        stats.triangles += CommitRuns(frame, viewport, stats.batches);
     }
 }
 

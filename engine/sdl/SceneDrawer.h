@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -24,22 +25,25 @@ namespace engine::sdl {
 // Opaque materials test and write depth; transparent ones (queue above the last opaque queue) test
 // only, and blend by their mode. Nothing is culled by facing: meshes built in code face either way.
 //
+// Batching: the items of one camera are drawn in the registry's order, except that an item may
+// move back to join an earlier run of the same draw state (texture, blend, depth) when it covers
+// none of the screen that the runs it moves over cover. Two pieces of geometry whose screen
+// rectangles do not meet touch no pixel in common, so drawing them in either order gives the same
+// picture; overlapping ones always keep their order. The search looks back at most
+// kLookBackRuns runs, so its cost stays linear.
+//
 // Cost: the frame's lists and the drawer's own lists keep their size from frame to frame, so a
 // frame like the last allocates nothing; a material's settings and a texture's backend name are
 // looked up once for a run of items that share them.
 class SceneDrawer {
 public:
     static constexpr const char* kSecondLayer = "_Odbicie";
+    static constexpr int kLookBackRuns = 64;
 
     // Fills `frame` (reset first) for a screen of the size in pixels; adds to `stats` the cameras,
     // the items drawn (batches) and their triangles. Draw calls are the frame's draw commands.
     void Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
                RenderRegistry::Stats& stats);
-
-    // Appends one mesh drawn with `material` through `modelViewProjection` into `viewport`.
-    // Returns the triangles added.
-    static int AppendMesh(DrawFrame& frame, TextureBinder& textures, const PixelRect& viewport, const Mesh& mesh,
-                          const Material& material, const Matrix4x4& modelViewProjection);
 
     // The camera's viewport in whole pixels, cut to the screen.
     static PixelRect ViewportOf(const Camera& camera, int screenWidth, int screenHeight);
@@ -63,13 +67,44 @@ private:
         std::uint32_t name = 0;
         std::uint32_t Bind(TextureBinder& textures, const std::shared_ptr<Texture>& t);
     };
+    // Where a piece of geometry may touch the screen, in normalised device coordinates (edges
+    // included); everything when that is not known.
+    struct ScreenBox {
+        float x0, y0, x1, y1;
+        static ScreenBox Everything();
+        bool Meets(const ScreenBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+        void Add(const ScreenBox& o);
+    };
+    // One mesh drawn in one state: its vertices are already in the frame.
+    struct Piece {
+        const Mesh* mesh = nullptr;
+        std::uint32_t firstVertex = 0;
+        std::uint32_t vertexCount = 0;
+        std::uint32_t run = 0;
+        bool firstLayer = true; // counts as an item drawn
+        DrawState state;
+        ScreenBox box;
+    };
+    // Pieces of one state drawn together, and the screen they cover.
+    struct Run {
+        DrawState state;
+        ScreenBox box;
+        std::uint32_t pieces = 0;
+    };
 
     static const Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material);
-    static int Append(DrawFrame& frame, const PixelRect& viewport, const Mesh& mesh, const Look& look,
-                      const Matrix4x4& modelViewProjection);
+    // Appends the mesh's vertices (and its second layer's) to the frame and lists their pieces.
+    void AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look, const Matrix4x4& modelViewProjection);
+    // Puts the piece into the run it joins, or a new one.
+    void Place(Piece& piece);
+    // Commits the camera's pieces run by run; returns the triangles added and counts items drawn.
+    int CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& items);
 
     std::vector<Camera*> m_cameras;
     std::vector<RenderRegistry::DrawItem> m_items;
+    std::vector<Piece> m_pieces;
+    std::vector<Run> m_runs;
+    std::vector<std::uint32_t> m_order; // piece indices, run by run
 };
 
 } // namespace engine::sdl

@@ -90,6 +90,7 @@ TEST(Program, ABadCommandLineIsAUsageError) {
         {run + "--stage", "--stage"},
         {run + "--no-such-option", "--no-such-option"},
         {run + "--screenshot shot.png", "--screenshot"},
+        {run + "--render-stats", "--render-stats"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,0 +1,143 @@
+// The draw build's batching, headless: quads drawn in the registry's order join an earlier run of
+// their texture only when they meet none of the quads they move over, so the picture is the one
+// the plain order draws.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Texture.h"
+#include "engine/sdl/DrawFrame.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/TextureBinder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+// Names each texture by its first letter, so a frame's commands read as a string ("ABA").
+class LetterBinder final : public sdl::TextureBinder {
+public:
+    std::uint32_t Bind(const std::shared_ptr<Texture>& t) override {
+        return t && !t->name().empty() ? static_cast<std::uint32_t>(t->name()[0]) : 0;
+    }
+};
+
+class SceneDrawerTest : public ::testing::Test {
+protected:
+    SceneDrawerTest() {
+        Time::Reset();
+        GameObject* go = m_world.CreateGameObject("Camera");
+        go->transform()->SetPosition(Vector3(0, 0, -10));
+        auto* cam = go->AddComponent<Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 5.0f;
+    }
+
+    std::shared_ptr<Material> Textured(char letter) {
+        auto& m = m_materials[letter];
+        if (!m) {
+            m = std::make_shared<Material>(std::string(1, letter));
+            m->SetMainTexture(Texture::FromPixels(std::string(1, letter), 1, 1, {Color32(255, 255, 255, 255)}));
+        }
+        return m;
+    }
+
+    // A unit quad at x, drawn in sortingOrder `order` of the transparent queue.
+    MeshRenderer* AddQuad(float x, int order, std::shared_ptr<Material> material) {
+        GameObject* go = m_world.CreateGameObject("Quad");
+        go->transform()->SetPosition(Vector3(x, 0, 0));
+        go->AddComponent<MeshFilter>()->SetSharedMesh(m_quad);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(std::move(material));
+        r->SetSortingOrder(order);
+        return r;
+    }
+
+    // The textures of the frame's draw calls, in drawing order.
+    std::string Draw(RenderRegistry::Stats& stats) {
+        m_world.Step(1.0f / 60);
+        m_drawer.Build(m_frame, m_binder, kWidth, kHeight, stats);
+        std::string calls;
+        for (const auto& c : m_frame.commands())
+            if (c.kind == sdl::DrawFrame::Command::Kind::Draw) calls += static_cast<char>(c.state.texture);
+        return calls;
+    }
+
+    World m_world;
+    std::shared_ptr<Mesh> m_quad = Mesh::Quad();
+    std::map<char, std::shared_ptr<Material>> m_materials;
+    sdl::SceneDrawer m_drawer;
+    sdl::DrawFrame m_frame;
+    LetterBinder m_binder;
+};
+
+TEST_F(SceneDrawerTest, QuadsJoinAnEarlierRunOfTheirTextureOnlyOverQuadsTheyDoNotMeet) {
+    struct Quad {
+        float x;
+        char texture;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads; // in drawing order
+        const char* calls;
+    } cases[] = {
+        {"apart, interleaved", {{-4, 'A'}, {-2, 'B'}, {0, 'A'}, {2, 'B'}}, "AB"},
+        {"overlapping keep their order", {{0, 'A'}, {0.5f, 'B'}, {1, 'A'}}, "ABA"},
+        {"stops at the first quad met", {{-4, 'A'}, {0, 'B'}, {4, 'C'}, {0.5f, 'A'}}, "ABCA"},
+        {"touching edges meet", {{0, 'A'}, {1, 'B'}, {2, 'A'}}, "ABA"},
+        {"same texture overlapping", {{0, 'A'}, {0.5f, 'A'}, {3, 'B'}, {3.2f, 'A'}}, "ABA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MeshRenderer*> made;
+        for (size_t i = 0; i < c.quads.size(); ++i)
+            made.push_back(AddQuad(c.quads[i].x, static_cast<int>(i), Textured(c.quads[i].texture)));
+        RenderRegistry::Stats stats;
+        EXPECT_EQ(Draw(stats), c.calls);
+        EXPECT_EQ(stats.batches, static_cast<int>(c.quads.size())) << "every quad is drawn";
+        EXPECT_EQ(stats.triangles, static_cast<int>(2 * c.quads.size()));
+        for (MeshRenderer* r : made) m_world.Destroy(r->gameObject());
+    }
+}
+
+TEST_F(SceneDrawerTest, ASecondLayerStaysOverItsOwnQuad) {
+    // B far to the left, then a quad of A with a second layer of B: the layer may not join the
+    // earlier B run, which would put it under its own quad.
+    AddQuad(-4, 0, Textured('B'));
+    auto layered = std::make_shared<Material>("Layered");
+    layered->SetMainTexture(Textured('A')->mainTexture());
+    layered->SetTexture(sdl::SceneDrawer::kSecondLayer, Textured('B')->mainTexture());
+    AddQuad(0, 1, layered);
+    RenderRegistry::Stats stats;
+    EXPECT_EQ(Draw(stats), "BAB");
+    EXPECT_EQ(stats.batches, 2);
+}
+
+TEST_F(SceneDrawerTest, GeometryWithUnknownScreenKeepsItsPlace) {
+    // A quad whose matrix is not finite covers no known part of the screen: nothing moves over it.
+    AddQuad(-4, 0, Textured('A'));
+    MeshRenderer* broken = AddQuad(0, 1, Textured('B'));
+    broken->transform()->SetLocalScale(Vector3(std::numeric_limits<float>::infinity(), 1, 1));
+    AddQuad(4, 2, Textured('A'));
+    RenderRegistry::Stats stats;
+    EXPECT_EQ(Draw(stats), "ABA");
+}
+
+} // namespace
