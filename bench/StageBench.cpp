@@ -73,6 +73,7 @@
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/sdl/DrawFrame.h"
 #include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/TextureAtlas.h"
 #include "engine/sdl/TextureBinder.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "monsters/Monster.h"
@@ -256,8 +257,9 @@ void BM_HeadlessStage(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Each texture gets a name of its own, as the window's binder gives it, but nothing is uploaded:
-// the draw build is measured, and its draw calls break where the window's would.
+// Each texture gets a name of its own, and small ones a place on the shared pages, as the window's
+// binder gives them, but nothing is uploaded: the draw build is measured, and its draw calls break
+// where the window's would.
 class NamingBinder final : public engine::sdl::TextureBinder {
 public:
     std::uint32_t Bind(const std::shared_ptr<engine::Texture>& t) override {
@@ -265,9 +267,17 @@ public:
         const auto [at, added] = m_names.try_emplace(t.get(), static_cast<std::uint32_t>(m_names.size() + 1));
         return at->second;
     }
+    Shared BindShared(const std::shared_ptr<engine::Texture>& t) override {
+        const engine::sdl::TextureAtlas::Region* r = m_atlas.Place(t);
+        if (!r) return {};
+        return {kFirstPageName + static_cast<std::uint32_t>(r->page), r->offset, r->scale, r->slack};
+    }
+    void BeginFrame() { m_atlas.BeginFrame(); }
 
 private:
+    static constexpr std::uint32_t kFirstPageName = 1u << 30;
     std::unordered_map<const engine::Texture*, std::uint32_t> m_names;
+    engine::sdl::TextureAtlas m_atlas;
 };
 
 // Stage1.1 loaded as the front end loads it, with lives enough to go on for ever, and a crowd of
@@ -389,6 +399,7 @@ public:
 
     void Draw() {
         engine::RenderRegistry::ResetStats();
+        m_binder.BeginFrame();
         m_drawer.Build(m_frame, m_binder, kScreenWidth, kScreenHeight, engine::RenderRegistry::stats());
     }
     const engine::sdl::DrawFrame& frame() const { return m_frame; }

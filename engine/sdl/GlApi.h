@@ -25,6 +25,9 @@ namespace engine::sdl {
     X(void, TexImage2D,                                                                                     \
       (GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLint border, GLenum format, \
        GLenum type, const void* pixels))                                                                    \
+    X(void, TexSubImage2D,                                                                                  \
+      (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,      \
+       const void* pixels))                                                                                 \
     X(void, TexParameteri, (GLenum target, GLenum pname, GLint param))                                      \
     X(void, TexEnvi, (GLenum target, GLenum pname, GLint param))                                            \
     X(void, PixelStorei, (GLenum pname, GLint param))                                                       \

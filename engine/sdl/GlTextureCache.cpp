@@ -30,6 +30,7 @@ void GlTextureCache::Init() {
 
 void GlTextureCache::BeginFrame() {
     m_used.clear();
+    m_atlas.BeginFrame();
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->second.texture.expired()) {
             m_gl.DeleteTextures(1, &it->second.name);
@@ -60,9 +61,42 @@ std::uint32_t GlTextureCache::Bind(const std::shared_ptr<Texture>& texture) {
     return it->second.name;
 }
 
+TextureBinder::Shared GlTextureCache::BindShared(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return {};
+    const TextureAtlas::Region* region = m_atlas.Place(texture);
+    if (!region) return {};
+    const auto page = static_cast<size_t>(region->page);
+    while (m_pageNames.size() <= page) {
+        GLuint name = 0;
+        m_gl.GenTextures(1, &name);
+        m_pageNames.push_back(name);
+        m_pageVersions.push_back(0);
+    }
+    return {m_pageNames[page], region->offset, region->scale, region->slack};
+}
+
 int GlTextureCache::Upload() {
     int uploads = 0;
     m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto& pages = m_atlas.pages();
+    for (size_t i = 0; i < m_pageNames.size() && i < pages.size(); ++i) {
+        if (m_pageVersions[i] == pages[i].version) continue;
+        m_gl.BindTexture(GL_TEXTURE_2D, m_pageNames[i]);
+        int from = 0, to = 0;
+        m_atlas.TakeDirtyRows(i, from, to);
+        constexpr int kSize = TextureAtlas::kPageSize;
+        if (m_pageVersions[i] == 0) {
+            SetParams(m_gl, FilterMode::Bilinear, TextureWrapMode::Clamp);
+            m_gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pages[i].pixels.data());
+        } else if (to > from) {
+            // Only the rows that changed: whole rows lie one after another in the page.
+            m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, from, kSize, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                               pages[i].pixels.data() + static_cast<size_t>(from) * kSize);
+        }
+        m_pageVersions[i] = pages[i].version;
+        ++uploads;
+    }
     for (const std::shared_ptr<Texture>& t : m_used) {
         Entry& e = m_entries[t.get()];
         const bool pixelsChanged = e.version != t->version() || e.width != t->width() || e.height != t->height();
@@ -93,6 +127,10 @@ void GlTextureCache::Release() {
     for (auto& [key, e] : m_entries) m_gl.DeleteTextures(1, &e.name);
     m_entries.clear();
     m_used.clear();
+    for (GLuint name : m_pageNames) m_gl.DeleteTextures(1, &name);
+    m_pageNames.clear();
+    m_pageVersions.clear();
+    m_atlas = TextureAtlas();
     if (m_white) m_gl.DeleteTextures(1, &m_white);
     m_white = 0;
 }

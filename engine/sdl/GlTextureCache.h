@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/sdl/GlApi.h"
+#include "engine/sdl/TextureAtlas.h"
 #include "engine/sdl/TextureBinder.h"
 
 namespace engine::sdl {
@@ -14,7 +15,7 @@ namespace engine::sdl {
 // the next BeginFrame; Upload sends the pixels of every texture bound this frame whose version,
 // size, filter or wrap changed (the first use uploads always). Textures the core has freed lose
 // their GL copy at the next BeginFrame. Name 0 stands for untextured and is drawn with a 1x1 white
-// texture.
+// texture. Small textures are also copied onto shared pages (TextureAtlas) for BindShared.
 class GlTextureCache final : public TextureBinder {
 public:
     explicit GlTextureCache(const GlApi& gl);
@@ -27,6 +28,8 @@ public:
     // Drops last frame's hold on textures and deletes the GL copies of freed ones.
     void BeginFrame();
     std::uint32_t Bind(const std::shared_ptr<Texture>& texture) override;
+    // Small clamped, filtered textures are drawn from the pages of a TextureAtlas.
+    Shared BindShared(const std::shared_ptr<Texture>& texture) override;
     // Uploads what changed among this frame's textures. Returns the number of uploads.
     int Upload();
     // The texture drawn for name 0.
@@ -51,6 +54,9 @@ private:
     std::unordered_map<const Texture*, Entry> m_entries;
     std::vector<std::shared_ptr<Texture>> m_used; // bound this frame, kept alive until the next
     GLuint m_white = 0;
+    TextureAtlas m_atlas;
+    std::vector<GLuint> m_pageNames;
+    std::vector<std::uint64_t> m_pageVersions; // uploaded; 0: never
 };
 
 } // namespace engine::sdl

@@ -125,7 +125,15 @@ std::uint32_t SceneDrawer::Memo::Bind(TextureBinder& textures, const std::shared
     return name;
 }
 
-const SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures, const Material& material) {
+const TextureBinder::Shared& SceneDrawer::Memo::BindShared(TextureBinder& textures, const std::shared_ptr<Texture>& t) {
+    if (t.get() != sharedTexture) {
+        sharedTexture = t.get();
+        shared = t ? textures.BindShared(t) : TextureBinder::Shared{};
+    }
+    return shared;
+}
+
+SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures, const Material& material) {
     Look& look = memo.look;
     if (look.material == &material && look.version == material.version()) return look;
     look.material = &material;
@@ -135,10 +143,22 @@ const SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures
     look.offset = main ? main->offset : Vector2::Zero();
     look.scale = main ? main->scale : Vector2::One();
     look.state = DrawState{};
-    look.state.texture = main ? memo.Bind(textures, main->texture) : 0;
     look.state.blend = material.blendMode();
     look.state.depthTest = true;
     look.state.depthWrite = !material.isTransparent();
+    look.main = main && main->texture ? &main->texture : nullptr;
+    look.shared = look.main ? memo.BindShared(textures, *look.main) : TextureBinder::Shared{};
+    look.mainBound = look.shared.name == 0;
+    look.state.texture = look.main && look.mainBound ? memo.Bind(textures, *look.main) : 0;
+    if (look.shared.name != 0) {
+        const TextureBinder::Shared& sh = look.shared;
+        look.sharedScale = Vector2(sh.scale.x * look.scale.x, sh.scale.y * look.scale.y);
+        look.sharedOffset = Vector2(sh.offset.x + sh.scale.x * look.offset.x, sh.offset.y + sh.scale.y * look.offset.y);
+        look.sharedLo = Vector2(sh.offset.x - sh.slack, sh.offset.y - sh.slack);
+        look.sharedHi = Vector2(sh.offset.x + sh.scale.x + sh.slack, sh.offset.y + sh.scale.y + sh.slack);
+        look.sharedState = look.state;
+        look.sharedState.texture = sh.name;
+    }
     look.second = nullptr;
     if (material.textures().size() > (main ? 1u : 0u)) {
         auto layer = material.textures().find(kSecondLayer);
@@ -153,7 +173,7 @@ const SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures
     return look;
 }
 
-void SceneDrawer::AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look,
+void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures, const Mesh& mesh, Look& look,
                             const Matrix4x4& modelViewProjection) {
     const auto& positions = mesh.vertices();
     const size_t count = positions.size();
@@ -166,19 +186,44 @@ void SceneDrawer::AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look
     const size_t first = frame.vertices().size();
     DrawVertex* out = frame.AppendVertices(count);
     const float* m = modelViewProjection.m;
+    const bool onPage = look.shared.name != 0;
+    const Vector2& uvScale = onPage ? look.sharedScale : look.scale;
+    const Vector2& uvOffset = onPage ? look.sharedOffset : look.offset;
     Extent e;
     if (hasUv && hasColors)
-        WriteVertices<true, true>(m, positions.data(), uvs.data(), colors.data(), count, look.tint, look.scale,
-                                  look.offset, out, e);
+        WriteVertices<true, true>(m, positions.data(), uvs.data(), colors.data(), count, look.tint, uvScale, uvOffset,
+                                  out, e);
     else if (hasUv)
-        WriteVertices<true, false>(m, positions.data(), uvs.data(), nullptr, count, look.tint, look.scale, look.offset,
-                                   out, e);
+        WriteVertices<true, false>(m, positions.data(), uvs.data(), nullptr, count, look.tint, uvScale, uvOffset, out,
+                                   e);
     else if (hasColors)
-        WriteVertices<false, true>(m, positions.data(), nullptr, colors.data(), count, look.tint, look.scale,
-                                   look.offset, out, e);
+        WriteVertices<false, true>(m, positions.data(), nullptr, colors.data(), count, look.tint, uvScale, uvOffset,
+                                   out, e);
     else
-        WriteVertices<false, false>(m, positions.data(), nullptr, nullptr, count, look.tint, look.scale, look.offset,
-                                    out, e);
+        WriteVertices<false, false>(m, positions.data(), nullptr, nullptr, count, look.tint, uvScale, uvOffset, out, e);
+
+    DrawState state = look.state;
+    if (onPage) {
+        bool inside = true;
+        for (size_t i = 0; i < count && inside; ++i)
+            inside = out[i].u >= look.sharedLo.x && out[i].u <= look.sharedHi.x && out[i].v >= look.sharedLo.y &&
+                     out[i].v <= look.sharedHi.y;
+        if (inside) {
+            state = look.sharedState;
+        } else {
+            // A pattern repeating or reaching past the picture: drawn from the texture itself.
+            if (!look.mainBound) {
+                look.state.texture = memo.Bind(textures, *look.main);
+                look.mainBound = true;
+            }
+            state = look.state;
+            for (size_t i = 0; i < count; ++i) {
+                const Vector2 uv = hasUv ? uvs[i] : Vector2::Zero();
+                out[i].u = uv.x * look.scale.x + look.offset.x;
+                out[i].v = uv.y * look.scale.y + look.offset.y;
+            }
+        }
+    }
 
     // The box in device coordinates: clip x and y as they are where w is 1 throughout (the
     // orthographic cameras), divided by w where every w is in front, else unknown.
@@ -202,7 +247,7 @@ void SceneDrawer::AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look
     piece.mesh = &mesh;
     piece.firstVertex = static_cast<std::uint32_t>(first);
     piece.vertexCount = static_cast<std::uint32_t>(count);
-    piece.state = look.state;
+    piece.state = state;
     piece.box = box;
     Place(piece);
     m_pieces.push_back(piece);
@@ -226,6 +271,11 @@ void SceneDrawer::AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look
     }
 }
 
+bool SceneDrawer::Commute(const DrawState& a, const DrawState& b) {
+    // Adding light is the same in either order, where neither writes depth.
+    return a.blend == BlendMode::Additive && b.blend == BlendMode::Additive && !a.depthWrite && !b.depthWrite;
+}
+
 void SceneDrawer::Place(Piece& piece) {
     const size_t runs = m_runs.size();
     const size_t stop = runs > static_cast<size_t>(kLookBackRuns) ? runs - kLookBackRuns : 0;
@@ -237,7 +287,7 @@ void SceneDrawer::Place(Piece& piece) {
             piece.run = static_cast<std::uint32_t>(j - 1);
             return;
         }
-        if (run.box.Meets(piece.box)) break;
+        if (run.box.Meets(piece.box) && !Commute(run.state, piece.state)) break;
     }
     piece.run = static_cast<std::uint32_t>(runs);
     m_runs.push_back({piece.state, piece.box, 1});
@@ -299,9 +349,9 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
             if (i + kPrefetchData < itemCount) PrefetchData(m_items[i + kPrefetchData].mesh);
             const RenderRegistry::DrawItem& item = m_items[i];
             if (!item.mesh || !item.material) continue;
-            const Look& look = LookOf(memo, textures, *item.material);
+            Look& look = LookOf(memo, textures, *item.material);
             Multiply(viewProjection.m, item.matrix.m, mvp.m);
-            AddPieces(frame, *item.mesh, look, mvp);
+            AddPieces(frame, memo, textures, *item.mesh, look, mvp);
         }
         stats.triangles += CommitRuns(frame, viewport, stats.batches);
     }

@@ -22,6 +22,10 @@ namespace engine::sdl {
 // texture draws that second layer over the first (same coordinates with its own scale and offset,
 // blended by its alpha).
 //
+// A main texture the backend keeps on a shared page (TextureBinder::BindShared) is drawn from the
+// page when the mesh's coordinates stay where the page reads the same as the texture itself;
+// otherwise (a repeating pattern) from the texture.
+//
 // Opaque materials test and write depth; transparent ones (queue above the last opaque queue) test
 // only, and blend by their mode. Nothing is culled by facing: meshes built in code face either way.
 //
@@ -29,7 +33,9 @@ namespace engine::sdl {
 // move back to join an earlier run of the same draw state (texture, blend, depth) when it covers
 // none of the screen that the runs it moves over cover. Two pieces of geometry whose screen
 // rectangles do not meet touch no pixel in common, so drawing them in either order gives the same
-// picture; overlapping ones always keep their order. The search looks back at most
+// picture; overlapping ones keep their order, except that light added over light (additive blending
+// without depth writes) may pass other added light, as sums do not depend on their order (up to
+// the framebuffer's rounding of each step). The search looks back at most
 // kLookBackRuns runs, so its cost stays linear.
 //
 // Cost: the frame's lists and the drawer's own lists keep their size from frame to frame, so a
@@ -59,13 +65,25 @@ private:
         DrawState state;
         const Material::TextureSlot* second = nullptr; // the "_Odbicie" layer, when it has a texture
         DrawState secondState;
+        // The main texture's place on a shared page (shared.name 0: none), the coordinates that
+        // carry a mesh's UVs there, and the page coordinates that still draw the same.
+        TextureBinder::Shared shared;
+        Vector2 sharedOffset;
+        Vector2 sharedScale;
+        Vector2 sharedLo, sharedHi;
+        DrawState sharedState;
+        const std::shared_ptr<Texture>* main = nullptr; // bound itself only when needed
+        bool mainBound = false;
     };
     // Remembers the last material and texture looked up, for runs of items that share them.
     struct Memo {
         Look look;
         const Texture* texture = nullptr;
         std::uint32_t name = 0;
+        const Texture* sharedTexture = nullptr;
+        TextureBinder::Shared shared;
         std::uint32_t Bind(TextureBinder& textures, const std::shared_ptr<Texture>& t);
+        const TextureBinder::Shared& BindShared(TextureBinder& textures, const std::shared_ptr<Texture>& t);
     };
     // Where a piece of geometry may touch the screen, in normalised device coordinates (edges
     // included); everything when that is not known.
@@ -92,9 +110,13 @@ private:
         std::uint32_t pieces = 0;
     };
 
-    static const Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material);
+    static Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material);
     // Appends the mesh's vertices (and its second layer's) to the frame and lists their pieces.
-    void AddPieces(DrawFrame& frame, const Mesh& mesh, const Look& look, const Matrix4x4& modelViewProjection);
+    void AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures, const Mesh& mesh, Look& look,
+                   const Matrix4x4& modelViewProjection);
+    // True when pieces drawn in these states give the same picture in either order where they
+    // overlap.
+    static bool Commute(const DrawState& a, const DrawState& b);
     // Puts the piece into the run it joins, or a new one.
     void Place(Piece& piece);
     // Commits the camera's pieces run by run; returns the triangles added and counts items drawn.

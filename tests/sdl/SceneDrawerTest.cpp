@@ -3,6 +3,8 @@
 // the plain order draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +41,24 @@ public:
     }
 };
 
+// Keeps the textures named in `onPage` on one shared page named 'P', filling the page's left half
+// ('A') and right half (any other letter).
+class PageBinder final : public sdl::TextureBinder {
+public:
+    explicit PageBinder(std::string onPage) : m_onPage(std::move(onPage)) {}
+    std::uint32_t Bind(const std::shared_ptr<Texture>& t) override { return m_letters.Bind(t); }
+    Shared BindShared(const std::shared_ptr<Texture>& t) override {
+        const char letter = t ? t->name()[0] : 0;
+        if (m_onPage.find(letter) == std::string::npos) return {};
+        return {static_cast<std::uint32_t>('P'), Vector2(letter == 'A' ? 0.0f : 0.5f, 0.0f), Vector2(0.5f, 1.0f),
+                0.01f};
+    }
+
+private:
+    std::string m_onPage;
+    LetterBinder m_letters;
+};
+
 class SceneDrawerTest : public ::testing::Test {
 protected:
     SceneDrawerTest() {
@@ -71,9 +91,10 @@ protected:
     }
 
     // The textures of the frame's draw calls, in drawing order.
-    std::string Draw(RenderRegistry::Stats& stats) {
+    std::string Draw(RenderRegistry::Stats& stats) { return Draw(stats, m_binder); }
+    std::string Draw(RenderRegistry::Stats& stats, sdl::TextureBinder& binder) {
         m_world.Step(1.0f / 60);
-        m_drawer.Build(m_frame, m_binder, kWidth, kHeight, stats);
+        m_drawer.Build(m_frame, binder, kWidth, kHeight, stats);
         std::string calls;
         for (const auto& c : m_frame.commands())
             if (c.kind == sdl::DrawFrame::Command::Kind::Draw) calls += static_cast<char>(c.state.texture);
@@ -115,6 +136,54 @@ TEST_F(SceneDrawerTest, QuadsJoinAnEarlierRunOfTheirTextureOnlyOverQuadsTheyDoNo
         EXPECT_EQ(stats.triangles, static_cast<int>(2 * c.quads.size()));
         for (MeshRenderer* r : made) m_world.Destroy(r->gameObject());
     }
+}
+
+TEST_F(SceneDrawerTest, AddedLightPassesAddedLightItMeets) {
+    // B and C add light over one spot: C may join the earlier C run past B, but not past A,
+    // which blends by alpha.
+    auto additive = [&](char letter) {
+        auto m = std::make_shared<Material>(*Textured(letter));
+        m->SetBlendMode(BlendMode::Additive);
+        return m;
+    };
+    AddQuad(-4, 0, additive('C'));
+    AddQuad(0, 1, additive('B'));
+    AddQuad(0.5f, 2, additive('C'));
+    AddQuad(3, 3, Textured('A'));
+    AddQuad(3.5f, 4, additive('B'));
+    AddQuad(3.2f, 5, additive('C'));
+    RenderRegistry::Stats stats;
+    EXPECT_EQ(Draw(stats), "CBABC");
+}
+
+TEST_F(SceneDrawerTest, TexturesOnASharedPageShareADrawCallWhereTheirCoordinatesStayOnThePicture) {
+    PageBinder binder("AB");
+    AddQuad(-4, 0, Textured('A'));
+    AddQuad(0, 1, Textured('B'));
+    AddQuad(0.5f, 2, Textured('A'));
+    // A pattern repeating twice across its quad reads past the picture: drawn from the texture.
+    auto tiled = std::make_shared<Material>(*Textured('B'));
+    tiled->SetMainTextureScale(Vector2(2, 2));
+    AddQuad(4, 3, tiled);
+    RenderRegistry::Stats stats;
+    EXPECT_EQ(Draw(stats, binder), "PB");
+    // The page's coordinates: A's left half, B's right half.
+    float lo = 1, hi = 0;
+    for (const auto& c : m_frame.commands()) {
+        if (c.kind != sdl::DrawFrame::Command::Kind::Draw || c.state.texture != 'P') continue;
+        for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+            lo = std::min(lo, m_frame.vertices()[m_frame.indices()[i]].u);
+            hi = std::max(hi, m_frame.vertices()[m_frame.indices()[i]].u);
+        }
+    }
+    EXPECT_FLOAT_EQ(lo, 0.0f);
+    EXPECT_FLOAT_EQ(hi, 1.0f);
+    float tiledHi = 0;
+    for (const auto& c : m_frame.commands())
+        if (c.kind == sdl::DrawFrame::Command::Kind::Draw && c.state.texture == 'B')
+            for (std::uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i)
+                tiledHi = std::max(tiledHi, m_frame.vertices()[m_frame.indices()[i]].u);
+    EXPECT_FLOAT_EQ(tiledHi, 2.0f) << "the texture's own coordinates";
 }
 
 TEST_F(SceneDrawerTest, ASecondLayerStaysOverItsOwnQuad) {
