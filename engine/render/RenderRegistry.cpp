@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -92,6 +93,16 @@ const std::shared_ptr<Material>& RenderRegistry::DefaultMaterial() {
     return m;
 }
 
+RenderRegistry::SortKey RenderRegistry::MakeSortKey(int renderQueue, int sortingOrder, float nearness, uint32_t index) {
+    // Signed numbers in order as unsigned ones: flip the sign bit; floats: flip every bit of a
+    // negative one, the sign bit of a positive one (adding 0 makes -0 into +0, equal as before).
+    constexpr uint32_t kSign = 0x80000000u;
+    const auto ordered = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) ^ kSign); };
+    const uint32_t bits = std::bit_cast<uint32_t>(nearness + 0.0f);
+    const uint32_t near = (bits & kSign) ? ~bits : (bits | kSign);
+    return {ordered(renderQueue) << 32 | ordered(sortingOrder), static_cast<uint64_t>(near) << 32 | index};
+}
+
 std::vector<RenderRegistry::DrawItem> RenderRegistry::CollectDrawItems(const Camera& camera) {
     std::vector<DrawItem> out;
     CollectDrawItems(camera, out);
@@ -134,18 +145,13 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
             camera.orthographic ? Vector3::Dot(centre - camPos, camForward) : Vector3::Distance(centre, camPos);
         // A distance that is no number (a broken matrix) sorts as 0 rather than break the order.
         const bool farFirst = item.renderQueue > Material::kLastOpaqueQueue && !std::isnan(item.distance);
-        s_keys.push_back({item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
-                          static_cast<uint32_t>(s_keys.size())});
+        s_keys.push_back(MakeSortKey(item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
+                                     static_cast<uint32_t>(s_keys.size())));
     }
     // The index makes equal keys keep collection order, as a stable sort would.
-    std::sort(s_keys.begin(), s_keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.nearness != b.nearness) return a.nearness < b.nearness;
-        return a.index < b.index;
-    });
+    std::sort(s_keys.begin(), s_keys.end());
     out.reserve(s_keys.size());
-    for (const SortKey& k : s_keys) out.push_back(s_unsorted[k.index]);
+    for (const SortKey& k : s_keys) out.push_back(s_unsorted[static_cast<uint32_t>(k.minor)]);
 }
 
 } // namespace engine

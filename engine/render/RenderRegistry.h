@@ -75,13 +75,14 @@ public:
     static void Remove(Camera* c);
 
 private:
-    // Sorting: queue, order, farthest first in transparent queues, then collection order.
+    // Sorting: queue, order, farthest first in transparent queues, then collection order, packed
+    // into two unsigned numbers that compare in that order.
     struct SortKey {
-        int renderQueue;
-        int sortingOrder;
-        float nearness; // minus the distance in transparent queues, 0 otherwise
-        uint32_t index;
+        uint64_t major; // queue, then sorting order
+        uint64_t minor; // nearness (minus the distance in transparent queues, 0 otherwise), then index
+        bool operator<(const SortKey& o) const { return major != o.major ? major < o.major : minor < o.minor; }
     };
+    static SortKey MakeSortKey(int renderQueue, int sortingOrder, float nearness, uint32_t index);
 
     static void Compact();
     static std::vector<Renderer*> s_renderers;

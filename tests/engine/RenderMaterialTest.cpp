@@ -162,6 +162,10 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
     off->SetActive(false);
     auto* late = Quad("Late", {0, 0, 0}, glass)->GetComponent<MeshRenderer>();
     late->SetSortingOrder(1);
+    // A negative order comes first; equal keys keep their creation order.
+    Quad("Early", {0, 0, 0.5f}, glass)->GetComponent<MeshRenderer>()->SetSortingOrder(-1);
+    Quad("TwinA", {0, 0, 4}, glass);
+    Quad("TwinB", {0, 0, 4}, glass);
 
     const auto names = [&] {
         std::vector<std::string> out;
@@ -169,9 +173,10 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
             out.push_back(item.renderer->gameObject()->name());
         return out;
     };
-    EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "FarGlass", "Hidden", "NearGlass", "Late"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Wall", "Early", "FarGlass", "TwinA", "TwinB", "Hidden", "NearGlass", "Late"}));
     cam->cullingMask = ~(1 << kHiddenLayer);
-    EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "FarGlass", "NearGlass", "Late"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Early", "FarGlass", "TwinA", "TwinB", "NearGlass", "Late"}));
     EXPECT_FALSE(cam->DrawsLayer(kHiddenLayer));
     EXPECT_TRUE(cam->DrawsLayer(0));
 }
