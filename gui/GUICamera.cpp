@@ -27,6 +27,7 @@
 #include "gui/GUIButtonPause.h"
 #include "gui/GUIButtonPlay.h"
 #include "gui/GUITowerButton.h"
+#include "gui/TextWavesNum.h"
 #include "gui/GameInput.h"
 #include "powerups/DialogTimer.h"
 #include "powerups/DialogTutorial.h"
@@ -185,6 +186,8 @@ engine::Routine GUICamera::InitGuiForStage() {
         }
         if (Level* level = Level::instance.Get(); level && level->CanLoadGame()) level->LoadGame();
     }
+    // The HUD started before the stage: its wave count learns the stage's number now.
+    for (TextWavesNum* counter : engine::World::Current().FindObjectsOfType<TextWavesNum>()) counter->Refresh();
     if (GUILoadingScreen2* curtain = Curtain()) {
         curtain->LoadingProgress(1.0f);
         curtain->ActivateFadeOut();

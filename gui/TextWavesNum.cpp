@@ -14,14 +14,13 @@ void TextWavesNum::Start() {
     EvGameRestart();
     Wave::EventWaveStartedEmiting += engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
     Level::EventGameRestart += engine::Callback<>(this, &TextWavesNum::EvGameRestart);
-    // A HUD that starts before its stage learns the number when the camera has flown in.
-    GameStatus::EventCameraZoomOutEnded += engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+    GameStatus::EventCameraZoomOutEnded += engine::Callback<>(this, &TextWavesNum::Refresh);
 }
 
 void TextWavesNum::OnDestroy() {
     Wave::EventWaveStartedEmiting -= engine::Callback<Wave*>(this, &TextWavesNum::EvWaveStartedEmiting);
     Level::EventGameRestart -= engine::Callback<>(this, &TextWavesNum::EvGameRestart);
-    GameStatus::EventCameraZoomOutEnded -= engine::Callback<>(this, &TextWavesNum::EvGameRestart);
+    GameStatus::EventCameraZoomOutEnded -= engine::Callback<>(this, &TextWavesNum::Refresh);
 }
 
 void TextWavesNum::Show(int nNumber) {
@@ -29,13 +28,19 @@ void TextWavesNum::Show(int nNumber) {
 }
 
 void TextWavesNum::EvWaveStartedEmiting(Wave*) {
-    const WaveManager* waves = WaveManager::instance.Get();
-    if (!waves) return;
-    if (waves->NumWavesLeft() <= 0) {
+    if (const WaveManager* waves = WaveManager::instance.Get()) ShowLeft(*waves);
+}
+
+void TextWavesNum::Refresh() {
+    if (const WaveManager* waves = WaveManager::instance.Get(); waves && waves->StartFinished()) ShowLeft(*waves);
+}
+
+void TextWavesNum::ShowLeft(const WaveManager& waves) {
+    if (waves.NumWavesLeft() <= 0) {
         if (engine::TextMesh* text = _TextNumWaves.Get()) text->SetText(" !");
         return;
     }
-    Show(waves->NumWavesLeft());
+    Show(waves.NumWavesLeft());
 }
 
 void TextWavesNum::EvGameRestart() {

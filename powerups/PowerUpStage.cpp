@@ -73,15 +73,22 @@ void PowerUpStage::SetSplineDir(engine::Vector3 vSplineDir) {
 
 void PowerUpStage::SetMonsterCarring(Monster* /*monster*/) {}
 
-void PowerUpStage::Start() {
-    if (engine::MeshFilter* filter = GetComponentInChildren<engine::MeshFilter>(true)) {
-        m_Mesh = filter->mesh();
-        const SpriteManager* sprites = SpriteManager::instance.Get();
-        if (m_Mesh && sprites && m_Mesh->vertexCount() == 4) {
-            const auto& uv = sprites->GetUV(_SpriteId);
-            m_Mesh->SetUV({uv[0], uv[1], uv[2], uv[3]});
-        }
+void PowerUpStage::Awake() { SetPictureCell(); }
+
+void PowerUpStage::SetPictureCell() {
+    engine::MeshFilter* filter = GetComponentInChildren<engine::MeshFilter>(true);
+    if (!filter) return;
+    m_Mesh = filter->mesh();
+    const SpriteManager* sprites = SpriteManager::instance.Get();
+    if (m_Mesh && sprites && m_Mesh->vertexCount() == 4) {
+        const auto& uv = sprites->GetUV(_SpriteId);
+        m_Mesh->SetUV({uv[0], uv[1], uv[2], uv[3]});
     }
+}
+
+void PowerUpStage::Start() {
+    // Again, for an item made before the stage's sprite drawer woke.
+    SetPictureCell();
 
     m_vPosition = transform()->position();
     if (!m_COScaleObjFromZero) m_COScaleObjFromZero = GetComponentInChildren<ScaleObjFromZero>(true);

@@ -88,7 +88,9 @@ public:
 
     static void Describe(engine::TypeBuilder& b);
 
-    void Awake() override {}
+    // Gives the picture its cell of the sprite atlas at once, so the item never shows the whole
+    // atlas (the template's quad spans it) in a frame before it starts.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -130,6 +132,7 @@ protected:
     EPowerUp m_ePowerUpType = NONE;
 
 private:
+    void SetPictureCell();
     void UpdateFlight(float dt);
     void UpdateActive(float dt);
     void UpdateFade(float dt);

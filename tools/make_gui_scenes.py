@@ -248,9 +248,15 @@ def tower_icon(name, template, cell):
     return o
 
 
+# The power-up slots' column: the first slot's centre and the step down to the next, in GUI units
+# (the GUI is 360 units high, 0 in the middle).
+SLOT_TOP, SLOT_STEP = 22, 54
+
+
 def slot(i):
-    # Glued to the bottom-left corner whatever the window's shape (the glue acts when a slot first shows).
-    return {"name": "PowerUpSlot%d" % (i + 1), "position": [-284 + 56 * i, -150, -2],
+    # A column at the right edge, below the buy icons, glued there whatever the window's shape (the
+    # glue acts when a slot first shows): a slot is dragged to the left, over the stage, to fire.
+    return {"name": "PowerUpSlot%d" % (i + 1), "position": [0, SLOT_TOP - SLOT_STEP * i, -2],
             "layer": 8, "tag": "GUIButton", "components": [
                 {"type": "BoxCollider", "size": [50, 50, 10]},
                 {"type": "MeshRenderer", "material": "GuiSkin"},
@@ -258,13 +264,14 @@ def slot(i):
                 {"type": "GUIButtonPowerUp", "_COFastGUI": "HUD/PowerUpSlot%d/Item" % (i + 1),
                  "_Hint": "HUD/PowerUpSlot%d/Hint" % (i + 1), "_NumPixelsDrag": 20,
                  "_AnimReturn": {"keys": [[0, 0, 0, 2], [1, 1, 0, 0]]}},
-                {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "Dol", "Horizontal": "Lewo",
-                 "_Offset": [16 + 112 * i, 16]}],
+                {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "NieLep", "Horizontal": "Prawo",
+                 "_Offset": [-8, 0], "_OffsetInGuiUnits": True}],
             "children": [
                 {"name": "Item", "layer": 5, "position": [0, 0, -0.5], "components": [
                     {"type": "MeshRenderer", "material": "GuiItems"},
                     {"type": "FastGUITextureC", "Zaczepienie": "Center", "Wymiary": [40, 40]}]},
-                {"name": "Hint", "layer": 5, "position": [0, 44, -1], "active": False, "children": [
+                # Beside the slot, on the stage's side: the way to drag it.
+                {"name": "Hint", "layer": 5, "position": [-60, 0, -1], "active": False, "children": [
                     quad("Arrow", (-14, 0, 0), "ArrowLeft", (26, 26)),
                     ptext("Text", (14, 0, 0), "drag", 24, (1, 0.93, 0.75, 1))]}]}
 
@@ -321,13 +328,14 @@ def guipanel():
             glue={"Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [24, 0]}),
         {"name": "WaveCounter", "layer": 5, "position": [0, 134, -2], "components": [
             {"type": "MeshRenderer", "material": "GuiSkin"},
-            {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": "LewyDolny", "Wymiary": [104, 40], "BorderScale": 0.5},
+            {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": "LewyDolny", "Wymiary": [104, 44], "BorderScale": 0.5},
             # Beside the fast-forward button (50 units at the left edge) at every window size.
             {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [59, 0],
              "_OffsetInGuiUnits": True}],
          "children": [
-             ptext("Caption", (52, 29, -1), "waves left", 18, (0.85, 0.9, 1, 1)),
-             ptext("Number", (52, 13, -1), "0", 32, (1, 0.86, 0.45, 1),
+             ptext("Caption", (52, 30, -1), "waves left", 18, (0.85, 0.9, 1, 1)),
+             # Blank until the stage's number of waves is known (the HUD starts before its stage).
+             ptext("Number", (52, 13, -1), "", 32, (1, 0.86, 0.45, 1),
                    extra=[{"type": "TextWavesNum", "_TextNumWaves": "HUD/WaveCounter/Number"}])]},
     ] + [slot(i) for i in range(3)]}
     objs.append(hud)
@@ -359,8 +367,9 @@ def guipanel():
             sliced("Frame", (0, 0, 0), "Panel", (560, 420)),
             sliced("TitleRibbon", (0, 206, -1), "Ribbon", (380, 86)),
             text("Title", (0, 212, -2), "Stage won!", 36),
-            quad("GemIcon", (-90, 60, -1), "GemRed", (64, 64)),
-            text("Score", (30, 60, -1), "Score 0", 36, (1, 0.86, 0.45, 1), anchor=3, align=0),
+            # The score starts left of the middle, so a six-digit one still ends inside the frame.
+            quad("GemIcon", (-150, 60, -1), "GemRed", (64, 64)),
+            text("Score", (-90, 60, -1), "Score 0", 36, (1, 0.86, 0.45, 1), anchor=3, align=0),
             button("ButtonReset", (-130, -110, -1), "Again", "GuiButtonOrange", size=(220, 84)),
             button("ButtonNext", (130, -110, -1), "Continue", size=(220, 84))]})
     objs.append(end)

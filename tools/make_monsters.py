@@ -111,7 +111,9 @@ FOOT = (0.5, 0.5)
 FEET = {"BossFootL": (-0.5, -0.62), "BossFootR": (0.5, -0.62)}
 HANDS = {"BossHandL": (-0.86, -0.05), "BossHandR": (0.86, -0.05)}
 EYES_POS, EYES_SIZE = (0.0, 0.26), (0.95, 0.475)
-BAR_W, BAR_H, BAR_Z = 1.3, 0.17, 1.05
+# The health bar hangs under the boss's feet: above its head it would pass under the HUD's top row
+# wherever a road runs along the top edge.
+BAR_W, BAR_H, BAR_Z = 1.3, 0.17, -0.95
 
 
 def boss_template(colour):

@@ -436,7 +436,9 @@ def build():
     draw(21, "GlowRing", glow_ring)
     draw(22, "DustPuff", dust_puff)
     draw(23, "StunStars", stun_stars)
-    draw(24, "Shadow", shadow, 26, 16, 0.7)
+    # Drawn 1.7 coin sizes across: a soft spot a little wider than the coin, light enough that a
+    # heap of coins does not read as a hole in the ground.
+    draw(24, "Shadow", shadow, 13, 8, 0.45)
     draw(25, "MeteorShadow", shadow, 30, 27, 0.7)
     draw(26, "ItemShadow", shadow, 28, 17, 0.65)
     draw(27, "ParticleDot", soft_dot)

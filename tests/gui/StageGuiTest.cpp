@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "frontend/GUILoadingScreen2.h"
 #include "gui/CameraStageEnter.h"
@@ -60,6 +61,10 @@ TEST_F(StageGuiTest, GuiPanelLoadsTheStageLiftsTheCurtainAndTheCameraFliesIn) {
     EXPECT_EQ(Curtain()->State(), GUILoadingScreen2::EState::FADE_OUT);
     EXPECT_EQ(Level::instance->StageState(), Level::FADE_IN);
     EXPECT_EQ(GUICamera::instance->GetActiveTowers().size(), 3u) << "one icon per tower the stage offers";
+    const engine::GameObject* count = m_stage.world().Find("HUD/WaveCounter/Number");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetComponent<engine::TextMesh>()->text(), std::to_string(WaveManager::instance->NumWaves()))
+        << "the waves-left count knows the stage's number before the fly-in";
     EXPECT_EQ(PlayerPrefsWrapper::GetStringSecure("LoadingStageName", "unset"), "") << "the stage took its name";
 
     // The curtain: a picture fade of 0.5 s, then 1 s; then normal play and the fly-in with taps locked.
