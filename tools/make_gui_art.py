@@ -338,9 +338,10 @@ def backdrop(cv, x, y, w, h, name):
     cell(name, x, y, w, h)
 
 
-def tower_icon(cv, x, y, d, name, left, right, grey=False):
+def tower_icon(cv, x, y, d, name, left, right, grey=False, style=None):
     """A tower seen from above, as on the stage: a round stone base, a coloured rim and the gem on
-    top (split in two colours for the red-blue tower). Grey: the same shape, unlit."""
+    top (split in two colours for the red-blue tower). Grey: the same shape, unlit. Style "twin":
+    two smaller gems side by side (the twin towers); "lens": the gem inside a glass ring (the laser)."""
     cx, cy, r = x + d / 2.0, y + d / 2.0 + 2, d / 2.0 - 8
     if grey:
         left = right = hexc("#8a8f98")
@@ -355,11 +356,19 @@ def tower_icon(cv, x, y, d, name, left, right, grey=False):
         cv.fill((x, y, x + d, y + d), segment(cx + math.cos(a) * (r - 16), cy + math.sin(a) * (r - 16),
                                               cx + math.cos(a) * (r - 11), cy + math.sin(a) * (r - 11), 1.2),
                 hexc("#5e5b55"), 0.8)
-    gem = [(cx, cy - 20), (cx + 17, cy - 3), (cx, cy + 20), (cx - 17, cy - 3)]
-    cv.fill((x, y, x + d, y + d), grow(polygon(gem), 2), mix(left, (0, 0, 0), 0.6))
-    cv.fill((x, y, x + d, y + d), polygon(gem),
-            lambda px, py: mix(left if px < cx else right, (1, 1, 1), max(0.0, (cy - py) / 30.0) + 0.1))
-    cv.fill((x, y, x + d, y + d), polygon([(cx - 5, cy - 13), (cx + 4, cy - 9), (cx - 2, cy - 2)]), (1, 1, 1), 0.6)
+    if style == "lens":
+        cv.fill((x, y, x + d, y + d), circle(cx, cy, 22), hexc("#dff4ff"), 0.9)
+        cv.fill((x, y, x + d, y + d), circle(cx, cy, 18), mix(left, (0, 0, 0), 0.35))
+    gems = [(cx - 10, 0.62), (cx + 10, 0.62)] if style == "twin" else [(cx, 1.0)]
+    for gx, k in gems:
+        gem = [(gx, cy - 20 * k), (gx + 17 * k, cy - 3 * k), (gx, cy + 20 * k), (gx - 17 * k, cy - 3 * k)]
+        cv.fill((x, y, x + d, y + d), grow(polygon(gem), 2), mix(left, (0, 0, 0), 0.6))
+        cv.fill((x, y, x + d, y + d), polygon(gem),
+                lambda px, py, gx=gx: mix(left if px < gx else right, (1, 1, 1), max(0.0, (cy - py) / 30.0) + 0.1))
+        cv.fill((x, y, x + d, y + d),
+                polygon([(gx - 5 * k, cy - 13 * k), (gx + 4 * k, cy - 9 * k), (gx - 2 * k, cy - 2 * k)]), (1, 1, 1), 0.6)
+    if style == "twin":
+        cv.fill((x, y, x + d, y + d), segment(cx - 4, cy, cx + 4, cy, 1.5), hexc("#ffe08a"), 0.9)
     cell(name, x, y, d, d)
 
 
@@ -434,6 +443,9 @@ def draw(cv):
     tower_icon(cv, 288, 656, 96, "TowerIconGrey", red, red, grey=True)
     round_button(cv, 384, 656, 96, hexc("#1d2447"), hexc("#f5c451"), "Slot", None)
     arrow_left(cv, 480, 656, 96, "ArrowLeft")
+    # The towers a research unlocks: the twin towers (red) and the laser (blue).
+    tower_icon(cv, 576, 656, 96, "TowerIconTwin", red, red, style="twin")
+    tower_icon(cv, 672, 656, 96, "TowerIconLaser", blue, blue, style="lens")
 
 
 def ring_mesh(path, segments=48, r_in=38.0, r_out=54.0):

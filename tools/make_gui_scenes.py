@@ -194,8 +194,11 @@ def guidemo():
 
 HALF = 0.5          # the skin's templates are drawn one unit a pixel; here a unit is two
 GUI_BUTTON = {"layer": 8, "tag": "GUIButton"}
+# The buy icons: the stage's towers, then the ones its research building unlocks (each stays hidden
+# until the stage offers it or a research ends).
 TOWERS = [("IconTowerRed", "Tower Red", "TowerIconRed"), ("IconTowerBlue", "Tower Blue", "TowerIconBlue"),
-          ("IconTowerRedBlue", "Tower RedBlue", "TowerIconRedBlue")]
+          ("IconTowerRedBlue", "Tower RedBlue", "TowerIconRedBlue"), ("IconTowerTwin", "Tower Twin", "TowerIconTwin"),
+          ("IconTowerLaser", "Tower Laser", "TowerIconLaser")]
 
 
 def ptext(name, pos, s, px, color=(1, 1, 1, 1), anchor=4, align=1, extra=None):

@@ -139,8 +139,8 @@ def icon_upgrade():
 
 # The research buttons: (object name, tower template, GuiSkin picture). The ring holds whichever
 # of them the stage's research building offers.
-RESEARCH = [("BtnResearchTwin", "Tower Twin", "TowerIconBlue"),
-            ("BtnResearchLaser", "Tower Laser", "TowerIconRedBlue")]
+RESEARCH = [("BtnResearchTwin", "Tower Twin", "TowerIconTwin"),
+            ("BtnResearchLaser", "Tower Laser", "TowerIconLaser")]
 
 
 def research_button(name, tower, cell):

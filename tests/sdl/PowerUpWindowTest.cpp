@@ -2,7 +2,7 @@
 // tapped into a HUD slot, and fired by an injected drag to the left released over the monsters'
 // road. A screenshot of each effect is written to a folder (left in place to look at) and checked
 // for the effect's own colours where it acts.
-#include "WindowTestSupport.h"
+#include "ContentWindowTest.h"
 
 #include <cstdio>
 #include <functional>
@@ -88,29 +88,13 @@ bool IsTornadoDust(const Color32& c) {
 bool IsMist(const Color32& c) { return c.b > 170 && c.g > 150 && c.r > 120 && c.b > c.r + 15; }
 bool IsGold(const Color32& c) { return c.r > 200 && c.g > 150 && c.b < 90; }
 
-class PowerUpWindowTest : public ::testing::Test {
+class PowerUpWindowTest : public sdltest::ContentWindowTest {
 protected:
-    void SetUp() override {
-        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-        Time::Reset();
-        Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        Random::InitState(2207u);
-        m_world = std::make_unique<World>();
-        m_input = std::make_unique<InputSystem>();
-        m_world->AddSystem(m_input.get());
-        Settings::Load(m_world->ContentRoot(), "");
-        RegisterGameTypes();
-        m_backend = std::make_unique<sdl::SdlBackend>();
-        BackendConfig config;
-        config.width = kShotWidth;
-        config.height = kShotHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+    PowerUpWindowTest() : ContentWindowTest("powerups", kShotWidth, kShotHeight, 2207u) {}
 
-        m_dir = std::filesystem::temp_directory_path() / ("gemring-powerups-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+    void SetUp() override {
+        ContentWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         BuildGui();
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", "Stage1.1");
         ContentError error;
@@ -120,26 +104,13 @@ protected:
         Level::instance->EvLoadingScreenFadeOutEnd();
         // Three towers, for the upgrade of all towers to act on, once the places have popped up;
         // then the first waves walk in.
-        Frames(2.5f);
+        Seconds(2.5f);
         GameStatus::instance->SetCurrentMoney(10000.0f);
         for (const char* tower : {"Tower Red", "Tower Blue", "Tower RedBlue"}) {
             ASSERT_TRUE(TowerManager::instance->PlaceTowerOnRandPlace(std::make_shared<Template>(tower))) << tower;
             Frame();
         }
-        Frames(3.5f);
-    }
-
-    void TearDown() override {
-        if (m_backend) m_backend->Close();
-        m_backend.reset();
-        if (m_world && m_input) m_world->RemoveSystem(m_input.get());
-        m_world.reset();
-        m_input.reset();
-        Screen::Reset();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        PowerUpManager::ClearEvents();
-        Preferences::Install(nullptr);
+        Seconds(3.5f);
     }
 
     // The GUI root with its own camera over the stage (layer 8, pixel units) and one slot.
@@ -174,14 +145,6 @@ protected:
         m_slot->picture = r;
     }
 
-    void Frame() {
-        m_backend->PumpEvents();
-        m_world->Step(sdltest::kFrameTime);
-        m_backend->Present();
-    }
-    void Frames(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / sdltest::kFrameTime + 0.5f); ++i) Frame();
-    }
     Vector2 ScreenOf(const Vector3& world) const {
         const Vector3 s = Camera::main()->WorldToScreenPoint(world);
         return Vector2(s.x, s.y);
@@ -196,7 +159,7 @@ protected:
         item->SetSplineDir(Vector3(-1, 0, 0));
         item->SetMonsterCarring(nullptr);
         CoinsManager::instance->AddPowerUp(go);
-        Frames(1.2f);
+        Seconds(1.2f);
         item->EvMouseLBClick();
         for (int i = 0; i < 120 && m_slot->ActivePowerUp() != item; ++i) Frame();
         ASSERT_EQ(m_slot->ActivePowerUp(), item) << templateName << " never reached the slot";
@@ -236,10 +199,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<World> m_world;
-    std::unique_ptr<InputSystem> m_input;
-    std::unique_ptr<sdl::SdlBackend> m_backend;
-    std::filesystem::path m_dir;
     DragSlot* m_slot = nullptr;
 };
 
@@ -258,16 +217,16 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     DragToFire(kLowRoad);
     EXPECT_TRUE(manager->MeteorShowerEnabled());
     // The first lands after 2.2 s of flight; the next ones follow a second apart.
-    Frames(2.0f);
+    Seconds(2.0f);
     auto meteors = Shot("1-meteor-shower");
     EXPECT_GT(CountNear(meteors, kLowRoad, 220, IsFlame), 150) << "no fiery meteors near the aimed point";
     manager->StopPowerMeteorShower();
-    Frames(1.0f);
+    Seconds(1.0f);
 
     // The storm cloud flies in over the release point and rains on the road.
     CatchIntoSlot("PowerUpStormCloud");
     DragToFire(kRoad);
-    Frames(1.5f);
+    Seconds(1.5f);
     auto storm = Shot("2-storm-cloud");
     ASSERT_TRUE(manager->GOStormCloud());
     EXPECT_GT(CountNear(storm, manager->GOStormCloud()->transform()->position(), 80, IsStormGrey), 2500)
@@ -279,18 +238,18 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     EXPECT_TRUE(bolt->activeSelf()) << "no lightning in seven seconds";
     Shot("2-storm-strike");
     manager->StopStormCloud();
-    Frames(1.0f);
+    Seconds(1.0f);
 
     // The tornado whirls on the road.
     CatchIntoSlot("PowerUpTornado");
     DragToFire(kRoad);
-    Frames(1.5f);
+    Seconds(1.5f);
     auto whirl = Shot("3-tornado");
     ASSERT_TRUE(manager->GOTornado());
     EXPECT_GT(CountNear(whirl, manager->GOTornado()->transform()->position(), 60, IsTornadoDust), 1200)
         << "no grey swirl where the tornado stands";
     manager->StopTornado();
-    Frames(1.0f);
+    Seconds(1.0f);
 
     // The crasher stomps back up the road of the carrier; a bonus-stage item has no carrier, so
     // the test gives it the first road.
@@ -298,7 +257,7 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     auto* crasherItem = static_cast<PowerUpMonsterCrasher*>(m_slot->ActivePowerUp());
     crasherItem->_PowerUpData._MonsterSpline = GameObject::Find("PathNorthWest")->GetComponent<RNS>();
     DragToFire(kCentre);
-    Frames(1.5f);
+    Seconds(1.5f);
     auto crasher = Shot("4-monster-crasher");
     ASSERT_TRUE(manager->GOMonsterCrasher());
     EXPECT_GT(CountNear(crasher, manager->GOMonsterCrasher()->transform()->position(), 60, IsCrasherGreen), 800)
@@ -308,7 +267,7 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     CatchIntoSlot("PowerUpSlowCloud");
     const int mistBefore = CountNear(Shot("5-before-slow-cloud"), kCentre, 400, IsMist);
     DragToFire(kCentre);
-    Frames(1.0f);
+    Seconds(1.0f);
     auto slow = Shot("5-slow-cloud");
     EXPECT_GT(CountNear(slow, kCentre, 400, IsMist), mistBefore + 5000) << "no blue mist over the stage";
 
@@ -321,9 +280,9 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     GameObject* rain = m_world->Instantiate("PowerUpMoneyRain", Vector3(1.5f, 0.3f, 1.0f), Quaternion::Identity());
     rain->GetComponent<PowerUpStage>()->SetSplineDir(Vector3(-1, 0, 0));
     CoinsManager::instance->AddPowerUp(rain);
-    Frames(1.2f);
+    Seconds(1.2f);
     rain->GetComponent<PowerUpStage>()->EvMouseLBClick();
-    Frames(4.6f);
+    Seconds(4.6f);
     EXPECT_TRUE(manager->MoneyRainEnabled());
     auto coins = Shot("6-money-rain");
     CoinsManager::EventCoinCreated -= Callback<GameObject*>(&made, &CoinLog::On);
@@ -337,11 +296,11 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     CatchIntoSlot("PowerUpEarthquake");
     const Vector3 base = Camera::main()->transform()->position();
     DragToFire(kCentre);
-    Frames(0.45f);
+    Seconds(0.45f);
     auto quake = Shot("7-earthquake");
     EXPECT_TRUE(manager->EarthquakeEnabled());
     EXPECT_NE(Camera::main()->transform()->position().z, base.z) << "the camera does not shake";
-    Frames(1.0f);
+    Seconds(1.0f);
     EXPECT_EQ(Camera::main()->transform()->position(), base) << "the camera is back where it stood";
 
     // The upgrade of all towers levels every standing tower up, with its effect.
@@ -354,7 +313,7 @@ TEST_F(PowerUpWindowTest, EachPowerUpFiredFromASlotShowsItsEffect) {
     for (Tower* t : towers) levels.push_back(t->TowerUpgrade());
     DragToFire(kCentre);
     EXPECT_EQ(m_slot->ActivePowerUp(), nullptr);
-    Frames(0.3f);
+    Seconds(0.3f);
     Shot("8-upgrade-all-towers");
     for (size_t i = 0; i < towers.size(); ++i)
         EXPECT_EQ(towers[i]->TowerUpgrade(), std::min(levels[i] + 1, Tower::m_nMaxTowerUpgrade)) << i;

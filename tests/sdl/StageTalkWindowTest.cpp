@@ -2,7 +2,7 @@
 // the help picture) and each bonus stage in its timed phase, with the countdown up and the power-up
 // at work. Screenshots are written to a folder (left in place to look at) and checked where the
 // talk is drawn.
-#include "WindowTestSupport.h"
+#include "ContentWindowTest.h"
 
 #include <cstdio>
 #include <functional>
@@ -64,43 +64,20 @@ struct Rect {
     int x0, y0, x1, y1;
 };
 
-class StageTalkWindowTest : public ::testing::Test {
+class StageTalkWindowTest : public sdltest::ContentWindowTest {
 protected:
+    StageTalkWindowTest() : ContentWindowTest("stagetalk", kShotWidth, kShotHeight, 2311u) {}
+
     void SetUp() override {
-        if (!sdltest::PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
-        Time::Reset();
-        Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        Random::InitState(2311u);
-        m_world = std::make_unique<World>();
-        m_input = std::make_unique<InputSystem>();
-        m_world->AddSystem(m_input.get());
-        Settings::Load(m_world->ContentRoot(), "");
-        RegisterGameTypes();
+        ContentWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ComponentRegistry::Register<LiftCurtain>("StageRunGui");
-        m_backend = std::make_unique<sdl::SdlBackend>();
-        BackendConfig config;
-        config.width = kShotWidth;
-        config.height = kShotHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
-        m_dir = std::filesystem::temp_directory_path() / ("gemring-stagetalk-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
         DialogGeneral::EventMessageEndShow += Callback<>(&m_ends, &EndCounter::On);
     }
 
     void TearDown() override {
-        if (m_backend) m_backend->Close();
-        m_backend.reset();
-        if (m_world && m_input) m_world->RemoveSystem(m_input.get());
-        m_world.reset();
-        m_input.reset();
-        Screen::Reset();
-        LogicManager::ResetClock();
-        GameStatus::ClearEvents();
-        PowerUpManager::ClearEvents();
         DialogGeneral::EventMessageEndShow.Clear();
-        Preferences::Install(nullptr);
+        ContentWindowTest::TearDown();
     }
 
     void LoadStage(const std::string& name) {
@@ -112,15 +89,7 @@ protected:
         ASSERT_TRUE(GUICamera::instance && General()) << "the GUI scene did not come up with the general's box";
     }
 
-    void Frame() {
-        m_backend->PumpEvents();
-        m_world->Step(sdltest::kFrameTime);
-        m_backend->Present();
-    }
-    void Frames(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / sdltest::kFrameTime + 0.5f); ++i) Frame();
-    }
-    bool FramesUntil(const std::function<bool()>& done, float seconds) {
+    bool SecondsUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / sdltest::kFrameTime); ++i) {
             if (done()) return true;
             Frame();
@@ -148,10 +117,10 @@ protected:
     }
     // Waits for a page, taps the box and waits for the end of the message.
     void ReadPage() {
-        ASSERT_TRUE(FramesUntil([&] { return PageUp(); }, 20.0f)) << "no page came";
+        ASSERT_TRUE(SecondsUntil([&] { return PageUp(); }, 20.0f)) << "no page came";
         const int before = m_ends.ends;
         Tap(GuiScreenOf(General()->_WindowCollider->gameObject()));
-        ASSERT_TRUE(FramesUntil([&] { return m_ends.ends > before; }, 3.0f)) << General()->GetText();
+        ASSERT_TRUE(SecondsUntil([&] { return m_ends.ends > before; }, 3.0f)) << General()->GetText();
     }
 
     // The speech box on screen.
@@ -193,27 +162,23 @@ protected:
         return n;
     }
 
-    std::unique_ptr<World> m_world;
-    std::unique_ptr<InputSystem> m_input;
-    std::unique_ptr<sdl::SdlBackend> m_backend;
-    std::filesystem::path m_dir;
     EndCounter m_ends;
 };
 
 TEST_F(StageTalkWindowTest, TheLessonsPagesTaskAndHelpPictureReadOnScreen) {
     LoadStage("Stage1.0");
     std::printf("stage talk screenshots in %s\n", m_dir.string().c_str());
-    ASSERT_TRUE(FramesUntil([&] { return PageUp(); }, 10.0f));
-    Frames(0.3f);
+    ASSERT_TRUE(SecondsUntil([&] { return PageUp(); }, 10.0f));
+    Seconds(0.3f);
     const sdltest::Picture welcome = Shot("lesson-0-welcome");
     const Rect box = BoxRect();
     ReadPage();
-    ASSERT_TRUE(FramesUntil([&] { return PageUp(); }, 10.0f));
-    Frames(0.3f);
+    ASSERT_TRUE(SecondsUntil([&] { return PageUp(); }, 10.0f));
+    Seconds(0.3f);
     Shot("lesson-1-pause-pointer");
     for (int i = 0; i < 4; ++i) ReadPage();
     // No page while the places pop up: the box is away.
-    Frames(0.2f);
+    Seconds(0.2f);
     const sdltest::Picture away = Shot("lesson-2-places-pop-up");
     EXPECT_GT(Changed(welcome, away, box), 0.3f) << "the speech box does not stand out from the stage";
     EXPECT_GT(Bright(welcome, box), 1500) << "no light text on the box";
@@ -222,20 +187,20 @@ TEST_F(StageTalkWindowTest, TheLessonsPagesTaskAndHelpPictureReadOnScreen) {
     auto* script = m_world->FindObjectOfType<TutorialFirstStage2>();
     ASSERT_TRUE(script);
     ASSERT_TRUE(
-        FramesUntil([&] { return script->CurrentState() == TutorialFirstStage2::WAIT_FOR_RB1 && PageUp(); }, 10.0f));
-    Frames(0.5f);
+        SecondsUntil([&] { return script->CurrentState() == TutorialFirstStage2::WAIT_FOR_RB1 && PageUp(); }, 10.0f));
+    Seconds(0.5f);
     const sdltest::Picture task = Shot("lesson-3-task-first-tower");
     EXPECT_EQ(General()->CurrentMessage(), DialogGeneral::TASK_TO_DO);
     EXPECT_GT(Changed(task, away, box), 0.3f) << "the task page is not on screen";
 
     // The help picture of a new monster over the stage.
     GUICamera::instance->ShowDialogTutorial(true, MenuHelp::MONSTER_RED_NORMAL);
-    Frames(0.6f);
+    Seconds(0.6f);
     const sdltest::Picture help = Shot("lesson-4-help-picture");
     const Rect centre{kShotWidth / 2 - 200, kShotHeight / 2 - 200, kShotWidth / 2 + 200, kShotHeight / 2 + 200};
     EXPECT_GT(Changed(help, task, centre), 0.5f) << "the help picture does not cover the middle of the screen";
     Tap(Vector2(kShotWidth / 2.0f, 100.0f));
-    EXPECT_TRUE(FramesUntil([&] { return Level::instance->StageState() == Level::MODE_NORMAL; }, 2.0f));
+    EXPECT_TRUE(SecondsUntil([&] { return Level::instance->StageState() == Level::MODE_NORMAL; }, 2.0f));
 }
 
 struct BonusCase {
@@ -254,8 +219,8 @@ TEST_P(BonusStageWindowTest, MidPlayTheCountdownRunsAndThePowerUpWorks) {
     // The intro pages, then the catch page; closing it starts the timed phase.
     for (int i = 0; i < 12 && script->CurrState() != TutorialBonusStage::KILLING_MONSTERS; ++i) {
         if (i == 0) {
-            ASSERT_TRUE(FramesUntil([&] { return PageUp(); }, 10.0f));
-            Frames(0.3f);
+            ASSERT_TRUE(SecondsUntil([&] { return PageUp(); }, 10.0f));
+            Seconds(0.3f);
             Shot(std::string("bonus-") + c.name + "-0-intro");
         }
         ReadPage();
@@ -266,7 +231,7 @@ TEST_P(BonusStageWindowTest, MidPlayTheCountdownRunsAndThePowerUpWorks) {
     EXPECT_TRUE(timer->Enable());
 
     // The item is thrown in; the player taps it and fires it onto the monsters' road.
-    Frames(1.2f);
+    Seconds(1.2f);
     PowerUpManager* manager = PowerUpManager::singleton();
     const auto items = m_world->FindObjectsOfType<PowerUpStage>();
     ASSERT_FALSE(items.empty()) << "no item was thrown in";
@@ -274,7 +239,7 @@ TEST_P(BonusStageWindowTest, MidPlayTheCountdownRunsAndThePowerUpWorks) {
     // The HUD puts it into a slot (or the manager queues it; a money rain fires at once).
     PowerUpStage* caught = nullptr;
     PowerUpSlot* slot = nullptr;
-    ASSERT_TRUE(FramesUntil(
+    ASSERT_TRUE(SecondsUntil(
         [&] {
             for (PowerUpSlot* s : manager->PowerUpSlots())
                 if (s->ActivePowerUp()) {
@@ -294,7 +259,7 @@ TEST_P(BonusStageWindowTest, MidPlayTheCountdownRunsAndThePowerUpWorks) {
         Frame();
         manager->ActivatePowerUp(caught);
     }
-    Frames(3.0f);
+    Seconds(3.0f);
     const sdltest::Picture mid = Shot(std::string("bonus-") + c.name + "-1-mid-play");
     EXPECT_LT(timer->TimeLeft(), 29.0f);
     EXPECT_GT(timer->TimeLeft(), 20.0f);

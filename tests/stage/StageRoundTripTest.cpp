@@ -129,6 +129,12 @@ protected:
         return false;
     }
 
+    static bool HasIcon(const std::string& tower) {
+        for (const GUITowerButton* icon : GUICamera::instance->GetActiveTowers())
+            if (icon->AvailableTower && icon->AvailableTower->name() == tower) return true;
+        return false;
+    }
+
     Seen Look() const {
         Seen s;
         const GameStatus* status = GameStatus::instance.Get();
@@ -196,6 +202,7 @@ TEST_F(StageRoundTripTest, AStageInPlayComesBackWhole) {
     }
     Research(0);
     ASSERT_TRUE(PlayUntilResearched(0));
+    EXPECT_TRUE(HasIcon("Tower Twin")) << "the finished research put its tower's buy icon in the HUD";
     Research(1);
     for (int i = 0; i < 10 * 60; ++i) {
         Play();
@@ -206,6 +213,7 @@ TEST_F(StageRoundTripTest, AStageInPlayComesBackWhole) {
     ASSERT_GT(before.wave, 0);
     ASSERT_EQ(before.brainState, static_cast<int>(TowerBrain::THINKING)) << "the second research runs";
     ASSERT_GT(before.researchTimer, 0.0f);
+    ASSERT_FALSE(HasIcon("Tower Laser"));
     StoreSnapshot();
     Close();
 
@@ -234,6 +242,7 @@ TEST_F(StageRoundTripTest, AStageInPlayComesBackWhole) {
         }
     EXPECT_EQ(taken, static_cast<int>(before.towers.size()));
 
-    // The restored research runs on to its end.
+    // The restored research runs on to its end and unlocks its tower.
     EXPECT_TRUE(PlayUntilResearched(1));
+    EXPECT_TRUE(HasIcon("Tower Laser"));
 }
