@@ -137,8 +137,10 @@ constexpr float kStressGridLeft = -6.0f, kStressGridStep = 1.6f, kStressGridTop 
 constexpr float kPlaceHeight = 0.05f;
 constexpr int kStressWarmFrames = 60 * 5;
 constexpr double kMaxStressLogicUs = 1000.0;
-// The towers' reload in the stress frame, and the projectiles that should then be listed.
+// The towers' reload and shot speed in the stress frame, and the projectiles that should then be
+// listed.
 constexpr float kStressReload = 0.05f;
+constexpr float kStressShotSpeed = 9.0f;
 constexpr int kStressProjectiles = 500;
 constexpr int kMaxDrawCalls = 50;
 // Coins thrown at a few places: they land during warm-up and lie there while frames are counted.
@@ -377,12 +379,15 @@ public:
                 if (const Tower* t = h.Get(); t && t->IsActive()) ++n;
         return n;
     }
-    // Every standing tower's current weapon reloads in the given seconds.
-    static void SetReload(float seconds) {
+    // Every standing tower's current weapon reloads in the given seconds and shoots this fast.
+    static void SetPace(float seconds, float shotSpeed) {
         if (const TowerManager* towers = TowerManager::instance.Get())
             for (const auto& h : towers->Towers())
                 if (const Tower* t = h.Get())
-                    if (TowerWeapon* weapon = t->COCurrentWeapon()) weapon->WeaponFiringSpeed = seconds;
+                    if (TowerWeapon* weapon = t->COCurrentWeapon()) {
+                        weapon->WeaponFiringSpeed = seconds;
+                        weapon->BulletSpeed = shotSpeed;
+                    }
     }
     static int CoinsOut() {
         const CoinsManager* coins = CoinsManager::instance.Get();
@@ -548,7 +553,7 @@ void BM_StressFrame(benchmark::State& state) {
     for (int i = 0; i < kStressWarmFrames; ++i) {
         stage.Step();
         stage.Draw();
-        if (i == kStressWarmFrames / 2) CrowdedStage::SetReload(kStressReload);
+        if (i == kStressWarmFrames / 2) CrowdedStage::SetPace(kStressReload, kStressShotSpeed);
     }
     using Clock = std::chrono::steady_clock;
     std::vector<double> logic, wall;

@@ -17,8 +17,10 @@ public:
         return m && m->Life() == m_nLife ? m : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    // Whether this holds that (live) monster: Get() == monster, without a look-up for another one.
-    bool Holds(const Monster* monster) const { return monster && m_pHeld == monster && Get() == monster; }
+    // Whether this holds that live monster (Get() == monster), told by its id and life alone.
+    bool Holds(const Monster* monster) const {
+        return monster && m_pHeld == monster && m_Monster.id() == monster->id() && monster->Life() == m_nLife;
+    }
     void Reset() {
         m_Monster.Reset();
         m_pHeld = nullptr;

@@ -230,6 +230,7 @@ void TowerBullet::OnReuse() {
     m_bTrailLingers = false;
     m_vBasicScale = Vector3();
     m_vHitObjList.clear();
+    m_vHitIndex.clear();
     m_vColliders.clear();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) {
         moving->SetActive(true);
@@ -298,9 +299,15 @@ void TowerBullet::UpdateExploding() {
 
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
-    for (const MonsterRef& m : m_vHitObjList)
-        if (m.Holds(monster)) return false;
+    // Lives only grow, so if any entry for this object still holds the monster, its latest does.
+    const auto byAddress = [](const std::pair<const Monster*, uint32_t>& e, const Monster* m) { return e.first < m; };
+    auto it = std::lower_bound(m_vHitIndex.begin(), m_vHitIndex.end(), monster, byAddress);
+    const bool listed = it != m_vHitIndex.end() && it->first == monster;
+    if (listed && m_vHitObjList[it->second].Holds(monster)) return false;
+    const auto index = static_cast<uint32_t>(m_vHitObjList.size());
     m_vHitObjList.emplace_back(monster);
+    if (listed) it->second = index;
+    else m_vHitIndex.insert(it, {monster, index});
     return true;
 }
 

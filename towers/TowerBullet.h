@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "effects/FxManager.h"
@@ -122,6 +124,8 @@ protected:
     bool m_bReachEndMoving = false;
     engine::Vector3 m_vBasicScale;
     std::vector<MonsterRef> m_vHitObjList;
+    // The hit list's latest entry for each monster object, by address, for NoteHit's look-up.
+    std::vector<std::pair<const Monster*, uint32_t>> m_vHitIndex;
     engine::Handle<engine::GameObject> m_GOTrail;
     engine::Handle<engine::GameObject> m_GOStartTrail;
     engine::Handle<engine::GameObject> m_GOEndTrail;

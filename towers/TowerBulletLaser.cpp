@@ -140,7 +140,7 @@ void TowerBulletLaser::HitMonsters() {
         Monster* monster = pair.m_COObj;
         if (!monster) continue;
         const bool seen = std::any_of(m_vHitObjList.begin(), m_vHitObjList.end(),
-                                      [monster](const MonsterRef& m) { return m.Get() == monster; });
+                                      [monster](const MonsterRef& m) { return m.Holds(monster); });
         if (seen) {
             OnHitExploding(monster, false);
         } else {

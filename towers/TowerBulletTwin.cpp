@@ -121,7 +121,7 @@ void TowerBulletTwin::CheckHitExploding() {
         Monster* monster = pair.m_COObj;
         if (!monster) continue;
         const bool seen = std::any_of(m_vHitObjList.begin(), m_vHitObjList.end(),
-                                      [monster](const MonsterRef& m) { return m.Get() == monster; });
+                                      [monster](const MonsterRef& m) { return m.Holds(monster); });
         if (!seen) {
             m_vHitObjList.emplace_back(monster);
             monster->EvHitByLaser();

@@ -34,7 +34,9 @@ bool Physics::LayerInMask(int layer, int layerMask) {
 }
 
 bool Physics::Queryable(const Collider& collider, int layerMask) {
-    return collider.IsLive() && LayerInMask(collider.gameObject()->layer(), layerMask) &&
+    // The layer first: it is the cheapest test and turns most colliders away.
+    const GameObject* object = collider.gameObject();
+    return object && LayerInMask(object->layer(), layerMask) && collider.IsLive() &&
            (s_queriesHitTriggers || !collider.isTrigger());
 }
 

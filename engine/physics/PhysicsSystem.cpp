@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -35,15 +36,6 @@ bool Takes(const ComponentType& type, Contact kind) {
     case Contact::Enter: return type.takesTriggerEnter;
     case Contact::Stay: return type.takesTriggerStay;
     case Contact::Exit: return type.takesTriggerExit;
-    }
-    return false;
-}
-
-// Whether some component of the object takes the hook (any hook, for `anyHook`).
-bool Hears(const GameObject& object, Contact kind, bool anyHook = false) {
-    for (const auto& c : object.components()) {
-        const ComponentType& t = c->type();
-        if (anyHook ? (t.takesTriggerEnter || t.takesTriggerStay || t.takesTriggerExit) : Takes(t, kind)) return true;
     }
     return false;
 }
@@ -75,7 +67,23 @@ void Tell(GameObject& object, Contact kind, Collider* other) {
     g_telling.resize(base);
 }
 
+// Which hooks the object's components take: any trigger hook, and OnTriggerStay.
+void Listening(const GameObject& object, bool& any, bool& stay) {
+    any = stay = false;
+    for (const auto& c : object.components()) {
+        const ComponentType& t = c->type();
+        any = any || t.takesTriggerEnter || t.takesTriggerStay || t.takesTriggerExit;
+        stay = stay || t.takesTriggerStay;
+    }
+}
+
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << kIdBits) | id.generation; }
+
+// SphereCollider::Overlaps on the world centre and radius a sphere's bounds hold.
+bool SpheresMeet(const Bounds& a, const Bounds& b) {
+    const float reach = b.extents.x + a.extents.x;
+    return (b.center - a.center).sqrMagnitude() <= reach * reach;
+}
 
 bool Live(const Handle<Collider>& h) {
     const Collider* c = h.Get();
@@ -159,9 +167,10 @@ void PhysicsSystem::BeginFrame() {
     m_entries.clear();
     for (Collider* c : m_live) {
         const Bounds b = c->bounds();
-        const GameObject& object = *c->gameObject();
+        bool listens = false, staysHeard = false;
+        Listening(*c->gameObject(), listens, staysHeard);
         m_entries.push_back(
-            {c, b, b.min().x, b.max().x, Hears(object, Contact::Enter, true), Hears(object, Contact::Stay)});
+            {c, b, b.min().x, b.max().x, listens, staysHeard, dynamic_cast<const SphereCollider*>(c) != nullptr});
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.minX < r.minX; });
 
@@ -175,7 +184,13 @@ void PhysicsSystem::BeginFrame() {
             Collider* b = m_entries[j].collider;
             if (!a->isTrigger() && !b->isTrigger()) continue;
             if (a->gameObject() == b->gameObject()) continue;
-            if (!m_entries[i].bounds.Intersects(m_entries[j].bounds) || !a->Overlaps(*b)) continue;
+            if (!m_entries[i].bounds.Intersects(m_entries[j].bounds)) continue;
+            // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
+            // boxes already hold (nothing has moved since).
+            const bool meet = m_entries[i].sphere && m_entries[j].sphere
+                                  ? SpheresMeet(m_entries[i].bounds, m_entries[j].bounds)
+                                  : a->Overlaps(*b);
+            if (!meet) continue;
             const Key key = KeyOf(*a, *b);
             if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
             m_found.push_back(

@@ -65,6 +65,7 @@ private:
         float maxX;
         bool listens;    // some component takes a trigger hook
         bool staysHeard; // some component takes OnTriggerStay
+        bool sphere;     // a SphereCollider: bounds holds its world centre and radius
     };
     struct Found {
         Key key;

@@ -199,7 +199,7 @@ int ParticleSystem::EffectiveMax() const { return Mathf::Max(maxParticles, 0); }
 
 void ParticleSystem::Emit(int count) {
     Wake();
-    for (int i = 0; i < count && particleCount() < EffectiveMax(); ++i) EmitOne();
+    EmitMany(Mathf::Min(count, EffectiveMax() - particleCount()));
     if (count > 0) {
         UpdateBounds();
         ++m_simVersion;
@@ -217,7 +217,15 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == ParticleSimulationSpace::World ? p.position : transform()->TransformPoint(p.position);
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitMany(int n) {
+    if (n <= 0) return;
+    const bool world = simulationSpace == ParticleSimulationSpace::World;
+    const Matrix4x4 toWorld = world ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
+    const Quaternion rotation = world ? transform()->rotation() : Quaternion::Identity();
+    for (int i = 0; i < n; ++i) EmitOne(toWorld, rotation);
+}
+
+void ParticleSystem::EmitOne(const Matrix4x4& toWorld, const Quaternion& rotation) {
     Random& rng = Random::Global();
     Particle p;
     p.lifetime = Mathf::Max(rng.NextRange(startLifetime.x, startLifetime.y), 0.0f);
@@ -261,8 +269,9 @@ void ParticleSystem::EmitOne() {
     if (randomizeDirection > 0.0f)
         dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), Mathf::Clamp01(randomizeDirection)), dir);
     if (simulationSpace == ParticleSimulationSpace::World) {
-        pos = transform()->TransformPoint(pos);
-        dir = SafeNormalized(transform()->TransformDirection(dir), dir);
+        // As TransformPoint and TransformDirection give them.
+        pos = toWorld.MultiplyPoint3x4(pos);
+        dir = SafeNormalized(rotation * dir, dir);
     }
     p.position = pos;
     p.velocity = dir * speed;
@@ -348,7 +357,7 @@ void ParticleSystem::AdvanceEmission(float dt) {
             m_rateAccumulator -= whole;
             const int room = EffectiveMax() - particleCount();
             const int n = static_cast<int>(std::min(whole, static_cast<double>(Mathf::Max(room, 0))));
-            for (int i = 0; i < n; ++i) EmitOne();
+            EmitMany(n);
         }
     }
 }

@@ -192,7 +192,10 @@ public:
     void LateUpdate() override;
 
 private:
-    void EmitOne();
+    // Emits n particles (the caller keeps to maxParticles); the transform is read once for all.
+    void EmitMany(int n);
+    // One particle; toWorld and rotation are the object's, read only for world space.
+    void EmitOne(const Matrix4x4& toWorld, const Quaternion& rotation);
     void AdvanceParticles(float dt);
     void AdvanceEmission(float dt);
     void FireBursts(float from, float to, bool includeEnd);
