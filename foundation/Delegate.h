@@ -14,6 +14,10 @@
 // still called by it (the list a call walks never changes under it). A handler whose component has
 // been freed is never called, and dead handlers are dropped at the next add or remove, so a
 // listener that forgot to unsubscribe costs nothing once it is gone. Main thread only.
+//
+// Adding or removing while no call is walking the list changes it in place, so a listener that
+// comes and goes (a pooled object) allocates nothing once the list has grown; only a change made
+// during a call copies the list.
 template <class... Args>
 class Delegate {
 public:
@@ -32,27 +36,17 @@ public:
 
     // Appends the handler unless an equal one is listed; an empty handler is ignored.
     void Add(const Handler& handler) {
-        if (!handler) return;
-        auto next = std::make_shared<List>();
-        if (m_list) {
-            next->reserve(m_list->size() + 1);
-            for (const Handler& h : *m_list) {
-                if (h == handler) return;
-                if (h.IsAlive()) next->push_back(h);
-            }
-        }
-        next->push_back(handler);
-        m_list = std::move(next);
+        if (!handler || Contains(handler)) return;
+        List& list = Writable();
+        std::erase_if(list, [](const Handler& h) { return !h.IsAlive(); });
+        list.push_back(handler);
     }
 
     // Removes the handler equal to this one, if listed.
     void Remove(const Handler& handler) {
         if (!m_list) return;
-        auto next = std::make_shared<List>();
-        next->reserve(m_list->size());
-        for (const Handler& h : *m_list)
-            if (!(h == handler) && h.IsAlive()) next->push_back(h);
-        m_list = std::move(next);
+        List& list = Writable();
+        std::erase_if(list, [&](const Handler& h) { return h == handler || !h.IsAlive(); });
     }
 
     Delegate& operator+=(const Handler& handler) {
@@ -76,5 +70,14 @@ public:
 
 private:
     using List = std::vector<Handler>;
-    std::shared_ptr<const List> m_list;
+
+    // The list to change: this one when nothing else holds it (no call is walking it), else a
+    // copy that replaces it, so the walking call keeps the list it began with.
+    List& Writable() {
+        if (!m_list) m_list = std::make_shared<List>();
+        else if (m_list.use_count() > 1) m_list = std::make_shared<List>(*m_list);
+        return *m_list;
+    }
+
+    std::shared_ptr<List> m_list;
 };

@@ -24,6 +24,12 @@ void Component::SetEnabled(bool enabled) {
         m_gameObject->m_world->SetComponentLive(this, enabled);
 }
 
+void Component::SetLateUpdateAsleep(bool asleep) {
+    if (m_lateUpdateAsleep == asleep) return;
+    m_lateUpdateAsleep = asleep;
+    if (!asleep && m_lateUpdateDormant && m_gameObject && m_gameObject->m_world) m_gameObject->m_world->NoteAwake(this);
+}
+
 void Component::SendMessage(std::string_view method, MessageArg arg, bool requireReceiver) const {
     m_gameObject->SendMessage(method, std::move(arg), requireReceiver);
 }

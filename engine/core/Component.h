@@ -102,8 +102,9 @@ public:
     Handle<Component> handle() { return Handle<Component>(this); }
 
 protected:
-    // While asleep, LateUpdate is not called (the component keeps its place in the order).
-    void SetLateUpdateAsleep(bool asleep) { m_lateUpdateAsleep = asleep; }
+    // While asleep, LateUpdate is not called (the component keeps its place in the order, and costs
+    // the late-update pass nothing once the pass has set it aside).
+    void SetLateUpdateAsleep(bool asleep);
     bool lateUpdateAsleep() const { return m_lateUpdateAsleep; }
 
 private:
@@ -119,6 +120,9 @@ private:
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_onUpdateList = false;
     bool m_lateUpdateAsleep = false;
+    // Taken off the update (late-update) list while not live; put back when it goes live.
+    bool m_updateDormant = false;
+    bool m_lateUpdateDormant = false;
 };
 
 namespace detail {

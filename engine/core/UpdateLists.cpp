@@ -34,7 +34,38 @@ void MergeSorted(std::vector<Component*>& list, std::vector<Component*>& more) {
 void UpdateLists::Add(Component* c) { m_pendingAdd.push_back(c); }
 
 void UpdateLists::NoteLive(Component* c) {
+    if (c->IsDestroying()) return;
+    NoteAwake(c);
     if (!c->m_started && c->m_onUpdateList && !Contains(m_pendingStart, c)) m_pendingStart.push_back(c);
+}
+
+void UpdateLists::NoteAwake(Component* c) {
+    if (c->IsDestroying()) return;
+    if (c->m_updateDormant) {
+        c->m_updateDormant = false;
+        Reinsert(m_update, c);
+    }
+    if (c->m_lateUpdateDormant) {
+        c->m_lateUpdateDormant = false;
+        Reinsert(m_lateUpdate, c);
+    }
+}
+
+void UpdateLists::Reinsert(std::vector<Component*>& list, Component* c) {
+    const auto at = std::lower_bound(list.begin(), list.end(), c, UpdateOrder);
+    const auto index = static_cast<size_t>(at - list.begin());
+    list.insert(at, c);
+    if (m_running == &list && index <= m_cursor) ++m_cursor;
+}
+
+void UpdateLists::SetAsideSleepers(std::vector<Component*>& list, bool late) {
+    std::erase_if(list, [late](Component* c) {
+        if (c->IsDestroying()) return false;
+        const bool live = c->m_enabledCalled || (c->m_enabled && c->m_gameObject->activeInHierarchy());
+        if (live && !(late && c->m_lateUpdateAsleep)) return false;
+        (late ? c->m_lateUpdateDormant : c->m_updateDormant) = true;
+        return true;
+    });
 }
 
 void UpdateLists::Join() {
@@ -67,14 +98,23 @@ void UpdateLists::RunStarts() {
 
 void UpdateLists::RunUpdates(bool late) {
     std::vector<Component*>& list = late ? m_lateUpdate : m_update;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (late && c->m_lateUpdateAsleep) continue;
+    // Only components put back during the pass can lengthen the list; components that join the
+    // lists during it wait for the next Join.
+    m_running = &list;
+    bool sleepers = false;
+    for (m_cursor = 0; m_cursor < list.size(); ++m_cursor) {
+        Component* c = list[m_cursor];
+        if (late && c->m_lateUpdateAsleep) {
+            sleepers = true;
+            continue;
+        }
+        if (!c->m_enabledCalled) sleepers = true;
         if (!c->m_started || c->IsDestroying() || !c->m_enabled || !c->m_gameObject->activeInHierarchy()) continue;
         if (late) CallHook(c, "LateUpdate", [&] { c->LateUpdate(); });
         else CallHook(c, "Update", [&] { c->Update(); });
     }
+    m_running = nullptr;
+    if (sleepers) SetAsideSleepers(list, late);
 }
 
 void UpdateLists::RemoveDestroying() {

@@ -12,12 +12,21 @@ class Component;
 // and the starts run in update order: the class's execution order (lower first), then the order in
 // which components were made. Components are observed, never owned; a destroyed one must be taken
 // off with RemoveDestroying before it is freed.
+//
+// A listed component that is not live (a pooled object put away, a disabled component), or whose
+// late update sleeps, is set aside after the pass that finds it so, and costs the passes nothing
+// until it goes live again (NoteLive) or wakes (NoteAwake), when it goes back to its place in the
+// order. One that goes live during a pass, at a place the pass
+// has not reached yet, is still called in that pass, as if it had never been set aside.
 class UpdateLists {
 public:
     // A new component: it joins at the next Join.
     void Add(Component* c);
-    // A listed component that became live and has not started: it starts at the next RunStarts.
+    // A component that became live: one set aside goes back on its lists; one not started yet
+    // starts at the next RunStarts.
     void NoteLive(Component* c);
+    // A component whose late update woke from sleep: one set aside goes back on its lists.
+    void NoteAwake(Component* c);
     // Moves the waiting components onto the lists, in order.
     void Join();
     // Starts the live components that wait for it, in order. Components made by a Start start in
@@ -29,13 +38,23 @@ public:
     // Takes every component that is being destroyed off the lists.
     void RemoveDestroying();
 
+    // The components on the update list, live or not yet set aside.
     size_t updatingCount() const { return m_update.size(); }
 
 private:
+    // Puts a component set aside back in its place in `list`; during that list's pass, a place
+    // before the pass's cursor moves the cursor on.
+    void Reinsert(std::vector<Component*>& list, Component* c);
+    // Sets aside the components of `list` that are not live (or, on the late list, asleep).
+    void SetAsideSleepers(std::vector<Component*>& list, bool late);
+
     std::vector<Component*> m_pendingAdd; // not yet on the lists
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_update; // in update order
     std::vector<Component*> m_lateUpdate;
+    // The list whose pass is running (null between passes) and the index it has reached.
+    std::vector<Component*>* m_running = nullptr;
+    size_t m_cursor = 0;
 };
 
 } // namespace engine

@@ -185,6 +185,7 @@ private:
     void Register(Component* c); // a new component: wakes if live, joins the lists next
     void AwakeComponent(Component* c);
     void SetComponentLive(Component* c, bool live); // OnEnable / OnDisable bookkeeping
+    void NoteAwake(Component* c);                   // its late update woke from sleep
     void ActivateTree(GameObject* go);              // wake and enable what became active
     void DeactivateTree(GameObject* go);
     void MarkDestroy(GameObject* go);

@@ -67,6 +67,8 @@ void World::SetComponentLive(Component* c, bool live) {
     }
 }
 
+void World::NoteAwake(Component* c) { m_lists.NoteAwake(c); }
+
 void World::ActivateTree(GameObject* go) {
     if (m_assembling > 0) return;
     const size_t count = go->m_components.size();

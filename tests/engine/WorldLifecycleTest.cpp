@@ -25,7 +25,7 @@ std::function<void(class Recorder&)>* g_wakeHook = nullptr;
 // Logs every hook as "object:Hook"; optional actions run inside a hook.
 class Recorder : public Component {
 public:
-    std::function<void(Recorder&)> onAwake, onStart, onUpdate, onDestroy;
+    std::function<void(Recorder&)> onAwake, onStart, onUpdate, onLateUpdate, onDestroy;
     void Awake() override {
         Note("Awake");
         if (onAwake) onAwake(*this);
@@ -40,7 +40,10 @@ public:
         Note("Update");
         if (onUpdate) onUpdate(*this);
     }
-    void LateUpdate() override { Note("LateUpdate"); }
+    void LateUpdate() override {
+        Note("LateUpdate");
+        if (onLateUpdate) onLateUpdate(*this);
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override {
         Note("OnDestroy");
@@ -350,6 +353,74 @@ TEST_F(LifecycleTest, ASleepingLateUpdateIsPassedOverAndKeepsItsPlace) {
     b->Sleep(false);
     Step();
     EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}));
+}
+
+// A component put away (its object hidden, itself disabled, or its late update asleep) leaves the
+// passes; brought back during a pass by A (before it) it is still called in that pass, by C (after
+// it) first in the next frame, and in both cases in its own place. A sleeping late update is woken
+// from the late pass.
+TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotReachedIt) {
+    enum class Away { Hidden, Disabled, Asleep };
+    struct Row {
+        const char* name;
+        Away away;
+        bool byA; // brought back by A's update, else by C's
+        Log_ sameFrame;
+    };
+    const Row rows[] = {
+        {"hidden, shown by A",
+         Away::Hidden,
+         true,
+         {"A:Update", "B:OnEnable", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"hidden, shown by C",
+         Away::Hidden,
+         false,
+         {"A:Update", "C:Update", "B:OnEnable", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"disabled, enabled by A",
+         Away::Disabled,
+         true,
+         {"A:Update", "B:OnEnable", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"disabled, enabled by C",
+         Away::Disabled,
+         false,
+         {"A:Update", "C:Update", "B:OnEnable", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"asleep, woken by A",
+         Away::Asleep,
+         true,
+         {"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"asleep, woken by C",
+         Away::Asleep,
+         false,
+         {"A:Update", "B:Update", "C:Update", "A:LateUpdate", "C:LateUpdate"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        World fresh;
+        Recorder* a = fresh.CreateGameObject("A")->AddComponent<Recorder>();
+        Sleeper* b = fresh.CreateGameObject("B")->AddComponent<Sleeper>();
+        Recorder* c = fresh.CreateGameObject("C")->AddComponent<Recorder>();
+        fresh.Step(1.0f / 60.0f);
+        if (row.away == Away::Hidden) b->gameObject()->SetActive(false);
+        if (row.away == Away::Disabled) b->SetEnabled(false);
+        if (row.away == Away::Asleep) b->Sleep(true);
+        fresh.Step(1.0f / 60.0f); // the passes find B away and set it aside
+        fresh.Step(1.0f / 60.0f);
+        g_log.clear();
+        auto back = [&](Recorder&) {
+            if (row.away == Away::Hidden) b->gameObject()->SetActive(true);
+            if (row.away == Away::Disabled) b->SetEnabled(true);
+            if (row.away == Away::Asleep) b->Sleep(false);
+        };
+        Recorder* by = row.byA ? a : c;
+        (row.away == Away::Asleep ? by->onLateUpdate : by->onUpdate) = back;
+        fresh.Step(1.0f / 60.0f);
+        EXPECT_EQ(g_log, row.sameFrame);
+        a->onUpdate = c->onUpdate = a->onLateUpdate = c->onLateUpdate = nullptr;
+        g_log.clear();
+        fresh.Step(1.0f / 60.0f);
+        EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}))
+            << "the next frame, in its place";
+    }
 }
 
 TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
