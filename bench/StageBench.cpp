@@ -21,7 +21,9 @@
 // the thread's processor time (medians), so a shared machine's other work does not count.
 //
 // BM_StageFrameAllocations: the crowded stage at 300 monsters: whole frames (world step and draw
-// build) after warm-up make no heap allocation.
+// build) make no heap allocation once the stage has played kPoolWarmFrames (its pools of
+// projectiles, effects and sound sources have grown to what the fight needs) and coins thrown then
+// lie on the ground.
 //
 // BM_StressFrame: the crowded stage at 300 monsters with kStressTowers towers (the stage's places
 // and more on a grid over the field), their projectiles in flight, and the in-stage HUD loaded as
@@ -146,6 +148,9 @@ constexpr int kMaxDrawCalls = 50;
 // Coins thrown at a few places: they land during warm-up and lie there while frames are counted.
 constexpr int kCoinSpots = 8;
 constexpr float kCoinMoney = 250.0f;
+// The allocation count: frames played before the coins are thrown, and frames for them to land.
+constexpr int kPoolWarmFrames = 60 * 10;
+constexpr int kCoinLandFrames = 90;
 
 std::string Num(double v) {
     char buf[32];
@@ -307,8 +312,9 @@ public:
 
     engine::World& world() { return m_runtime->world(); }
 
-    // extraPlaces tower places are added on a grid; with hud, the stage root loads the in-stage GUI.
-    bool Start(int monsters, std::string& error, int extraPlaces = 0, bool hud = false) {
+    // extraPlaces tower places are added on a grid; with hud, the stage root loads the in-stage GUI;
+    // with coins, coins are thrown at once.
+    bool Start(int monsters, std::string& error, int extraPlaces = 0, bool hud = false, bool coins = true) {
         engine::World& w = world();
         PlayerPrefsWrapper::SetStringSecure("LoadingStageName", kStage);
         PlayerPrefsWrapper::SetIntSecure("NumFinishedGame", 1);
@@ -323,8 +329,7 @@ public:
         TowerPlaceManager* places = TowerPlaceManager::instance.Get();
         TowerManager* towers = TowerManager::instance.Get();
         GameStatus* status = GameStatus::instance.Get();
-        CoinsManager* coins = CoinsManager::instance.Get();
-        if (!level || !manager || !places || !towers || !status || !coins) {
+        if (!level || !manager || !places || !towers || !status || !CoinsManager::instance.Get()) {
             error = "the stage lacks a manager";
             return false;
         }
@@ -363,11 +368,18 @@ public:
             m->BugFixSetPosition(pos);
             manager->EvCreateMonster(m);
         }
+        if (coins) ThrowCoins();
+        return true;
+    }
+
+    // Coins thrown at a few places over the field.
+    static void ThrowCoins() {
+        CoinsManager* coins = CoinsManager::instance.Get();
+        if (!coins) return;
         for (int i = 0; i < kCoinSpots; ++i) {
             const engine::Vector3 at(-6.0f + 1.5f * static_cast<float>(i), 0.0f, (i % 2) ? 1.0f : -1.0f);
             coins->CreateCoins(at, engine::Vector3(1.0f, 0.0f, 0.0f), kCoinMoney);
         }
-        return true;
     }
 
     // Towers standing and shooting, and coins lying on the ground.
@@ -516,11 +528,12 @@ BENCHMARK(BM_StageFrame)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicro
 void BM_StageFrameAllocations(benchmark::State& state) {
     CrowdedStage stage;
     std::string error;
-    if (!stage.Start(kDrawTargetMonsters, error)) {
+    if (!stage.Start(kDrawTargetMonsters, error, 0, false, false)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (int i = 0; i < kWarmFrames; ++i) {
+    for (int i = 0; i < kPoolWarmFrames + kCoinLandFrames; ++i) {
+        if (i == kPoolWarmFrames) CrowdedStage::ThrowCoins();
         stage.Step();
         stage.Draw();
     }

@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kSoundsFolder = "sounds";
 constexpr int kSilentChannels = 1;
 constexpr int kSilentFrequency = 44100;
+// How much of a sound file is read for its header at first.
+constexpr std::uintmax_t kHeaderBytes = 64u * 1024u;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -28,7 +30,7 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-std::filesystem::path ContentRoot() {
+const std::filesystem::path& ContentRoot() {
     if (World* w = World::CurrentOrNull()) return w->ContentRoot();
     return World::DefaultContentRoot();
 }
@@ -41,6 +43,17 @@ std::shared_ptr<AudioClip> Silent(const std::string& name) {
 std::map<std::string, std::weak_ptr<AudioClip>>& Cache() {
     static std::map<std::string, std::weak_ptr<AudioClip>> cache;
     return cache;
+}
+
+// The clips found by name under a content folder, so a name asked for again (each source made from
+// a template names its clip) is answered without looking at the disk.
+struct NamedClip {
+    std::filesystem::path root;
+    std::weak_ptr<AudioClip> clip;
+};
+std::map<std::string, NamedClip, std::less<>>& ByName() {
+    static std::map<std::string, NamedClip, std::less<>> byName;
+    return byName;
 }
 
 } // namespace
@@ -69,17 +82,35 @@ bool AudioClip::SetData(std::vector<float> interleaved) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name,
                                                std::string& error) {
+    // Only the header is needed here (the samples are read by whoever plays the file): of a WAVE
+    // file the head is read first, and the whole file only when its header reaches past the head.
+    // An Ogg stream's length is in its last page, so all of it is read.
+    const bool ogg = EndsWith(path.string(), ".ogg");
     std::string bytes;
     std::string why;
-    if (!DataFile::Read(path, DataFile::kMaxAssetBytes, bytes, why)) {
+    std::uintmax_t fileBytes = 0;
+    const std::uintmax_t head = ogg ? DataFile::kMaxAssetBytes : kHeaderBytes;
+    if (!DataFile::ReadHead(path, DataFile::kMaxAssetBytes, head, bytes, fileBytes, why)) {
         error = "sound '" + name + "': cannot open " + path.string() + " (" + why + ")";
         Log::Error(error);
         return Silent(name);
     }
-    std::istringstream in(std::move(bytes));
     AudioFileInfo info;
-    const bool ogg = EndsWith(path.string(), ".ogg");
-    if (!(ogg ? AudioFileInfo::ReadOgg(in, info, why) : AudioFileInfo::ReadWav(in, info, why))) {
+    const auto readInfo = [&](std::string text) {
+        std::istringstream in(std::move(text));
+        return ogg ? AudioFileInfo::ReadOgg(in, info, why)
+                   : AudioFileInfo::ReadWav(in, info, why, static_cast<int64_t>(fileBytes));
+    };
+    bool read = readInfo(std::move(bytes));
+    if (!read && fileBytes > head) {
+        if (!DataFile::Read(path, DataFile::kMaxAssetBytes, bytes, why)) {
+            error = "sound '" + name + "': cannot open " + path.string() + " (" + why + ")";
+            Log::Error(error);
+            return Silent(name);
+        }
+        read = readInfo(std::move(bytes));
+    }
+    if (!read) {
         error = "sound '" + name + "': " + path.string() + ": " + why;
         Log::Error(error);
         return Silent(name);
@@ -95,7 +126,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& name, std::st
         Log::Error(error);
         return Silent(name);
     }
-    const std::filesystem::path folder = ContentRoot() / kSoundsFolder;
+    const std::filesystem::path& root = ContentRoot();
+    if (auto known = ByName().find(name); known != ByName().end() && known->second.root == root)
+        if (auto shared = known->second.clip.lock()) return shared;
+    const std::filesystem::path folder = root / kSoundsFolder;
     std::vector<std::filesystem::path> candidates;
     if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
         candidates.push_back(folder / name);
@@ -107,9 +141,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& name, std::st
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         auto& slot = Cache()[path.string()];
-        if (auto shared = slot.lock()) return shared;
-        auto clip = LoadFile(path, name, error);
-        slot = clip;
+        auto clip = slot.lock();
+        if (!clip) {
+            clip = LoadFile(path, name, error);
+            slot = clip;
+        }
+        ByName()[name] = NamedClip{root, clip};
         return clip;
     }
     error = "sound '" + name + "' not found: no " + candidates.front().string() +

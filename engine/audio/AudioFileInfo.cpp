@@ -60,7 +60,7 @@ bool CheckFormat(int channels, int frequency, std::string& error) {
 
 } // namespace
 
-bool AudioFileInfo::ReadWav(std::istream& in, AudioFileInfo& out, std::string& error) {
+bool AudioFileInfo::ReadWav(std::istream& in, AudioFileInfo& out, std::string& error, int64_t streamBytes) {
     unsigned char riff[12];
     if (!ReadBytes(in, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "WAVE", 4) != 0) {
@@ -103,7 +103,10 @@ bool AudioFileInfo::ReadWav(std::istream& in, AudioFileInfo& out, std::string& e
             haveFormat = true;
             in.seekg(static_cast<std::streamoff>(size - kWavFmtMinimum + (size & 1u)), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
-            const int64_t left = Remaining(in);
+            const std::streampos here = in.tellg();
+            const int64_t left = streamBytes < 0 ? Remaining(in)
+                                 : here < 0      ? -1
+                                                 : streamBytes - static_cast<int64_t>(here);
             dataBytes = left < 0 ? size : std::min<int64_t>(size, left);
             haveData = true;
             in.seekg(static_cast<std::streamoff>(size) + (size & 1u), std::ios::cur);

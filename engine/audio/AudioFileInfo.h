@@ -16,8 +16,9 @@ struct AudioFileInfo {
 
     // Reads a RIFF WAVE header (PCM or float samples). False, with the reason, for anything else or
     // a header whose fields are out of range. A data chunk that claims more bytes than the file
-    // holds counts only the bytes present.
-    static bool ReadWav(std::istream& in, AudioFileInfo& out, std::string& error);
+    // holds counts only the bytes present. `streamBytes`, when not negative, is the length of the
+    // whole file the stream holds the head of (the stream's own length otherwise).
+    static bool ReadWav(std::istream& in, AudioFileInfo& out, std::string& error, int64_t streamBytes = -1);
     // Reads an Ogg Vorbis or Ogg Opus stream: the rate from the first packet, the length from the
     // last page's granule position. False, with the reason, when it is not such a stream.
     static bool ReadOgg(std::istream& in, AudioFileInfo& out, std::string& error);

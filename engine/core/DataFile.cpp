@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <utility>
 
@@ -36,8 +37,11 @@ private:
     int m_fd;
 };
 
+// Reads the file, or only its first `headBytes` (then `fileBytes` tells how long it is).
 template <typename Bytes>
-bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes& out, std::string& error) {
+bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes& out, std::string& error,
+              std::uintmax_t headBytes = std::numeric_limits<std::uintmax_t>::max(),
+              std::uintmax_t* fileBytes = nullptr) {
     out.clear();
     // Non-blocking, so a FIFO without a writer cannot hang the open; checked to be a regular file
     // before a byte is read.
@@ -63,10 +67,13 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
         error = TooLarge(maxBytes);
         return false;
     }
-    out.reserve(static_cast<std::size_t>(info.st_size));
+    if (fileBytes) *fileBytes = static_cast<std::uintmax_t>(info.st_size);
+    out.reserve(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), headBytes)));
     char chunk[kReadChunk];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    while (out.size() < headBytes) {
+        const auto want = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, headBytes - out.size()));
+        const ssize_t got = ::read(fd.get(), chunk, want);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = std::string("cannot be read: ") + std::strerror(errno);
@@ -79,6 +86,7 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
         }
         out.insert(out.end(), chunk, chunk + got);
     }
+    return true;
 }
 
 // "line L, column C" of a byte offset into the text (both counted from 1).
@@ -207,6 +215,11 @@ bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, 
 bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::vector<unsigned char>& out,
                     std::string& error) {
     return ReadFile(path, maxBytes, out, error);
+}
+
+bool DataFile::ReadHead(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
+                        std::string& out, std::uintmax_t& fileBytes, std::string& error) {
+    return ReadFile(path, maxBytes, out, error, headBytes, &fileBytes);
 }
 
 bool DataFile::Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error) {

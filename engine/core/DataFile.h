@@ -33,6 +33,10 @@ public:
     static bool Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out, std::string& error);
     static bool Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::vector<unsigned char>& out,
                      std::string& error);
+    // The first `headBytes` of the file (all of it when shorter), with the same checks as Read;
+    // `fileBytes` is the whole file's length.
+    static bool ReadHead(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
+                         std::string& out, std::uintmax_t& fileBytes, std::string& error);
     // The rest of the stream, at most `maxBytes`.
     static bool Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error);
 

@@ -85,15 +85,17 @@ void UpdateLists::Join() {
 }
 
 void UpdateLists::RunStarts() {
-    std::vector<Component*> starting;
-    starting.swap(m_pendingStart);
-    std::sort(starting.begin(), starting.end(), UpdateOrder);
-    for (Component* c : starting) {
+    // The waiting list's buffer and this one's trade places, so neither is allocated again.
+    m_starting.clear();
+    m_starting.swap(m_pendingStart);
+    std::sort(m_starting.begin(), m_starting.end(), UpdateOrder);
+    for (Component* c : m_starting) {
         if (c->IsDestroying() || c->m_started) continue;
         if (!c->isActiveAndEnabled()) continue; // waits again when it becomes live
         c->m_started = true;
         CallHook(c, "Start", [&] { c->Start(); });
     }
+    m_starting.clear();
 }
 
 void UpdateLists::RunUpdates(bool late) {

@@ -50,7 +50,8 @@ private:
 
     std::vector<Component*> m_pendingAdd; // not yet on the lists
     std::vector<Component*> m_pendingStart;
-    std::vector<Component*> m_update; // in update order
+    std::vector<Component*> m_starting; // the components RunStarts is starting
+    std::vector<Component*> m_update;   // in update order
     std::vector<Component*> m_lateUpdate;
     // The list whose pass is running (null between passes) and the index it has reached.
     std::vector<Component*>* m_running = nullptr;

@@ -317,11 +317,13 @@ bool World::HasTemplate(std::string_view name) const {
 }
 
 const nlohmann::json* World::TemplateData(std::string_view name, ContentError* error) {
+    auto it = m_templates.find(name);
+    // A template read before costs a lookup (the file name is made only for a caller that asks).
+    if (it != m_templates.end() && !error) return &it->second;
     std::filesystem::path path = m_contentRoot / "templates" / (std::string(name) + ".json");
     ContentError err{path.string(), "", ""};
-    auto it = m_templates.find(name);
     if (it != m_templates.end()) {
-        if (error) *error = err;
+        *error = err;
         return &it->second;
     }
     auto fail = [&](std::string key, std::string msg) -> const nlohmann::json* {

@@ -46,14 +46,15 @@ void Put64(std::string& s, int64_t v) {
 
 // A 16-bit PCM WAVE file with `frames` frames, an odd-sized chunk before the format chunk, and a
 // data chunk that may claim more bytes than it holds.
-std::string Wav(int channels, int rate, uint32_t frames, uint32_t claimedFrames = 0) {
+// A 16-bit WAVE file; `listBytes` is the size of the text chunk before the format chunk.
+std::string Wav(int channels, int rate, uint32_t frames, uint32_t claimedFrames = 0, uint32_t listBytes = 3) {
     const uint32_t block = static_cast<uint32_t>(channels) * 2;
     std::string s = "RIFF";
     Put32(s, 0);
     s += "WAVE";
     s += "LIST";
-    Put32(s, 3);
-    s += std::string("abc") + '\0';
+    Put32(s, listBytes);
+    s += std::string(listBytes, 'a') + (listBytes % 2 ? std::string(1, '\0') : std::string());
     s += "fmt ";
     Put32(s, 16);
     Put16(s, 1);
@@ -291,6 +292,11 @@ TEST(AudioClipFiles, HeadersGiveTheLength) {
     const Case cases[] = {
         {"half.wav", Wav(2, 22050, 11025), 0.5f, 2, 22050},
         {"cut.wav", Wav(1, 8000, 4000, 8000), 0.5f, 1, 8000}, // claims 1 s, holds 0.5 s
+        // Longer than the head read for the header: the length still counts the whole file.
+        {"long.wav", Wav(2, 44100, 2 * 44100), 2.0f, 2, 44100},
+        {"longcut.wav", Wav(1, 8000, 5 * 8000, 10 * 8000), 5.0f, 1, 8000},
+        // The header reaches past the head: the whole file is read.
+        {"listed.wav", Wav(1, 8000, 8000, 0, 100000), 1.0f, 1, 8000},
         {"two.ogg", Ogg(2, kRate, 2 * kRate), 2.0f, 2, kRate},
     };
     TempDir dir;
