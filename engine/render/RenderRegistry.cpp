@@ -17,6 +17,7 @@ std::vector<Renderer*> RenderRegistry::s_renderers;
 std::vector<Renderer*> RenderRegistry::s_walk;
 std::vector<Camera*> RenderRegistry::s_drawOrder;
 std::vector<RenderRegistry::DrawItem> RenderRegistry::s_unsorted;
+std::vector<uint32_t> RenderRegistry::s_order;
 std::vector<RenderRegistry::SortKey> RenderRegistry::s_keys;
 std::vector<Camera*> RenderRegistry::s_cameras;
 bool RenderRegistry::s_dirty = false;
@@ -111,6 +112,13 @@ std::vector<RenderRegistry::DrawItem> RenderRegistry::CollectDrawItems(const Cam
 
 void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out) {
     out.clear();
+    CollectDrawItems(camera, s_unsorted, s_order);
+    out.reserve(s_order.size());
+    for (const uint32_t i : s_order) out.push_back(s_unsorted[i]);
+}
+
+void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem>& items,
+                                      std::vector<uint32_t>& order) {
     Compact();
     const Vector3 camPos = camera.transform()->position();
     const Vector3 camForward = camera.transform()->forward();
@@ -127,12 +135,12 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     }
     s_walk.resize(seen);
 
-    s_unsorted.clear();
+    items.clear();
     s_keys.clear();
     for (Renderer* r : s_walk) {
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->triangles().empty()) continue;
-        DrawItem& item = s_unsorted.emplace_back();
+        DrawItem& item = items.emplace_back();
         item.renderer = r;
         item.mesh = mesh;
         item.material = r->drawMaterialPointer();
@@ -150,8 +158,8 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     }
     // The index makes equal keys keep collection order, as a stable sort would.
     std::sort(s_keys.begin(), s_keys.end());
-    out.reserve(s_keys.size());
-    for (const SortKey& k : s_keys) out.push_back(s_unsorted[static_cast<uint32_t>(k.minor)]);
+    order.resize(s_keys.size());
+    for (size_t i = 0; i < s_keys.size(); ++i) order[i] = static_cast<uint32_t>(s_keys[i].minor);
 }
 
 } // namespace engine

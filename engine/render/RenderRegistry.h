@@ -62,6 +62,9 @@ public:
     // PrepareForDraw runs first.
     static std::vector<DrawItem> CollectDrawItems(const Camera& camera);
     static void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& out);
+    // The same items in collection order, and in `order` their indices in drawing order (saves
+    // moving the items).
+    static void CollectDrawItems(const Camera& camera, std::vector<DrawItem>& items, std::vector<uint32_t>& order);
 
     static Stats& stats() { return s_stats; }
     static void ResetStats() { s_stats = Stats{}; }
@@ -89,6 +92,7 @@ private:
     static std::vector<Renderer*> s_walk; // this collection's renderers
     static std::vector<Camera*> s_drawOrder;
     static std::vector<DrawItem> s_unsorted;
+    static std::vector<uint32_t> s_order;
     static std::vector<SortKey> s_keys;
     static std::vector<Camera*> s_cameras;
     static bool s_dirty;

@@ -54,6 +54,14 @@ DrawVertex* DrawFrame::AppendVertices(std::size_t count) {
 int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                                std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
     const std::size_t firstIndex = m_indexCount;
+    const int added = AppendTriangles(firstVertex, vertexCount, indices, indexCount);
+    if (added > 0) CommitDraw(viewport, state, firstIndex, 1);
+    return added;
+}
+
+int DrawFrame::AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,
+                               std::size_t indexCount) {
+    const std::size_t firstIndex = m_indexCount;
     const std::size_t whole = indexCount - indexCount % kIndicesPerTriangle;
     Grow(m_indices, firstIndex + whole);
     std::uint32_t* out = m_indices.data() + firstIndex;
@@ -69,14 +77,17 @@ int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state
         kept = KeepValid(indices, whole, vertexCount, base, out);
     }
     m_indexCount = firstIndex + kept;
-    auto added = static_cast<std::uint32_t>(kept);
-    if (added == 0) return 0;
+    return static_cast<int>(kept / kIndicesPerTriangle);
+}
 
+void DrawFrame::CommitDraw(const PixelRect& viewport, const DrawState& state, std::size_t firstIndex, int items) {
+    if (firstIndex >= m_indexCount) return;
+    const auto added = static_cast<std::uint32_t>(m_indexCount - firstIndex);
     Command* last = m_commands.empty() ? nullptr : &m_commands.back();
     if (last && last->kind == Command::Kind::Draw && last->viewport == viewport && last->state == state &&
         last->firstIndex + last->indexCount == firstIndex) {
         last->indexCount += added;
-        ++last->items;
+        last->items += items;
     } else {
         Command c;
         c.kind = Command::Kind::Draw;
@@ -84,11 +95,10 @@ int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state
         c.state = state;
         c.firstIndex = static_cast<std::uint32_t>(firstIndex);
         c.indexCount = added;
-        c.items = 1;
+        c.items = items;
         m_commands.push_back(c);
         ++m_drawCalls;
     }
-    return static_cast<int>(added / kIndicesPerTriangle);
 }
 
 } // namespace engine::sdl

@@ -74,6 +74,13 @@ public:
     DrawVertex* AppendVertices(std::size_t count);
     int CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                         std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    // The two halves of CommitTriangles, for many meshes drawn as one call: AppendTriangles adds
+    // the indices (checked the same way) with no draw command and returns the triangles kept;
+    // CommitDraw makes every index appended from `firstIndex` on one draw of `items` pieces
+    // (merged with the previous draw command when they match; nothing when there are none).
+    int AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,
+                        std::size_t indexCount);
+    void CommitDraw(const PixelRect& viewport, const DrawState& state, std::size_t firstIndex, int items);
 
     const std::vector<Command>& commands() const { return m_commands; }
     std::span<const DrawVertex> vertices() const { return {m_vertices.data(), m_vertexCount}; }

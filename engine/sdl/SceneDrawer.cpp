@@ -305,13 +305,21 @@ int SceneDrawer::CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& it
     for (std::uint32_t i = 0; i < m_pieces.size(); ++i) m_order[m_runs[m_pieces[i].run].pieces++] = i;
 
     int triangles = 0;
-    for (const std::uint32_t i : m_order) {
-        const Piece& p = m_pieces[i];
-        const auto& indices = p.mesh->triangles();
-        const int added =
-            frame.CommitTriangles(viewport, p.state, p.firstVertex, p.vertexCount, indices.data(), indices.size());
-        if (added > 0 && p.firstLayer) ++items;
-        triangles += added;
+    std::uint32_t begin = 0;
+    for (const Run& run : m_runs) {
+        const std::size_t firstIndex = frame.indices().size();
+        int drawn = 0;
+        for (std::uint32_t k = begin; k < run.pieces; ++k) {
+            const Piece& p = m_pieces[m_order[k]];
+            const auto& indices = p.mesh->triangles();
+            const int added = frame.AppendTriangles(p.firstVertex, p.vertexCount, indices.data(), indices.size());
+            if (added == 0) continue;
+            ++drawn;
+            if (p.firstLayer) ++items;
+            triangles += added;
+        }
+        frame.CommitDraw(viewport, run.state, firstIndex, drawn);
+        begin = run.pieces;
     }
     return triangles;
 }
@@ -337,17 +345,17 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
         case CameraClearFlags::Nothing: break;
         }
         const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        RenderRegistry::CollectDrawItems(*camera, m_items);
+        RenderRegistry::CollectDrawItems(*camera, m_items, m_itemOrder);
         m_pieces.clear();
         m_runs.clear();
         Matrix4x4 mvp;
-        const size_t itemCount = m_items.size();
+        const size_t itemCount = m_itemOrder.size();
         for (size_t i = 0; i < itemCount; ++i) {
             // The meshes are scattered over the heap: ask for the next ones' data early, so that
             // their cache misses overlap this item's work.
-            if (i + kPrefetchMeshes < itemCount) __builtin_prefetch(m_items[i + kPrefetchMeshes].mesh);
-            if (i + kPrefetchData < itemCount) PrefetchData(m_items[i + kPrefetchData].mesh);
-            const RenderRegistry::DrawItem& item = m_items[i];
+            if (i + kPrefetchMeshes < itemCount) __builtin_prefetch(m_items[m_itemOrder[i + kPrefetchMeshes]].mesh);
+            if (i + kPrefetchData < itemCount) PrefetchData(m_items[m_itemOrder[i + kPrefetchData]].mesh);
+            const RenderRegistry::DrawItem& item = m_items[m_itemOrder[i]];
             if (!item.mesh || !item.material) continue;
             Look& look = LookOf(memo, textures, *item.material);
             Multiply(viewProjection.m, item.matrix.m, mvp.m);

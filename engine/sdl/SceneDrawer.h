@@ -123,7 +123,8 @@ private:
     int CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& items);
 
     std::vector<Camera*> m_cameras;
-    std::vector<RenderRegistry::DrawItem> m_items;
+    std::vector<RenderRegistry::DrawItem> m_items; // in collection order
+    std::vector<std::uint32_t> m_itemOrder;        // m_items' indices in drawing order
     std::vector<Piece> m_pieces;
     std::vector<Run> m_runs;
     std::vector<std::uint32_t> m_order; // piece indices, run by run
