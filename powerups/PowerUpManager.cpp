@@ -359,14 +359,20 @@ void PowerUpManager::EnableFxEarthquake(bool bEmit) {
 void PowerUpManager::BeginShake() {
     // A shake that already runs keeps its base, so the camera never drifts from where it stood.
     if (!m_bEarthquakeEnabled)
-        if (const engine::Camera* cam = engine::Camera::main()) m_vCameraBasePos = cam->transform()->position();
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            m_vCameraBasePos = cam->transform()->position();
+            m_fCameraBaseSize = cam->orthographicSize;
+        }
     SetEarthquakeEnabled(true);
 }
 
 void PowerUpManager::EndShake() {
     SetEarthquakeEnabled(false);
     EnableFxEarthquake(false);
-    if (engine::Camera* cam = engine::Camera::main()) cam->transform()->SetPosition(m_vCameraBasePos);
+    if (engine::Camera* cam = engine::Camera::main()) {
+        cam->transform()->SetPosition(m_vCameraBasePos);
+        if (cam->orthographic) cam->orthographicSize = m_fCameraBaseSize;
+    }
 }
 
 void PowerUpManager::StartPowerEarthquake() {
@@ -406,8 +412,12 @@ void PowerUpManager::UpdateEarthquake(float dt) {
     const float s = d._EarthquakeActiveTime > 0.0f
                         ? std::sin((1.0f - m_fTimerEarthQuake / d._EarthquakeActiveTime) * engine::Mathf::PI)
                         : 0.0f;
-    if (engine::Camera* cam = engine::Camera::main())
+    if (engine::Camera* cam = engine::Camera::main()) {
         cam->transform()->SetPosition(m_vCameraBasePos + engine::Vector3(0.0f, 0.0f, r * s));
+        // The view narrows by as much as it moves, so its edges stay inside the stage's ground
+        // and the ground's own edge never shows at the top or bottom of the screen.
+        if (cam->orthographic) cam->orthographicSize = m_fCameraBaseSize - std::fabs(r * s);
+    }
     if (d._EarthquakePower > 0.0f && d._EarthquakeActiveTime > 0.0f)
         if (MonsterManager* monsters = MonsterManager::instance.Get())
             monsters->EvEarthquake(dt * d._EarthquakePower / d._EarthquakeActiveTime);

@@ -211,5 +211,6 @@ private:
     float m_fNumMeteorsToSpawn = 0.0f;
     bool m_bMeteorShowerEnabled = false;
     engine::Vector3 m_vCameraBasePos;
+    float m_fCameraBaseSize = 0.0f;
     std::vector<engine::Handle<engine::ParticleSystem>> m_tFxEarthquake;
 };

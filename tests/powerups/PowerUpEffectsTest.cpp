@@ -295,12 +295,15 @@ TEST_F(PowerUpEffectsTest, TheEarthquakeDealsItsPowerOverItsTimeAndShakesAlongTh
         EXPECT_FLOAT_EQ(p.x, kCameraPos.x);
         EXPECT_FLOAT_EQ(p.y, kCameraPos.y);
         maxShake = std::max(maxShake, std::fabs(p.z - kCameraPos.z));
+        EXPECT_LE(std::fabs(p.z - kCameraPos.z), kCameraSize - camera->orthographicSize + kEps)
+            << "the view stays inside where it stood: the ground's edge never shows";
     }
     EXPECT_GT(maxShake, 0.02f);
     EXPECT_LE(maxShake, 0.2f + kEps);
     EXPECT_NEAR(m->DestArmor(), 14.0f, 0.1f) << "about its power in total";
     EXPECT_FALSE(manager->EarthquakeEnabled());
     EXPECT_TRUE(Near(camera->transform()->position(), kCameraPos)) << "back at its base";
+    EXPECT_FLOAT_EQ(camera->orthographicSize, kCameraSize);
 }
 
 TEST_F(PowerUpEffectsTest, AMeteorImpactLiftsARunningQuakeAndAQuakeDuringAShakeKeepsTheBase) {
