@@ -302,7 +302,9 @@ void Gem::LogicUpdate() {
         if (!normal) break;
         MonsterManager* manager = MonsterManager::instance.Get();
         if (!manager) break;
-        std::vector<MonsterManager::CMonsterDistPair> found;
+        // One list for every free gem's question, so a gem lying on the ground allocates nothing
+        // per step once the list has grown.
+        static std::vector<MonsterManager::CMonsterDistPair> found;
         manager->GetMonstersInRange(found, Pos(), BSRadius);
         for (const auto& pair : found) {
             Monster* monster = AsMonster(pair.m_COObj);
