@@ -26,7 +26,7 @@ namespace engine::sdl {
 class TextureAtlas {
 public:
     static constexpr int kPageSize = 2048;
-    static constexpr int kMaxSide = 256;
+    static constexpr int kMaxSide = 512;
     static constexpr int kGutter = 2;
     static constexpr int kMaxPages = 4;
     static constexpr int kMaxEdits = 4;
