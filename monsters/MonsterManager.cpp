@@ -309,7 +309,7 @@ bool MonsterManager::NearSegmentCandidates(const engine::Vector3& vStart, const 
 }
 
 template <typename Test>
-void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const {
+bool MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder) const {
     m_vNearHits.clear();
     bool ordered = true;
     for (uint32_t i : m_vNear) {
@@ -320,25 +320,45 @@ void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&&
         m_vNearHits.emplace_back(i, CMonsterDistPair(d, m));
     }
     // Back into the active list's order (the candidates come cell by cell).
-    if (!ordered)
-        std::sort(m_vNearHits.begin(), m_vNearHits.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!ordered && bListOrder) {
+        NearHitsInListOrder();
+        ordered = true;
+    }
     for (const auto& hit : m_vNearHits) vObjList.push_back(hit.second);
+    return ordered;
+}
+
+void MonsterManager::NearHitsInListOrder() const {
+    std::sort(m_vNearHits.begin(), m_vNearHits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void MonsterManager::SortFurthestFirst(std::vector<CMonsterDistPair>& vObjList, bool bInListOrder) const {
+    if (vObjList.size() < 2) return;
+    std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+    if (bInListOrder) return;
+    // Without equal path positions the order is the only one there is, whatever order the sort
+    // began from; with them, it is the order the sort gives from the active list's order.
+    for (size_t i = 1; i < vObjList.size(); ++i) {
+        if (m_SortDist.Compare(vObjList[i - 1], vObjList[i]) != 0) continue;
+        NearHitsInListOrder();
+        vObjList.clear();
+        for (const auto& hit : m_vNearHits) vObjList.push_back(hit.second);
+        std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+        return;
+    }
 }
 
 template <typename Test>
-void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
-                                    Test&& test) const {
+bool MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                    Test&& test, bool bListOrder) const {
     vObjList.clear();
     const auto hit = [&](const Monster& m, float& d) { return test(m) && InRange(m, vPos, fRange, d); };
-    if (NearCandidates(vPos, fRange)) {
-        CollectNear(vObjList, hit);
-        return;
-    }
+    if (NearCandidates(vPos, fRange)) return CollectNear(vObjList, hit, bListOrder);
     for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
         if (hit(*m, d)) vObjList.emplace_back(d, m);
     }
+    return true;
 }
 
 void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
@@ -358,14 +378,16 @@ void MonsterManager::GetMonstersInRangeNotPaseedHealthpool(std::vector<CMonsterD
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange) const {
-    GetMonstersInRange(vObjList, vPos, fRange);
-    if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+    const bool ordered = CollectInRange(
+        vObjList, vPos, fRange, [](const Monster&) { return true; }, false);
+    SortFurthestFirst(vObjList, ordered);
 }
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
-    CollectInRange(vObjList, vPos, fRange, [coTower](const Monster& m) { return MayTarget(coTower, m); });
-    if (vObjList.size() >= 2) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+    const bool ordered = CollectInRange(
+        vObjList, vPos, fRange, [coTower](const Monster& m) { return MayTarget(coTower, m); }, false);
+    SortFurthestFirst(vObjList, ordered);
 }
 
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {

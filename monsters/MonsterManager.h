@@ -205,13 +205,18 @@ private:
     bool GridUsable() const;
     // The active list changed or monsters moved: the grid is built again when next asked.
     void ListChanged() { m_bGridBuilt = false; }
-    // The candidates of m_vNear that pass test(monster, distance), in active list order.
+    // The candidates of m_vNear that pass test(monster, distance), also kept with their places in
+    // m_vNearHits; in active list order unless !bListOrder. True when the answer is in list order.
     template <typename Test>
-    void CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const;
-    // The monsters in range that pass test(monster), in active list order.
+    bool CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder = true) const;
+    // The monsters in range that pass test(monster), the same way.
     template <typename Test>
-    void CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
-                        Test&& test) const;
+    bool CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange, Test&& test,
+                        bool bListOrder = true) const;
+    void NearHitsInListOrder() const;
+    // Sorts an answer furthest along first, exactly as sorting it from the active list's order
+    // would (an answer not in that order comes from m_vNearHits).
+    void SortFurthestFirst(std::vector<CMonsterDistPair>& vObjList, bool bInListOrder) const;
     // The tower's colour rule (Tower::CheckTarget); no tower targets nothing.
     static bool MayTarget(const Tower* coTower, const Monster& m);
     static bool IsBossObject(const Monster& m);

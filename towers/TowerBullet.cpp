@@ -22,6 +22,9 @@ namespace {
 
 float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.x : 0.0f; }
 
+// Monsters a shot's lists hold before they first grow.
+constexpr size_t kListRoom = 32;
+
 } // namespace
 
 float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
@@ -59,6 +62,10 @@ void TowerBullet::Describe(engine::TypeBuilder& b) {
 
 void TowerBullet::Awake() {
     TowerBulletBase::Awake();
+    // Room for a crowded explosion's blows, so a pooled shot's lists stop growing early.
+    m_vColliders.reserve(kListRoom);
+    m_vHitObjList.reserve(kListRoom);
+    m_vHitIndex.reserve(kListRoom);
     m_COTransform = transform();
     m_fTimeExplosionScaleSet = TimeExplosionScale;
     const Vector3 pos = m_COTransform->position();
