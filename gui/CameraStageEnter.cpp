@@ -16,6 +16,20 @@ bool PointFilteredScreen() {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     return (w == 1024 && h == 768) || (w == 2048 && h == 1536);
 }
+
+// Stages are laid out for a 16:9 screen. On a narrower one the stage is drawn in a centred 16:9
+// strip the full width of the screen, so no side of the field is cut off; the HUD keeps the
+// whole screen and its top row stands in the band above the strip.
+constexpr float kStageAspect = 16.0f / 9.0f;
+
+void FitStageStrip(engine::Camera& cam) {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (aspect >= kStageAspect) return;
+    const float share = aspect / kStageAspect;
+    cam.SetRect(engine::Rect(0.0f, (1.0f - share) * 0.5f, 1.0f, share));
+}
 } // namespace
 
 void CameraStageEnter::Describe(engine::TypeBuilder& b) {
@@ -32,7 +46,10 @@ void CameraStageEnter::Awake() {
     m_vCurrentPos = _MoveTo - _MoveFrom;
     engine::Camera* cam = GetComponent<engine::Camera>();
     m_fBasicFov = _EndFov > 0.0f ? _EndFov : (cam ? cam->orthographicSize : _EndFov);
-    if (cam) cam->orthographicSize = m_fBasicFov;
+    if (cam) {
+        cam->orthographicSize = m_fBasicFov;
+        FitStageStrip(*cam);
+    }
     m_fDeltaFov = m_fBasicFov - _StartFov;
     m_bFlying = false;
 }

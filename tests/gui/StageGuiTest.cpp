@@ -3,6 +3,7 @@
 // first wave; a bad stage name ends in the curtain's error state; the buy icons stand in their row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "frontend/GUILoadingScreen2.h"
@@ -85,6 +87,33 @@ TEST_F(StageGuiTest, GuiPanelLoadsTheStageLiftsTheCurtainAndTheCameraFliesIn) {
     EXPECT_EQ(order, (std::vector<std::string>{"zoom-out end", "wave"})) << "the zoom-out end comes first";
     EXPECT_EQ(engine::Camera::main()->transform()->position(), fly->_MoveTo);
     EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, fly->_EndFov);
+}
+
+TEST_F(StageGuiTest, ANarrowScreenShowsTheWholeFieldInACentredStrip) {
+    struct Case {
+        int width, height;
+        engine::Rect strip; // in pixels
+    };
+    const Case cases[] = {
+        {1024, 768, engine::Rect(0, 96, 1024, 576)},  // 4:3: bands above and below
+        {1280, 720, engine::Rect(0, 0, 1280, 720)},   // the stage's own shape
+        {2560, 1080, engine::Rect(0, 0, 2560, 1080)}, // wider: the whole screen, nothing cut off the sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetResolution(c.width, c.height);
+        Start("Stage1.1");
+        Step(10);
+        ASSERT_TRUE(Level::instance);
+        const engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const engine::Rect r = cam->pixelRect();
+        EXPECT_FLOAT_EQ(r.x, c.strip.x);
+        EXPECT_FLOAT_EQ(r.y, c.strip.y);
+        EXPECT_FLOAT_EQ(r.width, c.strip.width);
+        EXPECT_FLOAT_EQ(r.height, c.strip.height);
+        EXPECT_NEAR(cam->aspect(), std::max(16.0f / 9.0f, static_cast<float>(c.width) / c.height), 1e-4f);
+    }
 }
 
 TEST_F(StageGuiTest, ABadStageNameReachesTheCurtainsErrorState) {
