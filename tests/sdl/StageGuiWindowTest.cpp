@@ -198,14 +198,7 @@ TEST_F(StageGuiWindowTest, APlayerPlaysTheFirstWavesWithTheMouseAndTheKeys) {
         const float coinsBefore = banked;
         const SDL_Point from = GuiPoint(btn->transform()->position() + Vector3(25, 25, 0));
         const SDL_Point to = StagePoint(place->transform()->position());
-        Motion(from);
-        Frame();
-        Button(true, from);
-        Frame();
-        for (int i = 1; i <= 20; ++i) {
-            Motion({from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20});
-            Frame();
-        }
+        PressAndDrag(from, to);
         Frames(5);
         Button(false, to);
         Frame();

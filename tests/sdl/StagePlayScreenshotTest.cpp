@@ -223,14 +223,7 @@ TEST_F(StagePlayScreenshotTest, AWholeStagePlayedAtFastForward) {
     ASSERT_EQ(icon->TowerName(), kBuilds[0].tower);
     const SDL_Point from = GuiPoint(icon->transform()->position() + Vector3(25, 25, 0));
     const SDL_Point to = StagePoint(place->transform()->position());
-    Motion(from);
-    Frame();
-    Button(true, from);
-    Frame();
-    for (int i = 1; i <= 20; ++i) {
-        Motion({from.x + (to.x - from.x) * i / 20, from.y + (to.y - from.y) * i / 20});
-        Frame();
-    }
+    PressAndDrag(from, to);
     Moment("03-drag");
     Button(false, to);
     Frame();

@@ -77,6 +77,18 @@ protected:
         Button(false, p);
         Frames(2);
     }
+    // The pointer moves to `from`, the button goes down, and the pointer moves to `to` over
+    // `steps` frames; the button stays down there (the caller lets go).
+    void PressAndDrag(SDL_Point from, SDL_Point to, int steps = 20) {
+        Motion(from);
+        Frame();
+        Button(true, from);
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            Motion({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+            Frame();
+        }
+    }
     void PressKey(SDL_Keycode key) {
         for (const bool down : {true, false}) {
             PushKey(down, key);
