@@ -39,12 +39,7 @@ protected:
         Settings::Load(m_world->ContentRoot(), "");
         RegisterGameTypes();
         m_backend = std::make_unique<engine::sdl::SdlBackend>();
-        engine::BackendConfig config;
-        config.width = m_width;
-        config.height = m_height;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        ASSERT_TRUE(m_backend->Open(TestWindowConfig(m_width, m_height), *m_world)) << "the window did not open";
         m_dir = std::filesystem::temp_directory_path() / ("gemring-" + m_tag + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);

@@ -56,12 +56,7 @@ protected:
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_backend->Close();
-        BackendConfig config;
-        config.width = kShotWidth;
-        config.height = kShotHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world));
+        ASSERT_TRUE(m_backend->Open(sdltest::TestWindowConfig(kShotWidth, kShotHeight), *m_world));
     }
 };
 

@@ -31,12 +31,7 @@ protected:
         stage = std::make_unique<realstage::RealStage>(m_seed);
         ASSERT_TRUE(stage->loaded) << stage->loadError;
         backend = std::make_unique<engine::sdl::SdlBackend>();
-        engine::BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(backend->Open(config, stage->world())) << "the window did not open";
+        ASSERT_TRUE(backend->Open(TestWindowConfig(kWidth, kHeight), stage->world())) << "the window did not open";
         dir = std::filesystem::temp_directory_path() / ("gemring-" + m_tag + "-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }

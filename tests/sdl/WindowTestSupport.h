@@ -69,6 +69,16 @@ inline std::shared_ptr<engine::Texture> ProgramScreenshot(const std::string& arg
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // True when an X display is there to open windows on; sets SDL to use it.
+// A test window: the given size, no vertical sync, no sound.
+inline engine::BackendConfig TestWindowConfig(int width, int height) {
+    engine::BackendConfig config;
+    config.width = width;
+    config.height = height;
+    config.vsync = false;
+    config.audio = false;
+    return config;
+}
+
 inline bool PrepareDisplay() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return false;
@@ -108,12 +118,7 @@ protected:
         m_input = std::make_unique<engine::InputSystem>();
         m_world->AddSystem(m_input.get());
         m_backend = std::make_unique<engine::sdl::SdlBackend>();
-        engine::BackendConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        ASSERT_TRUE(m_backend->Open(TestWindowConfig(kWidth, kHeight), *m_world)) << "the window did not open";
         ASSERT_EQ(m_backend->pixelWidth(), kWidth);
         ASSERT_EQ(m_backend->pixelHeight(), kHeight);
         // Let the window system's own start-up events (shown, exposed, focus) pass.
@@ -152,12 +157,7 @@ protected:
     // Opens the window again at another size (the fixture's own window is kWidth x kHeight).
     void Reopen(int width, int height) {
         m_backend->Close();
-        engine::BackendConfig config;
-        config.width = width;
-        config.height = height;
-        config.vsync = false;
-        config.audio = false;
-        ASSERT_TRUE(m_backend->Open(config, *m_world)) << "the window did not open";
+        ASSERT_TRUE(m_backend->Open(TestWindowConfig(width, height), *m_world)) << "the window did not open";
     }
 
     // SDL events pushed into the window's queue, at window pixels from the top-left.
