@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 #include <algorithm>
 #include <limits>
 #include <cstring>
@@ -206,6 +209,212 @@ private:
     std::string m_error;
 };
 
+// A quick reader for the JSON the game's content is made of. It accepts only documents it is sure
+// of and builds exactly what DomBuilder would; anything else (a syntax error, a key twice, too deep
+// nesting, a \u escape, a number that does not fit, a byte-order mark) makes it give up, and the
+// document is then read by the careful reader above, which decides and names the fault.
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool Document(Json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return m_at == m_end;
+    }
+
+private:
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void SkipSpace() {
+        while (m_at != m_end && IsSpace(*m_at)) ++m_at;
+    }
+    bool Take(char c) {
+        if (m_at == m_end || *m_at != c) return false;
+        ++m_at;
+        return true;
+    }
+    bool Word(std::string_view w) {
+        if (static_cast<std::size_t>(m_end - m_at) < w.size() || std::string_view(m_at, w.size()) != w) return false;
+        m_at += w.size();
+        return true;
+    }
+
+    bool Value(Json& out, int depth) {
+        if (m_at == m_end) return false;
+        switch (*m_at) {
+        case '{': return Object(out, depth + 1);
+        case '[': return Array(out, depth + 1);
+        case '"': {
+            out = Json(Json::value_t::string);
+            return String(out.get_ref<std::string&>());
+        }
+        case 't':
+            if (!Word("true")) return false;
+            out = true;
+            return true;
+        case 'f':
+            if (!Word("false")) return false;
+            out = false;
+            return true;
+        case 'n':
+            if (!Word("null")) return false;
+            out = nullptr;
+            return true;
+        default: return Number(out);
+        }
+    }
+
+    bool Object(Json& out, int depth) {
+        if (depth > DataFile::kMaxJsonDepth) return false;
+        ++m_at; // '{'
+        out = Json(Json::value_t::object);
+        auto& members = out.get_ref<Json::object_t&>();
+        SkipSpace();
+        if (Take('}')) return true;
+        std::string key;
+        for (;;) {
+            if (m_at == m_end || *m_at != '"' || !String(key)) return false;
+            SkipSpace();
+            if (!Take(':')) return false;
+            SkipSpace();
+            auto [at, added] = members.try_emplace(std::move(key));
+            if (!added || !Value(at->second, depth)) return false;
+            key.clear();
+            SkipSpace();
+            if (Take('}')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+    bool Array(Json& out, int depth) {
+        if (depth > DataFile::kMaxJsonDepth) return false;
+        ++m_at; // '['
+        out = Json(Json::value_t::array);
+        auto& items = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (Take(']')) return true;
+        for (;;) {
+            items.emplace_back();
+            if (!Value(items.back(), depth)) return false;
+            SkipSpace();
+            if (Take(']')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+    // The bytes after a lead byte of a multi-byte UTF-8 sequence, checked as the careful reader
+    // checks them (no overlong forms, no surrogates, nothing above U+10FFFF).
+    bool Utf8Tail(unsigned char lead) {
+        auto in = [this](unsigned char lo, unsigned char hi) {
+            if (m_at == m_end) return false;
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c < lo || c > hi) return false;
+            ++m_at;
+            return true;
+        };
+        if (lead >= 0xC2 && lead <= 0xDF) return in(0x80, 0xBF);
+        if (lead == 0xE0) return in(0xA0, 0xBF) && in(0x80, 0xBF);
+        if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) return in(0x80, 0xBF) && in(0x80, 0xBF);
+        if (lead == 0xED) return in(0x80, 0x9F) && in(0x80, 0xBF);
+        if (lead == 0xF0) return in(0x90, 0xBF) && in(0x80, 0xBF) && in(0x80, 0xBF);
+        if (lead >= 0xF1 && lead <= 0xF3) return in(0x80, 0xBF) && in(0x80, 0xBF) && in(0x80, 0xBF);
+        if (lead == 0xF4) return in(0x80, 0x8F) && in(0x80, 0xBF) && in(0x80, 0xBF);
+        return false;
+    }
+
+    // At the opening quote: the text, unescaped, appended to `out`.
+    bool String(std::string& out) {
+        ++m_at; // '"'
+        for (;;) {
+            const char* run = m_at;
+            while (m_at != m_end) {
+                const auto c = static_cast<unsigned char>(*m_at);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++m_at;
+            }
+            out.append(run, static_cast<std::size_t>(m_at - run));
+            if (m_at == m_end) return false;
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c == '"') {
+                ++m_at;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const char* start = m_at++;
+                if (!Utf8Tail(c)) return false;
+                out.append(start, static_cast<std::size_t>(m_at - start));
+                continue;
+            }
+            // A backslash.
+            if (++m_at == m_end) return false;
+            switch (*m_at++) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '/': out += '/'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            default: return false; // \u and anything unknown go to the careful reader
+            }
+        }
+    }
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as the careful reader types it: a whole number
+    // without a sign is unsigned, with one signed, anything with a fraction or exponent a double.
+    bool Number(Json& out) {
+        const char* start = m_at;
+        const bool negative = Take('-');
+        if (m_at == m_end || !IsDigit(*m_at)) return false;
+        if (*m_at == '0') ++m_at;
+        else
+            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        bool whole = true;
+        if (m_at != m_end && *m_at == '.') {
+            whole = false;
+            ++m_at;
+            if (m_at == m_end || !IsDigit(*m_at)) return false;
+            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        }
+        if (m_at != m_end && (*m_at == 'e' || *m_at == 'E')) {
+            whole = false;
+            ++m_at;
+            if (m_at != m_end && (*m_at == '+' || *m_at == '-')) ++m_at;
+            if (m_at == m_end || !IsDigit(*m_at)) return false;
+            while (m_at != m_end && IsDigit(*m_at)) ++m_at;
+        }
+        if (whole && negative) {
+            std::int64_t v = 0;
+            const auto r = std::from_chars(start, m_at, v);
+            if (r.ec != std::errc() || r.ptr != m_at) return false;
+            out = Json(static_cast<Json::number_integer_t>(v));
+            return true;
+        }
+        if (whole) {
+            std::uint64_t v = 0;
+            const auto r = std::from_chars(start, m_at, v);
+            if (r.ec != std::errc() || r.ptr != m_at) return false;
+            out = Json(static_cast<Json::number_unsigned_t>(v));
+            return true;
+        }
+        double v = 0.0;
+        const auto r = std::from_chars(start, m_at, v);
+        if (r.ec != std::errc() || r.ptr != m_at || !std::isfinite(v)) return false;
+        out = Json(static_cast<Json::number_float_t>(v));
+        return true;
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
 } // namespace
 
 bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out, std::string& error) {
@@ -248,6 +457,11 @@ bool DataFile::IsRegularFile(const std::filesystem::path& path) {
 
 bool DataFile::ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
     Json root;
+    if (QuickReader(text).Document(root)) {
+        out = std::move(root);
+        return true;
+    }
+    root = Json();
     DomBuilder builder(text, root);
     const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
     if (!ok) {

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,128 @@ TEST(DataFileJson, ReadsWhatTheGameWrites) {
     EXPECT_EQ(out, nlohmann::json::parse(text));
     // Exactly the limit is fine.
     EXPECT_TRUE(DataFile::ParseJson(Nested("[", "]", DataFile::kMaxJsonDepth, ""), out, error)) << error;
+}
+
+namespace {
+// The same document, value for value and type for type (nlohmann's == takes 1 and 1u as equal).
+::testing::AssertionResult SameJson(const nlohmann::json& a, const nlohmann::json& b, const std::string& at = "") {
+    if (a.type() != b.type() || a.size() != b.size())
+        return ::testing::AssertionFailure() << "at '" << at << "': " << a.dump() << " vs " << b.dump();
+    if (a.is_object()) {
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+            if (ia.key() != ib.key()) return ::testing::AssertionFailure() << "at '" << at << "': keys differ";
+            if (auto r = SameJson(*ia, *ib, at + "." + ia.key()); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (auto r = SameJson(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+        return ::testing::AssertionFailure() << "at '" << at << "': signs differ";
+    return a == b ? ::testing::AssertionSuccess()
+                  : ::testing::AssertionFailure() << "at '" << at << "': " << a.dump() << " vs " << b.dump();
+}
+} // namespace
+
+// Every document reads to what nlohmann's own parser makes of it, number types included, also
+// at the edges of the number types, in every escape and in multi-byte text.
+TEST(DataFileJson, ReadsEveryDocumentAsTheJsonLibraryDoes) {
+    const std::string texts[] = {
+        "0",
+        "-0",
+        "-0.0",
+        "1.5E-3",
+        "2e+2",
+        "3E2",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "1e-400",
+        "5e-324",
+        "123456789012345678901234567890",
+        "0.1",
+        "1.7976931348623157e308",
+        "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"",
+        "\"\\u00e9\\ud83d\\ude00\"",
+        "\"z\xc3\xb3\xc5\x82w \xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xee\x80\x80 \xf4\x8f\xbf\xbf\x7f\"",
+        "\xef\xbb\xbf{\"bom\": 1}",
+        " \t\r\n[ true , false , null , [ ] , { } ] \n",
+        "{\"\": \"\", \"b\": {\"a\": [1]}}",
+        "{\"a\": 1, \"A\": 2, \"a b\": 3, \"long key that is not short\": \"and a text that is not short either\"}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        nlohmann::json out;
+        std::string error;
+        ASSERT_TRUE(DataFile::ParseJson(text, out, error)) << error;
+        EXPECT_TRUE(SameJson(out, nlohmann::json::parse(text)));
+    }
+}
+
+// What is not JSON is refused, however near it comes.
+TEST(DataFileJson, RefusesNearMisses) {
+    const std::string texts[] = {
+        "[01]",
+        "[1.]",
+        "[.5]",
+        "[-]",
+        "[1e]",
+        "[1e+]",
+        "[+1]",
+        "[0x10]",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{a: 1}",
+        "{\"a\":}",
+        "tru",
+        "nulls",
+        "[] []",
+        "[",
+        "{\"a\": 1",
+        "\"open",
+        "\"tab\there\"",
+        "\"\xc0\x80\"",
+        "\"\xc3\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xf8\x88\x80\x80\x80\"",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "['a']",
+        "[NaN]",
+        "[Infinity]",
+        "[-Infinity]",
+        "{\"a\":1}}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        nlohmann::json out;
+        std::string error;
+        EXPECT_FALSE(DataFile::ParseJson(text, out, error));
+        EXPECT_FALSE(nlohmann::json::accept(text)) << "the case itself is wrong";
+    }
+}
+
+// Every content file reads as the JSON library reads it.
+TEST(DataFileJson, ReadsTheGamesContentAsTheJsonLibraryDoes) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(GEMRING_CONTENT_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::string text;
+        std::string error;
+        ASSERT_TRUE(DataFile::Read(entry.path(), DataFile::kMaxJsonBytes, text, error)) << error;
+        nlohmann::json out;
+        ASSERT_TRUE(DataFile::ParseJson(text, out, error)) << error;
+        EXPECT_TRUE(SameJson(out, nlohmann::json::parse(text)));
+        ++files;
+    }
+    EXPECT_GT(files, 100);
 }
 
 // Only regular files are read, at most the given size; nothing else can hang or exhaust the program.
