@@ -1,5 +1,7 @@
 #include "engine/render/ContentFiles.h"
 
+#include <algorithm>
+
 #include "engine/core/DataFile.h"
 #include "engine/core/World.h"
 
@@ -12,12 +14,27 @@ std::filesystem::path ContentFiles::Root() {
 
 std::filesystem::path ContentFiles::Path(const std::string& folder, const std::string& name,
                                          const std::string& extension) {
-    if (name.empty()) return {};
-    const std::filesystem::path rel(name);
-    if (rel.is_absolute() || rel.has_root_name()) return {};
-    for (const auto& part : rel)
-        if (part == "..") return {};
-    return Root() / folder / (name + extension);
+    // Asked for every asset a field names (also those already loaded), so the path is put
+    // together as text and made once.
+    if (name.empty() || name.front() == '/') return {};
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0) return {};
+        start = end + 1;
+    }
+    const World* w = World::CurrentOrNull();
+    const std::string& root = (w ? w->ContentRoot() : World::DefaultContentRoot()).native();
+    std::string text;
+    text.reserve(root.size() + folder.size() + name.size() + extension.size() + 2);
+    text += root;
+    if (!text.empty() && text.back() != '/') text += '/';
+    if (!folder.empty()) {
+        text += folder;
+        text += '/';
+    }
+    text += name;
+    text += extension;
+    return std::filesystem::path(std::move(text));
 }
 
 bool ContentFiles::ReadAll(const std::filesystem::path& path, std::vector<unsigned char>& out, std::string& error) {
