@@ -81,6 +81,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             Fail(key + ".template", te.file.empty() ? te.message : te.ToString());
             return nullptr;
         }
+        NoteTemplate(t->get_ref<const std::string&>());
         go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, level, nullptr);
         if (!go) return nullptr;
     }
@@ -238,12 +239,17 @@ void SceneLoader::ReadFields() {
             ignored);
     }
     m_fields.clear();
+    if (!m_failed && m_firstFieldError.message.empty())
+        for (std::string& name : m_templatesBuilt) m_world.m_cleanTemplates.insert(std::move(name));
+    m_templatesBuilt.clear();
 }
 
 bool SceneLoader::CheckTemplate(World& world, const std::string& name, ContentError& error) {
+    if (world.m_cleanTemplates.count(name)) return true;
     const nlohmann::json* data = world.TemplateData(name, &error);
     if (!data) return false;
     SceneLoader loader(world, error.file, world.m_activeSceneId);
+    loader.NoteTemplate(name);
     if (!loader.Build((*data)["object"], nullptr, "object")) {
         error = loader.error();
         loader.Abort();

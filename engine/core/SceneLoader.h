@@ -40,7 +40,10 @@ public:
     // Builds the template's tree as an instantiation would, reads its fields (their errors are
     // logged as usual), then frees it without waking anything. False, with the first error (a
     // failed build, else the first bad field), when the template is broken.
+    // A template this world has already built cleanly passes at once.
     static bool CheckTemplate(World& world, const std::string& name, ContentError& error);
+    // Tells the loader that it builds the named template (Build learns of those an entry names).
+    void NoteTemplate(std::string_view name) { m_templatesBuilt.emplace_back(name); }
 
     const ContentError& error() const { return m_error; }
     const std::vector<GameObject*>& roots() const { return m_roots; }
@@ -71,6 +74,9 @@ private:
     ContentError m_error;
     bool m_failed = false;
     ContentError m_firstFieldError; // set by ReadFields when a field could not be read
+    // The templates of this load: once everything is built and read without an error, the world
+    // knows them as sound.
+    std::vector<std::string> m_templatesBuilt;
     // For copies: paths inside the original map to the copy.
     std::string m_cloneSourcePath;
     GameObject* m_cloneRoot = nullptr;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -227,6 +228,8 @@ private:
     std::vector<WorldSystem*> m_systems;
     std::vector<WorldSystem*> m_stepSystems; // the systems a frame pass walks
     std::map<std::string, nlohmann::json, std::less<>> m_templates;
+    // Templates that have been built and had every field read without an error.
+    std::set<std::string, std::less<>> m_cleanTemplates;
     bool m_inFrame = false;
     // A flush is running: another may not start inside it (a hook that asks is refused).
     bool m_flushing = false;

@@ -97,6 +97,7 @@ GameObject* World::InstantiateTemplate(std::string_view templateName, Transform*
         return nullptr;
     }
     SceneLoader loader(*this, err.file, parent ? parent->gameObject()->m_sceneId : m_activeSceneId);
+    loader.NoteTemplate(templateName);
     GameObject* go = loader.Build((*data)["object"], parent, "object");
     if (!go) {
         Log::Error("Instantiate: " + loader.error().ToString());

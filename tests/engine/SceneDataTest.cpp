@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -150,6 +151,27 @@ TEST_F(SceneDataTest, BadDataNamesFileAndKey) {
         c.run(*this, cap);
         EXPECT_TRUE(cap.Contains(c.expectInLog)) << (cap.Entries().empty() ? "" : cap.Entries().back().message);
     }
+}
+
+// The template check passes a sound template, also one already built, and still finds the fault
+// of a broken one that was built before (its build logged the fault; the check reports it again).
+TEST_F(SceneDataTest, TemplateCheckFindsFaultsAlsoAfterABuild) {
+    LogCapture cap;
+    ContentError err;
+    EXPECT_TRUE(SceneLoader::CheckTemplate(world, "TestCoin", err)) << err.ToString();
+    ASSERT_NE(world.Instantiate("TestCoin"), nullptr);
+    EXPECT_TRUE(SceneLoader::CheckTemplate(world, "TestCoin", err)) << err.ToString();
+    for (int built = 0; built < 2; ++built) {
+        SCOPED_TRACE(built ? "after a build" : "before any build");
+        err = {};
+        EXPECT_FALSE(SceneLoader::CheckTemplate(world, "BadField", err));
+        EXPECT_EQ(err.key, "object.components[0](Probe).speed");
+        EXPECT_NE(err.file.find("BadField.json"), std::string::npos) << err.file;
+        ASSERT_NE(world.Instantiate("BadField"), nullptr);
+    }
+    err = {};
+    EXPECT_FALSE(SceneLoader::CheckTemplate(world, "UnknownType", err));
+    EXPECT_NE(err.message.find("unknown component type 'NoSuchThing'"), std::string::npos) << err.message;
 }
 
 TEST_F(SceneDataTest, AFailedLoadLeavesTheCurrentSceneInPlace) {
