@@ -292,9 +292,9 @@ private:
         if (depth > DataFile::kMaxJsonDepth) return false;
         ++m_at; // '['
         out = Json(Json::value_t::array);
-        auto& items = out.get_ref<Json::array_t&>();
         SkipSpace();
         if (Take(']')) return true;
+        auto& items = out.get_ref<Json::array_t&>();
         for (;;) {
             items.emplace_back();
             if (!Value(items.back(), depth)) return false;
@@ -329,28 +329,24 @@ private:
     bool String(std::string& out) {
         ++m_at; // '"'
         for (;;) {
+            // A run of plain characters and whole UTF-8 sequences is copied at once.
             const char* run = m_at;
             while (m_at != m_end) {
                 const auto c = static_cast<unsigned char>(*m_at);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++m_at;
+                if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                    ++m_at;
+                } else if (c >= 0x80) {
+                    ++m_at;
+                    if (!Utf8Tail(c)) return false;
+                } else {
+                    break;
+                }
             }
             out.append(run, static_cast<std::size_t>(m_at - run));
             if (m_at == m_end) return false;
-            const auto c = static_cast<unsigned char>(*m_at);
-            if (c == '"') {
-                ++m_at;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c >= 0x80) {
-                const char* start = m_at++;
-                if (!Utf8Tail(c)) return false;
-                out.append(start, static_cast<std::size_t>(m_at - start));
-                continue;
-            }
-            // A backslash.
-            if (++m_at == m_end) return false;
+            const char c = *m_at++;
+            if (c == '"') return true;
+            if (c != '\\' || m_at == m_end) return false; // a control character
             switch (*m_at++) {
             case '"': out += '"'; break;
             case '\\': out += '\\'; break;
@@ -413,6 +409,7 @@ private:
 
     const char* m_at;
     const char* m_end;
+    std::vector<Json> m_items;
 };
 
 } // namespace
