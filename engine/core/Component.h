@@ -123,6 +123,8 @@ private:
     // Taken off the update (late-update) list while not live; put back when it goes live.
     bool m_updateDormant = false;
     bool m_lateUpdateDormant = false;
+    // m_type describes this object's own class, so its answers to lookups by class hold for it.
+    bool m_typeExact = false;
 };
 
 namespace detail {
@@ -132,6 +134,7 @@ ComponentType MakeType(std::string name) {
     ComponentType t;
     t.name = std::move(name);
     t.key = TypeKey<T>();
+    t.cls = &typeid(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;

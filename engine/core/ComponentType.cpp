@@ -16,6 +16,16 @@ const MessageInfo* ComponentType::FindMessage(std::string_view n) const {
     return it == messages.end() ? nullptr : &it->second;
 }
 
+void ComponentType::NoteIsA(size_t slot, bool is) const {
+    if (slot >= m_isA.size()) m_isA.resize(slot + 1, Kinship::Unknown);
+    m_isA[slot] = is ? Kinship::Is : Kinship::IsNot;
+}
+
+size_t NextCastSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 const RoutineInfo* ComponentType::FindRoutine(std::string_view n) const {
     auto it = routines.find(n);
     return it == routines.end() ? nullptr : &it->second;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -30,8 +31,12 @@ struct RoutineInfo {
 // Everything the engine knows of one component class: its data name, how to make one, its
 // execution order, whether it updates, its fields, messages and routines (its own and its bases').
 struct ComponentType {
+    // What IsA answers: not asked yet, or whether the class is (derives from) the asked class.
+    enum class Kinship : signed char { Unknown = 0, Is = 1, IsNot = -1 };
+
     std::string name;
-    const void* key = nullptr; // unique per C++ class
+    const void* key = nullptr;           // unique per C++ class
+    const std::type_info* cls = nullptr; // the class `create` makes
     std::function<std::unique_ptr<Component>()> create;
     int executionOrder = 0;
     bool hasUpdate = false;
@@ -45,7 +50,23 @@ struct ComponentType {
     std::map<std::string, RoutineInfo, std::less<>> routines;
     const MessageInfo* FindMessage(std::string_view n) const;
     const RoutineInfo* FindRoutine(std::string_view n) const;
+
+    // Whether this class is the class numbered `slot` (see CastSlot), as noted by NoteIsA.
+    Kinship IsA(size_t slot) const { return slot < m_isA.size() ? m_isA[slot] : Kinship::Unknown; }
+    void NoteIsA(size_t slot, bool is) const;
+
+private:
+    // Answers of lookups by class (GetComponent<T>), so that each pair of classes is worked out once.
+    mutable std::vector<Kinship> m_isA;
 };
+
+// A small number per class that components are looked up by, numbering ComponentType's answers.
+size_t NextCastSlot();
+template <class T>
+size_t CastSlot() {
+    static const size_t slot = NextCastSlot();
+    return slot;
+}
 
 // Filled by a component class's `static void Describe(TypeBuilder& b)`, which calls its base's
 // Describe first. Member pointers of a base class are accepted.

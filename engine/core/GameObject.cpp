@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -90,6 +91,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     Component* raw = c.get();
     raw->m_gameObject = this;
     raw->m_type = type;
+    raw->m_typeExact = type && type->cls && *type->cls == typeid(*raw);
     m_components.push_back(std::move(c));
     if (m_world) m_world->Register(raw);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,14 +52,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -118,11 +119,30 @@ private:
     void RefreshActive(bool parentActive);
     int SendTo(std::string_view method, const MessageArg& arg);
     [[noreturn]] void ThrowMissing(std::string_view typeName) const;
+    // The component as a T, or null: what dynamic_cast answers, worked out once per pair of classes
+    // (a component whose type record is not its own class's is cast every time).
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (!c->m_typeExact) return dynamic_cast<T*>(c);
+            const size_t slot = CastSlot<std::remove_cv_t<T>>();
+            switch (c->m_type->IsA(slot)) {
+            case ComponentType::Kinship::Is: return static_cast<T*>(c);
+            case ComponentType::Kinship::IsNot: return nullptr;
+            case ComponentType::Kinship::Unknown: break;
+            }
+            T* t = dynamic_cast<T*>(c);
+            c->m_type->NoteIsA(slot, t != nullptr);
+            return t;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (const auto& c : m_components)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = As<T>(c.get())) out.push_back(t);
         for (Transform* child : m_transform->children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }

@@ -467,3 +467,30 @@ TEST_F(LifecycleTest, AComponentThatHidesItsObjectWhileWakingStartsWhenShown) {
     EXPECT_EQ(c->starts, 1);
     EXPECT_EQ(c->updates, 2);
 }
+
+// Lookups by class remember, per pair of classes, what a cast answered: asked again, through a
+// base, for a class the object lacks, or for a component whose type record is another class's,
+// they still answer as a cast would.
+TEST_F(LifecycleTest, LookupsByClassAnswerAsACastDoesEveryTimeTheyAreAsked) {
+    GameObject* go = world.CreateGameObject("Kinds");
+    Quiet* quiet = go->AddComponent<Quiet>();
+    LateRecorder* late = go->AddComponent<LateRecorder>();
+    EarlyRecorder* early = go->AddComponent<EarlyRecorder>();
+    // A late recorder filed under the quiet class's record: only a cast tells what it is.
+    Component* misfiled = go->AddComponent(std::make_unique<LateRecorder>(), &TypeOf<Quiet>());
+    for (int ask = 0; ask < 2; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_EQ(go->GetComponent<Component>(), go->transform());
+        EXPECT_EQ(go->GetComponent<Quiet>(), quiet);
+        EXPECT_EQ(go->GetComponent<Recorder>(), late);
+        EXPECT_EQ(go->GetComponent<const Recorder>(), late);
+        EXPECT_EQ(go->GetComponent<EarlyRecorder>(), early);
+        EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+        EXPECT_EQ(go->GetComponents<Quiet>(), std::vector<Quiet*>{quiet});
+        EXPECT_EQ(go->GetComponents<LateRecorder>(),
+                  (std::vector<LateRecorder*>{late, static_cast<LateRecorder*>(misfiled)}));
+        EXPECT_EQ(go->GetComponents<Recorder>().size(), 3u);
+        // An object of another class sharing the record's answers: the plain quiet one.
+        EXPECT_EQ(world.CreateGameObject("Other")->AddComponent<Quiet>()->GetComponent<Recorder>(), nullptr);
+    }
+}
