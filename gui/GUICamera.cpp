@@ -37,6 +37,20 @@ namespace {
 constexpr const char* kDropCoinsTower = "Tower Drop Coins";
 constexpr const char* kPlanetScene = "Planeta";
 
+// The HUD is laid out for a 16:9 screen. On a narrower one the stage shows in a centred 16:9 strip
+// the full width of the screen (CameraStageEnter); the GUI camera then shows more height, so that
+// its width is the layout's, and every piece placed from the middle stands over the field where it
+// stands at 16:9 (the buy icons clear of the roads). The top row is glued to the screen's top edge
+// and stands in the band above the strip.
+constexpr float kLayoutAspect = 16.0f / 9.0f;
+
+void FitToStageStrip(engine::Camera& cam) {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (aspect < kLayoutAspect) cam.orthographicSize *= kLayoutAspect / aspect;
+}
+
 GUILoadingScreen2* Curtain() { return GUILoadingScreen2::singleton(); }
 
 std::string Localized(const std::string& strID) {
@@ -83,7 +97,8 @@ void GUICamera::Awake() {
     // A results dialog with a transition hides itself as it wakes.
     if (engine::GameObject* end = _GODialogEndGame.Get(); end && !end->GetComponent<DialogInOut>())
         end->SetActive(false);
-    if (const engine::Camera* cam = _GUICamera.Get()) {
+    if (engine::Camera* cam = _GUICamera.Get()) {
+        FitToStageStrip(*cam);
         m_vRTScreenWorldPos = cam->ScreenToWorldPoint(engine::Vector3(
             static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()), 0.0f));
         m_vLBScreenWorldPos = cam->ScreenToWorldPoint(engine::Vector3(0.0f, 0.0f, 0.0f));

@@ -40,4 +40,7 @@ void GUITextShadow::Sync() {
     shadow->SetTabSize(text->tabSize());
     shadow->SetColor(engine::Color(_Color.r, _Color.g, _Color.b, _Color.a * text->color().a));
     shadow->SetEnabled(text->enabled());
+    // The shadow draws in its text's place in the draw order.
+    if (shadow->drawMaterialPointer() != text->drawMaterialPointer()) shadow->SetSharedMaterial(text->drawMaterial());
+    if (shadow->sortingOrder() != text->sortingOrder()) shadow->SetSortingOrder(text->sortingOrder());
 }

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/HelperClass.h"
@@ -116,6 +117,7 @@ void GemsPool::Start() {
     m_nCurrentMoney = status ? engine::Mathf::TruncToInt(status->CurrentMoney()) : 0;
     if (engine::TextMesh* text = GetComponentInChildren<engine::TextMesh>()) {
         m_COTextNumWaves = text;
+        text->material()->SetRenderQueue(kMoneyRenderQueue);
         m_vTextPos = text->transform()->position();
         m_pTextFlowData.m_fBasicZ = m_vTextPos.z;
         text->SetText(std::to_string(status ? engine::Mathf::TruncToInt(status->DestMoney()) : 0));

@@ -53,6 +53,10 @@ public:
     static constexpr const char* kFreeGemsName = "FreeGemsManager";
     static constexpr const char* kFxEndGameName = "Particle System - END";
     static constexpr const char* kFxEndGamePerfectName = "Particle System - END-Perfect";
+    // The money figure's draw order: above the stage's sprites (coins, gems and items lying on the
+    // ring, queue 3100), below the boss's health bar and the power-ups' effects (3200 and up), so
+    // the player can always read it.
+    static constexpr int kMoneyRenderQueue = 3150;
 
     // ---- designer-set ----
     std::shared_ptr<engine::Template> PoolGem;

@@ -321,9 +321,11 @@ def guipanel():
         hud_icon("ButtonFastForward", "IconFast", pressed=False,
                  extra=[{"type": "GUIButtonFastForward", "_CellNormalSpeed": "IconPlay"}]),
         # In the top row after the waves-left plate (59 + 104 units from the left edge), level with
-        # the fast-forward button: the bottom-right corner is where the stage's exit hole lies.
+        # the fast-forward button: the bottom-right corner is where the stage's exit hole lies. The
+        # top row is glued to the screen's top edge (on a screen narrower than 16:9 it stands in
+        # the band above the stage).
         hud_icon("ButtonNextWave", "IconNextWave", extra=[{"type": "GUIButtonPlay"}], pos=(0, 155, 0),
-                 glue={"Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [172, 0], "_OffsetInGuiUnits": True}),
+                 glue={"Vertical": "Gora", "Horizontal": "Lewo", "_Offset": [172, 0], "_OffsetInGuiUnits": True}),
         hud_icon("ButtonNewEnemy", "IconHelp", size=56, extra=[
             {"type": "DialogBounceScaleInOut", "_FadeInOutTime": 0.4,
              "_BounceAnim": {"keys": [[0, 0, 0, 3], [0.6, 1.15, 0, 0], [1, 1, 0, 0]]}},
@@ -332,8 +334,9 @@ def guipanel():
         {"name": "WaveCounter", "layer": 5, "position": [0, 134, -2], "components": [
             {"type": "MeshRenderer", "material": "GuiSkin"},
             {"type": "GUISlicedQuad", "_Cell": "Plate", "Zaczepienie": "LewyDolny", "Wymiary": [104, 44], "BorderScale": 0.5},
-            # Beside the fast-forward button (50 units at the left edge) at every window size.
-            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "NieLep", "Horizontal": "Lewo", "_Offset": [59, 0],
+            # Beside the fast-forward button (50 units at the left edge) at every window size, its
+            # top 2 units below the screen's top edge.
+            {"type": "IconGlue", "GUICamera": "GUICamera", "Vertical": "Gora", "Horizontal": "Lewo", "_Offset": [59, -2],
              "_OffsetInGuiUnits": True}],
          "children": [
              ptext("Caption", (52, 30, -1), "waves left", 18, (0.85, 0.9, 1, 1)),

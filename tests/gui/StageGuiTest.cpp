@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -89,16 +92,21 @@ TEST_F(StageGuiTest, GuiPanelLoadsTheStageLiftsTheCurtainAndTheCameraFliesIn) {
     EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, fly->_EndFov);
 }
 
-TEST_F(StageGuiTest, ANarrowScreenShowsTheWholeFieldInACentredStrip) {
+// On a screen narrower than 16:9 the stage shows in a centred 16:9 strip, the HUD's pieces stand
+// over the field where they stand at 16:9 (the buy icons clear of the roads), and its top row is
+// glued to the screen's top edge: in the band above the strip where the band is tall enough.
+TEST_F(StageGuiTest, ANarrowScreenShowsTheWholeFieldInACentredStripWithTheHudInItsPlaces) {
     struct Case {
         int width, height;
         engine::Rect strip; // in pixels
     };
     const Case cases[] = {
-        {1024, 768, engine::Rect(0, 96, 1024, 576)},  // 4:3: bands above and below
-        {1280, 720, engine::Rect(0, 0, 1280, 720)},   // the stage's own shape
-        {2560, 1080, engine::Rect(0, 0, 2560, 1080)}, // wider: the whole screen, nothing cut off the sides
+        {1280, 720, engine::Rect(0, 0, 1280, 720)},    // the stage's own shape (first: the reference)
+        {1024, 768, engine::Rect(0, 96, 1024, 576)},   // 4:3: bands above and below
+        {1920, 1200, engine::Rect(0, 60, 1920, 1080)}, // 16:10
+        {2560, 1080, engine::Rect(0, 0, 2560, 1080)},  // wider: the whole screen, nothing cut off the sides
     };
+    std::vector<engine::Vector3> reference; // the buy icons' corners on the 16:9 strip, in strip units
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         engine::Screen::SetResolution(c.width, c.height);
@@ -108,12 +116,65 @@ TEST_F(StageGuiTest, ANarrowScreenShowsTheWholeFieldInACentredStrip) {
         const engine::Camera* cam = engine::Camera::main();
         ASSERT_NE(cam, nullptr);
         const engine::Rect r = cam->pixelRect();
-        EXPECT_FLOAT_EQ(r.x, c.strip.x);
-        EXPECT_FLOAT_EQ(r.y, c.strip.y);
-        EXPECT_FLOAT_EQ(r.width, c.strip.width);
-        EXPECT_FLOAT_EQ(r.height, c.strip.height);
+        EXPECT_NEAR(r.x, c.strip.x, 1e-3f);
+        EXPECT_NEAR(r.y, c.strip.y, 1e-3f);
+        EXPECT_NEAR(r.width, c.strip.width, 1e-3f);
+        EXPECT_NEAR(r.height, c.strip.height, 1e-3f);
         EXPECT_NEAR(cam->aspect(), std::max(16.0f / 9.0f, static_cast<float>(c.width) / c.height), 1e-4f);
+
+        ASSERT_TRUE(GUICamera::instance && GUICamera::instance->SetUpDone());
+        const engine::Camera* gui = GUICamera::instance->COGUICamera();
+        ASSERT_NE(gui, nullptr);
+        // Screen pixels of the world box's corners.
+        const auto onScreen = [&](const engine::Bounds& b) {
+            return std::make_pair(gui->WorldToScreenPoint(b.min()), gui->WorldToScreenPoint(b.max()));
+        };
+        const float h = static_cast<float>(c.height);
+        for (const char* path : {"HUD/ButtonFastForward", "HUD/WaveCounter", "HUD/ButtonNextWave", "HUD/ButtonPause"}) {
+            SCOPED_TRACE(path);
+            const engine::GameObject* go = m_stage.world().Find(path);
+            ASSERT_NE(go, nullptr);
+            const auto [lo, hi] = onScreen(go->GetComponent<engine::Renderer>()->bounds());
+            EXPECT_LE(hi.y, h + 0.5f);
+            EXPECT_GE(hi.y, h - 0.05f * h) << "the top row hangs from the screen's top edge";
+            if (c.strip.y >= hi.y - lo.y) {
+                EXPECT_GE(lo.y, c.strip.y + c.strip.height - 0.5f) << "in the band above the stage, where it fits";
+            }
+        }
+        if (static_cast<float>(c.width) / h > 16.0f / 9.0f + 1e-3f) continue; // wider: the row keeps to the right edge
+        std::vector<engine::Vector3> corners;
+        for (const GUITowerButton* icon : GUICamera::instance->GetActiveTowers()) {
+            const auto [lo, hi] =
+                onScreen(icon->transform()->Find("Active")->GetComponent<engine::Renderer>()->bounds());
+            for (const engine::Vector3& p : {lo, hi})
+                corners.emplace_back((p.x - c.strip.x) / c.strip.width, (p.y - c.strip.y) / c.strip.height, 0.0f);
+        }
+        ASSERT_EQ(corners.size(), 6u);
+        if (reference.empty()) reference = corners;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_NEAR(corners[i].x, reference[i].x, 1e-3f) << "corner " << i;
+            EXPECT_NEAR(corners[i].y, reference[i].y, 1e-3f) << "corner " << i;
+        }
     }
+}
+
+// Coins, gems and items land on the gem ring; the money figure in its middle stays readable above
+// them (its shadow just under it) and under the boss's health bar and the power-ups' effects.
+TEST_F(StageGuiTest, TheMoneyFigureDrawsAboveWhatLandsOnTheRing) {
+    Start("Stage1.1");
+    Step(10);
+    const engine::GameObject* money = m_stage.world().Find("Ground/GemsPool/MoneyText");
+    ASSERT_NE(money, nullptr);
+    const auto* text = money->GetComponent<engine::TextMesh>();
+    const engine::Transform* shadow = money->transform()->Find("Shadow");
+    ASSERT_TRUE(text && shadow);
+    const int queue = text->drawMaterial()->renderQueue();
+    for (const char* below : {"SpriteAtlas", "DecoCloud"})
+        EXPECT_GT(queue, engine::Material::Load(below)->renderQueue()) << below;
+    for (const char* above : {"BossHealthBar", "PowerUpFx"})
+        EXPECT_LT(queue, engine::Material::Load(above)->renderQueue()) << above;
+    EXPECT_EQ(shadow->GetComponent<engine::TextMesh>()->drawMaterialPointer(), text->drawMaterialPointer());
+    EXPECT_EQ(text->drawMaterial()->mainTexture(), text->font()->material()->mainTexture()) << "the font's own glyphs";
 }
 
 TEST_F(StageGuiTest, ABadStageNameReachesTheCurtainsErrorState) {
