@@ -16,8 +16,9 @@ namespace {
 constexpr const char* kSoundsFolder = "sounds";
 constexpr int kSilentChannels = 1;
 constexpr int kSilentFrequency = 44100;
-// How much of a sound file is read for its header at first.
-constexpr std::uintmax_t kHeaderBytes = 64u * 1024u;
+// How much of a sound file is read for its header at first (the whole file is read when the
+// header runs on past it).
+constexpr std::uintmax_t kHeaderBytes = 4u * 1024u;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -71,24 +72,43 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
         return false;
     }
     if (fileBytes) *fileBytes = static_cast<std::uintmax_t>(info.st_size);
-    out.reserve(
-        static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), headBytes)));
+    const std::uintmax_t want = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), headBytes);
+    if constexpr (std::is_same_v<Bytes, std::string>) {
+        // Text is read straight into its buffer, sized for what the file holds and one byte more,
+        // so that its end is seen without growing the buffer.
+        out.resize(static_cast<std::size_t>(want < headBytes ? want + 1 : want));
+    } else {
+        // Binary assets are large, and a byte list cannot be sized without filling it first: they
+        // are read in pieces behind what is kept.
+        out.reserve(static_cast<std::size_t>(want));
+    }
     char chunk[kReadChunk];
-    while (out.size() < headBytes) {
-        const auto want = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, headBytes - out.size()));
-        const ssize_t got = ::read(fd.get(), chunk, want);
+    std::size_t have = 0;
+    while (have < headBytes) {
+        char* into = chunk;
+        std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, headBytes - have));
+        if constexpr (std::is_same_v<Bytes, std::string>) {
+            if (have == out.size()) // the file grew while being read
+                out.resize(
+                    static_cast<std::size_t>(std::min<std::uintmax_t>(have + std::max(have, kReadChunk), headBytes)));
+            into = out.data() + have;
+            room = out.size() - have;
+        }
+        const ssize_t got = ::read(fd.get(), into, room);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = std::string("cannot be read: ") + std::strerror(errno);
             return false;
         }
-        if (got == 0) return true;
-        if (out.size() + static_cast<std::size_t>(got) > maxBytes) { // it grew while being read
+        if (got == 0) break;
+        if (have + static_cast<std::size_t>(got) > maxBytes) { // it grew while being read
             error = TooLarge(maxBytes);
             return false;
         }
-        out.insert(out.end(), chunk, chunk + got);
+        if constexpr (!std::is_same_v<Bytes, std::string>) out.insert(out.end(), chunk, chunk + got);
+        have += static_cast<std::size_t>(got);
     }
+    out.resize(have);
     return true;
 }
 

@@ -245,3 +245,27 @@ TEST_F(DataFileTest, ReadsOnlyRegularFilesOfBoundedSize) {
         }
     }
 }
+
+// A whole file, or its head, comes back byte for byte, at every size round the read's pieces.
+TEST_F(DataFileTest, ReadsWholeFilesAndHeadsExactly) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{65536}, std::size_t{200001}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919u) >> 3);
+        const fs::path path = m_dir / ("file" + std::to_string(size));
+        std::ofstream(path, std::ios::binary) << bytes;
+        SCOPED_TRACE(size);
+        std::string text;
+        std::vector<unsigned char> raw;
+        std::string error;
+        ASSERT_TRUE(DataFile::Read(path, size, text, error)) << error;
+        EXPECT_EQ(text, bytes);
+        ASSERT_TRUE(DataFile::Read(path, size, raw, error)) << error;
+        EXPECT_EQ(std::string(raw.begin(), raw.end()), bytes);
+        for (const std::uintmax_t head : {std::uintmax_t{4}, std::uintmax_t{65536}, std::uintmax_t{1} << 20}) {
+            std::uintmax_t fileBytes = 0;
+            ASSERT_TRUE(DataFile::ReadHead(path, size, head, text, fileBytes, error)) << error;
+            EXPECT_EQ(text, bytes.substr(0, static_cast<std::size_t>(head)));
+            EXPECT_EQ(fileBytes, size);
+        }
+    }
+}
