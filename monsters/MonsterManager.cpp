@@ -28,6 +28,9 @@ constexpr const char* kPrototypesName = "MonsterTemplates";
 // tests can never take in a monster the box left out.
 constexpr float kGridPadShare = 1.0e-5f;
 constexpr float kGridPad = 1.0e-5f;
+// Building the grid costs about as much as this many scans of every monster: a sub-step asking
+// fewer questions is answered by scanning.
+constexpr unsigned kQueriesForGrid = 8;
 } // namespace
 
 // ---- comparers ----
@@ -243,12 +246,23 @@ bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, floa
 
 bool MonsterManager::MayTarget(const Tower* coTower, const Monster& m) { return coTower && coTower->CheckTarget(m); }
 
-bool MonsterManager::GridUsable() const {
+bool MonsterManager::GridWindowOpen() const {
     // Only between the walk's end and the end of the sub-step's late event: nothing but hits
     // (which change the list when they kill) touches the monsters then.
     if (!m_bWalkEnded || !LogicManager::IsRaising()) return false;
     const unsigned long long since = LogicManager::RaiseSerial() - m_nWalkEndSerial;
-    if (since != 1 && since != 2) return false;
+    return since == 1 || since == 2;
+}
+
+bool MonsterManager::GridUsable() const {
+    if (!GridWindowOpen()) return false;
+    if (m_nGridQueriesWalk != m_nWalkEndSerial) {
+        m_nGridQueriesWalk = m_nWalkEndSerial;
+        m_nGridQueriesBefore = m_nGridQueries;
+        m_nGridQueries = 0;
+    }
+    if (m_nGridQueries < kQueriesForGrid) ++m_nGridQueries;
+    if (!m_bGridBuilt && m_nGridQueries < kQueriesForGrid && m_nGridQueriesBefore < kQueriesForGrid) return false;
     if (!m_bGridBuilt) {
         m_Grid.Clear();
         float lo = 0.0f, hi = 0.0f;

@@ -127,7 +127,7 @@ public:
     void GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                   const Tower* coTower) const;
     // Whether the queries are answered from the grid now (for tests and benchmarks).
-    bool UsesGridNow() const { return GridUsable(); }
+    bool UsesGridNow() const { return GridWindowOpen() && m_bGridBuilt; }
     // Whether a monster the tower may target is in range.
     bool IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const;
     // The targetable monster in range furthest along its path (the first entered among equal
@@ -201,7 +201,11 @@ private:
     bool NearCandidates(const engine::Vector3& vPos, float fRange) const;
     // The same for a segment (the monsters whose ground circle may meet it).
     bool NearSegmentCandidates(const engine::Vector3& vStart, const engine::Vector3& vEnd) const;
-    // Whether the grid answers now; builds it when the active list changed since it was built.
+    // Whether the monsters stand still for range questions now: from the walk's end to the end of
+    // the sub-step's late event.
+    bool GridWindowOpen() const;
+    // Whether the grid answers this question; builds it when the active list changed since it was
+    // built. The first questions of a sub-step are scanned unless the last sub-step asked many.
     bool GridUsable() const;
     // The active list changed or monsters moved: the grid is built again when next asked.
     void ListChanged() { m_bGridBuilt = false; }
@@ -235,6 +239,10 @@ private:
     mutable bool m_bGridBuilt = false;
     mutable float m_fGridMinRadius = 0.0f;
     mutable float m_fGridMaxRadius = 0.0f;
+    // Range questions asked in this sub-step and in the one before; the walk they were counted for.
+    mutable unsigned m_nGridQueries = 0;
+    mutable unsigned m_nGridQueriesBefore = 0;
+    mutable unsigned long long m_nGridQueriesWalk = 0;
     mutable std::vector<uint32_t> m_vNear;
     mutable std::vector<std::pair<uint32_t, CMonsterDistPair>> m_vNearHits;
     unsigned long long m_nWalkEndSerial = 0;

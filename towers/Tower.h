@@ -167,6 +167,8 @@ public:
     // Drag-time place tracking: contacts with colliders tagged "TowerPlace" while dragged.
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
+    // Stays only follow the places under a tower being dragged.
+    bool HearsTriggerStay() const override { return IsDraging(); }
     void OnTriggerExit(engine::Collider* other) override;
 
     // ---- virtual operations ----

@@ -54,6 +54,9 @@ public:
     virtual void OnTriggerEnter(class Collider* /*other*/) {}
     virtual void OnTriggerExit(class Collider* /*other*/) {}
     virtual void OnTriggerStay(class Collider* /*other*/) {}
+    // A class that takes OnTriggerStay but has no use for it at times says so here, and is not told
+    // of stays while it returns false (asked at the start of each frame's contact sweep).
+    virtual bool HearsTriggerStay() const { return true; }
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform* transform() const;

@@ -93,6 +93,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     raw->m_type = type;
     raw->m_typeExact = type && type->cls && *type->cls == typeid(*raw);
     m_components.push_back(std::move(c));
+    ++m_componentsVersion;
     if (m_world) m_world->Register(raw);
 }
 

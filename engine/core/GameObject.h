@@ -90,6 +90,8 @@ public:
         ThrowMissing(typeName);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Incremented whenever a component joins or leaves the list (for caches of what it holds).
+    uint64_t componentsVersion() const { return m_componentsVersion; }
 
     // Messages by name (see Component::SendMessage).
     void SendMessage(std::string_view method, MessageArg arg = {}, bool requireReceiver = false);
@@ -153,6 +155,7 @@ private:
     bool m_activeInHierarchy = true;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint64_t m_componentsVersion = 0;
     World* m_world = nullptr;
     uint32_t m_sceneId = 0;
     size_t m_worldIndex = 0; // position in the world's object list

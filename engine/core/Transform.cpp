@@ -20,8 +20,6 @@ void Transform::Invalidate() {
     for (Transform* c : m_children) c->Invalidate();
 }
 
-uint64_t Transform::version() const { return m_version; }
-
 void Transform::SetLocalPosition(const Vector3& p) {
     m_localPosition = p;
     Invalidate();

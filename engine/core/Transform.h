@@ -69,7 +69,7 @@ public:
     void DetachChildren();
 
     // Incremented whenever this transform or an ancestor moves (for caches).
-    uint64_t version() const;
+    uint64_t version() const { return m_version; }
 
 private:
     friend class GameObject;

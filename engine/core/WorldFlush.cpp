@@ -152,8 +152,9 @@ void World::DetachLeaving(const std::vector<GameObject*>& objects, const std::ve
 void World::FreeLeaving(const std::vector<GameObject*>& doomed, const std::vector<GameObject*>& objects,
                         const std::vector<Component*>& lone) {
     for (Component* c : lone) {
-        auto& v = c->m_gameObject->m_components;
-        std::erase_if(v, [c](const auto& p) { return p.get() == c; });
+        GameObject* owner = c->m_gameObject;
+        std::erase_if(owner->m_components, [c](const auto& p) { return p.get() == c; });
+        ++owner->m_componentsVersion;
     }
     // Off their parents' child lists: one pass per parent, so many siblings cost no more than one.
     const std::unordered_set<const Transform*> leavingRoots = [&] {

@@ -23,18 +23,32 @@ void BoxCollider::Describe(TypeBuilder& b) {
     b.Field("size", &BoxCollider::m_size);
 }
 
-OrientedBox BoxCollider::worldBox() const {
-    const Matrix4x4 m = transform()->localToWorldMatrix();
+void BoxCollider::Refresh() const {
+    const Transform* t = transform();
+    if (m_madeAtVersion == t->version() && !BitsDiffer(m_madeFromCenter, m_center) &&
+        !BitsDiffer(m_madeFromSize, m_size))
+        return;
+    const Matrix4x4& m = t->localToWorldMatrix();
     const Vector3 half = Abs(m_size) * kHalf;
-    OrientedBox box;
-    box.center = m.MultiplyPoint3x4(m_center);
-    box.halfAxes[0] = m.MultiplyVector({half.x, 0.0f, 0.0f});
-    box.halfAxes[1] = m.MultiplyVector({0.0f, half.y, 0.0f});
-    box.halfAxes[2] = m.MultiplyVector({0.0f, 0.0f, half.z});
-    return box;
+    m_worldBox.center = m.MultiplyPoint3x4(m_center);
+    m_worldBox.halfAxes[0] = m.MultiplyVector({half.x, 0.0f, 0.0f});
+    m_worldBox.halfAxes[1] = m.MultiplyVector({0.0f, half.y, 0.0f});
+    m_worldBox.halfAxes[2] = m.MultiplyVector({0.0f, 0.0f, half.z});
+    m_worldBounds = m_worldBox.bounds();
+    m_madeFromCenter = m_center;
+    m_madeFromSize = m_size;
+    m_madeAtVersion = t->version();
 }
 
-Bounds BoxCollider::bounds() const { return worldBox().bounds(); }
+const OrientedBox& BoxCollider::worldBox() const {
+    Refresh();
+    return m_worldBox;
+}
+
+Bounds BoxCollider::bounds() const {
+    Refresh();
+    return m_worldBounds;
+}
 
 bool BoxCollider::OverlapsSphere(const Vector3& c, float radius) const {
     return worldBox().IntersectsSphere(c, radius);

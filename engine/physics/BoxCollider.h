@@ -17,8 +17,8 @@ public:
     const Vector3& size() const { return m_size; }
     void SetSize(const Vector3& s) { m_size = s; }
 
-    // The box in world space.
-    OrientedBox worldBox() const;
+    // The box in world space (kept until the transform, the centre or the size changes).
+    const OrientedBox& worldBox() const;
 
     Bounds bounds() const override;
     bool OverlapsSphere(const Vector3& center, float radius) const override;
@@ -30,8 +30,16 @@ protected:
     bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
 
 private:
+    void Refresh() const;
+
     Vector3 m_center;
     Vector3 m_size = Vector3::One();
+    // The world box and its bounds, and what they were made from.
+    mutable OrientedBox m_worldBox;
+    mutable Bounds m_worldBounds;
+    mutable Vector3 m_madeFromCenter;
+    mutable Vector3 m_madeFromSize;
+    mutable uint64_t m_madeAtVersion = 0;
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
@@ -44,6 +46,8 @@ public:
 
     // Enabled on an active object and not marked for destruction.
     bool IsLive() const;
+    // A SphereCollider: its bounds hold its world centre and radius.
+    bool IsSphere() const { return m_isSphere; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,9 +58,20 @@ protected:
     virtual bool RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
 
     bool m_isTrigger = false;
+    bool m_isSphere = false;
+
+    // True when the three floats differ in any bit (a cache of a shape input is then stale; unlike
+    // ==, a NaN matches itself and -0 does not match 0).
+    static bool BitsDiffer(const Vector3& a, const Vector3& b);
 
 private:
+    friend class PhysicsSystem;
     bool m_registered = false;
+    // Which trigger hooks the object's components take, kept by the contact sweep until the
+    // object's component list changes.
+    uint64_t m_hooksVersion = 0;
+    bool m_objectListens = false;
+    bool m_objectTakesStay = false;
 };
 
 } // namespace engine

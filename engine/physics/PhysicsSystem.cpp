@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -31,10 +30,11 @@ const char* ContactName(Contact kind) {
     return "?";
 }
 
-bool Takes(const ComponentType& type, Contact kind) {
+bool Takes(const Component& c, Contact kind) {
+    const ComponentType& type = c.type();
     switch (kind) {
     case Contact::Enter: return type.takesTriggerEnter;
-    case Contact::Stay: return type.takesTriggerStay;
+    case Contact::Stay: return type.takesTriggerStay && c.HearsTriggerStay();
     case Contact::Exit: return type.takesTriggerExit;
     }
     return false;
@@ -50,7 +50,7 @@ std::vector<Handle<Component>> g_telling;
 void Tell(GameObject& object, Contact kind, Collider* other) {
     const size_t base = g_telling.size();
     for (const auto& c : object.components())
-        if (Takes(c->type(), kind)) g_telling.emplace_back(c.get());
+        if (Takes(*c, kind)) g_telling.emplace_back(c.get());
     for (size_t i = base; i < g_telling.size(); ++i) {
         Component* c = g_telling[i].Get();
         if (!c || c->IsDestroying()) continue;
@@ -162,39 +162,53 @@ void PhysicsSystem::Stay(const Key& key) {
     if (pair.bTold && Live(pair.a) && Live(pair.b)) Tell(*pair.b->gameObject(), Contact::Stay, pair.a.Get());
 }
 
+void PhysicsSystem::HooksOf(Collider& collider, bool& listens, bool& staysHeard) {
+    const GameObject& object = *collider.gameObject();
+    if (collider.m_hooksVersion != object.componentsVersion()) {
+        Listening(object, collider.m_objectListens, collider.m_objectTakesStay);
+        collider.m_hooksVersion = object.componentsVersion();
+    }
+    listens = collider.m_objectListens;
+    staysHeard = false;
+    if (!collider.m_objectTakesStay) return;
+    for (const auto& c : object.components())
+        if (c->type().takesTriggerStay && c->HearsTriggerStay()) {
+            staysHeard = true;
+            return;
+        }
+}
+
 void PhysicsSystem::BeginFrame() {
     Physics::ActiveColliders(m_live);
     m_entries.clear();
     for (Collider* c : m_live) {
         const Bounds b = c->bounds();
         bool listens = false, staysHeard = false;
-        Listening(*c->gameObject(), listens, staysHeard);
+        HooksOf(*c, listens, staysHeard);
         m_entries.push_back(
-            {c, b, b.min().x, b.max().x, listens, staysHeard, dynamic_cast<const SphereCollider*>(c) != nullptr});
+            {b.min().x, b.max().x, c, c->gameObject(), b, listens, staysHeard, c->isTrigger(), c->IsSphere()});
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.minX < r.minX; });
 
     // Sweep along x: only boxes whose x ranges meet can overlap.
     m_found.clear();
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const float reach = m_entries[i].maxX;
-        for (size_t j = i + 1; j < m_entries.size() && m_entries[j].minX <= reach; ++j) {
-            if (!m_entries[i].listens && !m_entries[j].listens) continue;
-            Collider* a = m_entries[i].collider;
-            Collider* b = m_entries[j].collider;
-            if (!a->isTrigger() && !b->isTrigger()) continue;
-            if (a->gameObject() == b->gameObject()) continue;
-            if (!m_entries[i].bounds.Intersects(m_entries[j].bounds)) continue;
+    const size_t n = m_entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Entry& ei = m_entries[i];
+        const float reach = ei.maxX;
+        for (size_t j = i + 1; j < n && m_entries[j].minX <= reach; ++j) {
+            const Entry& ej = m_entries[j];
+            if (!(ei.listens || ej.listens) || !(ei.trigger || ej.trigger) || ei.object == ej.object) continue;
+            if (!ei.bounds.Intersects(ej.bounds)) continue;
+            Collider* a = ei.collider;
+            Collider* b = ej.collider;
             // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
             // boxes already hold (nothing has moved since).
-            const bool meet = m_entries[i].sphere && m_entries[j].sphere
-                                  ? SpheresMeet(m_entries[i].bounds, m_entries[j].bounds)
-                                  : a->Overlaps(*b);
+            const bool meet = ei.sphere && ej.sphere ? SpheresMeet(ei.bounds, ej.bounds) : a->Overlaps(*b);
             if (!meet) continue;
             const Key key = KeyOf(*a, *b);
             if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
-            m_found.push_back(
-                {key, Handle<Collider>(a), Handle<Collider>(b), m_entries[i].staysHeard || m_entries[j].staysHeard});
+            m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ei.staysHeard || ej.staysHeard});
         }
     }
     std::sort(m_found.begin(), m_found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });

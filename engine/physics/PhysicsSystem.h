@@ -11,6 +11,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class World;
 
 // Trigger contacts. At the start of every frame it finds the pairs of live colliders on different
@@ -21,7 +22,8 @@ class World;
 // still takes part) gets OnTriggerExit at once, while the leaving collider can still be read. A side
 // is only told of an exit after it was told of the entry.
 //
-// Only components whose class overrides a hook are called for it (the others would do nothing). A
+// Only components whose class overrides a hook are called for it (the others would do nothing), and
+// OnTriggerStay only while the component's HearsTriggerStay() says so. A
 // pair of objects neither of which has such a component is not followed at all: nobody would hear
 // of it, and a listener added to one of them later hears of the contact as an entry on the next
 // frame. Once its lists have grown to the scene's size a frame allocates nothing (a new pair takes
@@ -59,13 +61,15 @@ private:
     };
     // A live collider this frame: its box and what its object listens to.
     struct Entry {
-        Collider* collider;
-        Bounds bounds;
         float minX;
         float maxX;
+        Collider* collider;
+        const GameObject* object;
+        Bounds bounds;
         bool listens;    // some component takes a trigger hook
-        bool staysHeard; // some component takes OnTriggerStay
-        bool sphere;     // a SphereCollider: bounds holds its world centre and radius
+        bool staysHeard; // some component takes OnTriggerStay and hears it now
+        bool trigger;
+        bool sphere; // a SphereCollider: bounds holds its world centre and radius
     };
     struct Found {
         Key key;
@@ -75,6 +79,8 @@ private:
     };
 
     static Key KeyOf(const Collider& a, const Collider& b);
+    // What the collider's object listens to (kept on the collider until its components change).
+    static void HooksOf(Collider& collider, bool& listens, bool& staysHeard);
     void EndPairsOf(Collider& leaving);
     void Enter(const Key& key, Collider& a, Collider& b);
     void Exit(const Key& key);

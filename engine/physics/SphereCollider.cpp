@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 
@@ -13,12 +14,28 @@ void SphereCollider::Describe(TypeBuilder& b) {
     b.Field("radius", &SphereCollider::m_radius);
 }
 
-Vector3 SphereCollider::worldCenter() const { return transform()->TransformPoint(m_center); }
+void SphereCollider::Refresh() const {
+    const Transform* t = transform();
+    if (m_madeAtVersion == t->version() && !BitsDiffer(m_madeFromCenter, m_center) &&
+        std::memcmp(&m_madeFromRadius, &m_radius, sizeof(float)) == 0)
+        return;
+    m_worldCenter = t->TransformPoint(m_center);
+    const Vector3 s = t->lossyScale();
+    const float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    m_worldRadius = std::fabs(m_radius) * largest;
+    m_madeFromCenter = m_center;
+    m_madeFromRadius = m_radius;
+    m_madeAtVersion = t->version();
+}
+
+Vector3 SphereCollider::worldCenter() const {
+    Refresh();
+    return m_worldCenter;
+}
 
 float SphereCollider::worldRadius() const {
-    const Vector3 s = transform()->lossyScale();
-    const float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    return std::fabs(m_radius) * largest;
+    Refresh();
+    return m_worldRadius;
 }
 
 Bounds SphereCollider::bounds() const {

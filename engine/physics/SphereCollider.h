@@ -9,6 +9,7 @@ namespace engine {
 // "isTrigger".
 class SphereCollider : public Collider {
 public:
+    SphereCollider() { m_isSphere = true; }
     static void Describe(TypeBuilder& b);
 
     const Vector3& center() const { return m_center; }
@@ -17,6 +18,7 @@ public:
     float radius() const { return m_radius; }
     void SetRadius(float r) { m_radius = r; }
 
+    // Kept until the transform, the centre or the radius changes.
     Vector3 worldCenter() const;
     float worldRadius() const;
 
@@ -30,8 +32,16 @@ protected:
 
 private:
     static constexpr float kDefaultRadius = 0.5f;
+    void Refresh() const;
+
     Vector3 m_center;
     float m_radius = kDefaultRadius;
+    // The world centre and radius, and what they were made from.
+    mutable Vector3 m_worldCenter;
+    mutable float m_worldRadius = 0.0f;
+    mutable Vector3 m_madeFromCenter;
+    mutable float m_madeFromRadius = 0.0f;
+    mutable uint64_t m_madeAtVersion = 0;
 };
 
 } // namespace engine

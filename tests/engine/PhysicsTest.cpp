@@ -35,11 +35,13 @@ public:
     void OnTriggerExit(Collider* other) override { entries.push_back("exit " + other->gameObject()->name()); }
 };
 
-// Counts the stays it hears.
+// Counts the stays it hears, while it says it hears them.
 class StayCount : public Component {
 public:
     int stays = 0;
+    bool hearing = true;
     void OnTriggerStay(Collider*) override { ++stays; }
+    bool HearsTriggerStay() const override { return hearing; }
 };
 
 // Switches its own object off when anything enters (a pickup collected on contact).
@@ -416,10 +418,104 @@ TEST_F(PhysicsTest, StaysReachListenersAndUnheardPairsAreNotFollowed) {
     EXPECT_EQ(stays->stays, 4);
     EXPECT_EQ(physics.ContactCount(), 1u) << "the two triggers a and b have nobody listening";
 
+    // A listener that says it has no use for stays is not told of them; the contact goes on.
+    stays->hearing = false;
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(stays->stays, 4);
+    stays->hearing = true;
+    world.Step(kFrame);
+    EXPECT_EQ(stays->stays, 5);
+
     auto* bLog = b->AddComponent<ContactLog>();
     world.Step(kFrame);
     EXPECT_EQ(bLog->entries, (std::vector<std::string>{"enter a"}));
     EXPECT_EQ(physics.ContactCount(), 2u);
     a->SetActive(false);
     EXPECT_EQ(bLog->entries, (std::vector<std::string>{"enter a", "exit a"}));
+
+    // Once its last listener is gone the pair is no longer followed.
+    a->SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(physics.ContactCount(), 2u);
+    world.Destroy(bLog);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
+// Colliders keep their world shapes from frame to frame. Every change that moves or resizes one
+// (its own transform, a parent's, its own fields) must show in the next answer: a collider made
+// anew in the same place and with the same fields has exactly the same bounds.
+TEST_F(PhysicsTest, KeptWorldShapesFollowEveryChange) {
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child");
+    child->transform()->SetParent(parent->transform());
+    auto* sphere = child->AddComponent<SphereCollider>();
+    auto* box = child->AddComponent<BoxCollider>();
+    GameObject* zone = Sphere("zone", {10, 0, 0}, 0.25f, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [&] {
+             parent->transform()->SetPosition({3, 0, 0});
+         }},
+        {"parent scaled",
+         [&] {
+             parent->transform()->SetLocalScale({2, 1, 1});
+         }},
+        {"parent turned",
+         [&] {
+             parent->transform()->SetEulerAngles({0, 90, 0});
+         }},
+        {"child moved",
+         [&] {
+             child->transform()->SetLocalPosition({0, 1, 0});
+         }},
+        {"radius", [&] { sphere->SetRadius(0.75f); }},
+        {"size",
+         [&] {
+             box->SetSize({1, 1, 4});
+         }},
+        {"centres",
+         [&] {
+             sphere->SetCenter({0, 0, 1});
+             box->SetCenter({1, 0, 0});
+         }},
+        {"into the zone",
+         [&] {
+             parent->transform()->SetPosition({10, -1, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)sphere->bounds();
+        (void)box->bounds();
+        world.Step(kFrame);
+        c.change();
+        GameObject* fresh = world.CreateGameObject("fresh");
+        fresh->transform()->SetParent(parent->transform(), false);
+        fresh->transform()->SetLocalPosition(child->transform()->localPosition());
+        auto* freshSphere = fresh->AddComponent<SphereCollider>();
+        freshSphere->SetRadius(sphere->radius());
+        freshSphere->SetCenter(sphere->center());
+        auto* freshBox = fresh->AddComponent<BoxCollider>();
+        freshBox->SetSize(box->size());
+        freshBox->SetCenter(box->center());
+        EXPECT_EQ(sphere->bounds().center, freshSphere->bounds().center);
+        EXPECT_EQ(sphere->bounds().extents, freshSphere->bounds().extents);
+        EXPECT_EQ(box->bounds().center, freshBox->bounds().center);
+        EXPECT_EQ(box->bounds().extents, freshBox->bounds().extents);
+        world.Destroy(fresh);
+    }
+    world.Step(kFrame);
+    EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter child"}));
+    parent->transform()->SetPosition(Vector3::Zero());
+    world.Step(kFrame);
+    EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter child", "exit child"}));
 }

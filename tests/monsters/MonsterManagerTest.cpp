@@ -339,8 +339,8 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
     int sub = 0;
     const engine::Callback<> probe = engine::Callback<>::Bind(&sub, [&] {
         if (sub++ > 0) return;
-        gridUsed = manager->UsesGridNow();
         inStep = answers();
+        gridUsed = manager->UsesGridNow();
         manager->RemoveMonster(leaver);
         afterLeaving = answers();
     });
