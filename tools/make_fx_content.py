@@ -46,7 +46,7 @@ def sold_glow(cell):
         for x in range(atlas.CELL):
             d = abs(x + 0.5 - 32) / 30.0
             if d < 1.0:
-                cell.c.blend(cell.ox + x, cell.oy + y, (1.0, 0.9, 0.55), fade * (1.0 - d * d))
+                cell.canvas.blend(cell.ox + x, cell.oy + y, (1.0, 0.9, 0.55), fade * (1.0 - d * d))
     for x, y, r in ((20, 40, 5), (44, 28, 4), (30, 14, 3)):
         cell.star(x, y, r, r * 0.3, 4, WHITE, 0.9, rot=0)
 

@@ -19,6 +19,7 @@ import json
 import math
 import os
 
+import painter
 import png_file
 
 SIZE = 1024
@@ -29,22 +30,8 @@ SIZE = 1024
 # by clamp(0.5 - d) of a shape, which gives one-pixel anti-aliased edges. Layers are composited
 # "over" in straight alpha.
 
-class Canvas:
-    def __init__(self, size):
-        self.size = size
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
-
-    def blend(self, x, y, rgb, alpha):
-        if alpha <= 0.0:
-            return
-        p = self.px[y * self.size + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        if oa <= 0.0:
-            return
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
+class Canvas(painter.Canvas):
+    """The painter's canvas (tools/painter.py), filled by signed distance functions."""
 
     def fill(self, box, sdf, color, alpha=1.0):
         """color: (r, g, b) or a function (x, y) -> (r, g, b); box: x0, y0, x1, y1 in pixels."""
@@ -123,9 +110,7 @@ def hexc(s):
     return (int(s[1:3], 16) / 255.0, int(s[3:5], 16) / 255.0, int(s[5:7], 16) / 255.0)
 
 
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+mix = painter.mix_clamped
 
 
 def vertical(top, bottom, y0, y1):

@@ -31,7 +31,7 @@ import wave
 
 import content_ids
 
-import png_file
+import painter
 
 SFX = content_ids.sound_names()
 FX = content_ids.fx_names()
@@ -39,106 +39,14 @@ FX = content_ids.fx_names()
 CELL = 128
 GRID = 4
 SIZE = CELL * GRID
-SUB = 3  # sub-samples per pixel side
 
 
 # ---------------------------------------------------------------------------------------------
-# A small painter: shapes are inside-tests in texture pixels (y down), composited "over" with
-# coverage from sub-sampling; `shade(x, y)` may vary the colour inside a shape.
+# The painter (tools/painter.py): shapes in texture pixels (y down).
 
-class Canvas:
-    def __init__(self, size):
-        self.size = size
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
-
-    def blend(self, x, y, rgb, alpha):
-        if alpha <= 0.0 or not (0 <= x < self.size and 0 <= y < self.size):
-            return
-        p = self.px[y * self.size + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        if oa <= 0.0:
-            return
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
-
-    def shape(self, inside, bbox, color, alpha=1.0, shade=None):
-        x0, y0, x1, y1 = bbox
-        x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
-        x1, y1 = min(self.size, int(math.ceil(x1))), min(self.size, int(math.ceil(y1)))
-        step = 1.0 / SUB
-        for py in range(y0, y1):
-            for px in range(x0, x1):
-                hits = 0
-                for sy in range(SUB):
-                    for sx in range(SUB):
-                        if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
-                            hits += 1
-                if hits:
-                    rgb = shade(px + 0.5, py + 0.5) if shade else color
-                    self.blend(px, py, rgb, alpha * hits / (SUB * SUB))
-
-    def field(self, bbox, fn):
-        """Paints fn(x, y) -> (rgb, alpha) at every pixel centre of the box."""
-        x0, y0, x1, y1 = [int(v) for v in bbox]
-        for py in range(max(0, y0), min(self.size, y1)):
-            for px in range(max(0, x0), min(self.size, x1)):
-                rgb, a = fn(px + 0.5, py + 0.5)
-                self.blend(px, py, rgb, a)
-
-    def circle(self, cx, cy, r, color, alpha=1.0, shade=None):
-        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r, cy - r, cx + r + 1, cy + r + 1),
-                   color, alpha, shade)
-
-    def ellipse(self, cx, cy, rx, ry, color, alpha=1.0, shade=None):
-        self.shape(lambda x, y: ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0,
-                   (cx - rx, cy - ry, cx + rx + 1, cy + ry + 1), color, alpha, shade)
-
-    def polygon(self, pts, color, alpha=1.0, shade=None):
-        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-
-        def inside(x, y):
-            c = False
-            j = len(pts) - 1
-            for i in range(len(pts)):
-                xi, yi = pts[i]
-                xj, yj = pts[j]
-                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                    c = not c
-                j = i
-            return c
-        self.shape(inside, (min(xs), min(ys), max(xs) + 1, max(ys) + 1), color, alpha, shade)
-
-    def line(self, ax, ay, bx, by, width, color, alpha=1.0):
-        dx, dy = bx - ax, by - ay
-        ll = dx * dx + dy * dy or 1.0
-        hw = width / 2.0
-
-        def inside(x, y):
-            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / ll))
-            return (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 <= hw * hw
-        self.shape(inside, (min(ax, bx) - hw, min(ay, by) - hw, max(ax, bx) + hw + 1, max(ay, by) + hw + 1),
-                   color, alpha)
-
-    def soft(self, cx, cy, r, color, peak, falloff=2.0):
-        def fn(x, y):
-            d = math.hypot(x - cx, y - cy) / r
-            return color, peak * max(0.0, 1.0 - d) ** falloff
-        self.field((cx - r, cy - r, cx + r + 1, cy + r + 1), fn)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
-
-
-def radial(cx, cy, r, inner, outer, hx=-0.35, hy=-0.35):
-    """A lit-sphere shade: bright towards (hx, hy) of the centre, dark at the far edge."""
-    def shade(x, y):
-        d = math.hypot(x - (cx + hx * r), y - (cy + hy * r)) / (r * 1.6)
-        return mix(inner, outer, d)
-    return shade
+Canvas = painter.Canvas
+mix = painter.mix_clamped
+radial = painter.radial
 
 
 # ---------------------------------------------------------------------------------------------
@@ -268,7 +176,7 @@ def tornado(c):
 
 
 def write_png(path, canvas):
-    png_file.write_rgba(path, canvas.size, canvas.size, canvas.px)
+    canvas.write(path)
 
 
 def paint():

@@ -28,147 +28,26 @@ import json
 import math
 import os
 
-import png_file
+import painter
 
 CELL = 64
 GRID = 8
 SIZE = CELL * GRID
-SUB = 3  # sub-samples per pixel side for anti-aliased edges
 
 
 # ---------------------------------------------------------------------------------------------
-# A tiny painter: shapes given as inside-tests in cell coordinates (0..64, y down), composited
-# "over" with coverage from sub-sampling.
+# The painter (tools/painter.py): shapes in cell coordinates (0..64, y down).
 
-class Canvas:
-    def __init__(self, size):
-        self.size = size
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
-
-    def blend(self, x, y, rgb, alpha):
-        if alpha <= 0.0:
-            return
-        p = self.px[y * self.size + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        if oa <= 0.0:
-            return
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
+Canvas = painter.Canvas
+mix = painter.mix
+radial_shade = painter.radial
 
 
-class Cell:
-    """A square of the canvas, `size` pixels a side, the index-th in a grid of such squares."""
+class Cell(painter.Cell):
+    """A square of the atlas, CELL pixels a side unless told, the index-th in the grid."""
 
     def __init__(self, canvas, index, size=CELL):
-        self.c = canvas
-        self.size = size
-        per_row = canvas.size // size
-        self.ox = (index % per_row) * size
-        self.oy = (index // per_row) * size
-
-    def shape(self, inside, bbox, color, alpha=1.0, shade=None):
-        """Fills the points where inside(x, y) holds; shade(x, y) may vary the colour."""
-        x0, y0, x1, y1 = bbox
-        x0 = max(0, int(math.floor(x0)))
-        y0 = max(0, int(math.floor(y0)))
-        x1 = min(self.size, int(math.ceil(x1)))
-        y1 = min(self.size, int(math.ceil(y1)))
-        step = 1.0 / SUB
-        for py in range(y0, y1):
-            for px in range(x0, x1):
-                hits = 0
-                for sy in range(SUB):
-                    for sx in range(SUB):
-                        if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
-                            hits += 1
-                if hits:
-                    rgb = shade(px + 0.5, py + 0.5) if shade else color
-                    self.c.blend(self.ox + px, self.oy + py, rgb, alpha * hits / (SUB * SUB))
-
-    def circle(self, cx, cy, r, color, alpha=1.0, shade=None):
-        self.ellipse(cx, cy, r, r, color, alpha, shade)
-
-    def ellipse(self, cx, cy, rx, ry, color, alpha=1.0, shade=None, angle=0.0):
-        ca, sa = math.cos(math.radians(angle)), math.sin(math.radians(angle))
-
-        def inside(x, y):
-            dx, dy = x - cx, y - cy
-            u = dx * ca + dy * sa
-            v = -dx * sa + dy * ca
-            return (u * u) / (rx * rx) + (v * v) / (ry * ry) <= 1.0
-
-        r = max(rx, ry)
-        self.shape(inside, (cx - r, cy - r, cx + r, cy + r), color, alpha, shade)
-
-    def ring(self, cx, cy, r_out, r_in, color, alpha=1.0):
-        def inside(x, y):
-            d = (x - cx) ** 2 + (y - cy) ** 2
-            return r_in * r_in <= d <= r_out * r_out
-
-        self.shape(inside, (cx - r_out, cy - r_out, cx + r_out, cy + r_out), color, alpha)
-
-    def polygon(self, pts, color, alpha=1.0, shade=None):
-        xs = [p[0] for p in pts]
-        ys = [p[1] for p in pts]
-
-        def inside(x, y):
-            hit = False
-            n = len(pts)
-            for i in range(n):
-                ax, ay = pts[i]
-                bx, by = pts[(i + 1) % n]
-                if (ay > y) != (by > y):
-                    if x < ax + (y - ay) * (bx - ax) / (by - ay):
-                        hit = not hit
-            return hit
-
-        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), color, alpha, shade)
-
-    def line(self, ax, ay, bx, by, width, color, alpha=1.0):
-        dx, dy = bx - ax, by - ay
-        length2 = dx * dx + dy * dy or 1e-9
-        hw = width / 2.0
-
-        def inside(x, y):
-            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
-            qx, qy = ax + t * dx - x, ay + t * dy - y
-            return qx * qx + qy * qy <= hw * hw
-
-        self.shape(inside, (min(ax, bx) - hw, min(ay, by) - hw, max(ax, bx) + hw, max(ay, by) + hw),
-                   color, alpha)
-
-    def soft(self, cx, cy, r, color, peak, falloff=2.0, ry=None):
-        """A radial blob whose alpha falls from peak at the centre to 0 at the edge."""
-        ry = ry or r
-        for py in range(max(0, int(cy - ry)), min(self.size, int(math.ceil(cy + ry)))):
-            for px in range(max(0, int(cx - r)), min(self.size, int(math.ceil(cx + r)))):
-                dx = (px + 0.5 - cx) / r
-                dy = (py + 0.5 - cy) / ry
-                d = math.sqrt(dx * dx + dy * dy)
-                if d < 1.0:
-                    self.c.blend(self.ox + px, self.oy + py, color, peak * (1.0 - d) ** falloff)
-
-    def star(self, cx, cy, r_out, r_in, points, color, alpha=1.0, rot=-90.0):
-        pts = []
-        for i in range(points * 2):
-            r = r_out if i % 2 == 0 else r_in
-            a = math.radians(rot + i * 180.0 / points)
-            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-        self.polygon(pts, color, alpha)
-
-
-def mix(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
-
-
-def radial_shade(cx, cy, r, inner, outer, hx=-0.35, hy=-0.35):
-    """Lit from the top left: inner colour near the highlight, outer at the rim."""
-    def shade(x, y):
-        d = math.sqrt((x - (cx + hx * r)) ** 2 + (y - (cy + hy * r)) ** 2) / (1.6 * r)
-        return mix(inner, outer, max(0.0, min(1.0, d)))
-    return shade
+        super().__init__(canvas, index, size)
 
 
 WHITE = (1.0, 1.0, 1.0)
@@ -456,7 +335,7 @@ def build():
 
 def write_png(path, canvas, height=None):
     """Writes the canvas (or its top `height` rows) as an RGBA PNG."""
-    png_file.write_rgba(path, canvas.size, height or canvas.size, canvas.px)
+    canvas.write(path, height)
 
 
 def write_table(path, names):

@@ -40,9 +40,7 @@ import os
 
 import content_ids
 
-import png_file
-
-SUB = 3  # sub-samples per pixel side
+import painter
 
 # ---------------------------------------------------------------------------------------------
 # The kinds and their numbers.
@@ -146,101 +144,11 @@ STONE = (0.62, 0.6, 0.56)
 
 
 # ---------------------------------------------------------------------------------------------
-# A small painter: shapes as inside-tests in pixel coordinates (y down), composited "over" with
-# coverage from sub-sampling.
+# The painter (tools/painter.py): shapes in pixel coordinates (y down).
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def blend(self, x, y, rgb, alpha):
-        if alpha <= 0.0 or not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        p = self.px[y * self.w + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        if oa <= 0.0:
-            return
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
-
-    def shape(self, inside, bbox, color, alpha=1.0, shade=None):
-        x0, y0, x1, y1 = bbox
-        x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
-        x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
-        step = 1.0 / SUB
-        for py in range(y0, y1):
-            for px in range(x0, x1):
-                hits = 0
-                for sy in range(SUB):
-                    for sx in range(SUB):
-                        if inside(px + (sx + 0.5) * step, py + (sy + 0.5) * step):
-                            hits += 1
-                if hits:
-                    rgb = shade(px + 0.5, py + 0.5) if shade else color
-                    self.blend(px, py, rgb, alpha * hits / (SUB * SUB))
-
-    def circle(self, cx, cy, r, color, alpha=1.0, shade=None):
-        self.shape(lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r, (cx - r, cy - r, cx + r, cy + r),
-                   color, alpha, shade)
-
-    def ring(self, cx, cy, r_out, r_in, color, alpha=1.0):
-        self.shape(lambda x, y: r_in * r_in <= (x - cx) ** 2 + (y - cy) ** 2 <= r_out * r_out,
-                   (cx - r_out, cy - r_out, cx + r_out, cy + r_out), color, alpha)
-
-    def polygon(self, pts, color, alpha=1.0, shade=None):
-        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-
-        def inside(x, y):
-            hit = False
-            for i in range(len(pts)):
-                ax, ay = pts[i]
-                bx, by = pts[(i + 1) % len(pts)]
-                if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
-                    hit = not hit
-            return hit
-
-        self.shape(inside, (min(xs), min(ys), max(xs), max(ys)), color, alpha, shade)
-
-    def line(self, ax, ay, bx, by, width, color, alpha=1.0):
-        dx, dy = bx - ax, by - ay
-        length2 = dx * dx + dy * dy or 1e-9
-        hw = width / 2.0
-
-        def inside(x, y):
-            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
-            qx, qy = ax + t * dx - x, ay + t * dy - y
-            return qx * qx + qy * qy <= hw * hw
-
-        self.shape(inside, (min(ax, bx) - hw, min(ay, by) - hw, max(ax, bx) + hw, max(ay, by) + hw), color, alpha)
-
-    def rect(self, x0, y0, x1, y1, color, alpha=1.0):
-        self.shape(lambda x, y: True, (x0, y0, x1, y1), color, alpha)
-
-    def star(self, cx, cy, r_out, r_in, points, color, alpha=1.0, rot=-90.0, shade=None):
-        pts = []
-        for i in range(points * 2):
-            r = r_out if i % 2 == 0 else r_in
-            a = math.radians(rot + i * 180.0 / points)
-            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-        self.polygon(pts, color, alpha, shade)
-
-    def write(self, path):
-        png_file.write_rgba(path, self.w, self.h, self.px)
-
-
-def mix(a, b, t):
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
-
-
-def radial(cx, cy, r, inner, outer, hx=-0.35, hy=-0.35):
-    """Lit from the top left: the inner colour at the highlight, the outer at the rim."""
-    def shade(x, y):
-        d = math.sqrt((x - (cx + hx * r)) ** 2 + (y - (cy + hy * r)) ** 2) / (1.6 * r)
-        return mix(inner, outer, max(0.0, min(1.0, d)))
-    return shade
+Canvas = painter.Canvas
+mix = painter.mix
+radial = painter.radial
 
 
 # ---------------------------------------------------------------------------------------------
