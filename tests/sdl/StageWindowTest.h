@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/GameTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -30,21 +28,18 @@ public:
 
 protected:
     // `tag` names the pictures' folder: gemring-TAG-PID in the temporary folder.
-    explicit StageWindowTest(std::string tag) : m_tag(std::move(tag)) {}
+    explicit StageWindowTest(std::string tag) : WindowTest(kStageWidth, kStageHeight), m_tag(std::move(tag)) {}
 
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Reopen(kStageWidth, kStageHeight);
-        if (HasFatalFailure()) return;
         engine::Preferences::Install(std::make_unique<engine::MemoryPreferenceStore>());
         test_support::ResetGameStatics();
         GameplayInput::IsActive(true);
         RegisterGameTypes();
         m_physics = std::make_unique<engine::PhysicsSystem>(*m_world);
         m_world->AddSystem(m_physics.get());
-        m_shots = std::filesystem::temp_directory_path() / ("gemring-" + m_tag + "-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_shots);
+        m_shots = PictureFolder(m_tag);
     }
     void TearDown() override {
         if (m_physics && m_world) m_world->RemoveSystem(m_physics.get());

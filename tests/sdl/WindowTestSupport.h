@@ -34,15 +34,24 @@
 
 namespace sdltest {
 
+// The folder for the pictures a test writes to be looked at: gemring-TAG-PID in the temporary
+// folder, made if missing and left in place (tests of one run that share a tag share it).
+inline std::filesystem::path PictureFolder(const std::string& tag) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gemring-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 // Runs the program with `args`, a window of the given size and a screenshot after its last frame,
 // in a fresh folder named after `tag` (left in place to look at). The decoded picture, or null
 // with `output` saying why; `output` always holds the program's own output.
 inline std::shared_ptr<engine::Texture> ProgramScreenshot(const std::string& args, const std::string& tag, int width,
                                                           int height, std::string& output) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gemring-" + tag + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = PictureFolder(tag);
     const std::string shot = (dir / "shot.png").string();
+    // An earlier run's picture must not pass for this one's, nor its progress change this start.
+    std::filesystem::remove(shot);
+    std::filesystem::remove_all(dir / "data");
     std::ostringstream cmd;
     cmd << "SDL_AUDIODRIVER=dummy '" << GEMRING_EXE << "' " << args << " --screenshot '" << shot << "' --window "
         << width << "x" << height << " --data-dir '" << (dir / "data").string() << "' --log-level warning > '"
@@ -104,12 +113,17 @@ inline bool Near(const engine::Color32& c, int r, int g, int b, int tolerance = 
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
+// The window tests' fixture: a fresh world with an input system and a window of its size (kWidth x
+// kHeight unless a test asks for another), closed and reset again when the test ends.
 class WindowTest : public ::testing::Test {
 public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 
 protected:
+    WindowTest() = default;
+    WindowTest(int width, int height) : m_width(width), m_height(height) {}
+
     void SetUp() override {
         if (!PrepareDisplay()) GTEST_SKIP() << "no X display: run the window tests under xvfb-run";
         engine::Time::Reset();
@@ -118,9 +132,9 @@ protected:
         m_input = std::make_unique<engine::InputSystem>();
         m_world->AddSystem(m_input.get());
         m_backend = std::make_unique<engine::sdl::SdlBackend>();
-        ASSERT_TRUE(m_backend->Open(TestWindowConfig(kWidth, kHeight), *m_world)) << "the window did not open";
-        ASSERT_EQ(m_backend->pixelWidth(), kWidth);
-        ASSERT_EQ(m_backend->pixelHeight(), kHeight);
+        ASSERT_TRUE(m_backend->Open(TestWindowConfig(m_width, m_height), *m_world)) << "the window did not open";
+        ASSERT_EQ(m_backend->pixelWidth(), m_width);
+        ASSERT_EQ(m_backend->pixelHeight(), m_height);
         // Let the window system's own start-up events (shown, exposed, focus) pass.
         for (int i = 0; i < 3; ++i) Frame();
     }
@@ -154,7 +168,7 @@ protected:
         return done();
     }
 
-    // Opens the window again at another size (the fixture's own window is kWidth x kHeight).
+    // Opens the window again at another size.
     void Reopen(int width, int height) {
         m_backend->Close();
         ASSERT_TRUE(m_backend->Open(TestWindowConfig(width, height), *m_world)) << "the window did not open";
@@ -236,6 +250,10 @@ protected:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::InputSystem> m_input;
     std::unique_ptr<engine::sdl::SdlBackend> m_backend;
+
+private:
+    int m_width = kWidth;
+    int m_height = kHeight;
 };
 
 } // namespace sdltest
