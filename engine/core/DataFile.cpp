@@ -9,6 +9,7 @@
 #include <cmath>
 #include <system_error>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <cstring>
 #include <type_traits>
@@ -234,6 +235,20 @@ private:
 // nesting, a \u escape, a number that does not fit, a byte-order mark) makes it give up, and the
 // document is then read by the careful reader above, which decides and names the fault.
 class QuickReader {
+    // The bytes that stand for themselves inside a JSON text: printable ASCII but the quote and the
+    // backslash.
+    static constexpr std::array<bool, 256> kPlainText = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+
+    static constexpr std::array<bool, 256> kSpace = [] {
+        std::array<bool, 256> space{};
+        for (const char c : {' ', '\n', '\r', '\t'}) space[static_cast<unsigned char>(c)] = true;
+        return space;
+    }();
+
 public:
     explicit QuickReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
@@ -245,9 +260,8 @@ public:
     }
 
 private:
-    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
     void SkipSpace() {
-        while (m_at != m_end && IsSpace(*m_at)) ++m_at;
+        while (m_at != m_end && kSpace[static_cast<unsigned char>(*m_at)]) ++m_at;
     }
     bool Take(char c) {
         if (m_at == m_end || *m_at != c) return false;
@@ -353,7 +367,7 @@ private:
             const char* run = m_at;
             while (m_at != m_end) {
                 const auto c = static_cast<unsigned char>(*m_at);
-                if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                if (kPlainText[c]) {
                     ++m_at;
                 } else if (c >= 0x80) {
                     ++m_at;
@@ -382,6 +396,44 @@ private:
     }
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // A checked number with a fraction or an exponent whose digits fit a double exactly, and whose
+    // power of ten does too: one multiplication or division then rounds it as a full conversion
+    // would. NaN when the number is not of that kind.
+    static double QuickDecimal(const char* at, const char* end) {
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+        const bool negative = *at == '-';
+        if (negative) ++at;
+        std::uint64_t digits = 0;
+        int scale = 0;
+        for (; at != end && IsDigit(*at); ++at) {
+            if (digits >= kExact / 10) return std::numeric_limits<double>::quiet_NaN();
+            digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+        }
+        if (at != end && *at == '.')
+            for (++at; at != end && IsDigit(*at); ++at) {
+                if (digits >= kExact / 10) return std::numeric_limits<double>::quiet_NaN();
+                digits = digits * 10 + static_cast<std::uint64_t>(*at - '0');
+                --scale;
+            }
+        if (at != end) { // an exponent
+            ++at;
+            const bool down = *at == '-';
+            if (*at == '+' || *at == '-') ++at;
+            int exponent = 0;
+            for (; at != end; ++at) {
+                if (exponent > 1000) return std::numeric_limits<double>::quiet_NaN();
+                exponent = exponent * 10 + (*at - '0');
+            }
+            scale += down ? -exponent : exponent;
+        }
+        if (digits > kExact || scale < -22 || scale > 22) return std::numeric_limits<double>::quiet_NaN();
+        double v = static_cast<double>(digits);
+        v = scale < 0 ? v / kPowers[-scale] : v * kPowers[scale];
+        return negative ? -v : v;
+    }
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as the careful reader types it: a whole number
     // without a sign is unsigned, with one signed, anything with a fraction or exponent a double.
@@ -418,6 +470,10 @@ private:
             const auto r = std::from_chars(start, m_at, v);
             if (r.ec != std::errc() || r.ptr != m_at) return false;
             out = Json(static_cast<Json::number_unsigned_t>(v));
+            return true;
+        }
+        if (const double quick = QuickDecimal(start, m_at); !std::isnan(quick)) {
+            out = Json(static_cast<Json::number_float_t>(quick));
             return true;
         }
         double v = 0.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr int kMaxTemplateDepth = 16;
 // How deep one build's tree of children may go, templates' children included.
 constexpr int kMaxChildDepth = 32;
-const char* const kObjectKeys[] = {"name",     "tag",   "layer",    "active",     "position",
-                                   "rotation", "scale", "template", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",    "active",     "position",
+                                            "rotation", "scale", "template", "components", "children"};
 
 // True when the value is a whole number in [0, count).
 bool IsIndexBelow(const nlohmann::json& v, int count) {
@@ -23,8 +24,8 @@ bool IsIndexBelow(const nlohmann::json& v, int count) {
     return false;
 }
 
-bool IsObjectKey(const std::string& k) {
-    for (const char* o : kObjectKeys)
+bool IsObjectKey(std::string_view k) {
+    for (std::string_view o : kObjectKeys)
         if (k == o) return true;
     return false;
 }

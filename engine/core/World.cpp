@@ -320,8 +320,10 @@ const nlohmann::json* World::TemplateData(std::string_view name, ContentError* e
     auto it = m_templates.find(name);
     // A template read before costs a lookup (the file name is made only for a caller that asks).
     if (it != m_templates.end() && !error) return &it->second;
-    std::filesystem::path path = m_contentRoot / "templates" / (std::string(name) + ".json");
-    ContentError err{path.string(), "", ""};
+    // Put together as text: asked for by every build of a template.
+    ContentError err{m_contentRoot.native(), "", ""};
+    if (!err.file.empty() && err.file.back() != '/') err.file += '/';
+    err.file.append("templates/").append(name).append(".json");
     if (it != m_templates.end()) {
         *error = err;
         return &it->second;
@@ -334,7 +336,7 @@ const nlohmann::json* World::TemplateData(std::string_view name, ContentError* e
     };
     if (!SafeContentName(name)) return fail("", "bad template name '" + std::string(name) + "'");
     nlohmann::json data;
-    if (std::string why; !DataFile::ReadJson(path, data, why))
+    if (std::string why; !DataFile::ReadJson(std::filesystem::path(err.file), data, why))
         return fail("", why == "no such file" ? "no template '" + std::string(name) + "'" : why);
     if (!data.is_object() || !data.contains("format") || data["format"] != kSceneFormat)
         return fail("format", "expected format " + std::to_string(kSceneFormat));
