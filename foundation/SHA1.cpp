@@ -1,23 +1,24 @@
 #include "foundation/SHA1.h"
 
-#include <openssl/evp.h>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/CryptoLibrary.h"
 #include "foundation/Settings.h"
 
 std::string SHA1::Encode(std::string_view unhashed) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(unhashed.data(), unhashed.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
-        engine::Log::Error("SHA1: the digest failed");
+    std::vector<unsigned char> digest;
+    if (std::string why; !engine::CryptoLibrary::Hash(engine::CryptoLibrary::Digest::Sha1, unhashed.data(),
+                                                      unhashed.size(), digest, why)) {
+        engine::Log::Error("SHA1: the digest failed (" + why + ")");
         return {};
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 0xF];
+    out.reserve(digest.size() * 2);
+    for (const unsigned char byte : digest) {
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
     }
     return out;
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include <openssl/evp.h>
-
+#include "engine/runtime/CryptoLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -32,13 +31,12 @@ engine::GameObject* Util::FindObjectWithTag(std::string_view tag) {
 bool Util::Approximately(float a, float b, float epsilon) { return std::fabs(a - b) < epsilon; }
 
 std::vector<uint8_t> Util::GetCRC(const std::vector<uint8_t>& tData) {
-    std::vector<uint8_t> digest(EVP_MAX_MD_SIZE);
-    unsigned int length = 0;
-    if (EVP_Digest(tData.data(), tData.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
-        engine::Log::Error("Util.GetCRC: the MD5 digest failed");
+    std::vector<uint8_t> digest;
+    if (std::string why;
+        !engine::CryptoLibrary::Hash(engine::CryptoLibrary::Digest::Md5, tData.data(), tData.size(), digest, why)) {
+        engine::Log::Error("Util.GetCRC: the MD5 digest failed (" + why + ")");
         return {};
     }
-    digest.resize(length);
     return digest;
 }
 
