@@ -1,13 +1,19 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 // The assets of one type read from content files, kept by file path: a file is read once and
 // every later load of it gets the same object, until Clear. Safe to use from several threads.
+//
+// Beside the paths, the assets are also kept by the name they were asked for under a content root,
+// so that a name asked for again (every object made from a template names its assets) is answered
+// without making its file path, which allocates.
 template <class T>
 class AssetCache {
 public:
@@ -35,15 +41,37 @@ public:
         if (!slot) slot = make();
         return slot;
     }
+    // The asset last kept under this name for this content root, or null. Allocates nothing.
+    std::shared_ptr<T> FindNamed(std::string_view name, const std::filesystem::path& root) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_byName.find(name);
+        if (it == m_byName.end() || it->second.root.native() != root.native()) return nullptr;
+        return it->second.asset;
+    }
+    // Remembers that `name` under `root` is `asset` (kept under its path too); returns the asset.
+    std::shared_ptr<T> KeepNamed(std::string_view name, const std::filesystem::path& root, std::shared_ptr<T> asset) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_byName.find(name);
+        if (it == m_byName.end()) it = m_byName.emplace(std::string(name), Named{}).first;
+        it->second.root = root;
+        it->second.asset = asset;
+        return asset;
+    }
     void Clear() {
         std::lock_guard lock(m_mutex);
         m_byPath.clear();
+        m_byName.clear();
     }
 
 private:
+    struct Named {
+        std::filesystem::path root;
+        std::shared_ptr<T> asset;
+    };
     AssetCache() = default;
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<T>> m_byPath;
+    std::map<std::string, Named, std::less<>> m_byName;
 };
 
 } // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-std::filesystem::path ContentFiles::Root() {
+const std::filesystem::path& ContentFiles::Root() {
     if (World* w = World::CurrentOrNull()) return w->ContentRoot();
     return World::DefaultContentRoot();
 }

@@ -9,7 +9,7 @@ namespace engine {
 // folder when no world exists), e.g. content/textures/NAME.png.
 class ContentFiles {
 public:
-    static std::filesystem::path Root();
+    static const std::filesystem::path& Root();
     // root / folder / (name + extension). A name that climbs out of its folder ("..", an absolute
     // path) gives an empty path.
     static std::filesystem::path Path(const std::string& folder, const std::string& name, const std::string& extension);

@@ -171,6 +171,9 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         Log::Error(error);
         return std::make_shared<Material>(name);
     }
+    AssetCache<Material>& cache = AssetCache<Material>::Instance();
+    const std::filesystem::path& root = ContentFiles::Root();
+    if (auto kept = cache.FindNamed(name, root)) return kept;
     const std::filesystem::path path = ContentFiles::Path("materials", name, ".json");
     if (path.empty()) {
         error = "material name '" + name + "' is not a file in materials/";
@@ -178,8 +181,7 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         return std::make_shared<Material>(name);
     }
     const std::string key = path.string();
-    AssetCache<Material>& cache = AssetCache<Material>::Instance();
-    if (auto kept = cache.Find(key)) return kept;
+    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
     std::shared_ptr<Material> m;
     nlohmann::json j;
     if (std::string why; !DataFile::ReadJson(path, j, why))
@@ -192,7 +194,7 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         return fallback;
     }
     m->m_fromFile = true;
-    return cache.Keep(key, m);
+    return cache.KeepNamed(name, root, cache.Keep(key, m));
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {

@@ -105,13 +105,15 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
             return quad;
         });
     }
+    const std::filesystem::path& root = ContentFiles::Root();
+    if (auto kept = cache.FindNamed(name, root)) return kept;
     const std::filesystem::path path = ContentFiles::Path("meshes", name, ".json");
     if (path.empty()) {
         error = "unknown mesh '" + name + "'";
         return nullptr;
     }
     const std::string key = path.string();
-    if (auto kept = cache.Find(key)) return kept;
+    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
     nlohmann::json j;
     if (std::string why; !DataFile::ReadJson(path, j, why)) {
         error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
@@ -125,7 +127,7 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
         return nullptr;
     }
     m->m_assetName = name;
-    return cache.Keep(key, m);
+    return cache.KeepNamed(name, root, cache.Keep(key, m));
 }
 
 const std::string& Mesh::AssetName() const {

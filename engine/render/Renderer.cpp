@@ -86,8 +86,11 @@ std::shared_ptr<Material> Renderer::drawMaterial() const {
 }
 
 const Material* Renderer::drawMaterialPointer() const {
-    SyncField();
-    if (!m_materials.empty() && m_materials[0]) return m_materials[0].get();
+    // What SyncField would make the first material, without making it (that may allocate).
+    const Material* first = m_materialField != m_seenField ? m_materialField.get()
+                            : m_materials.empty()          ? nullptr
+                                                           : m_materials[0].get();
+    if (first) return first;
     return fallbackMaterial().get();
 }
 

@@ -151,15 +151,17 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         Log::Error(error);
         return MakePlaceholder(name);
     }
+    AssetCache<Texture>& cache = AssetCache<Texture>::Instance();
+    const std::filesystem::path& root = ContentFiles::Root();
+    if (auto kept = cache.FindNamed(name, root)) return kept;
     const std::filesystem::path path = ContentFiles::Path("textures", name, ".png");
     if (path.empty()) {
         error = "texture name '" + name + "' is not a file in textures/";
         Log::Error(error);
         return MakePlaceholder(name);
     }
-    AssetCache<Texture>& cache = AssetCache<Texture>::Instance();
     const std::string key = path.string();
-    if (auto kept = cache.Find(key)) return kept;
+    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
     // Only the header is read now, and the chunks counted; the pixels are decoded on first use.
     std::vector<unsigned char> bytes;
     std::shared_ptr<Texture> t;
@@ -184,7 +186,7 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         return p;
     }
     t->m_fromFile = true;
-    return cache.Keep(key, t);
+    return cache.KeepNamed(name, root, cache.Keep(key, t));
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& name) {

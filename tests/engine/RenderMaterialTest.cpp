@@ -139,11 +139,36 @@ TEST_F(RenderMaterialTest, SceneFieldsNameMaterialAndBuiltInMesh) {
     ASSERT_TRUE(world.LoadSceneFromStream(in, "S", "s.json"));
     EXPECT_EQ(cap.Errors(), 0);
     auto* r = world.Find("G")->GetComponent<MeshRenderer>();
+    // The draw reads the loaded field before anything else has asked for the material.
+    ASSERT_TRUE(r->drawMaterialPointer());
+    EXPECT_EQ(r->drawMaterialPointer()->color(), Color::Green());
     ASSERT_TRUE(r->sharedMaterial());
     EXPECT_EQ(r->sharedMaterial()->color(), Color::Green());
     EXPECT_EQ(r->sortingOrder(), 3);
     ASSERT_TRUE(r->drawMesh());
     EXPECT_EQ(r->drawMesh()->vertexCount(), 4);
+}
+
+TEST_F(RenderMaterialTest, NameAskedAgainGivesTheSameMaterialOfItsContentRoot) {
+    WriteMaterial("Gem", R"({"color":"#FF0000"})");
+    const auto red = Material::Load("Gem");
+    EXPECT_EQ(Material::Load("Gem"), red);
+    // Another content folder with its own "Gem": the name is answered from that folder.
+    const std::filesystem::path other = root / "other";
+    std::filesystem::create_directories(other / "materials");
+    std::ofstream(other / "materials" / "Gem.json") << R"({"color":"#0000FF"})";
+    world.SetContentRoot(other);
+    const auto blue = Material::Load("Gem");
+    EXPECT_NE(blue, red);
+    EXPECT_EQ(blue->color(), Color::Blue());
+    EXPECT_EQ(Material::Load("Gem"), blue);
+    world.SetContentRoot(root);
+    EXPECT_EQ(Material::Load("Gem"), red);
+    // A name that is no file stays an error each time it is asked for.
+    LogCapture cap;
+    Material::Load("../Gem");
+    Material::Load("../Gem");
+    EXPECT_EQ(cap.Errors(), 2);
 }
 
 TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
