@@ -1,6 +1,7 @@
 #include "engine/render/RenderRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -19,11 +20,18 @@ std::vector<Camera*> RenderRegistry::s_drawOrder;
 std::vector<RenderRegistry::DrawItem> RenderRegistry::s_unsorted;
 std::vector<uint32_t> RenderRegistry::s_order;
 std::vector<RenderRegistry::SortKey> RenderRegistry::s_keys;
+std::vector<RenderRegistry::SortKey> RenderRegistry::s_keysSpare;
+std::vector<uint64_t> RenderRegistry::s_majors;
 std::vector<Camera*> RenderRegistry::s_cameras;
 bool RenderRegistry::s_dirty = false;
 RenderRegistry::Stats RenderRegistry::s_stats;
 
 namespace {
+
+// How far ahead of the renderer being looked at the walk asks for the next renderers, and then for
+// their objects: the renderers and objects are scattered over the heap.
+constexpr size_t kPrefetchRenderers = 8;
+constexpr size_t kPrefetchObjects = 4;
 
 template <class T>
 bool RemoveFrom(std::vector<T*>& list, T* item, size_t index) {
@@ -104,6 +112,68 @@ RenderRegistry::SortKey RenderRegistry::MakeSortKey(int renderQueue, int sorting
     return {ordered(renderQueue) << 32 | ordered(sortingOrder), static_cast<uint64_t>(near) << 32 | index};
 }
 
+void RenderRegistry::SortKeys() {
+    const size_t n = s_keys.size();
+    if (n < 2) return;
+    // The queue and order pairs are few: each key's `major` becomes its rank among them (the keys
+    // are only read for their order), so that they sort as one digit.
+    constexpr size_t kMaxMajors = 256;
+    s_majors.clear();
+    uint64_t last = s_keys[0].major;
+    s_majors.push_back(last);
+    for (const SortKey& k : s_keys) {
+        if (k.major == last) continue;
+        last = k.major;
+        if (std::find(s_majors.begin(), s_majors.end(), last) != s_majors.end()) continue;
+        if (s_majors.size() == kMaxMajors) {
+            std::sort(s_keys.begin(), s_keys.end());
+            return;
+        }
+        s_majors.push_back(last);
+    }
+    std::sort(s_majors.begin(), s_majors.end());
+    last = s_keys[0].major;
+    uint64_t rank = std::lower_bound(s_majors.begin(), s_majors.end(), last) - s_majors.begin();
+    for (SortKey& k : s_keys) {
+        if (k.major != last) {
+            last = k.major;
+            rank = std::lower_bound(s_majors.begin(), s_majors.end(), last) - s_majors.begin();
+        }
+        k.major = rank;
+    }
+
+    // A radix sort, a byte at a time from the lowest: the four bytes of the nearness (the high half
+    // of `minor`; the low half is the collection index, kept in order by the sort being stable),
+    // then the rank. A byte that every key shares is skipped.
+    constexpr int kNearBytes = 4, kDigits = kNearBytes + 1;
+    constexpr int kByteBits = 8, kHalfBits = 32;
+    constexpr uint32_t kByteMask = 0xFFu;
+    constexpr size_t kBuckets = 256;
+    const auto digit = [](const SortKey& k, int d) -> uint32_t {
+        return d < kNearBytes ? static_cast<uint32_t>(k.minor >> (kHalfBits + kByteBits * d)) & kByteMask
+                              : static_cast<uint32_t>(k.major);
+    };
+    std::array<std::array<uint32_t, kBuckets>, kDigits> start{};
+    for (const SortKey& k : s_keys)
+        for (int d = 0; d < kDigits; ++d) ++start[d][digit(k, d)];
+    s_keysSpare.resize(n);
+    SortKey* from = s_keys.data();
+    SortKey* to = s_keysSpare.data();
+    for (int d = 0; d < kDigits; ++d) {
+        std::array<uint32_t, kBuckets>& first = start[d];
+        if (first[digit(from[0], d)] == n) continue;
+        uint32_t sum = 0;
+        for (uint32_t& s : first) {
+            const uint32_t count = s;
+            s = sum;
+            sum += count;
+        }
+        for (size_t i = 0; i < n; ++i) to[first[digit(from[i], d)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != s_keys.data()) std::copy(from, from + n, s_keys.data());
+}
+
 std::vector<RenderRegistry::DrawItem> RenderRegistry::CollectDrawItems(const Camera& camera) {
     std::vector<DrawItem> out;
     CollectDrawItems(camera, out);
@@ -127,7 +197,12 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     // reading a renderer's mesh and material and drawing them.
     s_walk.assign(s_renderers.begin(), s_renderers.end());
     size_t seen = 0;
-    for (Renderer* r : s_walk) {
+    const size_t all = s_walk.size();
+    for (size_t i = 0; i < all; ++i) {
+        if (i + kPrefetchRenderers < all) __builtin_prefetch(s_walk[i + kPrefetchRenderers]);
+        if (i + kPrefetchObjects < all)
+            if (const Renderer* ahead = s_walk[i + kPrefetchObjects]) __builtin_prefetch(ahead->gameObject());
+        Renderer* r = s_walk[i];
         if (!r || !r->gameObject() || !r->isActiveAndEnabled()) continue;
         if (!camera.DrawsLayer(r->gameObject()->layer())) continue;
         r->PrepareForDraw(camera);
@@ -156,8 +231,7 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         s_keys.push_back(MakeSortKey(item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
                                      static_cast<uint32_t>(s_keys.size())));
     }
-    // The index makes equal keys keep collection order, as a stable sort would.
-    std::sort(s_keys.begin(), s_keys.end());
+    SortKeys();
     order.resize(s_keys.size());
     for (size_t i = 0; i < s_keys.size(); ++i) order[i] = static_cast<uint32_t>(s_keys[i].minor);
 }

@@ -86,6 +86,10 @@ private:
         bool operator<(const SortKey& o) const { return major != o.major ? major < o.major : minor < o.minor; }
     };
     static SortKey MakeSortKey(int renderQueue, int sortingOrder, float nearness, uint32_t index);
+    // Sorts s_keys, made in collection order, into key order (their `major` may be changed): a
+    // radix sort, which keeps collection order among equals. Linear in the items, and without
+    // branches that depend on the keys.
+    static void SortKeys();
 
     static void Compact();
     static std::vector<Renderer*> s_renderers;
@@ -94,6 +98,8 @@ private:
     static std::vector<DrawItem> s_unsorted;
     static std::vector<uint32_t> s_order;
     static std::vector<SortKey> s_keys;
+    static std::vector<SortKey> s_keysSpare; // the radix sort's other buffer
+    static std::vector<uint64_t> s_majors;   // the queue and order pairs seen, in order
     static std::vector<Camera*> s_cameras;
     static bool s_dirty;
     static Stats s_stats;

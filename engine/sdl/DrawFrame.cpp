@@ -59,23 +59,41 @@ int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state
     return added;
 }
 
-int DrawFrame::AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,
-                               std::size_t indexCount) {
-    const std::size_t firstIndex = m_indexCount;
-    const std::size_t whole = indexCount - indexCount % kIndicesPerTriangle;
-    Grow(m_indices, firstIndex + whole);
-    std::uint32_t* out = m_indices.data() + firstIndex;
-    const auto base = static_cast<std::uint32_t>(firstVertex);
+std::size_t DrawFrame::CopyTriangles(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
+                                     std::uint32_t base, std::uint32_t* out) {
+    const std::size_t whole = count - count % kIndicesPerTriangle;
+    constexpr std::size_t kQuadIndices = 6;
+    if (whole == kQuadIndices) {
+        // Most meshes drawn are one quad.
+        const std::uint32_t highest =
+            std::max({indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]});
+        if (highest < vertexCount) {
+            for (std::size_t i = 0; i < kQuadIndices; ++i) out[i] = base + indices[i];
+            return kQuadIndices;
+        }
+        return KeepValid(indices, whole, vertexCount, base, out);
+    }
     // Meshes are nearly always well formed: check them in one pass, then copy without branches.
     std::uint32_t highest = 0;
     for (std::size_t i = 0; i < whole; ++i) highest = std::max(highest, indices[i]);
-    std::size_t kept = 0;
-    if (highest < vertexCount) {
-        for (std::size_t i = 0; i < whole; ++i) out[i] = base + indices[i];
-        kept = whole;
-    } else {
-        kept = KeepValid(indices, whole, vertexCount, base, out);
-    }
+    if (highest >= vertexCount) return KeepValid(indices, whole, vertexCount, base, out);
+    for (std::size_t i = 0; i < whole; ++i) out[i] = base + indices[i];
+    return whole;
+}
+
+std::uint32_t* DrawFrame::AppendIndices(std::size_t count) {
+    const std::size_t first = m_indexCount;
+    Grow(m_indices, first + count);
+    m_indexCount = first + count;
+    return m_indices.data() + first;
+}
+
+int DrawFrame::AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,
+                               std::size_t indexCount) {
+    const std::size_t firstIndex = m_indexCount;
+    Grow(m_indices, firstIndex + indexCount);
+    const std::size_t kept = CopyTriangles(indices, indexCount, vertexCount, static_cast<std::uint32_t>(firstVertex),
+                                           m_indices.data() + firstIndex);
     m_indexCount = firstIndex + kept;
     return static_cast<int>(kept / kIndicesPerTriangle);
 }

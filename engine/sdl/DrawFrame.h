@@ -80,6 +80,15 @@ public:
     // (merged with the previous draw command when they match; nothing when there are none).
     int AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,
                         std::size_t indexCount);
+    // Room for `count` indices at the end of the index array, to be filled in place with indices
+    // already checked and counted from the frame's first vertex (see CopyTriangles), then made a
+    // draw with CommitDraw. The room is not cleared, and the pointer holds until the next append.
+    std::uint32_t* AppendIndices(std::size_t count);
+    // The check of AppendTriangles: writes base + index for the whole triangles of `indices` whose
+    // three indices are below vertexCount, in order, to `out` (room for `count`); returns the
+    // indices written.
+    static std::size_t CopyTriangles(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
+                                     std::uint32_t base, std::uint32_t* out);
     void CommitDraw(const PixelRect& viewport, const DrawState& state, std::size_t firstIndex, int items);
 
     const std::vector<Command>& commands() const { return m_commands; }
@@ -88,9 +97,9 @@ public:
     int drawCalls() const { return m_drawCalls; }
     int triangles() const { return static_cast<int>(m_indexCount / kIndicesPerTriangle); }
 
-private:
     static constexpr std::size_t kIndicesPerTriangle = 3;
 
+private:
     // Writes base + index for the triangles whose three indices are below vertexCount; returns the
     // indices written.
     static std::size_t KeepValid(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,

@@ -39,16 +39,21 @@ void Multiply(const float* a, const float* b, float* out) {
 }
 
 // The running extremes of the clip-space positions written by WriteVertices, and a sum that stays
-// zero while every coordinate is a finite number.
+// zero while every coordinate is a finite number; the same for the texture coordinates written,
+// when asked for.
 struct Extent {
     V4 lo = Splat(std::numeric_limits<float>::max());
     V4 hi = Splat(-std::numeric_limits<float>::max());
     V4 poison = Splat(0.0f);
+    float uLo = std::numeric_limits<float>::max(), vLo = std::numeric_limits<float>::max();
+    float uHi = -std::numeric_limits<float>::max(), vHi = -std::numeric_limits<float>::max();
+    float uvPoison = 0.0f;
 };
 
 // Writes `count` vertices carried through the column-major matrix `mvp`, with texture coordinates
-// scaled and offset and colours tinted, and widens `e` over them.
-template <bool kHasUv, bool kHasColors>
+// scaled and offset and colours tinted, and widens `e` over them (over the texture coordinates
+// too with kTrackUv).
+template <bool kHasUv, bool kHasColors, bool kTrackUv>
 void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uvs, const Color* colors,
                    std::size_t count, const Color& tint, const Vector2& scale, const Vector2& offset, DrawVertex* out,
                    Extent& e) {
@@ -58,27 +63,53 @@ void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uv
     const V4 t = V4{tint.r, tint.g, tint.b, tint.a};
     const float su = scale.x, sv = scale.y, ou = offset.x, ov = offset.y;
     V4 lo = e.lo, hi = e.hi, poison = e.poison;
+    float uLo = e.uLo, uHi = e.uHi, vLo = e.vLo, vHi = e.vHi, uvPoison = e.uvPoison;
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 p = positions[i];
         DrawVertex& v = out[i];
         const V4 clip = c0 * Splat(p.x) + c1 * Splat(p.y) + c2 * Splat(p.z) + c3;
         Store4(&v.x, clip);
-        if constexpr (kHasUv) {
-            v.u = uvs[i].x * su + ou;
-            v.v = uvs[i].y * sv + ov;
-        } else {
-            v.u = ou;
-            v.v = ov;
-        }
+        const float u = kHasUv ? uvs[i].x * su + ou : ou;
+        const float w = kHasUv ? uvs[i].y * sv + ov : ov;
+        v.u = u;
+        v.v = w;
         if constexpr (kHasColors) Store4(&v.r, Load4(&colors[i].r) * t);
         else Store4(&v.r, t);
         lo = Min4(lo, clip);
         hi = Max4(hi, clip);
         poison += clip * Splat(0.0f);
+        if constexpr (kTrackUv) {
+            uLo = std::min(uLo, u);
+            uHi = std::max(uHi, u);
+            vLo = std::min(vLo, w);
+            vHi = std::max(vHi, w);
+            // No number, or a sum too large: outside the page either way.
+            uvPoison += (u + w) * 0.0f;
+        }
     }
     e.lo = lo;
     e.hi = hi;
     e.poison = poison;
+    if constexpr (kTrackUv) {
+        e.uLo = uLo;
+        e.uHi = uHi;
+        e.vLo = vLo;
+        e.vHi = vHi;
+        e.uvPoison = uvPoison;
+    }
+}
+
+template <bool kTrackUv>
+void WriteVerticesOf(const float* mvp, const Vector3* positions, const Vector2* uvs, const Color* colors,
+                     std::size_t count, const Color& tint, const Vector2& scale, const Vector2& offset, DrawVertex* out,
+                     Extent& e) {
+    if (uvs && colors)
+        WriteVertices<true, true, kTrackUv>(mvp, positions, uvs, colors, count, tint, scale, offset, out, e);
+    else if (uvs)
+        WriteVertices<true, false, kTrackUv>(mvp, positions, uvs, nullptr, count, tint, scale, offset, out, e);
+    else if (colors)
+        WriteVertices<false, true, kTrackUv>(mvp, positions, nullptr, colors, count, tint, scale, offset, out, e);
+    else WriteVertices<false, false, kTrackUv>(mvp, positions, nullptr, nullptr, count, tint, scale, offset, out, e);
 }
 
 // How far ahead of the item being drawn its mesh, and then the mesh's arrays, are fetched.
@@ -190,24 +221,17 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
     const Vector2& uvScale = onPage ? look.sharedScale : look.scale;
     const Vector2& uvOffset = onPage ? look.sharedOffset : look.offset;
     Extent e;
-    if (hasUv && hasColors)
-        WriteVertices<true, true>(m, positions.data(), uvs.data(), colors.data(), count, look.tint, uvScale, uvOffset,
-                                  out, e);
-    else if (hasUv)
-        WriteVertices<true, false>(m, positions.data(), uvs.data(), nullptr, count, look.tint, uvScale, uvOffset, out,
-                                   e);
-    else if (hasColors)
-        WriteVertices<false, true>(m, positions.data(), nullptr, colors.data(), count, look.tint, uvScale, uvOffset,
-                                   out, e);
-    else
-        WriteVertices<false, false>(m, positions.data(), nullptr, nullptr, count, look.tint, uvScale, uvOffset, out, e);
+    const Vector2* uvData = hasUv ? uvs.data() : nullptr;
+    const Color* colorData = hasColors ? colors.data() : nullptr;
+    if (onPage)
+        WriteVerticesOf<true>(m, positions.data(), uvData, colorData, count, look.tint, uvScale, uvOffset, out, e);
+    else WriteVerticesOf<false>(m, positions.data(), uvData, colorData, count, look.tint, uvScale, uvOffset, out, e);
 
     DrawState state = look.state;
     if (onPage) {
-        bool inside = true;
-        for (size_t i = 0; i < count && inside; ++i)
-            inside = out[i].u >= look.sharedLo.x && out[i].u <= look.sharedHi.x && out[i].v >= look.sharedLo.y &&
-                     out[i].v <= look.sharedHi.y;
+        // Every coordinate a finite number within the page's stretch that reads as the texture.
+        const bool inside = e.uvPoison == 0.0f && e.uLo >= look.sharedLo.x && e.uHi <= look.sharedHi.x &&
+                            e.vLo >= look.sharedLo.y && e.vHi <= look.sharedHi.y;
         if (inside) {
             state = look.sharedState;
         } else {
@@ -243,10 +267,16 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
         }
     }
 
+    // The mesh's triangles, checked and carried to the frame's vertices, wait in the drawer's own
+    // list until the runs are committed (so the mesh is not read again then).
+    const auto& triangles = mesh.triangles();
+    std::uint32_t* indices = ScratchIndices(triangles.size());
+    const auto kept = static_cast<std::uint32_t>(DrawFrame::CopyTriangles(triangles.data(), triangles.size(), count,
+                                                                          static_cast<std::uint32_t>(first), indices));
     Piece piece;
-    piece.mesh = &mesh;
-    piece.firstVertex = static_cast<std::uint32_t>(first);
-    piece.vertexCount = static_cast<std::uint32_t>(count);
+    piece.firstIndex = static_cast<std::uint32_t>(indices - m_scratch.data());
+    piece.indexCount = kept;
+    m_scratchCount = piece.firstIndex + kept;
     piece.state = state;
     piece.box = box;
     Place(piece);
@@ -263,7 +293,13 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
             copy[i].u = uv.x * slot.scale.x + slot.offset.x;
             copy[i].v = uv.y * slot.scale.y + slot.offset.y;
         }
-        piece.firstVertex = static_cast<std::uint32_t>(second);
+        // The same triangles over the copy.
+        std::uint32_t* again = ScratchIndices(kept);
+        const std::uint32_t* firstIndices = m_scratch.data() + piece.firstIndex;
+        const auto shift = static_cast<std::uint32_t>(second - first);
+        for (std::uint32_t i = 0; i < kept; ++i) again[i] = firstIndices[i] + shift;
+        piece.firstIndex = static_cast<std::uint32_t>(again - m_scratch.data());
+        m_scratchCount = piece.firstIndex + kept;
         piece.firstLayer = false;
         piece.state = look.secondState;
         Place(piece);
@@ -304,24 +340,36 @@ int SceneDrawer::CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& it
     m_order.resize(m_pieces.size());
     for (std::uint32_t i = 0; i < m_pieces.size(); ++i) m_order[m_runs[m_pieces[i].run].pieces++] = i;
 
-    int triangles = 0;
+    std::size_t indexCount = 0;
     std::uint32_t begin = 0;
+    const std::uint32_t* scratch = m_scratch.data();
     for (const Run& run : m_runs) {
         const std::size_t firstIndex = frame.indices().size();
         int drawn = 0;
+        // Pieces whose indices lie one after another in the scratch list are copied together.
+        std::uint32_t from = 0, to = 0;
+        const auto flush = [&] {
+            if (to == from) return;
+            std::uint32_t* out = frame.AppendIndices(to - from);
+            std::memcpy(out, scratch + from, (to - from) * sizeof(std::uint32_t));
+            indexCount += to - from;
+        };
         for (std::uint32_t k = begin; k < run.pieces; ++k) {
             const Piece& p = m_pieces[m_order[k]];
-            const auto& indices = p.mesh->triangles();
-            const int added = frame.AppendTriangles(p.firstVertex, p.vertexCount, indices.data(), indices.size());
-            if (added == 0) continue;
+            if (p.indexCount == 0) continue;
             ++drawn;
             if (p.firstLayer) ++items;
-            triangles += added;
+            if (p.firstIndex != to) {
+                flush();
+                from = p.firstIndex;
+            }
+            to = p.firstIndex + p.indexCount;
         }
+        flush();
         frame.CommitDraw(viewport, run.state, firstIndex, drawn);
         begin = run.pieces;
     }
-    return triangles;
+    return static_cast<int>(indexCount / DrawFrame::kIndicesPerTriangle);
 }
 
 void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWidth, int screenHeight,
@@ -348,6 +396,7 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
         RenderRegistry::CollectDrawItems(*camera, m_items, m_itemOrder);
         m_pieces.clear();
         m_runs.clear();
+        m_scratchCount = 0;
         Matrix4x4 mvp;
         const size_t itemCount = m_itemOrder.size();
         for (size_t i = 0; i < itemCount; ++i) {

@@ -95,9 +95,8 @@ private:
     };
     // One mesh drawn in one state: its vertices are already in the frame.
     struct Piece {
-        const Mesh* mesh = nullptr;
-        std::uint32_t firstVertex = 0;
-        std::uint32_t vertexCount = 0;
+        std::uint32_t firstIndex = 0; // its triangles' indices in m_scratch, already checked
+        std::uint32_t indexCount = 0;
         std::uint32_t run = 0;
         bool firstLayer = true; // counts as an item drawn
         DrawState state;
@@ -121,13 +120,21 @@ private:
     void Place(Piece& piece);
     // Commits the camera's pieces run by run; returns the triangles added and counts items drawn.
     int CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& items);
+    // Room for `count` more indices at the end of m_scratch (m_scratchCount is not moved).
+    std::uint32_t* ScratchIndices(std::size_t count) {
+        const std::size_t needed = m_scratchCount + count;
+        if (needed > m_scratch.size()) m_scratch.resize(needed > 2 * m_scratch.size() ? needed : 2 * m_scratch.size());
+        return m_scratch.data() + m_scratchCount;
+    }
 
     std::vector<Camera*> m_cameras;
     std::vector<RenderRegistry::DrawItem> m_items; // in collection order
     std::vector<std::uint32_t> m_itemOrder;        // m_items' indices in drawing order
     std::vector<Piece> m_pieces;
     std::vector<Run> m_runs;
-    std::vector<std::uint32_t> m_order; // piece indices, run by run
+    std::vector<std::uint32_t> m_order;   // piece indices, run by run
+    std::vector<std::uint32_t> m_scratch; // the pieces' indices; the first m_scratchCount are this camera's
+    std::size_t m_scratchCount = 0;
 };
 
 } // namespace engine::sdl

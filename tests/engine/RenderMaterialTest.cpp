@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
+#include <tuple>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -204,4 +206,51 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Wall", "Early", "FarGlass", "TwinA", "TwinB", "NearGlass", "Late"}));
     EXPECT_FALSE(cam->DrawsLayer(kHiddenLayer));
     EXPECT_TRUE(cam->DrawsLayer(0));
+}
+
+// The draw list's order against its definition, over crowds that exercise the sort: queues and
+// sorting orders mixed (negative ones too), equal distances, things behind the camera, and more
+// distinct orders than the sort ranks at once.
+TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
+    auto opaque = std::make_shared<Material>("Opaque");
+    opaque->SetBlendMode(BlendMode::Opaque);
+    auto glass = std::make_shared<Material>("Glass");
+    auto overlay = std::make_shared<Material>("Overlay");
+    overlay->SetRenderQueue(Material::kQueueOverlay);
+    const std::shared_ptr<Material> looks[] = {opaque, glass, overlay};
+    GameObject* camGo = world.CreateGameObject("Cam");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0, 0, -10});
+    struct Crowd {
+        int quads;
+        int orders; // sorting orders spread over -orders/2 .. orders/2
+        int depths; // distinct depths (few: many ties)
+    };
+    const Crowd crowds[] = {{400, 7, 5}, {300, 600, 40}, {50, 1, 1}};
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(crowd.quads);
+        std::vector<GameObject*> made;
+        for (int i = 0; i < crowd.quads; ++i) {
+            const float z = -12.0f + 20.0f * static_cast<float>((i * 7) % crowd.depths) / crowd.depths;
+            GameObject* go = Quad("Q" + std::to_string(i), {static_cast<float>(i % 13), 0, z}, looks[(i * 5) % 3]);
+            go->GetComponent<MeshRenderer>()->SetSortingOrder((i * 31) % crowd.orders - crowd.orders / 2);
+            made.push_back(go);
+        }
+        const auto items = RenderRegistry::CollectDrawItems(*cam);
+        ASSERT_EQ(items.size(), made.size());
+        std::set<const Renderer*> seen;
+        const auto key = [](const RenderRegistry::DrawItem& item) {
+            const float near = item.renderQueue > Material::kLastOpaqueQueue ? -item.distance : 0.0f;
+            return std::make_tuple(item.renderQueue, item.sortingOrder, near, item.renderer->registryIndex());
+        };
+        for (size_t i = 0; i < items.size(); ++i) {
+            seen.insert(items[i].renderer);
+            if (i > 0) {
+                EXPECT_LT(key(items[i - 1]), key(items[i])) << "at " << i;
+            }
+        }
+        EXPECT_EQ(seen.size(), made.size());
+        for (GameObject* go : made) world.Destroy(go);
+        world.Step(kFrame);
+    }
 }
