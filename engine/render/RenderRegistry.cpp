@@ -20,7 +20,8 @@ std::vector<Camera*> RenderRegistry::s_drawOrder;
 std::vector<RenderRegistry::DrawItem> RenderRegistry::s_unsorted;
 std::vector<uint32_t> RenderRegistry::s_order;
 std::vector<RenderRegistry::SortKey> RenderRegistry::s_keys;
-std::vector<RenderRegistry::SortKey> RenderRegistry::s_keysSpare;
+std::vector<uint64_t> RenderRegistry::s_packed;
+std::vector<uint64_t> RenderRegistry::s_packedSpare;
 std::vector<uint64_t> RenderRegistry::s_majors;
 std::vector<Camera*> RenderRegistry::s_cameras;
 bool RenderRegistry::s_dirty = false;
@@ -112,12 +113,19 @@ RenderRegistry::SortKey RenderRegistry::MakeSortKey(int renderQueue, int sorting
     return {ordered(renderQueue) << 32 | ordered(sortingOrder), static_cast<uint64_t>(near) << 32 | index};
 }
 
-void RenderRegistry::SortKeys() {
+void RenderRegistry::SortKeys(std::vector<uint32_t>& order) {
     const size_t n = s_keys.size();
-    if (n < 2) return;
-    // The queue and order pairs are few: each key's `major` becomes its rank among them (the keys
-    // are only read for their order), so that they sort as one digit.
+    order.resize(n);
+    // Each key is packed into one number for the radix sort: the rank of its queue and order pair
+    // among the pairs seen (they are few), the nearness, and its index.
     constexpr size_t kMaxMajors = 256;
+    constexpr int kIndexBits = 24, kNearShift = 24, kRankShift = 56, kHalfBits = 32;
+    constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
+    const auto compare = [&] {
+        std::sort(s_keys.begin(), s_keys.end());
+        for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(s_keys[i].minor);
+    };
+    if (n < 2 || n > kIndexMask) return compare();
     s_majors.clear();
     uint64_t last = s_keys[0].major;
     s_majors.push_back(last);
@@ -125,53 +133,52 @@ void RenderRegistry::SortKeys() {
         if (k.major == last) continue;
         last = k.major;
         if (std::find(s_majors.begin(), s_majors.end(), last) != s_majors.end()) continue;
-        if (s_majors.size() == kMaxMajors) {
-            std::sort(s_keys.begin(), s_keys.end());
-            return;
-        }
+        if (s_majors.size() == kMaxMajors) return compare();
         s_majors.push_back(last);
     }
     std::sort(s_majors.begin(), s_majors.end());
+    s_packed.resize(n);
     last = s_keys[0].major;
     uint64_t rank = std::lower_bound(s_majors.begin(), s_majors.end(), last) - s_majors.begin();
-    for (SortKey& k : s_keys) {
+    uint64_t all = ~uint64_t{0}, any = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const SortKey& k = s_keys[i];
         if (k.major != last) {
             last = k.major;
             rank = std::lower_bound(s_majors.begin(), s_majors.end(), last) - s_majors.begin();
         }
-        k.major = rank;
+        const uint64_t packed = rank << kRankShift | (k.minor >> kHalfBits) << kNearShift | i;
+        s_packed[i] = packed;
+        all &= packed;
+        any |= packed;
     }
 
-    // A radix sort, a byte at a time from the lowest: the four bytes of the nearness (the high half
-    // of `minor`; the low half is the collection index, kept in order by the sort being stable),
-    // then the rank. A byte that every key shares is skipped.
-    constexpr int kNearBytes = 4, kDigits = kNearBytes + 1;
-    constexpr int kByteBits = 8, kHalfBits = 32;
-    constexpr uint32_t kByteMask = 0xFFu;
+    // A radix sort, a byte at a time from the lowest above the index (the sort is stable, so equal
+    // keys keep their index order); bytes that every key shares are skipped.
+    constexpr int kDigits = 5, kByteBits = 8;
+    constexpr uint64_t kByteMask = 0xFFu;
     constexpr size_t kBuckets = 256;
-    const auto digit = [](const SortKey& k, int d) -> uint32_t {
-        return d < kNearBytes ? static_cast<uint32_t>(k.minor >> (kHalfBits + kByteBits * d)) & kByteMask
-                              : static_cast<uint32_t>(k.major);
-    };
+    const uint64_t differ = all ^ any;
     std::array<std::array<uint32_t, kBuckets>, kDigits> start{};
-    for (const SortKey& k : s_keys)
-        for (int d = 0; d < kDigits; ++d) ++start[d][digit(k, d)];
-    s_keysSpare.resize(n);
-    SortKey* from = s_keys.data();
-    SortKey* to = s_keysSpare.data();
+    for (const uint64_t v : s_packed)
+        for (int d = 0; d < kDigits; ++d) ++start[d][(v >> (kNearShift + kByteBits * d)) & kByteMask];
+    s_packedSpare.resize(n);
+    uint64_t* from = s_packed.data();
+    uint64_t* to = s_packedSpare.data();
     for (int d = 0; d < kDigits; ++d) {
+        const int shift = kNearShift + kByteBits * d;
+        if (((differ >> shift) & kByteMask) == 0) continue;
         std::array<uint32_t, kBuckets>& first = start[d];
-        if (first[digit(from[0], d)] == n) continue;
         uint32_t sum = 0;
-        for (uint32_t& s : first) {
-            const uint32_t count = s;
-            s = sum;
+        for (uint32_t& b : first) {
+            const uint32_t count = b;
+            b = sum;
             sum += count;
         }
-        for (size_t i = 0; i < n; ++i) to[first[digit(from[i], d)]++] = from[i];
+        for (size_t i = 0; i < n; ++i) to[first[(from[i] >> shift) & kByteMask]++] = from[i];
         std::swap(from, to);
     }
-    if (from != s_keys.data()) std::copy(from, from + n, s_keys.data());
+    for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(from[i] & kIndexMask);
 }
 
 std::vector<RenderRegistry::DrawItem> RenderRegistry::CollectDrawItems(const Camera& camera) {
@@ -231,9 +238,7 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         s_keys.push_back(MakeSortKey(item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
                                      static_cast<uint32_t>(s_keys.size())));
     }
-    SortKeys();
-    order.resize(s_keys.size());
-    for (size_t i = 0; i < s_keys.size(); ++i) order[i] = static_cast<uint32_t>(s_keys[i].minor);
+    SortKeys(order);
 }
 
 } // namespace engine

@@ -86,10 +86,10 @@ private:
         bool operator<(const SortKey& o) const { return major != o.major ? major < o.major : minor < o.minor; }
     };
     static SortKey MakeSortKey(int renderQueue, int sortingOrder, float nearness, uint32_t index);
-    // Sorts s_keys, made in collection order, into key order (their `major` may be changed): a
-    // radix sort, which keeps collection order among equals. Linear in the items, and without
-    // branches that depend on the keys.
-    static void SortKeys();
+    // The indices of s_keys (made in collection order) in key order: a radix sort, which keeps
+    // collection order among equals. Linear in the items, and without branches that depend on
+    // the keys. (With more than 256 queue and order pairs, a comparison sort.)
+    static void SortKeys(std::vector<uint32_t>& order);
 
     static void Compact();
     static std::vector<Renderer*> s_renderers;
@@ -98,8 +98,9 @@ private:
     static std::vector<DrawItem> s_unsorted;
     static std::vector<uint32_t> s_order;
     static std::vector<SortKey> s_keys;
-    static std::vector<SortKey> s_keysSpare; // the radix sort's other buffer
-    static std::vector<uint64_t> s_majors;   // the queue and order pairs seen, in order
+    static std::vector<uint64_t> s_packed;      // the keys packed for the radix sort
+    static std::vector<uint64_t> s_packedSpare; // and its other buffer
+    static std::vector<uint64_t> s_majors;      // the queue and order pairs seen, in order
     static std::vector<Camera*> s_cameras;
     static bool s_dirty;
     static Stats s_stats;
