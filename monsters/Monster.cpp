@@ -576,7 +576,10 @@ bool Monster::EvHitByBullet(float fPower, float fSlowTime, float fSlow) {
         return true;
     }
     if (fSlowTime > 0.0f) {
+        // Every monster keeps room for as many slows as any has had, so busy fights stop allocating.
+        if (m_vSlowData.capacity() < s_nSlowRoom) m_vSlowData.reserve(s_nSlowRoom);
         m_vSlowData.emplace_back(fSlow, fSlowTime);
+        s_nSlowRoom = std::max(s_nSlowRoom, m_vSlowData.capacity());
         if (m_vSlowData.size() == 1) EnableTextureSlow(true);
     }
     return false;

@@ -358,6 +358,8 @@ protected:
     engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
     std::shared_ptr<engine::Template> m_GOPowerUp;
     std::vector<CObjSlowData> m_vSlowData;
+    // The most slows any monster's list has had room for.
+    static inline size_t s_nSlowRoom = 0;
     CObjSlowData m_vSpeedModyficator{1.0f, 0.0f};
     CMonsterFlyData m_MonsterFlyData;
     engine::Handle<RNS> m_COSpline;

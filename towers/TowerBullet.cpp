@@ -62,8 +62,7 @@ void TowerBullet::Describe(engine::TypeBuilder& b) {
 
 void TowerBullet::Awake() {
     TowerBulletBase::Awake();
-    // Room for a crowded explosion's blows, so a pooled shot's lists stop growing early.
-    m_vColliders.reserve(kListRoom);
+    if (s_vFound.capacity() < kListRoom) s_vFound.reserve(kListRoom);
     m_vHitObjList.reserve(kListRoom);
     m_vHitIndex.reserve(kListRoom);
     m_COTransform = transform();
@@ -111,14 +110,7 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
         m_fSlowTime = weapon->SlowTime;
     }
     if (ObjectTrail) {
-        engine::GameObject* trail = m_GOTrail.Get();
-        if (!trail) {
-            trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
-            if (trail)
-                for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true))
-                    m_vTrailRenderers.emplace_back(t);
-        }
-        m_GOTrail = trail;
+        engine::GameObject* trail = TrailObject();
         engine::Transform* start = trail ? trail->transform()->Find(kTrailStartName) : nullptr;
         engine::Transform* end = start ? start->Find(kTrailEndName) : nullptr;
         if (!start || !end) {
@@ -133,6 +125,31 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
         }
     }
     return d.magnitude();
+}
+
+engine::GameObject* TowerBullet::TrailObject() {
+    engine::GameObject* trail = m_GOTrail.Get();
+    if (trail || !ObjectTrail) return trail;
+    trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+    if (trail)
+        for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true))
+            m_vTrailRenderers.emplace_back(t);
+    m_GOTrail = trail;
+    return trail;
+}
+
+engine::GameObject* TowerBullet::ExplosionObject() {
+    engine::GameObject* boom = m_GOExplodingObj.Get();
+    if (boom || !ObjExploding) return boom;
+    boom = MakeChild(ObjExploding, m_COTransform->position(), false);
+    m_GOExplodingObj = boom;
+    return boom;
+}
+
+void TowerBullet::PrepareSpare() {
+    TowerBulletBase::PrepareSpare();
+    TrailObject();
+    if (engine::GameObject* boom = ExplosionObject()) boom->SetActive(false);
 }
 
 // ---- flight -------------------------------------------------------------------------------------
@@ -162,10 +179,11 @@ void TowerBullet::CheckHitMoving() {
     // Without a flight object the shot has no flight radius and touches nothing on the way.
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (monsters && m_COMeshObjMoving) {
-        monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), GetFlightRadius());
-        if (!m_vColliders.empty()) {
-            Monster* first = m_vColliders.front().m_COObj;
-            m_vColliders.clear();
+        std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
+        monsters->GetMonstersInRangeSorted(found, m_COTransform->position(), GetFlightRadius());
+        if (!found.empty()) {
+            Monster* first = found.front().m_COObj;
+            found.clear();
             OnHitMoving(first);
             return;
         }
@@ -238,7 +256,6 @@ void TowerBullet::OnReuse() {
     m_vBasicScale = Vector3();
     m_vHitObjList.clear();
     m_vHitIndex.clear();
-    m_vColliders.clear();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) {
         moving->SetActive(true);
         moving->transform()->SetLocalPosition(Vector3());
@@ -268,12 +285,7 @@ void TowerBullet::InitExplosion() {
     // The flight object is put away (a pooled shot shows it again) and the explosion shown.
     if (engine::GameObject* moving = m_GOMovingObj.Get()) moving->SetActive(false);
     if (ObjExploding) {
-        engine::GameObject* boom = m_GOExplodingObj.Get();
-        if (!boom) {
-            boom = MakeChild(ObjExploding, m_COTransform->position(), false);
-            m_GOExplodingObj = boom;
-        }
-        if (boom) {
+        if (engine::GameObject* boom = ExplosionObject()) {
             boom->SetActive(true);
             boom->transform()->SetPosition(m_COTransform->position());
             m_COMeshObjExploding = boom->GetComponentInChildren<engine::MeshRenderer>(true);
@@ -281,6 +293,9 @@ void TowerBullet::InitExplosion() {
     } else {
         engine::Log::Error(std::string(kNoExplodingObjectError) + " (" + gameObject()->name() + ")", gameObject());
     }
+    // Room for as many monsters as any explosion has met, so the lists stop growing early.
+    if (m_vHitObjList.capacity() < s_nHitRoom) m_vHitObjList.reserve(s_nHitRoom);
+    if (m_vHitIndex.capacity() < s_nHitRoom) m_vHitIndex.reserve(s_nHitRoom);
     m_eBulletState = STATE_EXPLODING;
     m_vBasicScale = m_COTransform->localScale();
     m_fBulletPower /= m_fBulletActiveTime;
@@ -315,6 +330,7 @@ bool TowerBullet::NoteHit(Monster* monster) {
     m_vHitObjList.emplace_back(monster);
     if (listed) it->second = index;
     else m_vHitIndex.insert(it, {monster, index});
+    s_nHitRoom = std::max(s_nHitRoom, m_vHitObjList.capacity());
     return true;
 }
 
@@ -326,16 +342,17 @@ void TowerBullet::CheckHitExploding() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (!monsters) return;
     const float radius = GetExplosionRadius();
-    monsters->GetMonstersInRangeSorted(m_vColliders, m_COTransform->position(), radius);
+    std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
+    monsters->GetMonstersInRangeSorted(found, m_COTransform->position(), radius);
     // Nothing moves the explosion while it hits: its size holds for every blow of this tick.
     m_fHitRadius = radius;
-    for (const MonsterManager::CMonsterDistPair& pair : m_vColliders) {
+    for (const MonsterManager::CMonsterDistPair& pair : found) {
         if (IsRemoved()) break;
         const bool first = NoteHit(pair.m_COObj);
         OnHitExploding(pair.m_COObj, first);
     }
     m_fHitRadius = -1.0f;
-    m_vColliders.clear();
+    found.clear();
 }
 
 void TowerBullet::OnHitExploding(Monster* monster, bool bHitFirstTime) {

@@ -94,6 +94,7 @@ public:
     engine::GameObject* GOTrail() const { return m_GOTrail.Get(); }
     engine::GameObject* GOFxFly() const { return m_GOFxFly.Get(); }
     engine::GameObject* GOMovingObj() const { return m_GOMovingObj.Get(); }
+    engine::GameObject* GOExplodingObj() const { return m_GOExplodingObj.Get(); }
 
 protected:
     void OnReuse() override;
@@ -105,6 +106,11 @@ protected:
     // Ends of the trail: the end object at the shot, the start object at the start point.
     void UpdateTrail();
     void InitExplosion();
+    // The trail and explosion objects, made the first time they are asked for (null when the
+    // template names none or it cannot be made).
+    engine::GameObject* TrailObject();
+    engine::GameObject* ExplosionObject();
+    void PrepareSpare() override;
     // The end of a flight: the flight effect off, the trail's ends updated once more, the die
     // effect.
     void EndFlight();
@@ -133,7 +139,10 @@ protected:
     std::vector<engine::Handle<engine::ParticleSystem>> m_FxFly;
     engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
-    std::vector<MonsterManager::CMonsterDistPair> m_vColliders;
+    // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
+    static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
+    // The most monsters any explosion's hit list has had room for.
+    static inline size_t s_nHitRoom = 0;
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
     // compared with those it was worked out for (a flight only moves the shot).

@@ -1,5 +1,7 @@
 #include "towers/TowerBulletBase.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -13,6 +15,8 @@
 namespace {
 // Room for the list before it first grows (a busy stage holds a few hundred projectiles).
 constexpr size_t kListReserve = 1024;
+// A dry pool grows by this share of what it has made.
+constexpr size_t kSpareShare = 4;
 } // namespace
 
 void TowerBulletBase::HookClock() {
@@ -39,6 +43,8 @@ void TowerBulletBase::Join() {
 void TowerBulletBase::OnDestroy() {
     // The list drops the entry on its next walk (its handle reads null by then).
     m_eBulletState = STATE_NOT_ACTIVE;
+    if (m_strPoolName.empty()) return;
+    if (auto it = s_mPools.find(m_strPoolName); it != s_mPools.end() && it->second.made > 0) --it->second.made;
 }
 
 void TowerBulletBase::TickAll(ETick tick) {
@@ -79,8 +85,9 @@ engine::Transform* TowerBulletBase::PoolHolder() {
 engine::GameObject* TowerBulletBase::Take(const std::shared_ptr<engine::Template>& tmpl, const engine::Vector3& pos,
                                           engine::Transform* parent) {
     if (!tmpl) return nullptr;
-    if (auto it = s_mFree.find(tmpl->name()); it != s_mFree.end()) {
-        std::vector<engine::Handle<TowerBulletBase>>& free = it->second;
+    Pool& pool = s_mPools[tmpl->name()];
+    {
+        std::vector<engine::Handle<TowerBulletBase>>& free = pool.free;
         while (!free.empty()) {
             TowerBulletBase* bullet = free.back().Get();
             free.pop_back();
@@ -99,15 +106,40 @@ engine::GameObject* TowerBulletBase::Take(const std::shared_ptr<engine::Template
     }
     engine::GameObject* go =
         engine::World::Current().Instantiate(tmpl->name(), pos, engine::Quaternion::Identity(), parent);
-    if (TowerBulletBase* bullet = go ? go->GetComponent<TowerBulletBase>() : nullptr)
+    if (TowerBulletBase* bullet = go ? go->GetComponent<TowerBulletBase>() : nullptr) {
         bullet->m_strPoolName = tmpl->name();
+        ++pool.made;
+        MakeSpares(tmpl->name(), pool);
+    }
     return go;
+}
+
+void TowerBulletBase::MakeSpares(const std::string& name, Pool& pool) {
+    const size_t spares = std::max(kMinSpares, pool.made / kSpareShare);
+    pool.free.reserve(pool.made + spares);
+    if (s_vLingering.capacity() < kListReserve) s_vLingering.reserve(kListReserve);
+    engine::World& world = engine::World::Current();
+    for (size_t i = 0; i < spares; ++i) {
+        engine::GameObject* go =
+            world.Instantiate(name, engine::Vector3(), engine::Quaternion::Identity(), PoolHolder());
+        TowerBulletBase* bullet = go ? go->GetComponent<TowerBulletBase>() : nullptr;
+        if (!bullet) {
+            if (go) world.Destroy(go);
+            return;
+        }
+        bullet->m_strPoolName = name;
+        ++pool.made;
+        // Never ticked: the list drops it before its first tick.
+        bullet->m_eBulletState = STATE_NOT_ACTIVE;
+        bullet->PrepareSpare();
+        bullet->Park();
+    }
 }
 
 size_t TowerBulletBase::NumPooled() {
     size_t n = 0;
-    for (const auto& [name, free] : s_mFree)
-        for (const engine::Handle<TowerBulletBase>& h : free) n += h.Get() ? 1 : 0;
+    for (const auto& [name, pool] : s_mPools)
+        for (const engine::Handle<TowerBulletBase>& h : pool.free) n += h.Get() ? 1 : 0;
     return n;
 }
 
@@ -125,7 +157,7 @@ void TowerBulletBase::Park() {
         return;
     }
     gameObject()->SetActive(false);
-    s_mFree[m_strPoolName].emplace_back(this);
+    s_mPools[m_strPoolName].free.emplace_back(this);
 }
 
 void TowerBulletBase::TickLingering() {

@@ -46,9 +46,12 @@ class TowerWeapon;
 // Pooling. Towers make projectiles through Take: a removed projectile made that way keeps its
 // object, inactive under the pool's holder, and the next shot of the same template takes it back
 // (OnReuse puts it in the state a fresh one has) instead of making a new object, so a busy fight
-// makes and frees no object per shot. A projectile made otherwise is destroyed when removed (after
-// its lingering). Each reuse begins a new life of the object: what held the earlier projectile
-// (the class-wide list) tells the two apart.
+// makes and frees no object per shot. When a template's pool runs dry, Take makes a few spares
+// besides the shot (a quarter of what that template has made, at least kMinSpares), each made
+// whole at once (PrepareSpare) and parked, so the pool grows in chunks ahead of a busy fight and
+// a fight that stays as busy allocates nothing. A projectile made otherwise is destroyed when
+// removed (after its lingering). Each reuse begins a new life of the object: what held the
+// earlier projectile (the class-wide list) tells the two apart.
 //
 // Kill credit goes through a generation-checked handle to the tower that fired: a projectile of a
 // sold (or otherwise removed) tower credits nobody. The base moves nothing and hits nothing by
@@ -102,6 +105,8 @@ public:
                                     engine::Transform* parent);
     // Pooled objects waiting for reuse, and released ones still lingering.
     static size_t NumPooled();
+    // A pool that runs dry makes at least this many spares.
+    static constexpr size_t kMinSpares = 2;
     static size_t NumLingering() { return s_vLingering.size(); }
     // The life of this object: it changes with every reuse.
     unsigned Life() const { return m_nLife; }
@@ -114,6 +119,9 @@ protected:
     virtual void OnRelease() {}
     // Seconds of frame time its effects still need after removal (0: none).
     virtual float LingerTime() const { return 0.0f; }
+    // A spare made for the pool: makes now, hidden, the objects its first shot would make later
+    // (a trail, an explosion), so a shot taken from the pool makes nothing.
+    virtual void PrepareSpare() {}
 
     // Credits the kill to the tower that fired, while it stands.
     void CreditKill(Monster* monster) const;
@@ -161,6 +169,13 @@ private:
     void Release();
     // Inactive under the holder, in its template's free list (destroyed when not taken from it).
     void Park();
+    struct Pool {
+        std::vector<engine::Handle<TowerBulletBase>> free;
+        // Objects of the template that exist; the free list has room for all of them.
+        size_t made = 0;
+    };
+    // Makes the spares of a pool that ran dry.
+    static void MakeSpares(const std::string& name, Pool& pool);
     static engine::Transform* PoolHolder();
     static void TickLingering();
     // Hooks the list's three handlers onto the clock unless they are on it.
@@ -172,8 +187,8 @@ private:
 
     static inline std::vector<Listed> s_vBullets;
     static inline std::vector<Lingering> s_vLingering;
-    // Free objects by template name.
-    static inline std::unordered_map<std::string, std::vector<engine::Handle<TowerBulletBase>>> s_mFree;
+    // The pools by template name.
+    static inline std::unordered_map<std::string, Pool> s_mPools;
     static inline engine::Handle<engine::GameObject> s_PoolHolder;
     // The template the object was taken for; empty for a projectile made otherwise.
     std::string m_strPoolName;

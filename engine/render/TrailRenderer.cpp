@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 constexpr float kTinyLength = 1e-6f;
+// A trail never keeps room for more points than this ahead of need.
+constexpr int kMostRoom = 4096;
 } // namespace
 
 void TrailRenderer::Describe(TypeBuilder& b) {
@@ -33,11 +35,19 @@ void TrailRenderer::LateUpdate() { Simulate(Time::deltaTime()); }
 void TrailRenderer::Clear() {
     m_points.clear();
     m_hasRecorded = false;
-    UpdateBounds();
+    const Vector3 pos = transform() ? transform()->position() : Vector3::Zero();
+    NoteBounds(pos);
 }
 
 void TrailRenderer::Simulate(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
+    // Room for every point the trail can hold at this frame time, so it stops growing at once.
+    if (dt > 0.0f) {
+        const float most = Mathf::Min(time / dt, static_cast<float>(kMostRoom));
+        const size_t room = (most > 0.0f ? static_cast<size_t>(most) : 0) + 2;
+        if (m_points.capacity() < room) m_points.reserve(room);
+        if (m_line.capacity() < room + 1) m_line.reserve(room + 1);
+    }
     size_t kept = 0;
     for (size_t i = 0; i < m_points.size(); ++i) {
         Point& p = m_points[i];
@@ -54,8 +64,11 @@ void TrailRenderer::Simulate(float dt) {
             m_lastRecorded = pos;
             m_hasRecorded = true;
         }
+        NoteBounds(pos);
+    } else {
+        // The position is needed only when there is no line.
+        NoteBounds(m_points.empty() ? transform()->position() : Vector3::Zero());
     }
-    UpdateBounds();
 }
 
 void TrailRenderer::CollectLine() {
@@ -67,19 +80,34 @@ void TrailRenderer::CollectLine() {
     for (size_t i = m_points.size(); i-- > 0;) m_line.push_back(m_points[i]);
 }
 
-void TrailRenderer::UpdateBounds() {
-    CollectLine();
-    if (m_line.empty()) {
-        m_bounds = Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
-        return;
+void TrailRenderer::NoteBounds(const Vector3& pos) {
+    m_boundsDirty = true;
+    m_head = pos;
+    m_hasHead = emitting && !m_points.empty() && Vector3::Distance(m_points.back().position, pos) > kTinyLength;
+    m_boundsHalfWidth = Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)) * 0.5f;
+}
+
+const Bounds& TrailRenderer::CurrentBounds() const {
+    if (!m_boundsDirty) return m_bounds;
+    m_boundsDirty = false;
+    // The line as CollectLine gives it: the head first (when it is apart from the newest point),
+    // then the points newest first.
+    if (!m_hasHead && m_points.empty()) {
+        m_bounds = Bounds(m_head, Vector3::Zero());
+        return m_bounds;
     }
-    Vector3 lo = m_line[0].position, hi = lo;
-    for (const Point& p : m_line) {
-        lo = Vector3::Min(lo, p.position);
-        hi = Vector3::Max(hi, p.position);
+    Vector3 lo = m_hasHead ? m_head : m_points.back().position, hi = lo;
+    if (m_hasHead) {
+        lo = Vector3::Min(lo, m_head);
+        hi = Vector3::Max(hi, m_head);
     }
-    const float half = Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)) * 0.5f;
+    for (size_t i = m_points.size(); i-- > 0;) {
+        lo = Vector3::Min(lo, m_points[i].position);
+        hi = Vector3::Max(hi, m_points[i].position);
+    }
+    const float half = m_boundsHalfWidth;
     m_bounds.SetMinMax(lo - Vector3(half, half, half), hi + Vector3(half, half, half));
+    return m_bounds;
 }
 
 void TrailRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewForward, bool orthographic) {

@@ -28,7 +28,8 @@ enum class TrailAlignment {
 //
 // Drawing: vertices are built in world space (drawMatrix() is the identity); the backend calls
 // PrepareForDraw(camera) for each camera pass; headless code may call BuildMesh. Once the buffers
-// have grown, building allocates nothing.
+// have grown, building allocates nothing; the bounds are worked out when read. A step keeps room
+// for every point it can hold at its frame time, so a trail allocates at most in its first steps.
 //
 // Data fields: "time", "startWidth", "endWidth", "startColor", "endColor", "minVertexDistance",
 // "emitting", "alignment" (0 view, 1 up), and the Renderer's "material" and "sortingOrder".
@@ -68,20 +69,27 @@ public:
     void PrepareForDraw(const Camera& camera) override;
     const Mesh* drawMesh() const override;
     Matrix4x4 drawMatrix() const override;
-    Bounds localBounds() const override { return m_bounds; }
-    Bounds bounds() const override { return m_bounds; }
+    Bounds localBounds() const override { return CurrentBounds(); }
+    Bounds bounds() const override { return CurrentBounds(); }
 
     void LateUpdate() override;
 
 private:
-    void UpdateBounds();
+    // Notes what the bounds are made of after a step (`pos` the object's position then; read only
+    // when it heads the line or there is no line); they are worked out when first read.
+    void NoteBounds(const Vector3& pos);
+    const Bounds& CurrentBounds() const;
     // The ribbon's centre line, head first (the object's position, then the points newest first).
     void CollectLine();
 
     std::vector<Point> m_points;
     std::vector<Point> m_line; // scratch, reused
     std::shared_ptr<Mesh> m_mesh;
-    Bounds m_bounds;
+    mutable Bounds m_bounds;
+    mutable bool m_boundsDirty = true;
+    Vector3 m_head;
+    bool m_hasHead = false;
+    float m_boundsHalfWidth = 0.0f;
     // The last position recorded (it outlives its point, so a resting object adds no more).
     Vector3 m_lastRecorded;
     bool m_hasRecorded = false;

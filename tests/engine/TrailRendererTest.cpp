@@ -91,3 +91,25 @@ TEST_F(TrailTest, RibbonFacesTheViewAndFadesAndNarrowsTowardsTheTail) {
     EXPECT_NEAR(flat.vertices()[0].y, flat.vertices()[1].y, 1e-5f);
     EXPECT_NEAR(Mathf::Abs(flat.vertices()[0].z - flat.vertices()[1].z), 1.0f, 1e-4f);
 }
+
+TEST_F(TrailTest, BoundsHoldTheLineAsTheLastStepLeftIt) {
+    trail->time = 1.0f;
+    trail->minVertexDistance = 0.01f;
+    trail->startWidth = 0.4f;
+    trail->endWidth = 1.0f;
+    go->transform()->SetPosition(Vector3(0, 0, 2));
+    Step();
+    Move(4, 0.5f);                                   // points at x = 0 .. 2
+    go->transform()->SetPosition(Vector3(10, 0, 2)); // moved after the step: not in the bounds yet
+    const Bounds b = trail->bounds();
+    EXPECT_NEAR(b.min().x, -0.5f, 1e-5f) << "widened by half the wider end";
+    EXPECT_NEAR(b.max().x, 2.5f, 1e-5f);
+    EXPECT_NEAR(b.min().z, 1.5f, 1e-5f);
+    EXPECT_NEAR(b.max().z, 2.5f, 1e-5f);
+
+    trail->emitting = false;
+    Step(90); // every point expires: the bounds shrink to the object's position
+    EXPECT_EQ(trail->positionCount(), 0);
+    EXPECT_EQ(trail->bounds().center, Vector3(10, 0, 2));
+    EXPECT_EQ(trail->bounds().extents, Vector3::Zero());
+}

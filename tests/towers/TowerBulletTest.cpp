@@ -173,5 +173,32 @@ TEST_F(TowerBulletTest, TemplateErrorsAreLoggedAndTheShotHitsNothingInFlight) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, TowerBullet::kNoExplodingObjectError), 1);
 }
 
+TEST_F(TowerBulletTest, ADryPoolMakesWholeSparesAndTakingThemMakesNothing) {
+    const auto tmpl = std::make_shared<engine::Template>("BulletTestStraightFx");
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 1.0e6f);
+    const auto take = [&] {
+        engine::GameObject* go = TowerBulletBase::Take(tmpl, Start(red), red->transform());
+        TowerBullet* shot = go ? go->GetComponent<TowerBullet>() : nullptr;
+        if (shot) shot->InitBullet(weapon, m, red);
+        return shot;
+    };
+    ASSERT_NE(take(), nullptr);
+    const size_t spares = TowerBulletBase::NumPooled();
+    ASSERT_GE(spares, TowerBulletBase::kMinSpares) << "the dry pool made spares besides the shot";
+    const size_t objects = world.objectCount();
+    for (size_t i = 0; i < spares; ++i) {
+        TowerBullet* shot = take();
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(shot->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(shot->transform()->IsChildOf(red->transform()));
+        ASSERT_TRUE(shot->GOTrail() && shot->GOExplodingObj()) << "a spare comes with its trail and explosion";
+        EXPECT_FALSE(shot->GOExplodingObj()->activeSelf()) << "the explosion shows only when it explodes";
+    }
+    EXPECT_EQ(world.objectCount(), objects) << "taking spares makes no object";
+    EXPECT_EQ(TowerBulletBase::NumPooled(), 0u);
+    Step(Frames(3.0f));
+    EXPECT_FLOAT_EQ(Lost(m), 5.0f * static_cast<float>(spares + 1)) << "every shot strikes once, spare or not";
+}
+
 } // namespace
 } // namespace towers_test
