@@ -34,13 +34,20 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
     bool same =
         m_bValid && renderer == m_pRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
     size_t n = 0;
-    for (const engine::Transform* t = renderer->transform(); t && same; t = t->parent(), ++n)
-        same =
-            n < m_vChain.size() && t->localRotation() == m_vChain[n].rotation && t->localScale() == m_vChain[n].scale;
+    for (const engine::Transform* t = renderer->transform(); t && same; t = t->parent(), ++n) {
+        if (n >= m_vChain.size()) {
+            same = false;
+            break;
+        }
+        const Link& link = m_vChain[n];
+        // A transform whose version has not moved has kept itself and every ancestor as they were.
+        if (t == link.transform && t->version() == link.version) return m_fValue;
+        same = t == link.transform && t->localRotation() == link.rotation && t->localScale() == link.scale;
+    }
     if (same && n == m_vChain.size()) return m_fValue;
     m_vChain.clear();
     for (const engine::Transform* t = renderer->transform(); t; t = t->parent())
-        m_vChain.push_back(Link{t->localRotation(), t->localScale()});
+        m_vChain.push_back(Link{t, t->version(), t->localRotation(), t->localScale()});
     m_pRenderer = renderer;
     m_vBoundsCenter = local.center;
     m_vBoundsExtents = local.extents;
@@ -130,7 +137,9 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
 engine::GameObject* TowerBullet::TrailObject() {
     engine::GameObject* trail = m_GOTrail.Get();
     if (trail || !ObjectTrail) return trail;
-    trail = engine::World::Current().Instantiate(ObjectTrail->name(), m_COTransform);
+    // The trail's ends are placed in the world every tick, so it stands under the pool's holder,
+    // which never moves, rather than under the shot: moving the shot moves no trail transform.
+    trail = engine::World::Current().Instantiate(ObjectTrail->name(), PoolHolder());
     if (trail)
         for (engine::TrailRenderer* t : trail->GetComponentsInChildren<engine::TrailRenderer>(true))
             m_vTrailRenderers.emplace_back(t);
@@ -148,8 +157,20 @@ engine::GameObject* TowerBullet::ExplosionObject() {
 
 void TowerBullet::PrepareSpare() {
     TowerBulletBase::PrepareSpare();
-    TrailObject();
+    if (engine::GameObject* trail = TrailObject()) trail->SetActive(false);
     if (engine::GameObject* boom = ExplosionObject()) boom->SetActive(false);
+}
+
+void TowerBullet::OnPark() {
+    TowerBulletBase::OnPark();
+    if (engine::GameObject* trail = m_GOTrail.Get()) trail->SetActive(false);
+}
+
+void TowerBullet::OnDestroy() {
+    TowerBulletBase::OnDestroy();
+    // The trail stands outside the shot's object and goes with it.
+    if (engine::GameObject* trail = m_GOTrail.Get(); trail && !trail->IsDestroying())
+        engine::World::Current().Destroy(trail);
 }
 
 // ---- flight -------------------------------------------------------------------------------------

@@ -66,6 +66,7 @@ public:
     static void Describe(engine::TypeBuilder& b);
 
     void Awake() override;
+    void OnDestroy() override;
     void UpdateExploding() override;
     void UpdateMoving() override;
     void CheckHitMoving() override;
@@ -111,6 +112,7 @@ protected:
     engine::GameObject* TrailObject();
     engine::GameObject* ExplosionObject();
     void PrepareSpare() override;
+    void OnPark() override;
     // The end of a flight: the flight effect off, the trail's ends updated once more, the die
     // effect.
     void EndFlight();
@@ -145,7 +147,8 @@ protected:
     static inline size_t s_nHitRoom = 0;
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
-    // compared with those it was worked out for (a flight only moves the shot).
+    // compared with those it was worked out for (a flight only moves the shot), up to the first
+    // transform whose version has not moved since (nothing above it has changed either).
     class HalfWidthCache {
     public:
         float Get(const engine::MeshRenderer* renderer);
@@ -153,6 +156,8 @@ protected:
 
     private:
         struct Link {
+            const engine::Transform* transform = nullptr;
+            uint64_t version = 0;
             engine::Quaternion rotation;
             engine::Vector3 scale;
         };

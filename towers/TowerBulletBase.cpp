@@ -15,6 +15,8 @@
 namespace {
 // Room for the list before it first grows (a busy stage holds a few hundred projectiles).
 constexpr size_t kListReserve = 1024;
+// How far ahead of the walk the list's projectiles are fetched.
+constexpr size_t kPrefetchAhead = 4;
 // A dry pool grows by this share of what it has made.
 constexpr size_t kSpareShare = 4;
 } // namespace
@@ -52,6 +54,12 @@ void TowerBulletBase::TickAll(ETick tick) {
     const size_t n = s_vBullets.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
+        // The projectiles lie apart in memory: ask for one a few places ahead while this one ticks.
+        if (i + kPrefetchAhead < n)
+            if (const TowerBulletBase* ahead = s_vBullets[i + kPrefetchAhead].bullet.Get()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_nLife);
+            }
         const Listed entry = s_vBullets[i];
         TowerBulletBase* bullet = entry.bullet.Get();
         if (!bullet || bullet->m_nLife != entry.life || bullet->IsRemoved()) continue;
@@ -152,6 +160,7 @@ void TowerBulletBase::Release() {
 }
 
 void TowerBulletBase::Park() {
+    OnPark();
     if (m_strPoolName.empty()) {
         engine::World::Current().Destroy(gameObject());
         return;

@@ -119,6 +119,11 @@ protected:
     virtual void OnRelease() {}
     // Seconds of frame time its effects still need after removal (0: none).
     virtual float LingerTime() const { return 0.0f; }
+    // The holder of released and pooled projectiles: a root object that never moves.
+    static engine::Transform* PoolHolder();
+    // The released projectile goes inactive into its pool (after its lingering): hide what it
+    // keeps outside its own object. An override calls the base's first.
+    virtual void OnPark() {}
     // A spare made for the pool: makes now, hidden, the objects its first shot would make later
     // (a trail, an explosion), so a shot taken from the pool makes nothing.
     virtual void PrepareSpare() {}
@@ -176,7 +181,6 @@ private:
     };
     // Makes the spares of a pool that ran dry.
     static void MakeSpares(const std::string& name, Pool& pool);
-    static engine::Transform* PoolHolder();
     static void TickLingering();
     // Hooks the list's three handlers onto the clock unless they are on it.
     static void HookClock();

@@ -285,13 +285,17 @@ void ParticleSystem::AdvanceParticles(float dt) {
     if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0.0f)
         gravity = transform()->InverseTransformDirection(gravity);
     const float damping = velocityDamping > 0.0f ? std::exp(-velocityDamping * dt) : 1.0f;
+    // Without gravity or damping the velocity stays as it is.
+    const bool accelerates = gravity != Vector3::Zero() || damping != 1.0f;
     size_t kept = 0;
     for (size_t i = 0; i < m_particles.size(); ++i) {
         Particle& p = m_particles[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
-        p.velocity *= damping;
+        if (accelerates) {
+            p.velocity += gravity * dt;
+            p.velocity *= damping;
+        }
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
         if (kept != i) m_particles[kept] = p;
