@@ -125,6 +125,7 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
         } else {
             m_GOStartTrail = start->gameObject();
             m_GOEndTrail = end->gameObject();
+            m_nTrailStartVersion = 0;
             start->SetRotation(engine::Quaternion::FromToRotation(Vector3(-1.0f, 0.0f, 0.0f), m_vDir));
             const Vector3 p(m_vStartPos.x, StageHeight::MaxY(), m_vStartPos.z);
             start->SetPosition(p);
@@ -193,7 +194,14 @@ void TowerBullet::UpdateTrail() {
     engine::GameObject* end = m_GOEndTrail.Get();
     if (!start || !end) return;
     end->transform()->SetPosition(m_COTransform->position());
-    start->transform()->SetPosition(m_vStartPos);
+    // The start keeps the place it was given until something moves it or the trail's holder: only
+    // then is it placed again (the same place gives the same local position).
+    engine::Transform* from = start->transform();
+    if (from->version() != m_nTrailStartVersion || !(m_vTrailStartAt == m_vStartPos)) {
+        from->SetPosition(m_vStartPos);
+        m_vTrailStartAt = m_vStartPos;
+        m_nTrailStartVersion = from->version();
+    }
 }
 
 void TowerBullet::CheckHitMoving() {

@@ -137,6 +137,10 @@ protected:
     engine::Handle<engine::GameObject> m_GOTrail;
     engine::Handle<engine::GameObject> m_GOStartTrail;
     engine::Handle<engine::GameObject> m_GOEndTrail;
+    // Where UpdateTrail last placed the trail's start, and the start's version just after (0: not
+    // placed since the flight began).
+    engine::Vector3 m_vTrailStartAt;
+    uint64_t m_nTrailStartVersion = 0;
     engine::Handle<engine::GameObject> m_GOFxFly;
     std::vector<engine::Handle<engine::ParticleSystem>> m_FxFly;
     engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;

@@ -126,7 +126,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::RemoveChild(Transform* child) {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    // A child is listed once; the last ones added are the likeliest to leave (a pool's objects).
+    const auto it = std::find(m_children.rbegin(), m_children.rend(), child);
+    if (it != m_children.rend()) m_children.erase(std::next(it).base());
 }
 
 Transform* Transform::GetChild(int index) const {
