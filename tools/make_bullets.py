@@ -31,28 +31,16 @@ import random
 
 import content_ids
 
-import png_file
+import painter
 
 # ---------------------------------------------------------------------------------------------
 # A pixel buffer painted by per-pixel functions (soft shapes need no sub-sampling).
 
 
-class Image:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
+class Image(painter.Canvas):
     def add(self, x, y, rgb, alpha):
-        """Composites rgb with alpha over the pixel (premultiplied 'over')."""
-        if alpha <= 0.0 or not (0 <= x < self.w and 0 <= y < self.h):
-            return
-        alpha = min(1.0, alpha)
-        p = self.px[y * self.w + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
+        """Composites rgb with alpha (at most 1) over the pixel."""
+        self.blend(x, y, rgb, min(1.0, alpha))
 
     def fill(self, fn, box=None):
         x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
@@ -62,13 +50,8 @@ class Image:
                 if r:
                     self.add(x, y, r[0], r[1])
 
-    def write(self, path):
-        png_file.write_rgba(path, self.w, self.h, self.px)
 
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+mix = painter.mix_clamped
 
 
 def smooth(t):
@@ -87,7 +70,7 @@ def seg_dist(px, py, ax, ay, bx, by):
 # ---------------------------------------------------------------------------------------------
 # Pictures
 
-WHITE = (1.0, 1.0, 1.0)
+WHITE = painter.WHITE
 
 
 def glow_ball(size, core, mid, rim_alpha=0.0, lumps=0, seed=0):

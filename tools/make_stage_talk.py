@@ -30,7 +30,7 @@ import math
 import os
 import sys
 
-import png_file
+import painter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_stage1_1  # noqa: E402  (the first stage's scene, reused)
@@ -53,20 +53,9 @@ LANGS = ["ENGLISH", "FRENCH", "ITALIAN", "GERMAN", "SPANISH", "POLISH", "PORTUGU
 # ---------------------------------------------------------------------------------------------
 # Pictures
 
-class Canvas:
-    def __init__(self, size):
-        self.size = size
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(size * size)]
-
-    def blend(self, x, y, rgb, alpha):
-        if alpha <= 0.0 or not (0 <= x < self.size and 0 <= y < self.size):
-            return
-        p = self.px[y * self.size + x]
-        da = p[3]
-        oa = alpha + da * (1.0 - alpha)
-        for i in range(3):
-            p[i] = (rgb[i] * alpha + p[i] * da * (1.0 - alpha)) / oa
-        p[3] = oa
+class Canvas(painter.Canvas):
+    """A square picture whose shapes take whole-pixel boxes and shade at pixel corners (the
+    stage-talk pictures were drawn that way; painter.Region rounds its boxes outward instead)."""
 
     def shape(self, inside, bbox, color, alpha=1.0, shade=None):
         x0, y0, x1, y1 = [int(v) for v in bbox]
@@ -109,9 +98,7 @@ class Canvas:
         self.shape(inside, (min(ax, bx) - w, min(ay, by) - w, max(ax, bx) + w, max(ay, by) + w), color, alpha)
 
 
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+mix = painter.mix_clamped
 
 
 def lit(cx, cy, r, hi, lo):
@@ -181,7 +168,7 @@ def place_marker(c):
 
 
 def write_png(path, canvas):
-    png_file.write_rgba(path, canvas.size, canvas.size, canvas.px)
+    canvas.write(path)
 
 
 # ---------------------------------------------------------------------------------------------
