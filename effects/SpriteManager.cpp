@@ -362,9 +362,20 @@ void SpriteManager::DrawSpriteT1(const Vector3& vPos, float fBlend, int nId) {
 }
 
 void SpriteManager::SortQueue() {
-    // Least-significant-digit radix sort on the height keys: stable, no comparisons, no allocation.
+    // Both sorts are stable on the height keys and allocate nothing, so they order alike.
     const size_t n = static_cast<size_t>(m_nQueued);
     if (n < 2) return;
+    if (n <= kInsertionSortMost) {
+        SortKey* keys = m_vDataToSort.data();
+        for (size_t i = 1; i < n; ++i) {
+            const SortKey e = keys[i];
+            size_t j = i;
+            for (; j > 0 && keys[j - 1].key > e.key; --j) keys[j] = keys[j - 1];
+            keys[j] = e;
+        }
+        return;
+    }
+    // Least-significant-digit radix sort: no comparisons, four passes over the queue.
     constexpr uint32_t kMask = kRadixBuckets - 1;
     uint32_t counts[kRadixPasses][kRadixBuckets] = {};
     const SortKey* keys = m_vDataToSort.data();

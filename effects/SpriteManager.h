@@ -136,6 +136,8 @@ private:
     static constexpr int kRadixBits = 8;
     static constexpr int kRadixBuckets = 1 << kRadixBits;
     static constexpr int kRadixPasses = 32 / kRadixBits;
+    // Up to this many sprites, an insertion sort costs less than the radix sort's counters.
+    static constexpr size_t kInsertionSortMost = 48;
 
     void Build();
     void createTriangles(std::vector<uint32_t>& triangles) const;

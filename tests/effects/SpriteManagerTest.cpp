@@ -125,6 +125,30 @@ TEST_F(SpriteManagerTest, WritesQuadsInAscendingHeightWithTheirCellsAndBlend) {
     for (size_t q = 0; q < sorted.size(); ++q) EXPECT_FLOAT_EQ(Quad(*sm, static_cast<int>(q))[0].y, sorted[q]) << q;
 }
 
+// Sprites at one height keep the order they were queued in, in a frame of a few sprites and in a
+// crowded one (the two take different sorts).
+TEST_F(SpriteManagerTest, SpritesAtOneHeightKeepTheirQueueOrderInSmallAndCrowdedFrames) {
+    for (int count : {7, 300}) {
+        SCOPED_TRACE(count);
+        SpriteManager* sm = Make(count);
+        std::vector<std::pair<float, float>> queued; // height, alpha (the queue position)
+        for (int i = 0; i < count; ++i) {
+            const float y = static_cast<float>((i * 7) % 5) - 2.0f;
+            const float alpha = static_cast<float>(i) / static_cast<float>(count);
+            queued.emplace_back(y, alpha);
+            sm->DrawSpriteT(Vector3(0, y, 0), alpha, 0);
+        }
+        Step();
+        std::stable_sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto& colors = sm->mesh()->colors();
+        for (size_t q = 0; q < queued.size(); ++q) {
+            ASSERT_FLOAT_EQ(Quad(*sm, static_cast<int>(q))[0].y, queued[q].first) << q;
+            ASSERT_FLOAT_EQ(colors[q * 4].a, queued[q].second) << q;
+        }
+        world.DestroyImmediate(sm->gameObject());
+    }
+}
+
 TEST_F(SpriteManagerTest, HoldsSpritesNumberPlusTenAFrameAndIgnoresTheRest) {
     SpriteManager* sm = Make(1);
     EXPECT_EQ(sm->capacity(), 11);
