@@ -19,9 +19,22 @@ AudioBackend::VoiceId NextVoice() {
     return ++next;
 }
 
-std::vector<AudioSource*>& Registry() {
-    static std::vector<AudioSource*> all;
-    return all;
+// Every source, and those that may have something to advance; both oldest first, and made and
+// gone together.
+struct SourceLists {
+    std::vector<AudioSource*> all;
+    std::vector<AudioSource*> sounding;
+};
+SourceLists& Lists() {
+    static SourceLists lists;
+    return lists;
+}
+std::vector<AudioSource*>& Registry() { return Lists().all; }
+std::vector<AudioSource*>& SoundingList() { return Lists().sounding; }
+
+uint64_t NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
 }
 
 AudioBackend* Backend() {
@@ -33,7 +46,7 @@ double ClipLength(const std::shared_ptr<AudioClip>& clip) { return clip ? clip->
 
 } // namespace
 
-AudioSource::AudioSource() : m_voice(NextVoice()) { Registry().push_back(this); }
+AudioSource::AudioSource() : m_voice(NextVoice()), m_serial(NextSerial()) { Registry().push_back(this); }
 
 AudioSource::~AudioSource() {
     if (AudioBackend* b = Backend()) {
@@ -42,6 +55,31 @@ AudioSource::~AudioSource() {
     }
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (m_sounding) {
+        auto& sounding = SoundingList();
+        sounding.erase(std::remove(sounding.begin(), sounding.end(), this), sounding.end());
+    }
+}
+
+void AudioSource::NoteSounding() {
+    if (m_sounding) return;
+    m_sounding = true;
+    auto& sounding = SoundingList();
+    const auto at = std::upper_bound(sounding.begin(), sounding.end(), m_serial,
+                                     [](uint64_t serial, const AudioSource* s) { return serial < s->m_serial; });
+    sounding.insert(at, this);
+}
+
+void AudioSource::AdvanceSounding(double seconds, int64_t frame) {
+    // Advancing talks to the backend only, so no source joins or leaves the list meanwhile.
+    auto& sounding = SoundingList();
+    size_t kept = 0;
+    for (AudioSource* s : sounding) {
+        s->Advance(seconds, frame);
+        if (s->Silent()) s->m_sounding = false;
+        else sounding[kept++] = s;
+    }
+    sounding.resize(kept);
 }
 
 const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
@@ -152,6 +190,7 @@ void AudioSource::PlayDelayed(float seconds) {
     m_delay = seconds;
     m_time = 0.0;
     m_startFrame = Time::frameCount();
+    NoteSounding();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -168,6 +207,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
         if (m_paused) b->Pause(o.voice);
     }
     m_oneShots.push_back(std::move(o));
+    NoteSounding();
 }
 
 void AudioSource::Pause() {
@@ -210,6 +250,7 @@ void AudioSource::StartMain(double at) {
     m_delay = 0.0;
     m_time = at;
     m_startFrame = Time::frameCount();
+    NoteSounding();
     if (AudioBackend* b = Backend()) b->Play(m_voice, *m_clip, Settings(), static_cast<float>(at));
 }
 

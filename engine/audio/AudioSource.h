@@ -78,6 +78,9 @@ public:
     // ---- used by the audio system ----
     // Advances by `seconds` of real time during frame `frame`.
     void Advance(double seconds, int64_t frame);
+    // Advances every source whose clip plays or waits to start or that has a one-shot (paused or
+    // not), oldest first; a silent source has nothing to advance and costs nothing.
+    static void AdvanceSounding(double seconds, int64_t frame);
     // Plays what runs now on a newly installed backend.
     void Resync(AudioBackend& backend);
     // Every source that exists, oldest first.
@@ -94,6 +97,9 @@ private:
     };
 
     bool CanPlay(const char* what, const AudioClip* clip) const;
+    bool Silent() const { return m_state == State::Stopped && m_oneShots.empty(); }
+    // Puts the source on the sounding list (see AdvanceSounding) if it is not on it.
+    void NoteSounding();
     void StartMain(double at);
     void StopMain();
     void CheckEnd();
@@ -116,6 +122,8 @@ private:
     int64_t m_startFrame = 0; // the frame in which the clip started; it advances from the next
     AudioBackend::VoiceId m_voice = 0;
     std::vector<OneShot> m_oneShots;
+    uint64_t m_serial = 0;   // the order sources were made in
+    bool m_sounding = false; // on the sounding list
 };
 
 } // namespace engine

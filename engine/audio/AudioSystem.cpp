@@ -30,7 +30,7 @@ void AudioSystem::EndFrame() {
     if (AudioListener::pause()) return;
     const double dt = Time::unscaledDeltaTime();
     const int64_t frame = Time::frameCount();
-    for (AudioSource* s : AudioSource::All()) s->Advance(dt, frame);
+    AudioSource::AdvanceSounding(dt, frame);
 }
 
 } // namespace engine

@@ -281,6 +281,46 @@ TEST(AudioClock, BackendHearsVoicesOneShotsAndListener) {
     EXPECT_EQ(b.calls, (std::vector<std::string>{"stop " + main}));
 }
 
+// Only sources with something under way are advanced, oldest first whatever order they started
+// in; one that fell silent and plays again goes back to its place, and one destroyed while it
+// plays is simply gone.
+TEST(AudioClock, SourcesAdvanceOldestFirstAndRejoinWhenTheyPlayAgain) {
+    Rig r;
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend& b = *backend;
+    r.audio.SetBackend(std::move(backend));
+    auto make = [&](const char* name) {
+        AudioSource* s = r.world.CreateGameObject(name)->AddComponent<AudioSource>();
+        s->SetClip(AudioClip::Create(name, kRate / 2, 1, kRate));
+        return s;
+    };
+    AudioSource* a = make("a");
+    AudioSource* gone = make("gone");
+    AudioSource* c = make("c");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        c->Play();
+        a->Play();
+        if (round == 0) gone->Play();
+        r.source->PlayDelayed(0.25f);
+        b.calls.clear();
+        r.Step(29);
+        EXPECT_TRUE(a->isPlaying());
+        EXPECT_EQ(b.calls.size(), 1u); // only the delayed source's start
+        if (round == 0) r.world.DestroyImmediate(gone->gameObject());
+        b.calls.clear();
+        r.Step(1); // a and c end in this frame's advance
+        EXPECT_FALSE(a->isPlaying());
+        EXPECT_FALSE(c->isPlaying());
+        ASSERT_EQ(b.calls.size(), 2u);
+        EXPECT_LT(std::stoul(b.calls[0].substr(5)), std::stoul(b.calls[1].substr(5)))
+            << b.calls[0] << ", " << b.calls[1];
+        EXPECT_TRUE(r.source->isPlaying());
+        r.Step(60);
+        EXPECT_FALSE(r.source->isPlaying());
+    }
+}
+
 TEST(AudioClipFiles, HeadersGiveTheLength) {
     struct Case {
         const char* file;
