@@ -28,7 +28,15 @@ void Animation::Start() {
 
 void Animation::LateUpdate() { Advance(Time::deltaTime()); }
 
+bool Animation::ClipsAsSynced() const {
+    if (!m_synced || m_syncedClips.size() != clips.size() + 1 || m_syncedClips[0] != clip.get()) return false;
+    for (size_t i = 0; i < clips.size(); ++i)
+        if (m_syncedClips[i + 1] != clips[i].get()) return false;
+    return true;
+}
+
 void Animation::SyncStates() {
+    if (ClipsAsSynced()) return;
     const auto ensure = [this](const std::shared_ptr<AnimationClip>& c) {
         if (!c) return;
         for (const auto& s : m_states)
@@ -43,6 +51,16 @@ void Animation::SyncStates() {
     };
     for (const auto& c : clips) ensure(c);
     ensure(clip);
+    // Clips sharing a name take one state in turn, so a sync is only final when each clip has a
+    // state of its own.
+    const auto held = [this](const std::shared_ptr<AnimationClip>& c) {
+        return !c || std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return s->m_clip == c; });
+    };
+    m_synced = held(clip) && std::all_of(clips.begin(), clips.end(), held);
+    if (!m_synced) return;
+    m_syncedClips.clear();
+    m_syncedClips.push_back(clip.get());
+    for (const auto& c : clips) m_syncedClips.push_back(c.get());
 }
 
 AnimationState* Animation::FindState(std::string_view name) const {
@@ -71,9 +89,11 @@ AnimationState* Animation::AddClip(std::shared_ptr<AnimationClip> newClip, std::
     if (AnimationState* s = FindState(name)) {
         s->m_clip = newClip;
         s->m_wrapMode = newClip->wrapMode;
+        m_synced = false;
         return s;
     }
     m_states.push_back(std::make_unique<AnimationState>(name, newClip));
+    m_synced = false;
     return m_states.back().get();
 }
 
@@ -83,6 +103,7 @@ void Animation::RemoveClip(std::string_view name) {
     if (it == m_states.end()) return;
     const std::shared_ptr<AnimationClip> removed = (*it)->m_clip;
     m_states.erase(it);
+    m_synced = false;
     const bool stillUsed =
         std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return s->m_clip == removed; });
     if (!stillUsed) {

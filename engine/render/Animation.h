@@ -94,6 +94,8 @@ private:
         std::shared_ptr<AnimationClip> clip;
     };
     void SyncStates();
+    // `clip` and `clips` are what the last complete sync saw.
+    bool ClipsAsSynced() const;
     AnimationState* FindState(std::string_view name) const;
     void CollectEvents(const AnimationState& s, float prev, float cur);
     void WritePose();
@@ -101,6 +103,10 @@ private:
     AnimationState* Require(std::string_view name, const char* action);
 
     std::vector<std::unique_ptr<AnimationState>> m_states;
+    // `clip` then `clips` as of the last sync that left each of them with its own state, while no
+    // state has been added or removed since (until then, syncing again would change nothing).
+    std::vector<const AnimationClip*> m_syncedClips;
+    bool m_synced = false;
     std::vector<EventHit> m_hits;      // scratch, reused
     std::vector<EventHit> m_stateHits; // scratch, reused
     AnimationPose m_pose;

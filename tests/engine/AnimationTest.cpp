@@ -226,6 +226,39 @@ TEST_F(AnimationTest, EulerCurveOnOneAxisKeepsTheOthersThroughTheFlip) {
     }
 }
 
+// The clip fields may be changed at any time: a clip put in `clips` or in `clip` between frames
+// gets its state, and one put in another's place takes over the state of its name.
+TEST_F(AnimationTest, ClipsChangedBetweenFramesAreTakenUp) {
+    anim->clips = {Hold("low", 1.0f)};
+    Step();
+    ASSERT_TRUE(anim->Play("low"));
+    Step();
+    EXPECT_FLOAT_EQ(X(), 1.0f);
+
+    anim->clips.push_back(Hold("high", 5.0f));
+    Step();
+    ASSERT_TRUE(anim->Play("high"));
+    Step();
+    EXPECT_FLOAT_EQ(X(), 5.0f);
+
+    anim->clips[1] = Hold("high", 7.0f); // same name, another clip
+    Step();
+    EXPECT_FLOAT_EQ(X(), 7.0f);
+    EXPECT_EQ(anim->GetClipCount(), 2);
+
+    anim->clip = Hold("own", 3.0f);
+    EXPECT_TRUE(anim->Play());
+    Step();
+    EXPECT_FLOAT_EQ(X(), 3.0f);
+    EXPECT_EQ(anim->GetClipCount(), 3);
+
+    anim->RemoveClip("low");
+    anim->clips.push_back(Hold("low", 2.0f));
+    ASSERT_TRUE(anim->Play("low"));
+    Step();
+    EXPECT_FLOAT_EQ(X(), 2.0f);
+}
+
 TEST(AnimationClipData, LoadsFromContentSharedByNameAndReportsBadData) {
     Time::Reset();
     World world;
