@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,13 @@
 namespace engine {
 
 namespace {
+// Whether a write would leave the value as it is, to the bit (so -0 and 0 differ, and a NaN is
+// the same NaN).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 Vector3 SafeInverse(const Vector3& s) {
     auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
     return {inv(s.x), inv(s.y), inv(s.z)};
@@ -20,15 +28,19 @@ void Transform::Invalidate() {
     for (Transform* c : m_children) c->Invalidate();
 }
 
+// A write that leaves the value as it is moves nothing, so nothing kept is stale.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(p, m_localPosition)) return;
     m_localPosition = p;
     Invalidate();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
+    if (SameBits(q, m_localRotation)) return;
     m_localRotation = q;
     Invalidate();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(s, m_localScale)) return;
     m_localScale = s;
     Invalidate();
 }
@@ -49,16 +61,12 @@ Vector3 Transform::position() const {
     return m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
-    Invalidate();
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    m_localRotation = m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q;
-    Invalidate();
+    SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {

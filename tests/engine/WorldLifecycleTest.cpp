@@ -494,3 +494,33 @@ TEST_F(LifecycleTest, LookupsByClassAnswerAsACastDoesEveryTimeTheyAreAsked) {
         EXPECT_EQ(world.CreateGameObject("Other")->AddComponent<Quiet>()->GetComponent<Recorder>(), nullptr);
     }
 }
+
+// A transform write that changes nothing moves nothing (the version, which caches of the world
+// shape follow, stays); a write of any other bits, even -0 for 0, moves the object and its
+// children.
+TEST_F(LifecycleTest, ATransformWriteThatChangesNothingKeepsTheVersion) {
+    Transform* parent = world.CreateGameObject("Parent")->transform();
+    Transform* child = world.CreateGameObject("Child", parent)->transform();
+    parent->SetLocalPosition(Vector3(1, 2, 3));
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale(Vector3(2, 2, 2));
+    child->SetLocalPosition(Vector3(1, 0, 0));
+    const Vector3 childAt = child->position();
+    const uint64_t parentVersion = parent->version(), childVersion = child->version();
+
+    parent->SetLocalPosition(Vector3(1, 2, 3));
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale(Vector3(2, 2, 2));
+    child->SetLocalPosition(Vector3(1, 0, 0));
+    child->SetRotation(child->rotation());
+    EXPECT_EQ(parent->version(), parentVersion);
+    EXPECT_EQ(child->version(), childVersion);
+    EXPECT_EQ(child->position(), childAt);
+
+    child->SetLocalPosition(Vector3(1, -0.0f, 0));
+    EXPECT_GT(child->version(), childVersion);
+    EXPECT_EQ(parent->version(), parentVersion);
+    parent->SetLocalPosition(Vector3(1, 2, 4));
+    EXPECT_GT(parent->version(), parentVersion);
+    EXPECT_NE(child->position(), childAt);
+}
