@@ -1,30 +1,28 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/SameBits.h"
 
 namespace engine {
 
 namespace {
-// Whether a write would leave the value as it is, to the bit (so -0 and 0 differ, and a NaN is
-// the same NaN).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 Vector3 SafeInverse(const Vector3& s) {
     auto inv = [](float v) { return v == 0.0f ? 0.0f : 1.0f / v; };
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
 } // namespace
 
+uint64_t Transform::NextStamp() {
+    static uint64_t stamp = 0;
+    return ++stamp;
+}
+
 void Transform::Invalidate() {
     m_worldDirty = true;
-    ++m_version;
+    m_version = NextStamp();
     for (Transform* c : m_children) c->Invalidate();
 }
 
@@ -61,7 +59,19 @@ Vector3 Transform::position() const {
     return m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
 }
 
-void Transform::SetPosition(const Vector3& p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(const Vector3& p) {
+    if (!m_parent) {
+        SetLocalPosition(p);
+        return;
+    }
+    // The same place under a parent that has not moved comes to the same local position.
+    if (m_setUnder != m_parent->m_version || !SameBits(p, m_setWorld)) {
+        m_setWorld = p;
+        m_setLocal = m_parent->InverseTransformPoint(p);
+        m_setUnder = m_parent->m_version;
+    }
+    SetLocalPosition(m_setLocal);
+}
 
 Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
 

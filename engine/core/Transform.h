@@ -68,12 +68,14 @@ public:
     Transform* FindDeep(std::string_view name) const;
     void DetachChildren();
 
-    // Incremented whenever this transform or an ancestor moves (for caches).
+    // Changes whenever this transform or an ancestor moves (for caches). Versions are stamps
+    // from one counter for all transforms, so no two states of any transforms share one.
     uint64_t version() const { return m_version; }
 
 private:
     friend class GameObject;
     friend class World;
+    static uint64_t NextStamp();
     void Invalidate();
     void RemoveChild(Transform* child);
 
@@ -84,7 +86,12 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;
     mutable bool m_worldDirty = true;
-    uint64_t m_version = 1;
+    uint64_t m_version = NextStamp();
+    // The last SetPosition: the world position asked for and the local position it came to, which
+    // hold while the parent's version is still m_setUnder (0: none).
+    Vector3 m_setWorld;
+    Vector3 m_setLocal;
+    uint64_t m_setUnder = 0;
 };
 
 } // namespace engine

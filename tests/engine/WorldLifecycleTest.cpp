@@ -524,3 +524,27 @@ TEST_F(LifecycleTest, ATransformWriteThatChangesNothingKeepsTheVersion) {
     EXPECT_GT(parent->version(), parentVersion);
     EXPECT_NE(child->position(), childAt);
 }
+
+// Placing an object at one world position again gives the same local position only while its
+// parents stay where they were: a parent or grandparent moved, or a new parent, is taken into
+// account.
+TEST_F(LifecycleTest, PlacingAtOneWorldPositionFollowsMovedAndChangedParents) {
+    Transform* grand = world.CreateGameObject("Grand")->transform();
+    Transform* parent = world.CreateGameObject("Parent", grand)->transform();
+    Transform* other = world.CreateGameObject("Other")->transform();
+    Transform* child = world.CreateGameObject("Child", parent)->transform();
+    other->SetLocalPosition(Vector3(0, 0, 7));
+    const Vector3 at(4, 0, 0);
+    child->SetPosition(at);
+    EXPECT_EQ(child->localPosition(), at);
+    parent->SetLocalPosition(Vector3(1, 0, 0));
+    child->SetPosition(at);
+    EXPECT_EQ(child->localPosition(), Vector3(3, 0, 0));
+    grand->SetLocalScale(Vector3(2, 2, 2));
+    child->SetPosition(at);
+    EXPECT_EQ(child->localPosition(), Vector3(1, 0, 0));
+    child->SetParent(other, false);
+    child->SetPosition(at);
+    EXPECT_EQ(child->localPosition(), Vector3(4, 0, -7));
+    EXPECT_EQ(child->position(), at);
+}
