@@ -230,10 +230,18 @@ void Animation::CollectEvents(const AnimationState& s, float prev, float cur) {
         Log::Warning("Animation: clip '" + s.m_clip->name() + "' passed more than " +
                          std::to_string(kMaxEventsPerFrame) + " events in one frame; the rest were dropped",
                      gameObject());
-    std::stable_sort(m_stateHits.begin(), m_stateHits.end(), [forward](const EventHit& a, const EventHit& b) {
+    // In the order they are passed; hits that tie keep the order found. A frame passes few events,
+    // so an insertion sort does it without the scratch memory of a library stable sort.
+    const auto before = [forward](const EventHit& a, const EventHit& b) {
         if (a.at != b.at) return forward ? a.at < b.at : a.at > b.at;
         return forward ? a.lap < b.lap : a.lap > b.lap;
-    });
+    };
+    for (size_t i = 1; i < m_stateHits.size(); ++i) {
+        EventHit h = std::move(m_stateHits[i]);
+        size_t j = i;
+        for (; j > 0 && before(h, m_stateHits[j - 1]); --j) m_stateHits[j] = std::move(m_stateHits[j - 1]);
+        m_stateHits[j] = std::move(h);
+    }
     for (auto& h : m_stateHits) m_hits.push_back(std::move(h));
     m_stateHits.clear();
 }

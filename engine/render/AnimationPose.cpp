@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -49,10 +50,10 @@ bool AnimationPose::SameGroup(const Entry& a, const Entry& b) const {
     return true;
 }
 
-Vector3 AnimationPose::CurrentEuler(Transform* t) {
-    for (const EulerMemo& m : m_memo)
-        if (m.target.Get() == t && t->localRotation() == m.written) return m.euler;
-    return t->localEulerAngles();
+AnimationPose::EulerMemo* AnimationPose::FindMemo(Transform* t) {
+    for (EulerMemo& m : m_memo)
+        if (m.target.Get() == t) return &m;
+    return nullptr;
 }
 
 void AnimationPose::RememberEuler(Transform* t, const Vector3& euler) {
@@ -78,9 +79,15 @@ void AnimationPose::ApplyVector(size_t first) {
     const Entry& head = m_entries[first];
     Transform* t = head.target;
     Vector3 v;
+    // The angles last written to the object stand for its rotation while that has not changed.
+    EulerMemo* memo = nullptr;
     switch (head.property) {
     case AnimatedProperty::LocalPosition: v = t->localPosition(); break;
-    case AnimatedProperty::LocalEulerAngles: v = CurrentEuler(t); break;
+    case AnimatedProperty::LocalEulerAngles:
+        memo = FindMemo(t);
+        if (memo && !(t->localRotation() == memo->written)) memo = nullptr;
+        v = memo ? memo->euler : t->localEulerAngles();
+        break;
     default: v = t->localScale(); break;
     }
     for (size_t i = first; i < m_entries.size(); ++i) {
@@ -92,6 +99,8 @@ void AnimationPose::ApplyVector(size_t first) {
     switch (head.property) {
     case AnimatedProperty::LocalPosition: t->SetLocalPosition(v); break;
     case AnimatedProperty::LocalEulerAngles:
+        // The same angles onto the very rotation they were written as would change nothing.
+        if (memo && SameBits(v, memo->euler) && SameBits(t->localRotation(), memo->written)) break;
         t->SetLocalEulerAngles(v);
         RememberEuler(t, v);
         break;

@@ -48,7 +48,7 @@ private:
     bool SameGroup(const Entry& a, const Entry& b) const;
     void ApplyVector(size_t first);
     void ApplyColor(size_t first);
-    Vector3 CurrentEuler(Transform* t);
+    EulerMemo* FindMemo(Transform* t);
     void RememberEuler(Transform* t, const Vector3& euler);
 
     std::vector<Entry> m_entries;

@@ -322,3 +322,21 @@ TEST(AnimationClipData, LoadsFromContentSharedByNameAndReportsBadData) {
     std::filesystem::remove_all(root);
     AnimationClip::ClearCache();
 }
+
+// A clip holding the angles writes them again over a rotation set from outside, and through
+// frames where nothing changed the rotation stays exactly what the angles make.
+TEST_F(AnimationTest, HeldAnglesWinOverARotationSetBetweenFrames) {
+    auto clip = std::make_shared<AnimationClip>("hold");
+    clip->SetCurve("", "localEulerAngles.y", AnimationCurve::Constant(0.0f, 1.0f, 30.0f));
+    clip->wrapMode = WrapMode::Loop;
+    anim->AddClip(clip);
+    anim->Play("hold");
+    Step();
+    const Quaternion held = go->transform()->localRotation();
+    EXPECT_LT(Quaternion::Angle(held, Quaternion::Euler(0, 30, 0)), 0.01f);
+    Step(3);
+    EXPECT_EQ(go->transform()->localRotation(), held);
+    go->transform()->SetLocalRotation(Quaternion::Euler(0, 50, 0));
+    Step();
+    EXPECT_EQ(go->transform()->localRotation(), held);
+}
