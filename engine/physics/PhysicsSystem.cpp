@@ -185,21 +185,24 @@ void PhysicsSystem::BeginFrame() {
         const Bounds b = c->bounds();
         bool listens = false, staysHeard = false;
         HooksOf(*c, listens, staysHeard);
-        m_entries.push_back(
-            {b.min().x, b.max().x, c, c->gameObject(), b, listens, staysHeard, c->isTrigger(), c->IsSphere()});
+        const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (c->isTrigger() ? kTrigger : 0));
+        m_entries.push_back({b.min(), b.max(), c, c->gameObject(), b, role, staysHeard, c->IsSphere()});
     }
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.minX < r.minX; });
+    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.min.x < r.min.x; });
 
     // Sweep along x: only boxes whose x ranges meet can overlap.
     m_found.clear();
     const size_t n = m_entries.size();
     for (size_t i = 0; i < n; ++i) {
         const Entry& ei = m_entries[i];
-        const float reach = ei.maxX;
-        for (size_t j = i + 1; j < n && m_entries[j].minX <= reach; ++j) {
+        const float reach = ei.max.x;
+        for (size_t j = i + 1; j < n && m_entries[j].min.x <= reach; ++j) {
             const Entry& ej = m_entries[j];
-            if (!(ei.listens || ej.listens) || !(ei.trigger || ej.trigger) || ei.object == ej.object) continue;
-            if (!ei.bounds.Intersects(ej.bounds)) continue;
+            if ((ei.role | ej.role) != kBoth || ei.object == ej.object) continue;
+            // Bounds::Intersects, from the corners already at hand.
+            if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
+                  ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
+                continue;
             Collider* a = ei.collider;
             Collider* b = ej.collider;
             // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
@@ -211,22 +214,34 @@ void PhysicsSystem::BeginFrame() {
             m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ei.staysHeard || ej.staysHeard});
         }
     }
-    std::sort(m_found.begin(), m_found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+    // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
+    const bool same = m_found.size() == m_sweptKeys.size() &&
+                      std::equal(m_found.begin(), m_found.end(), m_sweptKeys.begin(),
+                                 [](const Found& found, const Key& key) { return found.key == key; });
+    if (!same) {
+        m_sweptKeys.clear();
+        for (const Found& found : m_found) m_sweptKeys.push_back(found.key);
+        m_order.resize(m_found.size());
+        for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](uint32_t l, uint32_t r) { return m_found[l].key < m_found[r].key; });
+    }
 
     m_ended.clear();
     m_staying.clear();
     m_started.clear();
-    auto f = m_found.begin();
+    size_t f = 0;
+    const size_t found = m_order.size();
     for (const auto& [key, pair] : m_pairs) {
-        while (f != m_found.end() && f->key < key) m_started.push_back(*f++);
-        if (f != m_found.end() && f->key == key) {
-            if (f->staysHeard) m_staying.push_back(*f);
+        while (f < found && m_found[m_order[f]].key < key) m_started.push_back(m_found[m_order[f++]]);
+        if (f < found && m_found[m_order[f]].key == key) {
+            if (m_found[m_order[f]].staysHeard) m_staying.push_back(m_found[m_order[f]]);
             ++f;
         } else {
             m_ended.push_back(key);
         }
     }
-    m_started.insert(m_started.end(), f, m_found.end());
+    for (; f < found; ++f) m_started.push_back(m_found[m_order[f]]);
 
     for (const Key& key : m_ended) Exit(key);
     for (const Found& s : m_staying) Stay(s.key);

@@ -60,16 +60,17 @@ private:
         bool bTold = false;
     };
     // A live collider this frame: its box and what its object listens to.
+    // What an entry takes part as: a pair needs a listener and a trigger (one collider may be both).
+    enum Role : uint8_t { kListens = 1, kTrigger = 2, kBoth = kListens | kTrigger };
     struct Entry {
-        float minX;
-        float maxX;
+        Vector3 min;
+        Vector3 max;
         Collider* collider;
         const GameObject* object;
         Bounds bounds;
-        bool listens;    // some component takes a trigger hook
+        uint8_t role;
         bool staysHeard; // some component takes OnTriggerStay and hears it now
-        bool trigger;
-        bool sphere; // a SphereCollider: bounds holds its world centre and radius
+        bool sphere;     // a SphereCollider: bounds holds its world centre and radius
     };
     struct Found {
         Key key;
@@ -92,6 +93,9 @@ private:
     std::vector<Collider*> m_live;
     std::vector<Entry> m_entries;
     std::vector<Found> m_found;
+    // The last frame's pairs as the sweep found them, and sorted by key.
+    std::vector<Key> m_sweptKeys;
+    std::vector<uint32_t> m_order; // m_found's indices in key order
     std::vector<Key> m_ended;
     std::vector<Found> m_staying;
     std::vector<Found> m_started;

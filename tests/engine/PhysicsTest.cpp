@@ -519,3 +519,70 @@ TEST_F(PhysicsTest, KeptWorldShapesFollowEveryChange) {
     world.Step(kFrame);
     EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter child", "exit child"}));
 }
+
+namespace {
+
+// Writes every contact, stays included, to one log shared by all objects: "<self> <hook> <other>".
+class OrderLog : public Component {
+public:
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    void OnTriggerEnter(Collider* other) override { Write("enter", other); }
+    void OnTriggerStay(Collider* other) override { Write("stay", other); }
+    void OnTriggerExit(Collider* other) override { Write("exit", other); }
+
+private:
+    void Write(const char* hook, Collider* other) {
+        Log().push_back(gameObject()->name() + " " + hook + " " + other->gameObject()->name());
+    }
+};
+
+} // namespace
+
+// A frame tells the ended pairs, then the lasting ones, then the new ones, each kind in the order
+// of its colliders' ids, whatever order the sweep along x meets them in (here the reverse), and
+// both when the set of pairs changed since the frame before and when it did not.
+TEST_F(PhysicsTest, ContactsOfAFrameComeExitsStaysEntersInIdOrder) {
+    GameObject* z = Sphere("z", {0, 0, 0}, 1.0f, true);
+    z->AddComponent<OrderLog>();
+    // Inside, a lies furthest along x and c least: the sweep meets c first.
+    const Vector3 inside[] = {{0.8f, 0, 0}, {0, 0, 0.8f}, {-0.8f, 0, 0}};
+    GameObject* movers[3];
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        movers[i] = Sphere(names[i], inside[i], 0.5f, false);
+        movers[i]->AddComponent<OrderLog>();
+    }
+    struct Frame {
+        const char* what;
+        bool in[3];
+        std::vector<std::string> log;
+    };
+    const Frame frames[] = {
+        {"all enter",
+         {true, true, true},
+         {"z enter a", "a enter z", "z enter b", "b enter z", "z enter c", "c enter z"}},
+        {"all stay", {true, true, true}, {"z stay a", "a stay z", "z stay b", "b stay z", "z stay c", "c stay z"}},
+        {"again", {true, true, true}, {"z stay a", "a stay z", "z stay b", "b stay z", "z stay c", "c stay z"}},
+        {"a and b leave",
+         {false, false, true},
+         {"z exit a", "a exit z", "z exit b", "b exit z", "z stay c", "c stay z"}},
+        {"they come back",
+         {true, true, true},
+         {"z stay c", "c stay z", "z enter a", "a enter z", "z enter b", "b enter z"}},
+        {"c leaves as b goes",
+         {true, false, false},
+         {"z exit b", "b exit z", "z exit c", "c exit z", "z stay a", "a stay z"}},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        for (int i = 0; i < 3; ++i)
+            movers[i]->transform()->SetPosition(f.in[i] ? inside[i]
+                                                        : Vector3(10.0f + 3.0f * static_cast<float>(i), 0, 0));
+        OrderLog::Log().clear();
+        world.Step(kFrame);
+        EXPECT_EQ(OrderLog::Log(), f.log);
+    }
+}
