@@ -193,25 +193,37 @@ void PhysicsSystem::BeginFrame() {
     // Sweep along x: only boxes whose x ranges meet can overlap.
     m_found.clear();
     const size_t n = m_entries.size();
+    // ei comes before ej in the sweep.
+    const auto consider = [this](const Entry& ei, const Entry& ej) {
+        if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
+        // Bounds::Intersects, from the corners already at hand.
+        if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
+              ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
+            return;
+        Collider* a = ei.collider;
+        Collider* b = ej.collider;
+        // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
+        // boxes already hold (nothing has moved since).
+        const bool meet = ei.sphere && ej.sphere ? SpheresMeet(ei.bounds, ej.bounds) : a->Overlaps(*b);
+        if (!meet) return;
+        const Key key = KeyOf(*a, *b);
+        if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
+        m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ei.staysHeard || ej.staysHeard});
+    };
+    // Every pair has a listener: one that does not listen is only tried against the listeners after it.
+    m_listeners.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (m_entries[i].role & kListens) m_listeners.push_back(static_cast<uint32_t>(i));
+    size_t nextListener = 0; // the first listener after entry i
     for (size_t i = 0; i < n; ++i) {
         const Entry& ei = m_entries[i];
         const float reach = ei.max.x;
-        for (size_t j = i + 1; j < n && m_entries[j].min.x <= reach; ++j) {
-            const Entry& ej = m_entries[j];
-            if ((ei.role | ej.role) != kBoth || ei.object == ej.object) continue;
-            // Bounds::Intersects, from the corners already at hand.
-            if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
-                  ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
-                continue;
-            Collider* a = ei.collider;
-            Collider* b = ej.collider;
-            // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
-            // boxes already hold (nothing has moved since).
-            const bool meet = ei.sphere && ej.sphere ? SpheresMeet(ei.bounds, ej.bounds) : a->Overlaps(*b);
-            if (!meet) continue;
-            const Key key = KeyOf(*a, *b);
-            if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
-            m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ei.staysHeard || ej.staysHeard});
+        while (nextListener < m_listeners.size() && m_listeners[nextListener] <= i) ++nextListener;
+        if (ei.role & kListens) {
+            for (size_t j = i + 1; j < n && m_entries[j].min.x <= reach; ++j) consider(ei, m_entries[j]);
+        } else {
+            for (size_t k = nextListener; k < m_listeners.size() && m_entries[m_listeners[k]].min.x <= reach; ++k)
+                consider(ei, m_entries[m_listeners[k]]);
         }
     }
     // Most frames find the pairs of the frame before in the same order: its sorted order is kept.

@@ -92,6 +92,7 @@ private:
     // A frame's working lists, kept for the next frame.
     std::vector<Collider*> m_live;
     std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
     std::vector<Found> m_found;
     // The last frame's pairs as the sweep found them, and sorted by key.
     std::vector<Key> m_sweptKeys;
