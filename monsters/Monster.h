@@ -358,8 +358,10 @@ protected:
     engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
     std::shared_ptr<engine::Template> m_GOPowerUp;
     std::vector<CObjSlowData> m_vSlowData;
+    // Room a slowed monster's list starts with: the slows of a crowd of towers firing at it.
+    static constexpr size_t kSlowRoom = 64;
     // The most slows any monster's list has had room for.
-    static inline size_t s_nSlowRoom = 0;
+    static inline size_t s_nSlowRoom = kSlowRoom;
     CObjSlowData m_vSpeedModyficator{1.0f, 0.0f};
     CMonsterFlyData m_MonsterFlyData;
     engine::Handle<RNS> m_COSpline;

@@ -147,8 +147,10 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
+    // Room an explosion's hit lists start with: a crowded road's worth of monsters.
+    static constexpr size_t kHitRoom = 128;
     // The most monsters any explosion's hit list has had room for.
-    static inline size_t s_nHitRoom = 0;
+    static inline size_t s_nHitRoom = kHitRoom;
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
     // compared with those it was worked out for (a flight only moves the shot), up to the first

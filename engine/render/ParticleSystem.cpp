@@ -217,8 +217,22 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == ParticleSimulationSpace::World ? p.position : transform()->TransformPoint(p.position);
 }
 
+size_t ParticleSystem::WorkingRoom() const {
+    // The particles a steady emission keeps alive, its bursts and one emission's most, and half
+    // as much again for the spread of their lifetimes.
+    const float life = Mathf::Max(Mathf::Max(startLifetime.x, startLifetime.y), 0.0f);
+    float room = Mathf::Max(rateOverTime, 0.0f) * life + static_cast<float>(Mathf::Max(emitCountMax, 0));
+    for (const ParticleBurst& b : bursts) room += static_cast<float>(Mathf::Max(b.count, 0));
+    room = Mathf::Min(room * 1.5f + 1.0f, static_cast<float>(EffectiveMax()));
+    return room > 0.0f ? static_cast<size_t>(room) : 0;
+}
+
 void ParticleSystem::EmitMany(int n) {
     if (n <= 0) return;
+    // The first growth makes room for the working size at once, so a system stops growing early.
+    const size_t needed = m_particles.size() + static_cast<size_t>(n);
+    if (needed > m_particles.capacity())
+        m_particles.reserve(std::max({needed, 2 * m_particles.capacity(), WorkingRoom()}));
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = world ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
     const Quaternion rotation = world ? transform()->rotation() : Quaternion::Identity();

@@ -192,6 +192,8 @@ public:
     void LateUpdate() override;
 
 private:
+    // The particles it is likely to hold at once, at most maxParticles.
+    size_t WorkingRoom() const;
     // Emits n particles (the caller keeps to maxParticles); the transform is read once for all.
     void EmitMany(int n);
     // One particle; toWorld and rotation are the object's, read only for world space.
