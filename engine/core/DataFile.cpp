@@ -74,10 +74,12 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
     }
     if (fileBytes) *fileBytes = static_cast<std::uintmax_t>(info.st_size);
     const std::uintmax_t want = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), headBytes);
+    // A file is read up to the size it gave when it was opened (one written meanwhile gives at most
+    // what it held then); only a file that gives no size is read until its end.
+    const bool sized = info.st_size > 0;
     if constexpr (std::is_same_v<Bytes, std::string>) {
-        // Text is read straight into its buffer, sized for what the file holds and one byte more,
-        // so that its end is seen without growing the buffer.
-        out.resize(static_cast<std::size_t>(want < headBytes ? want + 1 : want));
+        // Text is read straight into its buffer.
+        out.resize(static_cast<std::size_t>(want));
     } else {
         // Binary assets are large, and a byte list cannot be sized without filling it first: they
         // are read in pieces behind what is kept.
@@ -85,11 +87,12 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
     }
     char chunk[kReadChunk];
     std::size_t have = 0;
-    while (have < headBytes) {
+    while (have < headBytes && !(sized && have == want)) {
         char* into = chunk;
-        std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, headBytes - have));
+        std::size_t room =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, (sized ? want : headBytes) - have));
         if constexpr (std::is_same_v<Bytes, std::string>) {
-            if (have == out.size()) // the file grew while being read
+            if (have == out.size()) // a file without a size: the buffer grows as it is read
                 out.resize(
                     static_cast<std::size_t>(std::min<std::uintmax_t>(have + std::max(have, kReadChunk), headBytes)));
             into = out.data() + have;
@@ -102,7 +105,7 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
             return false;
         }
         if (got == 0) break;
-        if (have + static_cast<std::size_t>(got) > maxBytes) { // it grew while being read
+        if (have + static_cast<std::size_t>(got) > maxBytes) { // a file without a size, too long
             error = TooLarge(maxBytes);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "engine/core/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,6 +23,17 @@ bool IsIndexBelow(const nlohmann::json& v, int count) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>() < static_cast<std::uint64_t>(count);
     if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < count;
     return false;
+}
+
+// `key` + `part` + "[i]" + `tail`: the key of an entry in a list (made for every entry, so in one
+// allocation).
+std::string ListKey(const std::string& key, std::string_view part, std::size_t i, std::string_view tail = {}) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    std::string out;
+    out.reserve(key.size() + part.size() + static_cast<std::size_t>(end - digits) + tail.size() + 2);
+    out.append(key).append(part).append(1, '[').append(digits, end).append(1, ']').append(tail);
+    return out;
 }
 
 bool IsObjectKey(std::string_view k) {
@@ -134,11 +146,11 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         if (!v->is_array()) return Fail(key + ".components", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
             const nlohmann::json& ce = (*v)[i];
-            std::string ckey = key + ".components[" + std::to_string(i) + "]";
-            if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
-                return Fail(ckey, "expected an object with a \"type\""), nullptr;
-            const std::string typeName = ce["type"].get<std::string>();
-            ckey += "(" + typeName + ")";
+            const auto type = ce.is_object() ? ce.find("type") : ce.end();
+            if (type == ce.end() || !type->is_string())
+                return Fail(ListKey(key, ".components", i), "expected an object with a \"type\""), nullptr;
+            const std::string& typeName = type->get_ref<const std::string&>();
+            std::string ckey = ListKey(key, ".components", i, "(" + typeName + ")");
             Component* target = nullptr;
             // An entry over a template adds to the template's component of the same type.
             for (const auto& c : go->components())
@@ -165,7 +177,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
     if (auto v = entry.find("children"); v != entry.end()) {
         if (!v->is_array()) return Fail(key + ".children", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
-            std::string ck = key + ".children[" + std::to_string(i) + "]";
+            std::string ck = ListKey(key, ".children", i);
             // A child entry that names an existing child of a template object adds to it.
             GameObject* existingChild = nullptr;
             const nlohmann::json& ce = (*v)[i];
