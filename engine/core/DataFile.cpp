@@ -46,7 +46,7 @@ private:
 template <typename Bytes>
 bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes& out, std::string& error,
               std::uintmax_t headBytes = std::numeric_limits<std::uintmax_t>::max(),
-              std::uintmax_t* fileBytes = nullptr) {
+              std::uintmax_t* fileBytes = nullptr, std::uintmax_t tailBytes = 0, std::string* tail = nullptr) {
     out.clear();
     // Non-blocking, so a FIFO without a writer cannot hang the open; checked to be a regular file
     // before a byte is read.
@@ -113,6 +113,27 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
         have += static_cast<std::size_t>(got);
     }
     out.resize(have);
+    if (tail) {
+        tail->clear();
+        const auto size = static_cast<std::uintmax_t>(info.st_size);
+        if (sized && size > have && tailBytes > 0) {
+            const std::uintmax_t from = size - std::min(tailBytes, size);
+            tail->resize(static_cast<std::size_t>(size - from));
+            std::size_t got = 0;
+            while (got < tail->size()) {
+                const ssize_t n =
+                    ::pread(fd.get(), tail->data() + got, tail->size() - got, static_cast<off_t>(from + got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) {
+                    error = std::string("cannot be read: ") + std::strerror(errno);
+                    return false;
+                }
+                if (n == 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            tail->resize(got);
+        }
+    }
     return true;
 }
 
@@ -505,6 +526,12 @@ bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, 
 bool DataFile::ReadHead(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
                         std::string& out, std::uintmax_t& fileBytes, std::string& error) {
     return ReadFile(path, maxBytes, out, error, headBytes, &fileBytes);
+}
+
+bool DataFile::ReadEnds(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
+                        std::uintmax_t tailBytes, std::string& head, std::string& tail, std::uintmax_t& fileBytes,
+                        std::string& error) {
+    return ReadFile(path, maxBytes, head, error, headBytes, &fileBytes, tailBytes, &tail);
 }
 
 bool DataFile::Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error) {

@@ -37,6 +37,12 @@ public:
     // `fileBytes` is the whole file's length.
     static bool ReadHead(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
                          std::string& out, std::uintmax_t& fileBytes, std::string& error);
+    // The first `headBytes` and the last `tailBytes` of the file (the two may overlap), with the
+    // same checks as Read; when the file is no longer than `headBytes` it is all in `head`, and
+    // `tail` is empty.
+    static bool ReadEnds(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
+                         std::uintmax_t tailBytes, std::string& head, std::string& tail, std::uintmax_t& fileBytes,
+                         std::string& error);
     // The rest of the stream, at most `maxBytes`.
     static bool Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error);
 

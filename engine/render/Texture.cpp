@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/AssetCache.h"
@@ -58,6 +59,11 @@ bool ChunksComplete(const unsigned char* data, size_t size, std::string& error) 
     error = "not a complete PNG (cut short before its end chunk)";
     return false;
 }
+
+// The end chunk as every complete PNG closes: no data, the type, and its fixed check sum.
+constexpr unsigned char kEndChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+// How much of a picture is read when it loads: enough for the chunks before its data.
+constexpr std::uintmax_t kHeadBytes = 8u * 1024u;
 
 // Reads the header: the picture's size, refused when it is not a readable PNG or too big.
 bool ReadHeader(png_image& image, const unsigned char* data, size_t size, std::string& error) {
@@ -135,6 +141,13 @@ void Texture::DecodePending() const {
     const std::unique_ptr<Pending> pending = std::move(m_pending);
     int width = 0, height = 0;
     std::string error;
+    // A large picture's bytes are read only now.
+    if (pending->bytes.empty() && !ContentFiles::ReadAll(pending->path, pending->bytes, error)) {
+        Log::Error("texture " + pending->path + ": " + error);
+        FillChecker(m_pixels, m_width, m_height);
+        m_placeholder = true;
+        return;
+    }
     if (DecodeInto(pending->bytes.data(), pending->bytes.size(), width, height, m_pixels, error) && width == m_width &&
         height == m_height)
         return;
@@ -162,20 +175,36 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
     }
     const std::string key = path.string();
     if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
-    // Only the header is read now, and the chunks counted; the pixels are decoded on first use.
-    std::vector<unsigned char> bytes;
+    // Only the header is read now, and the chunks counted; the pixels are decoded on first use. Of
+    // a large picture only the head and the end chunk are read now, the rest when it is decoded.
     std::shared_ptr<Texture> t;
     png_image header;
-    if (std::string why; !ContentFiles::ReadAll(path, bytes, why)) {
+    std::string head, tail;
+    std::uintmax_t fileBytes = 0;
+    const auto make = [&](std::vector<unsigned char> bytes) {
+        t = std::make_shared<Texture>();
+        t->m_name = name;
+        t->m_width = static_cast<int>(header.width);
+        t->m_height = static_cast<int>(header.height);
+        t->m_pending = std::make_unique<Pending>(Pending{std::move(bytes), key});
+    };
+    if (std::string why;
+        !DataFile::ReadEnds(path, DataFile::kMaxAssetBytes, kHeadBytes, sizeof kEndChunk, head, tail, fileBytes, why)) {
         error = why == "no such file" ? "missing texture file" : why;
-    } else if (ReadHeader(header, bytes.data(), bytes.size(), error)) {
+    } else if (!tail.empty() &&
+               ReadHeader(header, reinterpret_cast<const unsigned char*>(head.data()), head.size(), error)) {
         png_image_free(&header);
-        if (ChunksComplete(bytes.data(), bytes.size(), error)) {
-            t = std::make_shared<Texture>();
-            t->m_name = name;
-            t->m_width = static_cast<int>(header.width);
-            t->m_height = static_cast<int>(header.height);
-            t->m_pending = std::make_unique<Pending>(Pending{std::move(bytes), key});
+        if (tail.size() == sizeof kEndChunk && std::memcmp(tail.data(), kEndChunk, sizeof kEndChunk) == 0) make({});
+        else error = "not a complete PNG (cut short before its end chunk)";
+    } else {
+        // A small picture is all in its head; a large one whose header runs past the head is read whole.
+        std::vector<unsigned char> bytes(head.begin(), head.end());
+        error.clear();
+        if (!tail.empty() && !ContentFiles::ReadAll(path, bytes, why)) {
+            error = why == "no such file" ? "missing texture file" : why;
+        } else if (ReadHeader(header, bytes.data(), bytes.size(), error)) {
+            png_image_free(&header);
+            if (ChunksComplete(bytes.data(), bytes.size(), error)) make(std::move(bytes));
         }
     }
     if (!t) {

@@ -258,7 +258,8 @@ TEST_F(DataFileTest, ReadsOnlyRegularFilesOfBoundedSize) {
 
 // A whole file, or its head, comes back byte for byte, at every size round the read's pieces.
 TEST_F(DataFileTest, ReadsWholeFilesAndHeadsExactly) {
-    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{65536}, std::size_t{200001}}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{5}, std::size_t{65536}, std::size_t{65541}, std::size_t{200001}}) {
         std::string bytes(size, '\0');
         for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919u) >> 3);
         const fs::path path = m_dir / ("file" + std::to_string(size));
@@ -276,6 +277,10 @@ TEST_F(DataFileTest, ReadsWholeFilesAndHeadsExactly) {
             ASSERT_TRUE(DataFile::ReadHead(path, size, head, text, fileBytes, error)) << error;
             EXPECT_EQ(text, bytes.substr(0, static_cast<std::size_t>(head)));
             EXPECT_EQ(fileBytes, size);
+            std::string tail;
+            ASSERT_TRUE(DataFile::ReadEnds(path, size, head, 12, text, tail, fileBytes, error)) << error;
+            EXPECT_EQ(text, bytes.substr(0, static_cast<std::size_t>(head)));
+            EXPECT_EQ(tail, size > head ? bytes.substr(size - std::min<std::size_t>(12, size)) : "");
         }
     }
 }

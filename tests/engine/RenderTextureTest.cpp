@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <random>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -173,4 +174,43 @@ TEST_F(RenderTextureTest, EditsBumpTheVersionOnlyOnApplyAndRefuseWrongSizes) {
     // A generated texture is named by a token that leads back to it while it lives.
     std::string error;
     EXPECT_EQ(Texture::LoadAsset(t->AssetName(), error), t);
+}
+
+// A large picture gives only its header and its end at load (a file cut short is still refused
+// then, naming it); its pixels come from the file when first read, and a file gone by then gives
+// the checker and an error naming it.
+TEST_F(RenderTextureTest, LargePicturesAreReadWhenFirstDecoded) {
+    constexpr int kSide = 96;
+    std::vector<unsigned char> rgba(kSide * kSide * 4);
+    std::mt19937 noise(7);
+    for (unsigned char& c : rgba) c = static_cast<unsigned char>(noise() >> 24);
+    const std::vector<unsigned char> bytes = EncodePng(kSide, kSide, rgba);
+    ASSERT_GT(bytes.size(), 16384u) << "the picture must be larger than what a load reads";
+    content.WriteBytes("Large", bytes);
+    content.WriteBytes("LargeCut", std::vector<unsigned char>(bytes.begin(), bytes.end() - 100));
+    content.WriteBytes("LargeGone", bytes);
+
+    LogCapture cap;
+    std::string error;
+    auto t = Texture::LoadAsset("Large", error);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_FALSE(t->isDecoded());
+    EXPECT_EQ(t->width(), kSide);
+    const Color32 topLeft = t->GetPixel32(0, kSide - 1); // bottom row first
+    EXPECT_EQ(topLeft, Color32(rgba[0], rgba[1], rgba[2], rgba[3]));
+    EXPECT_FALSE(t->isPlaceholder());
+
+    auto cut = Texture::LoadAsset("LargeCut", error);
+    EXPECT_TRUE(cut->isPlaceholder());
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+    EXPECT_EQ(cap.Count(LogLevel::Error, "LargeCut"), 1);
+
+    auto gone = Texture::LoadAsset("LargeGone", error);
+    ASSERT_FALSE(gone->isDecoded());
+    std::filesystem::remove(content.Texture("LargeGone"));
+    EXPECT_TRUE(gone->isPlaceholder());
+    EXPECT_EQ(gone->width(), kSide);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "LargeGone"), 1);
+    EXPECT_EQ(cap.Errors(), 2);
 }
