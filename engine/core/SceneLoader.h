@@ -43,7 +43,11 @@ public:
     // A template this world has already built cleanly passes at once.
     static bool CheckTemplate(World& world, const std::string& name, ContentError& error);
     // Tells the loader that it builds the named template (Build learns of those an entry names).
-    void NoteTemplate(std::string_view name) { m_templatesBuilt.emplace_back(name); }
+    // Only a name the world has not yet marked clean is kept, so building a template again during
+    // play copies nothing.
+    void NoteTemplate(std::string_view name) {
+        if (!m_world.m_cleanTemplates.contains(name)) m_templatesBuilt.emplace_back(name);
+    }
 
     const ContentError& error() const { return m_error; }
     const std::vector<GameObject*>& roots() const { return m_roots; }
