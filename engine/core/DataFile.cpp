@@ -509,7 +509,6 @@ private:
 
     const char* m_at;
     const char* m_end;
-    std::vector<Json> m_items;
 };
 
 } // namespace

@@ -22,8 +22,7 @@ std::filesystem::path ContentFiles::Path(const std::string& folder, const std::s
         if (name.compare(start, end - start, "..") == 0) return {};
         start = end + 1;
     }
-    const World* w = World::CurrentOrNull();
-    const std::string& root = (w ? w->ContentRoot() : World::DefaultContentRoot()).native();
+    const std::string& root = Root().native();
     std::string text;
     text.reserve(root.size() + folder.size() + name.size() + extension.size() + 2);
     text += root;
