@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -49,5 +51,11 @@ Object::~Object() {
 }
 
 size_t Object::LiveCount() { return Table().live; }
+
+void Object::ReuseLowestSlotsFirst() {
+    // Slots are taken from the back.
+    std::vector<uint32_t>& freed = Table().free;
+    std::sort(freed.begin(), freed.end(), std::greater<>());
+}
 
 } // namespace engine

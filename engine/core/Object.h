@@ -41,6 +41,10 @@ public:
     }
     // Number of live objects (diagnostics, tests).
     static size_t LiveCount();
+    // Makes the next objects take the lowest free slots first, so their ids rise in the order they
+    // are made, as in a fresh process (tests start from it). Generations are kept: a stale id
+    // stays stale.
+    static void ReuseLowestSlotsFirst();
 
 protected:
     std::string m_name;

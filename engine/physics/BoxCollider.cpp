@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/SameBits.h"
 
 namespace engine {
 
@@ -25,8 +26,8 @@ void BoxCollider::Describe(TypeBuilder& b) {
 
 void BoxCollider::Refresh() const {
     const Transform* t = transform();
-    if (m_madeAtVersion == t->version() && !BitsDiffer(m_madeFromCenter, m_center) &&
-        !BitsDiffer(m_madeFromSize, m_size))
+    // Compared bit for bit: a NaN matches itself, and -0 does not match 0.
+    if (m_madeAtVersion == t->version() && SameBits(m_madeFromCenter, m_center) && SameBits(m_madeFromSize, m_size))
         return;
     const Matrix4x4& m = t->localToWorldMatrix();
     const Vector3 half = Abs(m_size) * kHalf;

@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -13,8 +11,6 @@ Collider::~Collider() {
 }
 
 void Collider::Describe(TypeBuilder& b) { b.Field("isTrigger", &Collider::m_isTrigger); }
-
-bool Collider::BitsDiffer(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) != 0; }
 
 bool Collider::IsLive() const { return !IsDestroying() && isActiveAndEnabled(); }
 

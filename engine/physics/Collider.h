@@ -60,10 +60,6 @@ protected:
     bool m_isTrigger = false;
     bool m_isSphere = false;
 
-    // True when the three floats differ in any bit (a cache of a shape input is then stale; unlike
-    // ==, a NaN matches itself and -0 does not match 0).
-    static bool BitsDiffer(const Vector3& a, const Vector3& b);
-
 private:
     friend class PhysicsSystem;
     bool m_registered = false;

@@ -40,6 +40,13 @@ bool Takes(const Component& c, Contact kind) {
     return false;
 }
 
+// Whether some component of the object takes the contact now.
+bool AnyTakes(const GameObject& object, Contact kind) {
+    for (const auto& c : object.components())
+        if (Takes(*c, kind)) return true;
+    return false;
+}
+
 // The components being told of a contact, as a stack: a handler's own contacts (a collider it
 // switches off ends its pairs at once) push above the ones being told, so the list is never
 // allocated again once it has grown.
@@ -169,13 +176,7 @@ void PhysicsSystem::HooksOf(Collider& collider, bool& listens, bool& staysHeard)
         collider.m_hooksVersion = object.componentsVersion();
     }
     listens = collider.m_objectListens;
-    staysHeard = false;
-    if (!collider.m_objectTakesStay) return;
-    for (const auto& c : object.components())
-        if (c->type().takesTriggerStay && c->HearsTriggerStay()) {
-            staysHeard = true;
-            return;
-        }
+    staysHeard = collider.m_objectTakesStay && AnyTakes(object, Contact::Stay);
 }
 
 void PhysicsSystem::BeginFrame() {

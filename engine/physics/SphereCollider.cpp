@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 
 namespace engine {
 
@@ -16,8 +16,8 @@ void SphereCollider::Describe(TypeBuilder& b) {
 
 void SphereCollider::Refresh() const {
     const Transform* t = transform();
-    if (m_madeAtVersion == t->version() && !BitsDiffer(m_madeFromCenter, m_center) &&
-        std::memcmp(&m_madeFromRadius, &m_radius, sizeof(float)) == 0)
+    // Compared bit for bit: a NaN matches itself, and -0 does not match 0.
+    if (m_madeAtVersion == t->version() && SameBits(m_madeFromCenter, m_center) && SameBits(m_madeFromRadius, m_radius))
         return;
     m_worldCenter = t->TransformPoint(m_center);
     const Vector3 s = t->lossyScale();

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
@@ -18,8 +19,9 @@ namespace {
 // Every test starts from the class-wide state a fresh process has, so a whole binary run in one
 // process passes exactly as each test run alone does: the global random sequence from its default
 // seed, the clocks, the screen, the immediate GUI, the preference store, the device state, the
-// sound listener, the log level (tests see warnings and errors; information stays quiet unless a
-// test captures it) and, in the game's binaries, the game's own statics.
+// sound listener, object ids rising in creation order, the log level (tests see warnings and
+// errors; information stays quiet unless a test captures it) and, in the game's binaries, the
+// game's own statics.
 class FreshStatePerTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
@@ -32,6 +34,7 @@ public:
         engine::Preferences::Install(nullptr);
         engine::Platform::Reset();
         engine::AudioListener::Reset();
+        engine::Object::ReuseLowestSlotsFirst();
 #if GEMRING_TEST_GAME_STATICS
         test_support::ResetGameStatics();
 #endif
