@@ -539,9 +539,12 @@ void BM_StageFrameAllocations(benchmark::State& state) {
     }
     const int coins = CrowdedStage::CoinsOut(), towers = CrowdedStage::TowersFiring();
     const long long before = g_allocations.load();
-    for (auto _ : state) {
-        stage.Step();
-        stage.Draw();
+    {
+        const AllocationTrace trace;
+        for (auto _ : state) {
+            stage.Step();
+            stage.Draw();
+        }
     }
     const long long allocations = g_allocations.load() - before;
     state.counters["monsters"] = CrowdedStage::Monsters();

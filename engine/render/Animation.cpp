@@ -48,6 +48,9 @@ void Animation::SyncStates() {
                 return;
             }
         m_states.push_back(std::make_unique<AnimationState>(c->name(), c));
+        // Room for the clip's targets, so its first play allocates nothing.
+        m_states.back()->m_targets.reserve(c->curves().size());
+        m_states.back()->m_missingReported.reserve(c->curves().size());
     };
     for (const auto& c : clips) ensure(c);
     ensure(clip);
@@ -61,6 +64,18 @@ void Animation::SyncStates() {
     m_syncedClips.clear();
     m_syncedClips.push_back(clip.get());
     for (const auto& c : clips) m_syncedClips.push_back(c.get());
+    // Room for one pass of every event of every clip, what a frame at a usual speed sends, and for
+    // every clip's curves at once.
+    size_t events = 0, curves = 0;
+    for (const auto& s : m_states)
+        if (s->m_clip) {
+            events += s->m_clip->events().size();
+            curves += s->m_clip->curves().size();
+        }
+    m_pose.Reserve(curves);
+    events = std::min(events, static_cast<size_t>(kMaxEventsPerFrame));
+    if (m_hits.capacity() < events) m_hits.reserve(events);
+    if (m_stateHits.capacity() < events) m_stateHits.reserve(events);
 }
 
 AnimationState* Animation::FindState(std::string_view name) const {

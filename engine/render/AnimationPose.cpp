@@ -56,6 +56,11 @@ AnimationPose::EulerMemo* AnimationPose::FindMemo(Transform* t) {
     return nullptr;
 }
 
+void AnimationPose::Reserve(size_t curves) {
+    if (m_entries.capacity() < curves) m_entries.reserve(curves);
+    if (m_memo.capacity() < curves) m_memo.reserve(curves);
+}
+
 void AnimationPose::RememberEuler(Transform* t, const Vector3& euler) {
     EulerMemo* slot = nullptr;
     for (EulerMemo& m : m_memo) {

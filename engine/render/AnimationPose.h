@@ -25,6 +25,9 @@ class Transform;
 // Once warm, a frame allocates nothing.
 class AnimationPose {
 public:
+    // Keeps room for `curves` curves a frame (and as many rotated objects), so that the first
+    // frames that play them allocate nothing.
+    void Reserve(size_t curves);
     void Begin();
     void Add(Transform* target, const AnimationClipCurve& binding, float value, float weight);
     void Apply();

@@ -458,6 +458,15 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     auto& uvs = m_mesh->MutableUV();
     auto& colors = m_mesh->MutableColors();
     auto& tris = m_mesh->MutableTriangles();
+    // The buffers keep room for every particle the system has room for, so they grow with it
+    // rather than at each new high of the live count.
+    const size_t room = m_particles.capacity();
+    if (verts.capacity() < room * kVerticesPerParticle) {
+        verts.reserve(room * kVerticesPerParticle);
+        uvs.reserve(room * kVerticesPerParticle);
+        colors.reserve(room * kVerticesPerParticle);
+        tris.reserve(room * kIndicesPerParticle);
+    }
     verts.resize(n * kVerticesPerParticle);
     uvs.resize(n * kVerticesPerParticle);
     colors.resize(n * kVerticesPerParticle);

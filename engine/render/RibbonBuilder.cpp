@@ -10,7 +10,14 @@ constexpr size_t kVerticesPerPoint = 2;
 constexpr size_t kIndicesPerSegment = 6;
 } // namespace
 
-RibbonBuilder::RibbonBuilder(Mesh& mesh, size_t points) : m_mesh(mesh), m_points(points >= 2 ? points : 0) {
+RibbonBuilder::RibbonBuilder(Mesh& mesh, size_t points, size_t roomPoints)
+    : m_mesh(mesh), m_points(points >= 2 ? points : 0) {
+    if (roomPoints >= 2 && m_mesh.MutableVertices().capacity() < roomPoints * kVerticesPerPoint) {
+        m_mesh.MutableVertices().reserve(roomPoints * kVerticesPerPoint);
+        m_mesh.MutableUV().reserve(roomPoints * kVerticesPerPoint);
+        m_mesh.MutableColors().reserve(roomPoints * kVerticesPerPoint);
+        m_mesh.MutableTriangles().reserve((roomPoints - 1) * kIndicesPerSegment);
+    }
     m_mesh.MutableVertices().resize(m_points * kVerticesPerPoint);
     m_mesh.MutableUV().resize(m_points * kVerticesPerPoint);
     m_mesh.MutableColors().resize(m_points * kVerticesPerPoint);

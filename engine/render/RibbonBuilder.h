@@ -12,8 +12,9 @@ namespace engine {
 // own fraction t; two triangles join each point to the next. The lines and trails build on it.
 class RibbonBuilder {
 public:
-    // Sizes the mesh's arrays for `points` points (none below 2 make a ribbon).
-    RibbonBuilder(Mesh& mesh, size_t points);
+    // Sizes the mesh's arrays for `points` points (none below 2 make a ribbon), keeping room for
+    // `roomPoints` points, so that a ribbon growing up to that many allocates nothing.
+    RibbonBuilder(Mesh& mesh, size_t points, size_t roomPoints = 0);
 
     // Point i, with the line's direction there and the normal the ribbon faces; where the two are
     // parallel the previous point's side is kept.

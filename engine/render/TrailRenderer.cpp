@@ -113,7 +113,7 @@ const Bounds& TrailRenderer::CurrentBounds() const {
 void TrailRenderer::BuildMesh(const Vector3& viewPosition, const Vector3& viewForward, bool orthographic) {
     CollectLine();
     const size_t n = m_line.size() >= 2 ? m_line.size() : 0;
-    RibbonBuilder ribbon(*m_mesh, n);
+    RibbonBuilder ribbon(*m_mesh, n, m_line.capacity()); // room for the most points a step keeps
     const float life = Mathf::Max(time, kTinyLength);
     for (size_t i = 0; i < n; ++i) {
         const Vector3& p = m_line[i].position;
