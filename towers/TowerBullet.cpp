@@ -35,24 +35,29 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
         m_bValid && renderer == m_pRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
     size_t n = 0;
     for (const engine::Transform* t = renderer->transform(); t && same; t = t->parent(), ++n) {
-        if (n >= m_vChain.size()) {
+        if (n >= m_nChain) {
             same = false;
             break;
         }
-        const Link& link = m_vChain[n];
+        const Link& link = m_aChain[n];
         // A transform whose version has not moved has kept itself and every ancestor as they were.
         if (t == link.transform && t->version() == link.version) return m_fValue;
         same = t == link.transform && t->localRotation() == link.rotation && t->localScale() == link.scale;
     }
-    if (same && n == m_vChain.size()) return m_fValue;
-    m_vChain.clear();
-    for (const engine::Transform* t = renderer->transform(); t; t = t->parent())
-        m_vChain.push_back(Link{t, t->version(), t->localRotation(), t->localScale()});
+    if (same && n == m_nChain) return m_fValue;
+    m_nChain = 0;
+    m_bValid = true;
+    for (const engine::Transform* t = renderer->transform(); t; t = t->parent()) {
+        if (m_nChain == kChainRoom) {
+            m_bValid = false;
+            break;
+        }
+        m_aChain[m_nChain++] = Link{t, t->version(), t->localRotation(), t->localScale()};
+    }
     m_pRenderer = renderer;
     m_vBoundsCenter = local.center;
     m_vBoundsExtents = local.extents;
     m_fValue = HalfWidth(renderer);
-    m_bValid = true;
     return m_fValue;
 }
 
@@ -70,8 +75,6 @@ void TowerBullet::Describe(engine::TypeBuilder& b) {
 void TowerBullet::Awake() {
     TowerBulletBase::Awake();
     if (s_vFound.capacity() < kListRoom) s_vFound.reserve(kListRoom);
-    m_vHitObjList.reserve(kListRoom);
-    m_vHitIndex.reserve(kListRoom);
     m_COTransform = transform();
     m_fTimeExplosionScaleSet = TimeExplosionScale;
     const Vector3 pos = m_COTransform->position();
@@ -262,6 +265,8 @@ float TowerBullet::LingerTime() const {
 
 void TowerBullet::OnRelease() {
     TowerBulletBase::OnRelease();
+    // A removed shot hits nothing more.
+    GiveBackHitLists();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) moving->SetActive(false);
     if (engine::GameObject* boom = m_GOExplodingObj.Get()) boom->SetActive(false);
     if (engine::GameObject* trail = m_GOTrail.Get(); trail && !m_bTrailLingers) trail->SetActive(false);
@@ -283,8 +288,7 @@ void TowerBullet::OnReuse() {
     m_bFxFlyLingers = false;
     m_bTrailLingers = false;
     m_vBasicScale = Vector3();
-    m_vHitObjList.clear();
-    m_vHitIndex.clear();
+    GiveBackHitLists();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) {
         moving->SetActive(true);
         moving->transform()->SetLocalPosition(Vector3());
@@ -322,9 +326,7 @@ void TowerBullet::InitExplosion() {
     } else {
         engine::Log::Error(std::string(kNoExplodingObjectError) + " (" + gameObject()->name() + ")", gameObject());
     }
-    // Room for as many monsters as any explosion has met, so the lists stop growing early.
-    if (m_vHitObjList.capacity() < s_nHitRoom) m_vHitObjList.reserve(s_nHitRoom);
-    if (m_vHitIndex.capacity() < s_nHitRoom) m_vHitIndex.reserve(s_nHitRoom);
+    TakeHitLists();
     m_eBulletState = STATE_EXPLODING;
     m_vBasicScale = m_COTransform->localScale();
     m_fBulletPower /= m_fBulletActiveTime;
@@ -348,18 +350,38 @@ void TowerBullet::UpdateExploding() {
     }
 }
 
+void TowerBullet::TakeHitLists() {
+    if (m_Hits.hits.capacity() > 0) return;
+    if (!s_vSpareHits.empty()) {
+        std::swap(m_Hits, s_vSpareHits.back());
+        s_vSpareHits.pop_back();
+        return;
+    }
+    // The stack has room for every list there will be, so giving one back never allocates.
+    if (s_vSpareHits.capacity() < kSpareHitsRoom) s_vSpareHits.reserve(kSpareHitsRoom);
+    m_Hits.hits.reserve(kHitRoom);
+    m_Hits.index.reserve(kHitRoom);
+}
+
+void TowerBullet::GiveBackHitLists() {
+    m_Hits.hits.clear();
+    m_Hits.index.clear();
+    if (m_Hits.hits.capacity() == 0 || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
+    s_vSpareHits.push_back(std::move(m_Hits));
+    m_Hits = HitLists();
+}
+
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
     // Lives only grow, so if any entry for this object still holds the monster, its latest does.
     const auto byAddress = [](const std::pair<const Monster*, uint32_t>& e, const Monster* m) { return e.first < m; };
-    auto it = std::lower_bound(m_vHitIndex.begin(), m_vHitIndex.end(), monster, byAddress);
-    const bool listed = it != m_vHitIndex.end() && it->first == monster;
-    if (listed && m_vHitObjList[it->second].Holds(monster)) return false;
-    const auto index = static_cast<uint32_t>(m_vHitObjList.size());
-    m_vHitObjList.emplace_back(monster);
+    auto it = std::lower_bound(m_Hits.index.begin(), m_Hits.index.end(), monster, byAddress);
+    const bool listed = it != m_Hits.index.end() && it->first == monster;
+    if (listed && m_Hits.hits[it->second].Holds(monster)) return false;
+    const auto index = static_cast<uint32_t>(m_Hits.hits.size());
+    m_Hits.hits.emplace_back(monster);
     if (listed) it->second = index;
-    else m_vHitIndex.insert(it, {monster, index});
-    s_nHitRoom = std::max(s_nHitRoom, m_vHitObjList.capacity());
+    else m_Hits.index.insert(it, {monster, index});
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -90,8 +91,8 @@ public:
     float BulletActiveTime() const { return m_fBulletActiveTime; }
     float CurrentScale() const { return m_fCurrentScale; }
     bool ReachedEnd() const { return m_bReachEndMoving; }
-    // Distinct monsters found inside the explosion so far (any colour).
-    int NumHitMonsters() const { return static_cast<int>(m_vHitObjList.size()); }
+    // Distinct monsters found inside the explosion so far (any colour; 0 once the shot is removed).
+    int NumHitMonsters() const { return static_cast<int>(m_Hits.hits.size()); }
     engine::GameObject* GOTrail() const { return m_GOTrail.Get(); }
     engine::GameObject* GOFxFly() const { return m_GOFxFly.Get(); }
     engine::GameObject* GOMovingObj() const { return m_GOMovingObj.Get(); }
@@ -131,9 +132,19 @@ protected:
     bool m_bIsKilled = false;
     bool m_bReachEndMoving = false;
     engine::Vector3 m_vBasicScale;
-    std::vector<MonsterRef> m_vHitObjList;
-    // The hit list's latest entry for each monster object, by address, for NoteHit's look-up.
-    std::vector<std::pair<const Monster*, uint32_t>> m_vHitIndex;
+    // The explosion's hit list and, for NoteHit's look-up, the list's latest entry for each
+    // monster object by address. Only an explosion needs them: it takes a pair of lists (with the
+    // room they grew to) from a class-wide stack when it begins and gives them back when the shot
+    // is removed, so a busy fight keeps as many lists as explosions it has had at once and stops
+    // allocating once they have grown.
+    struct HitLists {
+        std::vector<MonsterRef> hits;
+        std::vector<std::pair<const Monster*, uint32_t>> index;
+    };
+    HitLists m_Hits;
+    // Takes lists for an explosion (spare ones when the stack holds some); gives them back.
+    void TakeHitLists();
+    void GiveBackHitLists();
     engine::Handle<engine::GameObject> m_GOTrail;
     engine::Handle<engine::GameObject> m_GOStartTrail;
     engine::Handle<engine::GameObject> m_GOEndTrail;
@@ -147,10 +158,11 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
-    // Room an explosion's hit lists start with: a crowded road's worth of monsters.
+    // Room new hit lists start with: a crowded road's worth of monsters.
     static constexpr size_t kHitRoom = 128;
-    // The most monsters any explosion's hit list has had room for.
-    static inline size_t s_nHitRoom = kHitRoom;
+    // Hit lists no explosion holds now, and the most the stack keeps.
+    static inline std::vector<HitLists> s_vSpareHits;
+    static constexpr size_t kSpareHitsRoom = 1024;
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
     // compared with those it was worked out for (a flight only moves the shot), up to the first
@@ -167,11 +179,14 @@ protected:
             engine::Quaternion rotation;
             engine::Vector3 scale;
         };
+        // Deeper chains are not kept (the value is worked out on every call).
+        static constexpr size_t kChainRoom = 8;
         bool m_bValid = false;
         const engine::MeshRenderer* m_pRenderer = nullptr;
         engine::Vector3 m_vBoundsCenter;
         engine::Vector3 m_vBoundsExtents;
-        std::vector<Link> m_vChain;
+        std::array<Link, kChainRoom> m_aChain{};
+        size_t m_nChain = 0;
         float m_fValue = 0.0f;
     };
     mutable HalfWidthCache m_FlightWidth;

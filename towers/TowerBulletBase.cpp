@@ -45,8 +45,7 @@ void TowerBulletBase::Join() {
 void TowerBulletBase::OnDestroy() {
     // The list drops the entry on its next walk (its handle reads null by then).
     m_eBulletState = STATE_NOT_ACTIVE;
-    if (m_strPoolName.empty()) return;
-    if (auto it = s_mPools.find(m_strPoolName); it != s_mPools.end() && it->second.made > 0) --it->second.made;
+    if (m_pPool && m_pPool->made > 0) --m_pPool->made;
 }
 
 void TowerBulletBase::TickAll(ETick tick) {
@@ -115,8 +114,7 @@ engine::GameObject* TowerBulletBase::Take(const std::shared_ptr<engine::Template
     engine::GameObject* go =
         engine::World::Current().Instantiate(tmpl->name(), pos, engine::Quaternion::Identity(), parent);
     if (TowerBulletBase* bullet = go ? go->GetComponent<TowerBulletBase>() : nullptr) {
-        bullet->m_strPoolName = tmpl->name();
-        ++pool.made;
+        bullet->EnterPool(pool);
         MakeSpares(tmpl->name(), pool);
     }
     return go;
@@ -135,13 +133,17 @@ void TowerBulletBase::MakeSpares(const std::string& name, Pool& pool) {
             if (go) world.Destroy(go);
             return;
         }
-        bullet->m_strPoolName = name;
-        ++pool.made;
+        bullet->EnterPool(pool);
         // Never ticked: the list drops it before its first tick.
         bullet->m_eBulletState = STATE_NOT_ACTIVE;
         bullet->PrepareSpare();
         bullet->Park();
     }
+}
+
+void TowerBulletBase::EnterPool(Pool& pool) {
+    m_pPool = &pool;
+    ++pool.made;
 }
 
 size_t TowerBulletBase::NumPooled() {
@@ -161,12 +163,12 @@ void TowerBulletBase::Release() {
 
 void TowerBulletBase::Park() {
     OnPark();
-    if (m_strPoolName.empty()) {
+    if (!m_pPool) {
         engine::World::Current().Destroy(gameObject());
         return;
     }
     gameObject()->SetActive(false);
-    s_mPools[m_strPoolName].free.emplace_back(this);
+    m_pPool->free.emplace_back(this);
 }
 
 void TowerBulletBase::TickLingering() {

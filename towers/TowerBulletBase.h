@@ -172,15 +172,17 @@ private:
     void Join();
     // The removed projectile goes to the pool: lingering first when it asks for it.
     void Release();
-    // Inactive under the holder, in its template's free list (destroyed when not taken from it).
-    void Park();
     struct Pool {
         std::vector<engine::Handle<TowerBulletBase>> free;
         // Objects of the template that exist; the free list has room for all of them.
         size_t made = 0;
     };
+    // Inactive under the holder, in its template's free list (destroyed when not taken from it).
+    void Park();
     // Makes the spares of a pool that ran dry.
     static void MakeSpares(const std::string& name, Pool& pool);
+    // The object made for the pool joins it.
+    void EnterPool(Pool& pool);
     static void TickLingering();
     // Hooks the list's three handlers onto the clock unless they are on it.
     static void HookClock();
@@ -194,8 +196,9 @@ private:
     // The pools by template name.
     static inline std::unordered_map<std::string, Pool> s_mPools;
     static inline engine::Handle<engine::GameObject> s_PoolHolder;
-    // The template the object was taken for; empty for a projectile made otherwise.
-    std::string m_strPoolName;
+    // The pool of the template the object was taken for; null for a projectile made otherwise
+    // (the pools' map keeps its entries in place).
+    Pool* m_pPool = nullptr;
     unsigned m_nLife = 0;
     engine::Vector3 m_vPoolScale{1.0f, 1.0f, 1.0f};
     bool m_bUpdateTick = true;

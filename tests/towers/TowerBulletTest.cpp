@@ -87,6 +87,24 @@ TEST_F(TowerBulletTest, AnExplodingShotDealsTheContactBlowThenTheExplosionsShare
     EXPECT_EQ(sound->Count(m->SfxHit), 1);
 }
 
+// Explosions hand their hit lists on: two at once keep apart lists, and one that begins after
+// another was removed starts from an empty list (its first hit slows and sounds again).
+TEST_F(TowerBulletTest, EachExplosionNotesItsOwnFirstHits) {
+    weapon->BulletActiveTime = 0.5f;
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 1.0e6f);
+    const auto explode = [&](int shots) {
+        std::vector<engine::Handle<TowerBulletBase>> fired;
+        for (int i = 0; i < shots; ++i) fired.emplace_back(Fire<TowerBullet>("BulletTestStraight", red, m));
+        ASSERT_GT(FramesUntil([&] { return std::all_of(fired.begin(), fired.end(), Gone); }, 600), 0);
+    };
+    explode(2);
+    EXPECT_EQ(sound->Count(m->SfxHit), 2) << "two explosions at once: one first hit each";
+    explode(1);
+    EXPECT_EQ(sound->Count(m->SfxHit), 3) << "a later explosion's list starts empty";
+    explode(3);
+    EXPECT_EQ(sound->Count(m->SfxHit), 6);
+}
+
 TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
     weapon->BulletActiveTime = 1.0f;
     // Explodes on arriving at a point 1 above the ground; monsters stand at ground distances from
