@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -53,6 +54,11 @@ constexpr const char* kTitle = "Gem Ring";
 GameApp::GameApp(Options options) : m_options(std::move(options)) {}
 
 GameApp::~GameApp() { ShutDown(); }
+
+void GameApp::EndProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 
 bool GameApp::SetUp() {
     engine::LogLevel level = engine::LogLevel::Info;
@@ -268,10 +274,12 @@ std::string GameApp::Summary() const {
 }
 
 bool GameApp::ShutDown() {
-    if (m_runtime) {
+    if (m_world) {
         m_world->SendApplicationQuit();
         m_world = nullptr;
-        m_runtime.reset();
+        // The objects go (their hooks may still store progress); the memory left goes with the
+        // app, or with the process (EndProcess).
+        m_runtime->ShutDown();
     }
     if (m_backend) {
         m_backend->Close();

@@ -21,8 +21,27 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Runs to the end; the program's exit code.
+    // Runs to the end; the program's exit code. When it returns, the world's objects are gone
+    // and the progress is saved: what the app still holds is memory only.
     int Run();
+
+    // Ends the process with `code` once Run has returned, output flushed. The memory still held
+    // (the world's cached content, the asset caches, the fonts) is left to the system, which
+    // takes it back whole: freeing it piece by piece would cost the exit milliseconds. Builds
+    // with a leak checker (kFreeAtExit) return from main instead, so that their check sees the
+    // whole teardown.
+    [[noreturn]] static void EndProcess(int code);
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr bool kFreeAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr bool kFreeAtExit = true;
+#else
+    static constexpr bool kFreeAtExit = false;
+#endif
+#else
+    static constexpr bool kFreeAtExit = false;
+#endif
 
     // One line that sums up the run: frames, game time, objects and a hash of their places, so two
     // runs with the same seed can be compared.

@@ -4,6 +4,11 @@
 int main(int argc, char** argv) {
     Options options;
     if (auto code = Options::Parse(argc, argv, options)) return *code;
-    GameApp app(std::move(options));
-    return app.Run();
+    int code = 0;
+    {
+        GameApp app(std::move(options));
+        code = app.Run();
+        if (!GameApp::kFreeAtExit) GameApp::EndProcess(code);
+    }
+    return code;
 }

@@ -51,12 +51,16 @@ World::World() {
 }
 
 World::~World() {
+    DestroyAllObjects();
+    if (g_current == this) g_current = nullptr;
+}
+
+void World::DestroyAllObjects() {
     // Tear down without calling gameplay hooks on half-destroyed neighbours: disable and destroy
     // every object, then free.
     for (auto& go : m_objects)
         if (go && !go->transform()->parent()) MarkDestroy(go.get());
     Flush();
-    if (g_current == this) g_current = nullptr;
 }
 
 World& World::Current() {

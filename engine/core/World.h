@@ -83,6 +83,9 @@ public:
     // flush frees it, since a flush never runs inside another or in the middle of the updates.
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
+    // Disables and destroys every object, as the world's own teardown does (their hooks run, none
+    // on a half-destroyed neighbour). The world stays, empty, with its cached content.
+    void DestroyAllObjects();
 
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;

@@ -28,13 +28,21 @@ EngineRuntime::EngineRuntime() {
 }
 
 EngineRuntime::~EngineRuntime() {
-    ImmediateGui::SetPointerSource(nullptr);
-    ImmediateGui::SetTextSource(nullptr);
-    // Objects go first, while the systems they talk to still exist.
-    m_physics.reset();
+    ShutDown();
     m_world.reset();
     m_audio.reset();
     m_input.reset();
+}
+
+void EngineRuntime::ShutDown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    ImmediateGui::SetPointerSource(nullptr);
+    ImmediateGui::SetTextSource(nullptr);
+    // The physics goes first, so that no trigger hook runs on a neighbour being torn down; then the
+    // objects, while the audio and input systems they talk to still exist.
+    m_physics.reset();
+    m_world->DestroyAllObjects();
 }
 
 } // namespace engine

@@ -25,11 +25,18 @@ public:
     // One frame of the given length.
     void Step(float unscaledDeltaTime) { m_world->Step(unscaledDeltaTime); }
 
+    // Ends the run as the destructor does up to the freeing: the pointer sources go, then the
+    // physics, then every object (their hooks run). What is left is memory: the empty world with
+    // its cached content and the remaining systems, freed by the destructor (or, in a program that
+    // is ending, by the system). No frame may be stepped after it.
+    void ShutDown();
+
 private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<AudioSystem> m_audio;
     std::unique_ptr<PhysicsSystem> m_physics;
+    bool m_shutDown = false;
 };
 
 } // namespace engine
