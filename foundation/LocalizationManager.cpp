@@ -187,9 +187,8 @@ void LocalizationManager::LoadTextFile() {
                            gameObject());
         return;
     }
-    std::istringstream in(std::move(text));
     std::vector<Row> rows;
-    if (!ReadTextTable(in, path.string(), rows)) return;
+    if (!ReadTextTable(std::string_view(text), path.string(), rows)) return;
     Row header;
     header._Columns.push_back(kHeaderRowID);
     for (const char* name : kLanguageNames) header._Columns.push_back(name);
@@ -198,8 +197,17 @@ void LocalizationManager::LoadTextFile() {
 }
 
 bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fileName, std::vector<Row>& out) {
+    std::string text;
+    if (std::string why; !engine::DataFile::Read(in, engine::DataFile::kMaxJsonBytes, text, why)) {
+        engine::Log::Error("LocalizationManager: " + fileName + ": " + why + "; no texts read");
+        return false;
+    }
+    return ReadTextTable(std::string_view(text), fileName, out);
+}
+
+bool LocalizationManager::ReadTextTable(std::string_view fileText, const std::string& fileName, std::vector<Row>& out) {
     nlohmann::json doc;
-    if (std::string why; !engine::DataFile::ReadJson(in, doc, why)) {
+    if (std::string why; !engine::DataFile::ParseJson(fileText, doc, why)) {
         engine::Log::Error("LocalizationManager: " + fileName + ": " + why + "; no texts read");
         return false;
     }
@@ -214,6 +222,7 @@ bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fil
         return false;
     }
     const auto texts = doc.find("texts");
+    out.reserve(out.size() + (texts != doc.end() && texts->is_array() ? texts->size() : 0));
     if (texts == doc.end() || !texts->is_array()) {
         engine::Log::Error("LocalizationManager: " + fileName + ": \"texts\" must be a list; no texts read");
         return false;
@@ -221,36 +230,39 @@ bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fil
 
     std::array<std::vector<std::string>, kNumLanguages> lacking; // identifiers per language
     size_t index = 0;
-    for (const nlohmann::json& text : *texts) {
-        const std::string where = fileName + ": texts[" + std::to_string(index++) + "]";
+    // The document is this function's own: its texts are moved into the rows, not copied.
+    for (nlohmann::json& text : *texts) {
+        const size_t at = index++;
+        const auto where = [&] { return fileName + ": texts[" + std::to_string(at) + "]"; };
         if (!text.is_object()) {
-            engine::Log::Error("LocalizationManager: " + where + " is not an object; skipped");
+            engine::Log::Error("LocalizationManager: " + where() + " is not an object; skipped");
             continue;
         }
         const auto id = text.find("id");
-        if (id == text.end() || !id->is_string() || id->get<std::string>().empty()) {
-            engine::Log::Error("LocalizationManager: " + where + " has no \"id\"; skipped");
+        if (id == text.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+            engine::Log::Error("LocalizationManager: " + where() + " has no \"id\"; skipped");
             continue;
         }
         Row row;
         row._Columns.assign(kNumColumns, std::string());
-        row._Columns[kIDColumn] = id->get<std::string>();
-        const std::string named = fileName + ": \"" + row._Columns[kIDColumn] + "\"";
+        row._Columns[kIDColumn] = std::move(id->get_ref<std::string&>());
+        const auto named = [&] { return fileName + ": \"" + row._Columns[kIDColumn] + "\""; };
         for (auto it = text.begin(); it != text.end(); ++it) {
-            if (it.key() == "id") continue;
+            if (it == id) continue;
             const int language = LanguageFromName(it.key());
             if (language < 0) {
-                engine::Log::Warning("LocalizationManager: " + named + ": unknown key \"" + it.key() + "\"");
+                engine::Log::Warning("LocalizationManager: " + named() + ": unknown key \"" + it.key() + "\"");
                 continue;
             }
             if (!it->is_string()) {
-                engine::Log::Error("LocalizationManager: " + named + ": \"" + it.key() + "\" is not a text; skipped");
+                engine::Log::Error("LocalizationManager: " + named() + ": \"" + it.key() + "\" is not a text; skipped");
                 continue;
             }
-            row._Columns[static_cast<size_t>(Column(static_cast<ELanguageID>(language)))] = it->get<std::string>();
+            row._Columns[static_cast<size_t>(Column(static_cast<ELanguageID>(language)))] =
+                std::move(it->get_ref<std::string&>());
         }
         const std::string& english = row._Columns[static_cast<size_t>(Column(ENGLISH))];
-        if (english.empty()) engine::Log::Error("LocalizationManager: " + named + " has no ENGLISH text");
+        if (english.empty()) engine::Log::Error("LocalizationManager: " + named() + " has no ENGLISH text");
         for (int language = ENGLISH + 1; language < kNumLanguages; ++language) {
             std::string& column = row._Columns[static_cast<size_t>(Column(static_cast<ELanguageID>(language)))];
             if (!column.empty()) continue;

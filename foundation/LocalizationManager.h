@@ -180,6 +180,7 @@ public:
     // not a text, and an unknown key are logged naming the file and the text, and skipped. False,
     // with an error naming the file, when it is not such a table (nothing appended).
     static bool ReadTextTable(std::istream& in, const std::string& fileName, std::vector<Row>& out);
+    static bool ReadTextTable(std::string_view text, const std::string& fileName, std::vector<Row>& out);
 
     // "ENGLISH" and so on; "" for a value that is no language.
     static const char* LanguageName(ELanguageID language);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <cstring>
 #include <type_traits>
@@ -37,10 +38,38 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
 };
+
+// Opens a regular file of at most `maxBytes` (non-blocking, so a FIFO without a writer cannot hang
+// the open; checked to be a regular file before a byte is read). -1 with `error` otherwise.
+int OpenChecked(const std::filesystem::path& path, std::uintmax_t maxBytes, struct stat& info, std::string& error) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        error = errno == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd.get(), &info) != 0) {
+        error = std::string("cannot be examined: ") + std::strerror(errno);
+        return -1;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        error = "is a folder, not a file";
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        return -1;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        error = TooLarge(maxBytes);
+        return -1;
+    }
+    return fd.release();
+}
 
 // Reads the file, or only its first `headBytes` (then `fileBytes` tells how long it is).
 template <typename Bytes>
@@ -48,30 +77,9 @@ bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes&
               std::uintmax_t headBytes = std::numeric_limits<std::uintmax_t>::max(),
               std::uintmax_t* fileBytes = nullptr, std::uintmax_t tailBytes = 0, std::string* tail = nullptr) {
     out.clear();
-    // Non-blocking, so a FIFO without a writer cannot hang the open; checked to be a regular file
-    // before a byte is read.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        error = errno == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(errno);
-        return false;
-    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        error = std::string("cannot be examined: ") + std::strerror(errno);
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        error = "is a folder, not a file";
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = "is not a regular file";
-        return false;
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        error = TooLarge(maxBytes);
-        return false;
-    }
+    FileDescriptor fd(OpenChecked(path, maxBytes, info, error));
+    if (fd.get() < 0) return false;
     if (fileBytes) *fileBytes = static_cast<std::uintmax_t>(info.st_size);
     const std::uintmax_t want = std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), headBytes);
     // A file is read up to the size it gave when it was opened (one written meanwhile gives at most
@@ -352,15 +360,22 @@ private:
         out = Json(Json::value_t::array);
         SkipSpace();
         if (Take(']')) return true;
-        auto& items = out.get_ref<Json::array_t&>();
+        // The items gather on the reader's own stack (an inner list above them, and gone before
+        // the next item), and the list is then made at its size in one allocation.
+        const std::size_t first = m_items.size();
         for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            Json item;
+            if (!Value(item, depth)) return false;
+            m_items.push_back(std::move(item));
             SkipSpace();
-            if (Take(']')) return true;
+            if (Take(']')) break;
             if (!Take(',')) return false;
             SkipSpace();
         }
+        const auto from = m_items.begin() + static_cast<std::ptrdiff_t>(first);
+        out.get_ref<Json::array_t&>().assign(std::make_move_iterator(from), std::make_move_iterator(m_items.end()));
+        m_items.erase(from, m_items.end());
+        return true;
     }
 
     // The bytes after a lead byte of a multi-byte UTF-8 sequence, checked as the careful reader
@@ -509,6 +524,7 @@ private:
 
     const char* m_at;
     const char* m_end;
+    std::vector<Json> m_items; // the items of the lists being read, innermost last
 };
 
 } // namespace
@@ -531,6 +547,14 @@ bool DataFile::ReadEnds(const std::filesystem::path& path, std::uintmax_t maxByt
                         std::uintmax_t tailBytes, std::string& head, std::string& tail, std::uintmax_t& fileBytes,
                         std::string& error) {
     return ReadFile(path, maxBytes, head, error, headBytes, &fileBytes, tailBytes, &tail);
+}
+
+int DataFile::Open(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t& fileBytes,
+                   std::string& error) {
+    struct stat info {};
+    const int fd = OpenChecked(path, maxBytes, info, error);
+    fileBytes = fd < 0 ? 0 : static_cast<std::uintmax_t>(info.st_size);
+    return fd;
 }
 
 bool DataFile::Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error) {

@@ -43,6 +43,11 @@ public:
     static bool ReadEnds(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
                          std::uintmax_t tailBytes, std::string& head, std::string& tail, std::uintmax_t& fileBytes,
                          std::string& error);
+    // Opens the file for reading in place (a reader that takes parts of a large file as it needs
+    // them), with the same checks as Read: the descriptor, or -1 with `error` saying why. The
+    // caller closes it; `fileBytes` is the file's length.
+    static int Open(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t& fileBytes,
+                    std::string& error);
     // The rest of the stream, at most `maxBytes`.
     static bool Read(std::istream& in, std::uintmax_t maxBytes, std::string& out, std::string& error);
 

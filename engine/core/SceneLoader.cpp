@@ -15,8 +15,50 @@ namespace {
 constexpr int kMaxTemplateDepth = 16;
 // How deep one build's tree of children may go, templates' children included.
 constexpr int kMaxChildDepth = 32;
-constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",    "active",     "position",
-                                            "rotation", "scale", "template", "components", "children"};
+
+// The values of an object entry's keys, found in one walk over the entry.
+struct EntryKeys {
+    const nlohmann::json* name = nullptr;
+    const nlohmann::json* tag = nullptr;
+    const nlohmann::json* layer = nullptr;
+    const nlohmann::json* active = nullptr;
+    const nlohmann::json* position = nullptr;
+    const nlohmann::json* rotation = nullptr;
+    const nlohmann::json* scale = nullptr;
+    const nlohmann::json* templateName = nullptr;
+    const nlohmann::json* components = nullptr;
+    const nlohmann::json* children = nullptr;
+    bool unknown = false; // a key that is none of these
+
+    EntryKeys() = default;
+    explicit EntryKeys(const nlohmann::json& entry) {
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (const nlohmann::json** slot = Slot(it.key())) *slot = &it.value();
+            else unknown = true;
+    }
+
+    static bool Known(std::string_view k) {
+        EntryKeys probe;
+        return probe.Slot(k) != nullptr;
+    }
+
+    const nlohmann::json** Slot(std::string_view k) {
+        switch (k.size()) {
+        case 3: return k == "tag" ? &tag : nullptr;
+        case 4: return k == "name" ? &name : nullptr;
+        case 5: return k == "layer" ? &layer : k == "scale" ? &scale : nullptr;
+        case 6: return k == "active" ? &active : nullptr;
+        case 8:
+            return k == "position"   ? &position
+                   : k == "rotation" ? &rotation
+                   : k == "template" ? &templateName
+                   : k == "children" ? &children
+                                     : nullptr;
+        case 10: return k == "components" ? &components : nullptr;
+        default: return nullptr;
+        }
+    }
+};
 
 // True when the value is a whole number in [0, count).
 bool IsIndexBelow(const nlohmann::json& v, int count) {
@@ -36,11 +78,6 @@ std::string ListKey(const std::string& key, std::string_view part, std::size_t i
     return out;
 }
 
-bool IsObjectKey(std::string_view k) {
-    for (std::string_view o : kObjectKeys)
-        if (k == o) return true;
-    return false;
-}
 } // namespace
 
 SceneLoader::SceneLoader(World& world, std::string fileName, uint32_t sceneId)
@@ -78,8 +115,9 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         Fail(key, "expected an object entry");
         return nullptr;
     }
+    const EntryKeys keys(entry);
     GameObject* go = existing;
-    if (auto t = entry.find("template"); t != entry.end()) {
+    if (const nlohmann::json* t = keys.templateName) {
         if (!t->is_string()) {
             Fail(key + ".template", "expected a template name");
             return nullptr;
@@ -103,33 +141,34 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         m_created.push_back(go);
     }
 
-    for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (!IsObjectKey(it.key())) Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
+    if (keys.unknown)
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (!EntryKeys::Known(it.key())) Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
 
     std::string err;
-    if (auto v = entry.find("name"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.name) {
         if (!v->is_string()) return Fail(key + ".name", "expected a text"), nullptr;
         go->SetName(v->get<std::string>());
     }
-    if (auto v = entry.find("tag"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.tag) {
         if (!v->is_string()) return Fail(key + ".tag", "expected a text"), nullptr;
         go->SetTag(v->get<std::string>());
     }
-    if (auto v = entry.find("layer"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.layer) {
         if (!IsIndexBelow(*v, GameObject::kLayerCount)) return Fail(key + ".layer", "expected a layer 0..31"), nullptr;
         go->SetLayer(v->get<int>());
     }
-    if (auto v = entry.find("position"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.position) {
         Vector3 p;
         if (!CodecFor<Vector3>().Read(*v, &p, nullptr, err)) return Fail(key + ".position", err), nullptr;
         go->transform()->SetLocalPosition(p);
     }
-    if (auto v = entry.find("rotation"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.rotation) {
         Quaternion q;
         if (!CodecFor<Quaternion>().Read(*v, &q, nullptr, err)) return Fail(key + ".rotation", err), nullptr;
         go->transform()->SetLocalRotation(q);
     }
-    if (auto v = entry.find("scale"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.scale) {
         Vector3 s;
         if (v->is_number()) {
             const double d = v->get<double>();
@@ -142,7 +181,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         }
         go->transform()->SetLocalScale(s);
     }
-    if (auto v = entry.find("components"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.components) {
         if (!v->is_array()) return Fail(key + ".components", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
             const nlohmann::json& ce = (*v)[i];
@@ -174,20 +213,21 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             m_fields.push_back(PendingFields{Handle<Component>(target), &ce, {}, ckey});
         }
     }
-    if (auto v = entry.find("children"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.children) {
         if (!v->is_array()) return Fail(key + ".children", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
             std::string ck = ListKey(key, ".children", i);
             // A child entry that names an existing child of a template object adds to it.
             GameObject* existingChild = nullptr;
             const nlohmann::json& ce = (*v)[i];
-            if (ce.is_object() && !ce.contains("template") && ce.contains("name") && ce["name"].is_string())
-                if (Transform* t = go->transform()->Find(ce["name"].get<std::string>()))
-                    existingChild = t->gameObject();
+            if (ce.is_object() && !ce.contains("template"))
+                if (const auto name = ce.find("name"); name != ce.end() && name->is_string())
+                    if (Transform* t = go->transform()->Find(name->get_ref<const std::string&>()))
+                        existingChild = t->gameObject();
             if (!BuildInto(ce, go->transform(), ck, depth, level + 1, existingChild)) return nullptr;
         }
     }
-    if (auto v = entry.find("active"); v != entry.end()) {
+    if (const nlohmann::json* v = keys.active) {
         if (!v->is_boolean()) return Fail(key + ".active", "expected true or false"), nullptr;
         go->m_activeSelf = v->get<bool>();
     }
