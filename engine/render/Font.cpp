@@ -3,8 +3,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cerrno>
 #include <mutex>
 
+#include <unistd.h>
+
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/AssetCache.h"
@@ -46,28 +50,42 @@ uint64_t GlyphKey(uint32_t codePoint, int size) {
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
-    std::vector<unsigned char> data; // FreeType reads from it while the face lives
+    // A face made from memory reads from `data` while it lives; one opened from its file reads
+    // the parts it needs through `stream` (a font file is large, and a run uses few of its glyphs).
+    std::vector<unsigned char> data;
+    FT_StreamRec stream{};
+    int fd = -1;
     ~Impl() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
+        if (fd >= 0) ::close(fd);
     }
 };
 
 namespace {
 
-std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::string& error) {
-    auto impl = std::make_unique<Font::Impl>();
-    impl->data = std::move(data);
-    if (impl->data.empty()) {
-        error = "empty font file";
-        return nullptr;
+// FreeType's stream reader over the font's file. A call with `count` 0 is a seek (non-zero is an
+// error); otherwise the bytes read, fewer at the end of the file or on a failing read.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset > stream->size ? 1 : 0;
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<unsigned long>(n);
     }
+    return got;
+}
+
+// The face of the open font; null and the reason when it is not a font the game can draw.
+std::unique_ptr<Font::Impl> OpenFace(std::unique_ptr<Font::Impl> impl, const FT_Open_Args& args, std::string& error) {
     if (FT_Init_FreeType(&impl->library) != 0) {
         error = "FreeType could not start";
         return nullptr;
     }
-    if (FT_New_Memory_Face(impl->library, impl->data.data(), static_cast<FT_Long>(impl->data.size()), 0, &impl->face) !=
-        0) {
+    if (FT_Open_Face(impl->library, &args, 0, &impl->face) != 0) {
         error = "not a readable font";
         return nullptr;
     }
@@ -79,6 +97,39 @@ std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::strin
     return impl;
 }
 
+std::unique_ptr<Font::Impl> OpenFace(std::vector<unsigned char> data, std::string& error) {
+    auto impl = std::make_unique<Font::Impl>();
+    impl->data = std::move(data);
+    if (impl->data.empty()) {
+        error = "empty font file";
+        return nullptr;
+    }
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = impl->data.data();
+    args.memory_size = static_cast<FT_Long>(impl->data.size());
+    return OpenFace(std::move(impl), args, error);
+}
+
+// The font file, read in place; `error` as DataFile gives it ("no such file", ...).
+std::unique_ptr<Font::Impl> OpenFaceFile(const std::filesystem::path& path, std::string& error) {
+    auto impl = std::make_unique<Font::Impl>();
+    std::uintmax_t bytes = 0;
+    impl->fd = DataFile::Open(path, DataFile::kMaxAssetBytes, bytes, error);
+    if (impl->fd < 0) return nullptr;
+    if (bytes == 0) {
+        error = "empty font file";
+        return nullptr;
+    }
+    impl->stream.size = static_cast<unsigned long>(bytes);
+    impl->stream.descriptor.value = impl->fd;
+    impl->stream.read = ReadFontFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &impl->stream;
+    return OpenFace(std::move(impl), args, error);
+}
+
 // The face of the first fallback file that has the code point (reading files as they are first
 // needed), or null.
 std::shared_ptr<Font::Impl> FallbackFor(uint32_t codePoint) {
@@ -87,9 +138,8 @@ std::shared_ptr<Font::Impl> FallbackFor(uint32_t codePoint) {
     for (FallbackSlot& slot : fb.slots) {
         if (!slot.tried) {
             slot.tried = true;
-            std::vector<unsigned char> bytes;
             std::string error;
-            if (ContentFiles::ReadAll(slot.path, bytes, error)) slot.impl = OpenFace(std::move(bytes), error);
+            slot.impl = OpenFaceFile(slot.path, error);
             if (!slot.impl)
                 Log::Warning("fallback font " + slot.path.string() + ": " + error +
                              "; characters the game's fonts lack are drawn as boxes");
@@ -118,11 +168,10 @@ std::vector<std::filesystem::path> Font::FallbackFiles() {
 }
 
 Font::Font(Key, std::string name, std::unique_ptr<Impl> impl) : m_name(std::move(name)), m_impl(std::move(impl)) {
-    m_atlas = std::make_shared<Texture>(m_name + " atlas", kInitialAtlasSize, kInitialAtlasSize);
     // White everywhere, coverage in alpha: the vertex colour tints the text.
-    std::vector<Color32> clear(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize,
-                               Color32(kWhite, kWhite, kWhite, 0));
-    m_atlas->SetPixels(clear);
+    m_atlas = Texture::FromPixels(m_name + " atlas", kInitialAtlasSize, kInitialAtlasSize,
+                                  std::vector<Color32>(static_cast<size_t>(kInitialAtlasSize) * kInitialAtlasSize,
+                                                       Color32(kWhite, kWhite, kWhite, 0)));
     m_atlas->filterMode = FilterMode::Bilinear;
     m_atlas->wrapMode = TextureWrapMode::Clamp;
     m_atlas->Apply();
@@ -151,11 +200,10 @@ std::shared_ptr<Font> Font::LoadAsset(const std::string& name, std::string& erro
     const std::string key = path.string();
     AssetCache<Font>& cache = AssetCache<Font>::Instance();
     if (auto kept = cache.Find(key)) return kept;
-    std::vector<unsigned char> bytes;
     std::shared_ptr<Font> f;
-    if (std::string why; !ContentFiles::ReadAll(path, bytes, why))
-        error = why == "no such file" ? "missing font file" : why;
-    else f = FromMemory(name.empty() ? kDefaultName : name, std::move(bytes), error);
+    if (std::unique_ptr<Impl> impl = OpenFaceFile(path, error))
+        f = std::make_shared<Font>(Key{}, name.empty() ? kDefaultName : name, std::move(impl));
+    else if (error == "no such file") error = "missing font file";
     if (!f) {
         error = key + ": " + error;
         Log::Error("font " + error);

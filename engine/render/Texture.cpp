@@ -230,7 +230,11 @@ const std::string& Texture::AssetName() const {
 
 std::shared_ptr<Texture> Texture::FromPixels(const std::string& name, int width, int height,
                                              std::vector<Color32> pixels) {
-    auto t = std::make_shared<Texture>(name, width, height);
+    // Sized without pixels of its own: the given ones are its pixels.
+    auto t = std::make_shared<Texture>();
+    t->m_name = name;
+    t->m_width = Mathf::Clamp(width, 0, kMaxDimension);
+    t->m_height = Mathf::Clamp(height, 0, kMaxDimension);
     const size_t need = static_cast<size_t>(t->m_width) * static_cast<size_t>(t->m_height);
     if (pixels.size() != need) {
         Log::Error("texture '" + name + "': " + std::to_string(pixels.size()) + " pixels given for " +

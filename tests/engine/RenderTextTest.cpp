@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -64,6 +67,55 @@ TEST_F(RenderTextTest, DefaultFontRasterisesGlyphsAndFallsBackToNotdef) {
     std::string error;
     EXPECT_EQ(Font::LoadAsset("NoSuchFont", error), nullptr);
     EXPECT_EQ(cap.Count(LogLevel::Error, "NoSuchFont.ttf"), 1);
+}
+
+// A font read in place from its file measures and draws every glyph exactly as the same bytes read
+// into memory; a file that is no font is refused with an error naming it, and nothing is cached.
+TEST_F(RenderTextTest, AFontReadFromItsFileMatchesItsBytesAndABadFileIsRefused) {
+    Font::ClearCache(); // a fresh atlas, filled in the same order as the one from memory
+    std::string error;
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(ContentFiles::ReadAll(ContentFiles::Path("fonts", Font::kDefaultFile, ".ttf"), bytes, error)) << error;
+    auto fromMemory = Font::FromMemory("Plain", bytes, error);
+    auto fromFile = Font::LoadAsset(Font::kDefaultFile, error);
+    ASSERT_TRUE(fromMemory && fromFile) << error;
+    for (int size : {12, kSize, 48}) {
+        const Font::LineMetrics a = fromMemory->GetLineMetrics(size), b = fromFile->GetLineMetrics(size);
+        EXPECT_EQ(a.ascender, b.ascender);
+        EXPECT_EQ(a.descender, b.descender);
+        EXPECT_EQ(a.lineHeight, b.lineHeight);
+        EXPECT_EQ(fromMemory->GetKerning('A', 'V', size), fromFile->GetKerning('A', 'V', size));
+        for (uint32_t cp : {uint32_t{'A'}, uint32_t{'g'}, uint32_t{'W'}, 0x17Cu, 0x10FFFDu}) {
+            SCOPED_TRACE(std::to_string(size) + " " + std::to_string(cp));
+            const Font::Glyph& x = fromMemory->GetGlyph(cp, size);
+            const Font::Glyph& y = fromFile->GetGlyph(cp, size);
+            EXPECT_EQ(x.advance, y.advance);
+            EXPECT_EQ(std::make_tuple(x.bearingX, x.bearingY, x.width, x.height, x.missing),
+                      std::make_tuple(y.bearingX, y.bearingY, y.width, y.height, y.missing));
+        }
+    }
+    EXPECT_EQ(fromMemory->atlas()->pixels(), fromFile->atlas()->pixels());
+
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "fonts");
+    std::ofstream(dir.path() / "fonts" / "Empty.ttf").flush();
+    std::ofstream(dir.path() / "fonts" / "Text.ttf") << "not a font at all";
+    std::filesystem::create_directories(dir.path() / "fonts" / "Folder.ttf");
+    world.SetContentRoot(dir.path());
+    const struct {
+        const char* name;
+        const char* message;
+    } bad[] = {{"Empty", "empty font file"},
+               {"Text", "not a readable font"},
+               {"Folder", "is a folder, not a file"},
+               {"Missing", "missing font file"}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        LogCapture cap;
+        EXPECT_EQ(Font::LoadAsset(c.name, error), nullptr);
+        EXPECT_NE(error.find(std::string(c.name) + ".ttf: " + c.message), std::string::npos) << error;
+        EXPECT_EQ(cap.Count(LogLevel::Error, std::string(c.name) + ".ttf"), 1);
+    }
 }
 
 // A character the font lacks comes from the fallback font; with the fallback file missing it is
