@@ -599,7 +599,9 @@ bool DataFile::ParseJson(std::string_view text, nlohmann::json& out, std::string
 }
 
 bool DataFile::ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
-    std::string text;
+    // The text is needed only while it is parsed: one buffer per thread serves every file, so that
+    // loading hundreds of files does not allocate and free a large block for each.
+    thread_local std::string text;
     return Read(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
 }
 
