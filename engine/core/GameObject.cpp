@@ -23,7 +23,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("layer " + std::to_string(layer) + " is outside 0..31", this);
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    ++s_layerEpoch;
 }
 
 Scene* GameObject::scene() const {

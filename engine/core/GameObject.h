@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void SetLayer(int layer); // outside 0..31 is refused with an error
+    // Changes whenever any object's layer changes (for lists of objects by layer).
+    static uint64_t layerEpoch() { return s_layerEpoch; }
 
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -151,6 +154,7 @@ private:
 
     std::string m_tag = "Untagged";
     int m_layer = 0;
+    static inline uint64_t s_layerEpoch = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     Transform* m_transform = nullptr;

@@ -23,7 +23,20 @@ uint64_t Transform::NextStamp() {
 void Transform::Invalidate() {
     m_worldDirty = true;
     m_version = NextStamp();
-    for (Transform* c : m_children) c->Invalidate();
+    // Stamped depth first, parents before their children; leaves (most children) without a call.
+    for (Transform* c : m_children) {
+        if (c->m_children.empty()) {
+            c->m_worldDirty = true;
+            c->m_version = NextStamp();
+        } else {
+            c->Invalidate();
+        }
+    }
+}
+
+void Transform::NoteRotationAndScale() {
+    m_rotated = m_localRotation.x != 0.0f || m_localRotation.y != 0.0f || m_localRotation.z != 0.0f;
+    m_scaled = m_localScale != Vector3::One();
 }
 
 // A write that leaves the value as it is moves nothing, so nothing kept is stale.
@@ -35,11 +48,13 @@ void Transform::SetLocalPosition(const Vector3& p) {
 void Transform::SetLocalRotation(const Quaternion& q) {
     if (SameBits(q, m_localRotation)) return;
     m_localRotation = q;
+    NoteRotationAndScale();
     Invalidate();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     if (SameBits(s, m_localScale)) return;
     m_localScale = s;
+    NoteRotationAndScale();
     Invalidate();
 }
 
@@ -90,9 +105,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // (the common case) are skipped, which changes nothing in the result.
     const Vector3 local = m_parent ? m_parent->InverseTransformPoint(p) : p;
     Vector3 d = local - m_localPosition;
-    if (m_localRotation.x != 0.0f || m_localRotation.y != 0.0f || m_localRotation.z != 0.0f)
-        d = Quaternion::Inverse(m_localRotation) * d;
-    if (m_localScale != Vector3::One()) d = Vector3::Scale(d, SafeInverse(m_localScale));
+    if (m_rotated) d = Quaternion::Inverse(m_localRotation) * d;
+    if (m_scaled) d = Vector3::Scale(d, SafeInverse(m_localScale));
     return d;
 }
 
@@ -138,6 +152,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         m_localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         m_localRotation = newParent ? Quaternion::Inverse(newParent->rotation()) * wr : wr;
         m_localScale = newParent ? Vector3::Scale(ws, SafeInverse(newParent->lossyScale())) : ws;
+        NoteRotationAndScale();
     }
     Invalidate();
     if (GameObject* go = gameObject()) go->OnParentChanged();

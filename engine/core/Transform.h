@@ -77,11 +77,17 @@ private:
     friend class World;
     static uint64_t NextStamp();
     void Invalidate();
+    // Brings m_rotated and m_scaled in line with the local rotation and scale.
+    void NoteRotationAndScale();
     void RemoveChild(Transform* child);
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    // The local rotation turns (has an axis part) / the local scale is not one: the steps
+    // InverseTransformPoint cannot skip.
+    bool m_rotated = false;
+    bool m_scaled = false;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
@@ -15,17 +16,56 @@ namespace {
 // collider reads null instead of dangling.
 std::vector<Handle<Collider>> g_colliders;
 
+// The registered colliders on one layer, in registration order: the answer to the last query made
+// for that layer alone. Kept up to date by Register and Unregister, and built again when any
+// object's layer changed or a query asks for another layer.
+struct LayerList {
+    int layer = -1;
+    uint64_t layerEpoch = 0;
+    std::vector<Handle<Collider>> colliders;
+};
+LayerList g_layerList;
+
+// The one layer in `layerMask`, or -1 when it holds none or several.
+int SingleLayer(int layerMask) {
+    const auto bits = static_cast<uint32_t>(layerMask);
+    if (bits == 0 || (bits & (bits - 1)) != 0) return -1;
+    return std::countr_zero(bits);
+}
+
+bool OnLayer(const Collider& c, int layer) {
+    const GameObject* object = c.gameObject();
+    return object && object->layer() == layer;
+}
+
+// The colliders a query with `layerMask` needs to look at, in registration order.
+const std::vector<Handle<Collider>>& Candidates(int layerMask) {
+    const int layer = SingleLayer(layerMask);
+    if (layer < 0 || layer >= GameObject::kLayerCount) return g_colliders;
+    if (g_layerList.layer != layer || g_layerList.layerEpoch != GameObject::layerEpoch()) {
+        g_layerList.layer = layer;
+        g_layerList.layerEpoch = GameObject::layerEpoch();
+        g_layerList.colliders.clear();
+        for (const auto& h : g_colliders)
+            if (const Collider* c = h.Get(); c && OnLayer(*c, layer)) g_layerList.colliders.push_back(h);
+    }
+    return g_layerList.colliders;
+}
+
 } // namespace
 
 bool Physics::s_queriesHitTriggers = true;
 
-void Physics::Register(Collider& collider) { g_colliders.emplace_back(&collider); }
+void Physics::Register(Collider& collider) {
+    g_colliders.emplace_back(&collider);
+    if (g_layerList.layer >= 0 && OnLayer(collider, g_layerList.layer)) g_layerList.colliders.emplace_back(&collider);
+}
 
 void Physics::Unregister(Collider& collider) {
     const ObjectId id = collider.id();
-    g_colliders.erase(std::remove_if(g_colliders.begin(), g_colliders.end(),
-                                     [id](const Handle<Collider>& h) { return h.id() == id || !h; }),
-                      g_colliders.end());
+    const auto gone = [id](const Handle<Collider>& h) { return h.id() == id || !h; };
+    std::erase_if(g_colliders, gone);
+    std::erase_if(g_layerList.colliders, gone);
 }
 
 bool Physics::LayerInMask(int layer, int layerMask) {
@@ -58,7 +98,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     bool found = false;
     float best = maxDistance;
     RaycastHit candidate;
-    for (const auto& h : g_colliders) {
+    for (const auto& h : Candidates(layerMask)) {
         const Collider* c = h.Get();
         if (!c || !Queryable(*c, layerMask)) continue;
         if (c->Raycast(ray, best, candidate) && (!found || candidate.distance < best)) {
@@ -78,7 +118,7 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<RaycastHit> hits;
     RaycastHit candidate;
-    for (const auto& h : g_colliders)
+    for (const auto& h : Candidates(layerMask))
         if (const Collider* c = h.Get(); c && Queryable(*c, layerMask) && c->Raycast(ray, maxDistance, candidate))
             hits.push_back(candidate);
     std::stable_sort(hits.begin(), hits.end(),
@@ -89,7 +129,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
-    for (const auto& h : g_colliders)
+    for (const auto& h : Candidates(layerMask))
         if (Collider* c = h.Get(); c && Queryable(*c, layerMask) && c->OverlapsSphere(center, radius)) out.push_back(c);
     return out;
 }

@@ -110,6 +110,39 @@ TEST_F(PhysicsTest, RaycastFindsNearestInMaskAndAllSortedNearestFirst) {
     EXPECT_EQ(Physics::RaycastAll(kAlongZ, 10.0f).size(), 2u);
 }
 
+// A query for one layer looks at that layer's colliders only; the list it keeps must follow
+// colliders that join, leave or change layer after it was made, and keep registration order for
+// hits at the same distance.
+TEST_F(PhysicsTest, OneLayerQueriesFollowJoinsLeavesAndLayerChanges) {
+    constexpr int kOther = 4;
+    const int tap = 1 << kTapLayer;
+    auto nearest = [&](int mask) {
+        RaycastHit hit;
+        return Physics::Raycast(kAlongZ, hit, Mathf::Infinity, mask) ? NameOf(hit) : std::string("-");
+    };
+    GameObject* a = Box("a", {0, 0, 10}, kTapLayer);
+    EXPECT_EQ(nearest(tap), "a");
+    GameObject* b = Box("b", {0, 0, 5}, kTapLayer); // joins after the list was made
+    EXPECT_EQ(nearest(tap), "b");
+    b->SetLayer(0);
+    EXPECT_EQ(nearest(tap), "a");
+    GameObject* c = Box("c", {0, 0, 3}, kOther);
+    EXPECT_EQ(nearest(1 << kOther), "c"); // another layer asked in between
+    c->SetLayer(kTapLayer);
+    EXPECT_EQ(nearest(tap), "c");
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 10}, 0.1f, tap).size(), 1u);
+    c->SetActive(false);
+    EXPECT_EQ(nearest(tap), "a");
+    Box("a2", {0, 0, 10}, kTapLayer); // as near as a, registered later
+    EXPECT_EQ(nearest(tap), "a");
+    world.DestroyImmediate(a);
+    EXPECT_EQ(nearest(tap), "a2");
+    c->SetActive(true);
+    EXPECT_EQ(nearest(tap), "c");
+    c->SetLayer(kOther);
+    EXPECT_EQ(nearest(tap | 1), "b"); // two layers: every collider is looked at
+}
+
 TEST_F(PhysicsTest, SphereHitUsesLargestScaleAndIgnoresRayFromInside) {
     GameObject* ball = Sphere("ball", {0, 0, 10}, 0.5f, false);
     ball->transform()->SetLocalScale({1, 2, 1}); // world radius 1
