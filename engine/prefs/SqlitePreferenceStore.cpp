@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/SqliteLibrary.h"
 
 namespace engine {
 
@@ -76,11 +77,14 @@ bool IsReadFailureVerdict(const std::string& verdict) {
     return (code & kPrimaryCodeMask) != SQLITE_CORRUPT;
 }
 
+// The SQLite entry points: loaded by TryOpen before any database exists.
+const SqliteLibrary::Api& Sql() { return SqliteLibrary::Get(); }
+
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    const int bytes = sqlite3_column_bytes(statement, column);
+    const auto* text = reinterpret_cast<const char*>(Sql().column_text(statement, column));
+    const int bytes = Sql().column_bytes(statement, column);
     return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
 }
 
@@ -118,11 +122,9 @@ std::string HomeDirectory() {
 
 } // namespace
 
-void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
+void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { Sql().close(db); }
 
-void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { Sql().finalize(statement); }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string path, std::chrono::milliseconds busyTimeout)
     : m_path(std::move(path)), m_busyTimeout(busyTimeout) {
@@ -159,19 +161,19 @@ void SqlitePreferenceStore::Close() {
     m_db.reset();
 }
 
-std::string SqlitePreferenceStore::LastError() const { return m_db ? sqlite3_errmsg(m_db.get()) : "no database"; }
+std::string SqlitePreferenceStore::LastError() const { return m_db ? Sql().errmsg(m_db.get()) : "no database"; }
 
 bool SqlitePreferenceStore::Execute(const char* sql, std::string& reason) {
-    if (sqlite3_exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (Sql().exec(m_db.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     reason = LastError();
     return false;
 }
 
 SqlitePreferenceStore::Statement SqlitePreferenceStore::Prepare(const char* sql, std::string& reason) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
+    if (Sql().prepare_v2(m_db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
         reason = LastError();
-        sqlite3_finalize(raw);
+        Sql().finalize(raw);
         return nullptr;
     }
     return Statement(raw);
@@ -264,15 +266,16 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckHeader(std::string
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::TryOpen(std::string& reason) {
+    if (!SqliteLibrary::Load(reason)) return OpenResult::Failed;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = Sql().open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     m_db.reset(raw); // a handle comes back even on failure and must be closed
     if (rc != SQLITE_OK) {
-        reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        reason = raw ? Sql().errmsg(raw) : Sql().errstr(rc);
         return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
     }
-    sqlite3_extended_result_codes(m_db.get(), 1);
-    sqlite3_busy_timeout(m_db.get(), static_cast<int>(m_busyTimeout.count()));
+    Sql().extended_result_codes(m_db.get(), 1);
+    Sql().busy_timeout(m_db.get(), static_cast<int>(m_busyTimeout.count()));
 
     if (OpenResult schema = CheckSchema(reason); schema != OpenResult::Opened) return schema;
     // A table the statements cannot work on (no key constraint, a view) would never load or save.
@@ -286,13 +289,13 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
     // Runs a statement returning one integer; the classification of a failure goes to `failure`.
     auto queryInt = [&](const char* sql, std::int64_t& out, OpenResult& failure) {
         Statement statement = Prepare(sql, reason);
-        const int rc = statement ? sqlite3_step(statement.get()) : sqlite3_errcode(m_db.get());
+        const int rc = statement ? Sql().step(statement.get()) : Sql().errcode(m_db.get());
         if (rc == SQLITE_ROW) {
-            out = sqlite3_column_int64(statement.get(), 0);
+            out = Sql().column_int64(statement.get(), 0);
             return true;
         }
         if (statement) reason = LastError();
-        failure = IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
+        failure = IsUnreadableCode(Sql().extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
         return false;
     };
 
@@ -321,8 +324,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
     {
         Statement check = Prepare("PRAGMA quick_check", reason);
         if (!check)
-            return IsUnreadableCode(sqlite3_extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
-        const int rc = sqlite3_step(check.get());
+            return IsUnreadableCode(Sql().extended_errcode(m_db.get())) ? OpenResult::Unreadable : OpenResult::Failed;
+        const int rc = Sql().step(check.get());
         if (rc != SQLITE_ROW) {
             reason = LastError();
             return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
@@ -338,7 +341,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::CheckSchema(std::string
     if (!columns) return OpenResult::Failed;
     std::set<std::string> names;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) names.insert(ColumnText(columns.get(), 0));
+    while ((rc = Sql().step(columns.get())) == SQLITE_ROW) names.insert(ColumnText(columns.get(), 0));
     if (rc != SQLITE_DONE) {
         reason = LastError();
         return IsUnreadableCode(rc) ? OpenResult::Unreadable : OpenResult::Failed;
@@ -363,7 +366,7 @@ bool SqlitePreferenceStore::CreateSchema(std::string& reason) {
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::PrepareFailure() const {
     // A plain SQL error after the schema checks means the schema cannot serve these statements,
     // and never will; anything else (busy, out of memory, a failing disk) may pass.
-    const int primary = sqlite3_extended_errcode(m_db.get()) & kPrimaryCodeMask;
+    const int primary = Sql().extended_errcode(m_db.get()) & kPrimaryCodeMask;
     return primary == SQLITE_ERROR || IsUnreadableCode(primary) ? OpenResult::Unreadable : OpenResult::Failed;
 }
 
@@ -393,24 +396,24 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::LoadEntries(std::string
     std::vector<std::string> unreadable;
     std::vector<std::string> nonTextKeys;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+    while ((rc = Sql().step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         const std::string key = ColumnText(row, 0);
-        const int valueKind = sqlite3_column_type(row, 2);
-        const std::int64_t type = sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : 0;
+        const int valueKind = Sql().column_type(row, 2);
+        const std::int64_t type = Sql().column_type(row, 1) == SQLITE_INTEGER ? Sql().column_int64(row, 1) : 0;
         std::string problem;
-        if (sqlite3_column_int(row, 3) == 0) {
+        if (Sql().column_int(row, 3) == 0) {
             // The same bytes may also be stored as a text key: only text keys are entries.
             problem = "its key is stored as a blob, not as text";
             nonTextKeys.push_back(key);
         } else if (type == kTypeInt) {
-            const std::int64_t value = sqlite3_column_int64(row, 2);
+            const std::int64_t value = Sql().column_int64(row, 2);
             if (valueKind != SQLITE_INTEGER) problem = "an int entry without an integer value";
             else if (value < INT_MIN || value > INT_MAX)
                 problem = "the int value " + std::to_string(value) + " is out of range";
             else loaded.emplace_back(key, static_cast<int>(value));
         } else if (type == kTypeFloat) {
-            const double value = sqlite3_column_double(row, 2);
+            const double value = Sql().column_double(row, 2);
             if (valueKind == SQLITE_NULL) // SQLite stores NaN as NULL
                 loaded.emplace_back(key, std::numeric_limits<float>::quiet_NaN());
             else if (valueKind != SQLITE_FLOAT && valueKind != SQLITE_INTEGER)
@@ -485,10 +488,10 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
 
     // Runs a prepared statement once and readies it for the next use.
     auto run = [this](sqlite3_stmt* statement, std::string& why) {
-        const int rc = sqlite3_step(statement);
+        const int rc = Sql().step(statement);
         if (rc != SQLITE_DONE) why = LastError();
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
+        Sql().reset(statement);
+        Sql().clear_bindings(statement);
         return rc == SQLITE_DONE;
     };
 
@@ -498,35 +501,35 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
     for (const Change& change : changes.changes) {
         if (!ok) break;
         sqlite3_stmt* statement = change.value ? m_upsert.get() : m_deleteOne.get();
-        int rc = sqlite3_bind_text64(statement, 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        int rc = Sql().bind_text64(statement, 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (rc == SQLITE_OK && change.value) {
             const Value& value = *change.value;
             if (const int* i = std::get_if<int>(&value)) {
-                rc = sqlite3_bind_int64(statement, 2, kTypeInt);
-                if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement, 3, *i);
+                rc = Sql().bind_int64(statement, 2, kTypeInt);
+                if (rc == SQLITE_OK) rc = Sql().bind_int64(statement, 3, *i);
             } else if (const float* f = std::get_if<float>(&value)) {
-                rc = sqlite3_bind_int64(statement, 2, kTypeFloat);
-                if (rc == SQLITE_OK) rc = sqlite3_bind_double(statement, 3, *f);
+                rc = Sql().bind_int64(statement, 2, kTypeFloat);
+                if (rc == SQLITE_OK) rc = Sql().bind_double(statement, 3, *f);
             } else {
                 const std::string& text = std::get<std::string>(value);
-                rc = sqlite3_bind_int64(statement, 2, kTypeText);
+                rc = Sql().bind_int64(statement, 2, kTypeText);
                 if (rc == SQLITE_OK)
-                    rc = sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                    rc = Sql().bind_text64(statement, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             }
         }
         if (rc != SQLITE_OK) {
-            reason = "the entry " + Quoted(change.key) + ": " + sqlite3_errstr(rc);
-            sqlite3_clear_bindings(statement);
+            reason = "the entry " + Quoted(change.key) + ": " + Sql().errstr(rc);
+            Sql().clear_bindings(statement);
             ok = false;
             break;
         }
         ok = run(statement, reason);
         // Rows of the same key stored as a blob go with any write or delete of the key.
         if (ok && m_nonTextKeys.count(change.key)) {
-            rc = sqlite3_bind_text64(m_deleteNonTextKey.get(), 1, change.key.data(), change.key.size(),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = Sql().bind_text64(m_deleteNonTextKey.get(), 1, change.key.data(), change.key.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
             ok = rc == SQLITE_OK ? run(m_deleteNonTextKey.get(), reason) : false;
-            if (rc != SQLITE_OK) reason = "the entry " + Quoted(change.key) + ": " + sqlite3_errstr(rc);
+            if (rc != SQLITE_OK) reason = "the entry " + Quoted(change.key) + ": " + Sql().errstr(rc);
         }
     }
     if (ok) ok = Execute("COMMIT", reason);
@@ -537,7 +540,7 @@ bool SqlitePreferenceStore::WriteChanges(const ChangeSet& changes) {
     }
 
     std::string ignored;
-    if (!sqlite3_get_autocommit(m_db.get())) Execute("ROLLBACK", ignored);
+    if (!Sql().get_autocommit(m_db.get())) Execute("ROLLBACK", ignored);
     Log::Error(std::string(kLogPrefix) + "saving " + std::to_string(changes.changes.size()) + " changes to " +
                Quoted(m_path) + " failed (" + reason +
                "); nothing was written and the changes stay in memory for the next save");
