@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <map>
+#include <string_view>
 
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/core/DataFile.h"
@@ -26,8 +27,12 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 bool SafeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    for (const auto& part : std::filesystem::path(name))
-        if (part == "..") return false;
+    // No part of the path may be "..".
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (std::string_view(name).substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
     return true;
 }
 
@@ -128,7 +133,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& name, std::st
         return Silent(name);
     }
     const std::filesystem::path& root = ContentRoot();
-    if (auto known = ByName().find(name); known != ByName().end() && known->second.root == root)
+    if (auto known = ByName().find(name); known != ByName().end() && known->second.root.native() == root.native())
         if (auto shared = known->second.clip.lock()) return shared;
     const std::filesystem::path folder = root / kSoundsFolder;
     std::vector<std::filesystem::path> candidates;
