@@ -151,8 +151,10 @@ bool GameApp::StartScene() {
 }
 
 int GameApp::Run() {
-    if (!SetUp()) return kExitError;
-    if (!StartScene()) return kExitError;
+    if (!SetUp() || !StartScene()) {
+        ShutDown(); // what was stored before the failure is saved, and the window closed
+        return kExitError;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
