@@ -46,6 +46,26 @@ void SfxData::PlayWith(std::optional<float> pitch) {
 
 engine::AudioSource* SfxData::MakeInstance(bool bPlay, std::optional<float> pitch) {
     if (m_bBroken) return nullptr;
+    // A ready source destroyed from outside is skipped, as a made one would be gone.
+    while (m_nNextReady < m_vReady.size() && !m_vReady[m_nNextReady].source.IsAlive()) ++m_nNextReady;
+    engine::AudioSource* source = nullptr;
+    float basePitch = 1.0f;
+    if (m_nNextReady < m_vReady.size()) {
+        const Instance& ready = m_vReady[m_nNextReady++];
+        source = ready.source.Get();
+        basePitch = ready.basePitch;
+    } else {
+        source = MakeFromTemplate();
+        if (!source) return nullptr;
+        basePitch = source->pitch();
+    }
+    m_vSounds.push_back(Instance{source, basePitch});
+    if (pitch) source->SetPitch(*pitch);
+    if (bPlay) Start(*source, source->pitch());
+    return source;
+}
+
+engine::AudioSource* SfxData::MakeFromTemplate() {
     if (!Sfx) {
         Broken("has no template");
         return nullptr;
@@ -65,9 +85,29 @@ engine::AudioSource* SfxData::MakeInstance(bool bPlay, std::optional<float> pitc
         Broken("has a template \"" + Sfx->name() + "\" without an audio source");
         return nullptr;
     }
-    m_vSounds.push_back(Instance{source, source->pitch()});
-    if (pitch) source->SetPitch(*pitch);
-    if (bPlay) Start(*source, source->pitch());
+    // The copies the row may still need, on the source's own object; they play nothing until a
+    // play takes them.
+    const int more = MaxInstances - 1 - static_cast<int>(m_vSounds.size());
+    m_vReady.clear();
+    m_nNextReady = 0;
+    if (more > 0) {
+        m_vReady.reserve(static_cast<size_t>(more));
+        for (int i = 0; i < more; ++i) {
+            engine::AudioSource* copy = source->gameObject()->AddComponent<engine::AudioSource>();
+            copy->SetPlayOnAwake(false);
+            copy->SetClip(source->clip());
+            copy->SetVolume(source->volume());
+            copy->SetPitch(source->pitch());
+            copy->SetLoop(source->loop());
+            copy->SetMute(source->mute());
+            copy->SetPlayOnAwake(source->playOnAwake());
+            copy->SetSpatialBlend(source->spatialBlend());
+            copy->SetMaxDistance(source->maxDistance());
+            copy->SetEnabled(source->enabled());
+            m_vReady.push_back(Instance{copy, source->pitch()});
+        }
+    }
+    m_vSounds.reserve(static_cast<size_t>(std::max(MaxInstances, 1)));
     return source;
 }
 

@@ -17,10 +17,13 @@ class GameObject;
 //
 // Sources are made from the template on demand, as children of the owning manager's object, and
 // reused: a play takes the first source that is not playing, makes a new one while the row owns
-// fewer than MaxInstances, and is dropped otherwise. A play without a pitch plays at the pitch the
-// source had when it was made (its template's, 1 unless the template says otherwise), whatever an
-// earlier pitched play left on it. A row whose template is missing or carries no audio source is
-// logged once and plays nothing from then on.
+// fewer than MaxInstances, and is dropped otherwise. The row's first source is made from the
+// template; with it, the row keeps its other MaxInstances - 1 sources ready on the same object
+// (copies of the template's source, silent), so that a later source is made without allocating;
+// each joins the row's list only when a play needs it, as a new one would. A play without a pitch plays at the pitch
+// the source had when it was made (its template's, 1 unless the template says otherwise), whatever an earlier pitched
+// play left on it. A row whose template is missing or carries no audio source is logged once and plays nothing from
+// then on.
 struct SfxData {
     static constexpr int kDefaultMaxInstances = 10;
 
@@ -57,10 +60,15 @@ private:
     };
     void PlayWith(std::optional<float> pitch);
     engine::AudioSource* MakeInstance(bool bPlay, std::optional<float> pitch);
+    // The row's first source: made from the template, with the ready copies beside it.
+    engine::AudioSource* MakeFromTemplate();
     void Broken(const std::string& why);
     static void Start(engine::AudioSource& source, float pitch);
 
     std::vector<Instance> m_vSounds;
+    // Sources made with the first and not yet in the row's list, next first.
+    std::vector<Instance> m_vReady;
+    size_t m_nNextReady = 0;
     engine::Handle<engine::GameObject> m_GOOwner;
     bool m_bBroken = false;
 };

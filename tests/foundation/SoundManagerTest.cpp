@@ -111,6 +111,40 @@ TEST_F(SoundManagerTest, ThePoolDropsTheEleventhPlayAndReusesAFinishedSource) {
     EXPECT_EQ(other->Sounds[0].Source(0)->gameObject()->name(), "Voice");
 }
 
+TEST_F(SoundManagerTest, TheFirstPlayMakesTheRowsOtherSourcesReadyAndSilentOnOneObject) {
+    S* manager = MakeManager({Row("Beep", S::TOWER_DROP, 3)});
+    SfxData& row = manager->Sounds[0];
+    manager->PlaySound(S::TOWER_DROP);
+    // One object from the template, holding the row's three sources; only the first is the row's.
+    ASSERT_EQ(manager->transform()->childCount(), 1);
+    engine::GameObject* voice = manager->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(voice->GetComponents<engine::AudioSource>().size(), 3u);
+    EXPECT_EQ(row.NumSources(), 1);
+    for (engine::AudioSource* a : voice->GetComponents<engine::AudioSource>())
+        EXPECT_EQ(a->isPlaying(), a == row.Source(0));
+
+    // Each busy play takes the next ready source, with the template's settings, and no new object.
+    manager->PlaySound(S::TOWER_DROP, 1.5f);
+    manager->PlaySound(S::TOWER_DROP);
+    manager->PlaySound(S::TOWER_DROP); // all three busy: dropped
+    EXPECT_EQ(manager->transform()->childCount(), 1);
+    ASSERT_EQ(row.NumSources(), 3);
+    EXPECT_NE(row.Source(1), row.Source(0));
+    EXPECT_NE(row.Source(2), row.Source(1));
+    EXPECT_EQ(Playing(row), 3);
+    EXPECT_FLOAT_EQ(row.Source(1)->pitch(), 1.5f);
+    EXPECT_FLOAT_EQ(row.Source(2)->pitch(), 1.0f);
+    EXPECT_EQ(row.Source(2)->clip(), row.Source(0)->clip());
+    EXPECT_FALSE(row.Source(2)->playOnAwake());
+
+    // A pitched play leaves its pitch on the source; a later plain play there plays at the
+    // source's own pitch.
+    Step(kPastClipFrames);
+    manager->PlaySound(S::TOWER_DROP);
+    manager->PlaySound(S::TOWER_DROP);
+    EXPECT_FLOAT_EQ(row.Source(1)->pitch(), 1.0f);
+}
+
 TEST_F(SoundManagerTest, StopSoundStopsTheOldestPlayingSourceOnly) {
     S* manager = MakeManager({Row("Beep", S::ENEMY_BOSS_HIT), Row("Beep", S::ENEMY_FAST_HIT)});
     manager->PlaySound(S::ENEMY_BOSS_HIT);
