@@ -20,10 +20,11 @@
 // cost at 300 (run the 300 case first; alone, the 3,000 case reports without checking). Times are
 // the thread's processor time (medians), so a shared machine's other work does not count.
 //
-// BM_StageFrameAllocations: the crowded stage at 300 monsters: whole frames (world step and draw
-// build) make no heap allocation once the stage has played kPoolWarmFrames (its pools of
-// projectiles, effects and sound sources have grown to what the fight needs) and coins thrown then
-// lie on the ground.
+// BM_StageFrameAllocations: the crowded stage at 300 monsters, with its towers firing and a monster
+// killed every kKillEvery frames (it dies as a shot kills it, throws its coins, and a new one takes
+// its place): whole frames (world step and draw build) make no heap allocation once the stage has
+// played kPoolWarmFrames (its pools of projectiles, effects, coins and sound sources have grown to
+// what the fight needs) and coins thrown then lie on the ground.
 //
 // BM_StressFrame: the crowded stage at 300 monsters with kStressTowers towers (the stage's places
 // and more on a grid over the field), their projectiles in flight, and the in-stage HUD loaded as
@@ -148,9 +149,15 @@ constexpr int kMaxDrawCalls = 50;
 // Coins thrown at a few places: they land during warm-up and lie there while frames are counted.
 constexpr int kCoinSpots = 8;
 constexpr float kCoinMoney = 250.0f;
-// The allocation count: frames played before the coins are thrown, and frames for them to land.
-constexpr int kPoolWarmFrames = 60 * 10;
+// The allocation count: frames played before the coins are thrown (longer than a coin lies, so
+// that coins thrown by kills have come back to the pool), and frames for them to land.
+constexpr int kPoolWarmFrames = 60 * 15;
 constexpr int kCoinLandFrames = 90;
+// The allocation count also kills a monster every kKillEvery frames (warm-up included), picked
+// kKillStride places on in the active list each time; each throws kKillMoney in coins.
+constexpr int kKillEvery = 10;
+constexpr size_t kKillStride = 37;
+constexpr float kKillMoney = 30.0f;
 
 std::string Num(double v) {
     char buf[32];
@@ -346,31 +353,62 @@ public:
                 return false;
             }
         }
-        engine::Random rng(7);
-        for (int i = 0; i < monsters; ++i) {
-            const engine::GameObject* pathObject = w.Find(kPaths[i % std::size(kPaths)]);
+        for (const char* name : kPaths) {
+            const engine::GameObject* pathObject = w.Find(name);
             RNS* path = pathObject ? pathObject->GetComponent<RNS>() : nullptr;
             if (!path) {
-                error = std::string("no path ") + kPaths[i % std::size(kPaths)];
+                error = std::string("no path ") + name;
                 return false;
             }
-            const float at = rng.NextRange(kWrapTo, kWrapFrom);
-            const engine::Vector3 pos = path->GetPosition(at);
-            Monster* m = manager->CreateMonster(kMonsterTemplates[i % std::size(kMonsterTemplates)], pos,
-                                                engine::Quaternion::Identity());
-            if (!m) {
+            m_paths.push_back(path);
+        }
+        engine::Random rng(7);
+        for (int i = 0; i < monsters; ++i)
+            if (!AddMonster(i, rng.NextRange(kWrapTo, kWrapFrom))) {
                 error = "a monster could not be made";
                 return false;
             }
-            m->SetExtraArmor(kCrowdArmor);
-            m->SetSpline(path);
-            m->SetSplinePos(at);
-            m->BugFixSetPosition(pos);
-            manager->EvCreateMonster(m);
-        }
+        m_nextMonster = monsters;
         if (coins) ThrowCoins();
         return true;
     }
+
+    // A monster of the crowd (the i-th kind on the i-th path, in turn) made by the monster manager
+    // at `at` along its path, entered as a wave enters one.
+    bool AddMonster(int i, float at) {
+        MonsterManager* manager = MonsterManager::instance.Get();
+        RNS* path = m_paths[static_cast<size_t>(i) % m_paths.size()];
+        const engine::Vector3 pos = path->GetPosition(at);
+        // The names are made once: the frames count the game's allocations, not the benchmark's.
+        static const std::vector<std::string> kinds(std::begin(kMonsterTemplates), std::end(kMonsterTemplates));
+        Monster* m = manager ? manager->CreateMonster(kinds[static_cast<size_t>(i) % kinds.size()], pos,
+                                                      engine::Quaternion::Identity())
+                             : nullptr;
+        if (!m) return false;
+        m->SetExtraArmor(kCrowdArmor);
+        m->SetMonsterDestroyMoney(kKillMoney);
+        m->SetSpline(path);
+        m->SetSplinePos(at);
+        m->BugFixSetPosition(pos);
+        manager->EvCreateMonster(m);
+        return true;
+    }
+
+    // Every kKillEvery frames a monster of the crowd is dealt its whole health, as a killing shot
+    // deals it: over the next frames it dies as any killed monster does (its coins thrown, its death
+    // effect and sound), and a new monster enters at the start of a path in its place.
+    void KillAndReplace() {
+        if (++m_killClock < kKillEvery) return;
+        m_killClock = 0;
+        MonsterManager* manager = MonsterManager::instance.Get();
+        if (!manager || manager->MonsterList().empty()) return;
+        const auto& list = manager->MonsterList();
+        Monster* victim = list[(m_kills * kKillStride) % list.size()];
+        if (!victim->EvHitByBullet(kCrowdArmor * kCrowdArmor)) return; // already dying
+        ++m_kills;
+        AddMonster(m_nextMonster++, kWrapTo);
+    }
+    int Kills() const { return m_kills; }
 
     // Coins thrown at a few places over the field.
     static void ThrowCoins() {
@@ -459,6 +497,10 @@ private:
         return scene.dump();
     }
 
+    std::vector<RNS*> m_paths;
+    int m_nextMonster = 0;
+    int m_killClock = 0;
+    int m_kills = 0;
     std::unique_ptr<engine::EngineRuntime> m_runtime;
     engine::sdl::SceneDrawer m_drawer;
     engine::sdl::DrawFrame m_frame;
@@ -534,24 +576,30 @@ void BM_StageFrameAllocations(benchmark::State& state) {
     }
     for (int i = 0; i < kPoolWarmFrames + kCoinLandFrames; ++i) {
         if (i == kPoolWarmFrames) CrowdedStage::ThrowCoins();
+        stage.KillAndReplace();
         stage.Step();
         stage.Draw();
     }
     const int coins = CrowdedStage::CoinsOut(), towers = CrowdedStage::TowersFiring();
+    const int killsBefore = stage.Kills();
     const long long before = g_allocations.load();
     {
         const AllocationTrace trace;
         for (auto _ : state) {
+            stage.KillAndReplace();
             stage.Step();
             stage.Draw();
         }
     }
     const long long allocations = g_allocations.load() - before;
+    const int kills = stage.Kills() - killsBefore;
     state.counters["monsters"] = CrowdedStage::Monsters();
     state.counters["coins"] = coins;
     state.counters["towers"] = towers;
+    state.counters["kills"] = kills;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    if (coins == 0 || towers == 0) state.SkipWithError("no coin lay on the ground, or no tower stood");
+    if (coins == 0 || towers == 0 || kills == 0)
+        state.SkipWithError("no coin lay on the ground, no tower stood or no monster was killed");
     else if (allocations != 0)
         state.SkipWithError(("whole frames allocated " + Num(static_cast<double>(allocations)) + " times in " +
                              Num(static_cast<double>(state.iterations())) + " frames")

@@ -120,16 +120,49 @@ void Coin::Start() {
     d.m_vBottomRightlevelBound.z += _OffsetFromBottomScreen;
 
     PlayCoinSound(SoundManager::STAGE_COIN_DROP);
+    // A coin made again from the pool is still listed from its last life (it did nothing there):
+    // it moves to the end of the lists, where a new coin is listed.
+    if (m_bSubscribed) Unsubscribe();
     LogicManager::EventLogicUpdate += engine::Callback<>(this, &Coin::LogicUpdate);
     LogicManager::EventLogicDraw += engine::Callback<>(this, &Coin::DrawLogic);
     m_bSubscribed = true;
+    m_bStarted = true;
 }
 
-void Coin::OnDestroy() {
-    if (!m_bSubscribed) return;
+void Coin::Unsubscribe() {
     LogicManager::EventLogicUpdate -= engine::Callback<>(this, &Coin::LogicUpdate);
     LogicManager::EventLogicDraw -= engine::Callback<>(this, &Coin::DrawLogic);
     m_bSubscribed = false;
+}
+
+void Coin::ResetFrom(const Coin& t) {
+    ActiveTime = t.ActiveTime;
+    MinThrowDist = t.MinThrowDist;
+    MaxThrowDist = t.MaxThrowDist;
+    FlyTime = t.FlyTime;
+    FlyAmplitude = t.FlyAmplitude;
+    BlinkingTime = t.BlinkingTime;
+    _BlinkingSpeed = t._BlinkingSpeed;
+    FallDist = t.FallDist;
+    DampingFallDist = t.DampingFallDist;
+    MinFallDist = t.MinFallDist;
+    _ShadowSpriteId = t._ShadowSpriteId;
+    _OffsetFromBottomScreen = t._OffsetFromBottomScreen;
+    _ScaleTime = t._ScaleTime;
+    _MaxScale = t._MaxScale;
+    m_PrivateData = t.m_PrivateData;
+    m_fShadowScale = t.m_fShadowScale;
+    m_fCoinScale = 0.0f;
+    m_fScaleTimer = 0.0f;
+    m_GOTutorial.Reset();
+    m_bRemoved = false;
+    m_bLostRaised = false;
+    m_bStarted = false;
+    Awake();
+}
+
+void Coin::OnDestroy() {
+    if (m_bSubscribed) Unsubscribe();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,7 +282,7 @@ void Coin::Lose() {
 // Logic step
 
 void Coin::LogicUpdate() {
-    if (m_bRemoved) return;
+    if (m_bRemoved || !m_bStarted) return;
     const float dt = LogicManager::deltaTime();
     if (Acts(Level::instance.Get())) {
         switch (m_PrivateData.m_eCoinState) {
@@ -318,7 +351,8 @@ void Coin::UpdateScaleOut(float dt) {
     m_fCoinScale = 0.0f;
     ApplyScale();
     m_bRemoved = true;
-    engine::World::Current().Destroy(gameObject());
+    if (CoinsManager* coins = CoinsManager::instance.Get()) coins->ReleaseCoin(*this);
+    else engine::World::Current().Destroy(gameObject());
 }
 
 void Coin::UpdateActive(float dt) {
@@ -368,7 +402,7 @@ void Coin::UpdateFallDown(float dt) {
 // Drawing
 
 void Coin::DrawLogic() {
-    if (!m_bRemoved) DrawShadow();
+    if (!m_bRemoved && m_bStarted) DrawShadow();
 }
 
 void Coin::DrawShadow() const {
@@ -390,8 +424,10 @@ void Coin::SetRendererEnabled(bool b) {
     if (engine::MeshRenderer* r = _MeshRenderer.Get()) r->SetEnabled(b);
 }
 
+// Switched off rather than destroyed, so that a coin made again from the pool has it back; a
+// switched-off collider answers no ray cast and leaves its contacts, as a destroyed one does.
 void Coin::DestroyCollider() {
-    if (engine::Collider* c = GetComponent<engine::Collider>()) engine::World::Current().Destroy(c);
+    if (engine::Collider* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------

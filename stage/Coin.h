@@ -21,6 +21,10 @@ class MeshRenderer;
 //
 // It runs on the logic clock and acts only while the stage is in MODE_NORMAL or END_GAME; it
 // draws its shadow through the sprite drawer. Taps arrive as the message "EvMouseLBClick".
+//
+// A coin that has shrunk away goes back to the coin manager's pool (it is destroyed when there is
+// no manager), and the manager makes later coins from the pool: ResetFrom gives such a coin the
+// template's values and wakes it again, and it starts again as a new coin starts.
 class Coin : public engine::Component {
 public:
     using delegateEvCoin = Delegate<Coin*>;
@@ -93,6 +97,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A pooled coin made again: every field as `prototype` (an unwoken coin of the template) has
+    // it, its own renderer kept, then woken again. Its collider and renderer are the caller's.
+    void ResetFrom(const Coin& prototype);
 
     // ---- properties ----
     float Money() const { return m_PrivateData.m_fMoney; }
@@ -153,6 +160,7 @@ private:
     CoinFlight::State Flight();
     CoinFlight::Tuning FlightTuning() const;
     void Lose();
+    void Unsubscribe();
     void DestroyCollider();
     void SetRendererEnabled(bool b);
     void ApplyScale();
@@ -162,6 +170,8 @@ private:
     float m_fScaleTimer = 0.0f;
     engine::Handle<engine::GameObject> m_GOTutorial;
     bool m_bSubscribed = false;
+    // Started in this life: a coin made again from the pool does nothing until it starts again.
+    bool m_bStarted = false;
     bool m_bRemoved = false;
     bool m_bLostRaised = false;
 };

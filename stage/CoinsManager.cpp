@@ -8,12 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/math/Mathf.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "stage/Coin.h"
 
 namespace {
+constexpr const char* kPoolName = "CoinPool";
+
 // Coins of one denomination for the value: none below two units, else all but one unit.
 int CoinsOf(float value, float unit) {
     if (unit <= 0.0f || value < 2.0f * unit) return 0;
@@ -76,13 +80,71 @@ engine::GameObject* CoinsManager::CreateCoin(const engine::Vector3& vPosition) {
         m_bReportedNoCoin = true;
         return nullptr;
     }
-    engine::GameObject* parent = _CoinsParent.Get();
-    engine::GameObject* go =
-        engine::World::Current().Instantiate(_LevelCoin->name(), parent ? parent->transform() : nullptr);
-    if (!go) return nullptr;
-    if (Coin* coin = go->GetComponent<Coin>()) coin->BugFixSetPosition(vPosition);
-    else go->transform()->SetPosition(vPosition);
+    engine::GameObject* go = TakePooledCoin(vPosition);
+    if (!go) {
+        engine::GameObject* parent = _CoinsParent.Get();
+        go = engine::World::Current().Instantiate(_LevelCoin->name(), parent ? parent->transform() : nullptr);
+        if (!go) return nullptr;
+        if (Coin* coin = go->GetComponent<Coin>()) coin->BugFixSetPosition(vPosition);
+        else go->transform()->SetPosition(vPosition);
+    }
     EvCreateCoin(go);
+    return go;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pool
+
+engine::GameObject* CoinsManager::PoolHolder() {
+    if (engine::GameObject* holder = m_GOPool.Get()) return holder;
+    engine::GameObject* holder = engine::World::Current().CreateGameObject(kPoolName, transform());
+    holder->SetActive(false);
+    m_GOPool = holder;
+    return holder;
+}
+
+const engine::GameObject* CoinsManager::Prototype() {
+    const std::string& name = _LevelCoin->name();
+    if (const engine::GameObject* proto = m_GOPrototype.Get(); proto && m_strPrototypeOf == name) return proto;
+    engine::World& world = engine::World::Current();
+    if (engine::GameObject* old = m_GOPrototype.Get()) world.Destroy(old);
+    engine::GameObject* proto = world.Instantiate(name, PoolHolder()->transform());
+    m_GOPrototype = proto;
+    m_strPrototypeOf = name;
+    return proto;
+}
+
+void CoinsManager::ReleaseCoin(Coin& coin) {
+    engine::GameObject* go = coin.gameObject();
+    if (engine::GameObject* hint = coin.GOTutorial()) engine::World::Current().Destroy(hint);
+    go->SetActive(false);
+    go->transform()->SetParent(PoolHolder()->transform(), false);
+    m_vPool.emplace_back(&coin);
+}
+
+engine::GameObject* CoinsManager::TakePooledCoin(const engine::Vector3& vPosition) {
+    // Coins destroyed from outside while pooled are gone; the pool keeps the rest in order.
+    std::erase_if(m_vPool, [](const engine::Handle<Coin>& h) { return !h.IsAlive(); });
+    if (m_vPool.empty()) return nullptr;
+    const engine::GameObject* proto = Prototype();
+    const Coin* protoCoin = proto ? proto->GetComponent<Coin>() : nullptr;
+    if (!protoCoin) return nullptr;
+    Coin* coin = m_vPool.front().Get();
+    m_vPool.erase(m_vPool.begin());
+    engine::GameObject* go = coin->gameObject();
+    engine::World& world = engine::World::Current();
+    world.Renew(*go, *coin);
+    engine::GameObject* parent = _CoinsParent.Get();
+    engine::Transform* t = go->transform();
+    t->SetParent(parent ? parent->transform() : nullptr, false);
+    t->SetLocalRotation(proto->transform()->localRotation());
+    if (engine::Collider* c = go->GetComponent<engine::Collider>())
+        if (const engine::Collider* pc = proto->GetComponent<engine::Collider>()) c->SetEnabled(pc->enabled());
+    if (engine::MeshRenderer* r = go->GetComponent<engine::MeshRenderer>())
+        if (const engine::MeshRenderer* pr = proto->GetComponent<engine::MeshRenderer>()) r->SetEnabled(pr->enabled());
+    coin->ResetFrom(*protoCoin);
+    coin->BugFixSetPosition(vPosition);
+    go->SetActive(true);
     return go;
 }
 

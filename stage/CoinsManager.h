@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/ProgressKeys.h"
 #include "engine/core/Component.h"
@@ -8,6 +10,8 @@
 #include "engine/core/Template.h"
 #include "engine/math/Vector3.h"
 #include "foundation/Delegate.h"
+
+class Coin;
 
 // The coin factory of a stage: splits a money value into coins of three denominations, creates and
 // throws them, keeps every coin and every thrown power-up item under two holder objects, and
@@ -63,6 +67,12 @@ public:
 
     bool StartFinished() const { return m_bStartFinished; }
 
+    // ---- the pool ----
+    // A coin that has shrunk away: switched off under the pool's holder (its hint, if any, is
+    // destroyed), to be made again by a later CreateCoin, oldest first, instead of a new one.
+    void ReleaseCoin(Coin& coin);
+    int NumPooledCoins() const { return static_cast<int>(m_vPool.size()); }
+
     float _CoinValue = 10.0f;
     float _CoinMaxValue = 100.0f;
     float _CoinMaxValue2 = 500.0f;
@@ -73,4 +83,18 @@ public:
 protected:
     bool m_bStartFinished = false;
     bool m_bReportedNoCoin = false;
+
+private:
+    // The oldest pooled coin whose object is still there, made again as a new coin of the
+    // template is (under the coins holder, at the position); null when the pool is empty.
+    engine::GameObject* TakePooledCoin(const engine::Vector3& vPosition);
+    // The coin template's object, made once inside the pool's inactive holder, so it never wakes:
+    // the values a pooled coin is made again from.
+    const engine::GameObject* Prototype();
+    engine::GameObject* PoolHolder();
+
+    std::vector<engine::Handle<Coin>> m_vPool; // oldest first
+    engine::Handle<engine::GameObject> m_GOPool;
+    engine::Handle<engine::GameObject> m_GOPrototype;
+    std::string m_strPrototypeOf; // the template the prototype was made from
 };

@@ -50,6 +50,23 @@ Object::~Object() {
     --t.live;
 }
 
+void Object::Renew() {
+    SlotTable& t = Table();
+    Slot& s = s_slots[m_id.index];
+    if (s.generation == UINT32_MAX) {
+        // The slot's generations are used up: retire it, as a freed object's would be.
+        s.object = nullptr;
+        const uint32_t index = static_cast<uint32_t>(s_slots.size());
+        s_slots.emplace_back();
+        m_id.index = index;
+    }
+    Slot& now = s_slots[m_id.index];
+    now.object = this;
+    ++now.generation;
+    m_id.generation = now.generation;
+    m_instanceId = t.nextInstanceId++;
+}
+
 size_t Object::LiveCount() { return Table().live; }
 
 void Object::ReuseLowestSlotsFirst() {

@@ -59,6 +59,10 @@ private:
     // The slot table; slot 0 stays empty. Constant-initialised, so it outlives every object.
     static inline std::vector<Slot> s_slots;
 
+    // A new identity in the same slot: ids taken before read null, and the instance id is the
+    // newest (see World::Renew).
+    void Renew();
+
     ObjectId m_id;
     int64_t m_instanceId;
     bool m_destroying = false;

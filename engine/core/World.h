@@ -78,6 +78,12 @@ public:
     // object's children go with it.
     void Destroy(GameObject* object, float delay = 0.0f);
     void Destroy(Component* component);
+    // Takes an inactive object back from a pool as if it were made now: the object and `component`
+    // (one of its components) get new identities (handles taken before read null; the
+    // component's instance id is the newest, so it starts after those made before it), and the
+    // component starts again when the object is next live. The component must be one that neither
+    // updates nor late-updates.
+    void Renew(GameObject& object, Component& component);
     // Destroys at once. For tools and tests; gameplay uses Destroy. Asked inside a frame or a
     // flush (an update, a hook of a load) it only marks the object, like Destroy: the frame's own
     // flush frees it, since a flush never runs inside another or in the middle of the updates.
@@ -223,6 +229,20 @@ private:
 
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
+    // Working lists of the destroy path, kept between frames so that destroying allocates nothing
+    // once they have grown.
+    struct DestroyScratch {
+        std::vector<GameObject*> roots;
+        std::vector<Component*> lone;
+        std::vector<GameObject*> doomed;
+        std::vector<GameObject*> leaving;
+        std::vector<GameObject*> walk;
+        std::vector<GameObject*> hookChildren;
+        std::vector<GameObject*> marking;
+        std::vector<const Transform*> leavingRoots;
+        std::vector<Transform*> parents;
+    };
+    DestroyScratch m_destroyScratch;
     std::vector<DelayedDestroy> m_delayedDestroys;
     std::vector<uint32_t> m_unloadQueue;
     std::vector<PendingLoad> m_pendingLoads;

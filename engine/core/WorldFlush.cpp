@@ -1,7 +1,7 @@
 // The end-of-frame flush of World: delayed destroys that are due, scene unloads, destroys, and
 // queued scene loads, pass after pass until nothing is queued.
 #include <algorithm>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
@@ -15,32 +15,30 @@ namespace {
 // A flush that does not settle within this many passes is an endless chain of destroys or loads.
 constexpr int kMaxFlushPasses = 64;
 
-// The queued roots that are not inside another queued root (those go with it), each once. Walks
-// up every root's parents, so the cost grows with the objects times their depth.
-std::vector<GameObject*> OutermostRoots(const std::vector<GameObject*>& roots) {
-    const std::unordered_set<const GameObject*> queued(roots.begin(), roots.end());
-    std::unordered_set<const GameObject*> kept;
-    std::vector<GameObject*> out;
+// The queued roots that are not inside another queued root (those go with it), into `out`. Every
+// object of a queued root's subtree was marked as destroying when it was queued, so a root is
+// inside another when one of its parents is being destroyed. Walks up every root's parents, so the
+// cost grows with the objects times their depth.
+void OutermostRoots(const std::vector<GameObject*>& roots, std::vector<GameObject*>& out) {
+    out.clear();
     for (GameObject* r : roots) {
         bool inner = false;
         for (Transform* p = r->transform()->parent(); p && !inner; p = p->parent())
-            inner = queued.count(p->gameObject()) > 0;
-        if (!inner && kept.insert(r).second) out.push_back(r);
+            inner = p->gameObject()->IsDestroying();
+        if (!inner) out.push_back(r);
     }
-    return out;
 }
 
-// Every object of the subtrees, roots included.
-std::vector<GameObject*> Subtrees(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> out;
-    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+// Every object of the subtrees, roots included, into `out` (`stack` is working room).
+void Subtrees(const std::vector<GameObject*>& roots, std::vector<GameObject*>& stack, std::vector<GameObject*>& out) {
+    out.clear();
+    stack.assign(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
         out.push_back(g);
         for (Transform* t : g->transform()->children()) stack.push_back(t->gameObject());
     }
-    return out;
 }
 
 } // namespace
@@ -99,25 +97,36 @@ bool World::UnloadQueuedScenes() {
 }
 
 void World::DestroyQueued() {
-    std::vector<GameObject*> roots;
-    roots.swap(m_destroyQueue);
-    std::vector<Component*> lone; // components destroyed without their object
-    lone.swap(m_componentDestroyQueue);
-    std::erase_if(lone, [](const Component* c) { return c->m_gameObject->m_destroying; }); // go with it
+    DestroyScratch& s = m_destroyScratch;
+    // The queues trade buffers with the working lists, so neither is allocated again.
+    s.roots.clear();
+    s.roots.swap(m_destroyQueue);
+    s.lone.clear(); // components destroyed without their object
+    s.lone.swap(m_componentDestroyQueue);
+    std::erase_if(s.lone, [](const Component* c) { return c->m_gameObject->m_destroying; }); // go with it
 
-    const std::vector<GameObject*> doomed = OutermostRoots(roots);
-    for (GameObject* r : doomed) CallDestroyHooks(r);
-    for (Component* c : lone) CallDestroyHooks(c);
+    OutermostRoots(s.roots, s.doomed);
+    for (GameObject* r : s.doomed) CallDestroyHooks(r);
+    for (Component* c : s.lone) CallDestroyHooks(c);
 
-    const std::vector<GameObject*> leaving = Subtrees(doomed);
-    DetachLeaving(leaving, lone);
-    FreeLeaving(doomed, leaving, lone);
+    Subtrees(s.doomed, s.walk, s.leaving);
+    DetachLeaving(s.leaving, s.lone);
+    FreeLeaving(s.doomed, s.leaving, s.lone);
+    s.roots.clear();
+    s.lone.clear();
+    s.doomed.clear();
+    s.leaving.clear();
 }
 
 void World::CallDestroyHooks(GameObject* go) {
-    // Children first, so each hook still sees its parent.
-    const auto children = go->m_transform->children();
-    for (Transform* t : children) CallDestroyHooks(t->gameObject());
+    // Children first, so each hook still sees its parent. The children are those the object had
+    // when the walk reached it (a hook may change the list), kept on one stack for the whole walk.
+    std::vector<GameObject*>& children = m_destroyScratch.hookChildren;
+    const size_t first = children.size();
+    for (Transform* t : go->m_transform->children()) children.push_back(t->gameObject());
+    const size_t end = children.size();
+    for (size_t i = first; i < end; ++i) CallDestroyHooks(children[i]);
+    children.resize(first);
     for (auto& c : go->m_components) {
         if (c->m_enabledCalled) {
             c->m_enabledCalled = false;
@@ -157,15 +166,20 @@ void World::FreeLeaving(const std::vector<GameObject*>& doomed, const std::vecto
         ++owner->m_componentsVersion;
     }
     // Off their parents' child lists: one pass per parent, so many siblings cost no more than one.
-    const std::unordered_set<const Transform*> leavingRoots = [&] {
-        std::unordered_set<const Transform*> s;
-        for (GameObject* r : doomed) s.insert(r->transform());
-        return s;
-    }();
-    std::unordered_set<Transform*> parents;
-    for (GameObject* r : doomed)
-        if (Transform* p = r->transform()->parent()) parents.insert(p);
-    for (Transform* p : parents) std::erase_if(p->m_children, [&](Transform* t) { return leavingRoots.count(t) > 0; });
+    DestroyScratch& s = m_destroyScratch;
+    s.leavingRoots.clear();
+    s.parents.clear();
+    for (GameObject* r : doomed) {
+        s.leavingRoots.push_back(r->transform());
+        if (Transform* p = r->transform()->parent()) s.parents.push_back(p);
+    }
+    std::sort(s.leavingRoots.begin(), s.leavingRoots.end());
+    std::sort(s.parents.begin(), s.parents.end());
+    s.parents.erase(std::unique(s.parents.begin(), s.parents.end()), s.parents.end());
+    for (Transform* p : s.parents)
+        std::erase_if(p->m_children, [&](const Transform* t) {
+            return std::binary_search(s.leavingRoots.begin(), s.leavingRoots.end(), t);
+        });
     // The world owns every object: freeing one is dropping it from the list.
     for (GameObject* g : objects) m_objects[g->m_worldIndex].reset();
     std::erase(m_objects, nullptr);

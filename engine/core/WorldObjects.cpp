@@ -1,5 +1,7 @@
 // The objects of World: making, copying, finding and marking objects for destruction, and the
 // components joining and leaving the live set as objects are activated and deactivated.
+#include <cassert>
+
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -135,7 +137,9 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
 
 void World::MarkDestroy(GameObject* go) {
     if (go->m_destroying) return;
-    std::vector<GameObject*> stack{go};
+    std::vector<GameObject*>& stack = m_destroyScratch.marking;
+    stack.clear();
+    stack.push_back(go);
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
@@ -153,6 +157,14 @@ void World::Destroy(GameObject* object, float delay) {
         return;
     }
     MarkDestroy(object);
+}
+
+void World::Renew(GameObject& object, Component& component) {
+    assert(!object.activeInHierarchy() && component.gameObject() == &object);
+    assert(!component.type().hasUpdate && !component.type().hasLateUpdate);
+    object.Renew();
+    component.Renew();
+    component.m_started = false;
 }
 
 void World::Destroy(Component* component) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -113,11 +114,12 @@ TEST_F(CoinTest, ALonelyCoinLandsBlinksForItsLastFiveSecondsAndIsLostOnce) {
     ASSERT_TRUE(StepUntilState(coin, Coin::STATE_FADE_OUT, 5 * 60));
     EXPECT_EQ(lost, 1);
     EXPECT_LE(coin->RemainingTime(), 0.0f);
-    EXPECT_EQ(coin->GetComponent<engine::Collider>(), nullptr);
+    EXPECT_FALSE(coin->GetComponent<engine::Collider>()->enabled()) << "no more taps reach it";
     coin->EvMouseLBClick();
     EXPECT_EQ(pressed, 0) << "a lost coin cannot be tapped";
     StepSeconds(1.1f);
-    EXPECT_TRUE(LiveCoins().empty()) << "shrunk away and destroyed";
+    EXPECT_TRUE(LiveCoins().empty()) << "shrunk away, into the pool";
+    EXPECT_EQ(coins->NumPooledCoins(), 1);
     EXPECT_EQ(lost, 1);
 }
 
@@ -182,6 +184,51 @@ TEST_F(CoinTest, ATapBanksTheMoneyOnceAndFliesTheCoinToTheRingWhileItShrinks) {
         EXPECT_TRUE(LiveCoins().empty()) << r.tapAfter;
     }
     EXPECT_EQ(sound->Count(SoundManager::STAGE_COIN_TAKE), 2);
+}
+
+TEST_F(CoinTest, ACoinThatShrankAwayIsMadeAgainFromThePoolAsANewCoin) {
+    Listen();
+    Coin* first = Throw(engine::Vector3(1, 0, -1), engine::Vector3(1, 0, 0), 100);
+    StepSeconds(1.5f);
+    first->SetActiveTime(3.0f);
+    first->EvMouseLBClick();
+    const engine::Handle<Coin> oldCoin(first);
+    const engine::Handle<engine::GameObject> oldObject(first->gameObject());
+    StepSeconds(2.0f);
+    ASSERT_TRUE(LiveCoins().empty());
+    ASSERT_EQ(coins->NumPooledCoins(), 1);
+    const int drops = sound->Count(SoundManager::STAGE_COIN_DROP);
+
+    Throw(engine::Vector3(-1, 0, -1), engine::Vector3(1, 0, 0), 10);
+    Throw(engine::Vector3(2, 0, -1), engine::Vector3(1, 0, 0), 10); // none pooled: a new one
+    ASSERT_EQ(LiveCoins().size(), 2u);
+    Coin* again = LiveCoins()[0];
+    EXPECT_EQ(again, first) << "the pooled coin is made again first";
+    EXPECT_EQ(coins->NumPooledCoins(), 0);
+    // Handles from its last life read null, as for a destroyed coin.
+    EXPECT_EQ(oldCoin.Get(), nullptr);
+    EXPECT_EQ(oldObject.Get(), nullptr);
+    // The template's values, its collider and renderer back, at the new place, not yet started.
+    EXPECT_FLOAT_EQ(again->RemainingTime(), 10.0f);
+    EXPECT_FLOAT_EQ(again->Money(), 10.0f);
+    EXPECT_EQ(again->CoinState(), Coin::STATE_FADE_IN);
+    EXPECT_FLOAT_EQ(again->CoinScale(), 0.0f);
+    EXPECT_EQ(again->Position(), engine::Vector3(-1, 0, -1));
+    EXPECT_TRUE(again->GetComponent<engine::Collider>()->enabled());
+    EXPECT_TRUE(again->GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_EQ(again->transform()->parent(), coinsParent->transform());
+    EXPECT_EQ(sound->Count(SoundManager::STAGE_COIN_DROP), drops);
+
+    // Both start in the next frame, in the order they were made, and then fly and land.
+    Step();
+    EXPECT_EQ(sound->Count(SoundManager::STAGE_COIN_DROP), drops + 2);
+    EXPECT_GT(again->CoinScale(), 0.0f);
+    StepSeconds(1.5f);
+    EXPECT_EQ(again->CoinState(), Coin::STATE_ACTIVE);
+    EXPECT_EQ(LiveCoins()[1]->CoinState(), Coin::STATE_ACTIVE);
+    const float money = status->CurrentMoney();
+    again->EvMouseLBClick();
+    EXPECT_FLOAT_EQ(status->CurrentMoney(), money + 10.0f);
 }
 
 TEST_F(CoinTest, CoinsStandStillInPauseAndTutorialAndARestartClearsCoinsAndItems) {
