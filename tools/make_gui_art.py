@@ -129,11 +129,36 @@ def cell(name, x, y, w, h, border=None):
         CELLS[name]["border"] = border
 
 
+def touching_cells(cv):
+    """The pairs of cells that share an edge where either side has a pixel that is not clear.
+
+    A picture drawn with filtering reads up to half a pixel beyond its cell's edge wherever the
+    edge falls near a pixel centre on screen (a button drawn a little scaled): a neighbour's shadow
+    or fill there shows as a faint line along the edge. Cells that touch must both leave the line
+    they share transparent; a picture that fills its edge (stretched backgrounds, plain squares)
+    stands apart from every other cell."""
+    def alpha(x, y):  # as written to the file, in whole steps of 1/255
+        return round(cv.px[y * SIZE + x][3] * 255) > 0
+
+    found = []
+    for a, (ax, ay, aw, ah) in ((n, c["rect"]) for n, c in CELLS.items()):
+        for b, (bx, by, bw, bh) in ((n, c["rect"]) for n, c in CELLS.items()):
+            if by == ay + ah and bx < ax + aw and ax < bx + bw:  # b right below a
+                span = range(max(ax, bx), min(ax + aw, bx + bw))
+                if any(alpha(x, ay + ah - 1) or alpha(x, by) for x in span):
+                    found.append((a, b))
+            if bx == ax + aw and by < ay + ah and ay < by + bh:  # b right of a
+                span = range(max(ay, by), min(ay + ah, by + bh))
+                if any(alpha(ax + aw - 1, y) or alpha(bx, y) for y in span):
+                    found.append((a, b))
+    return sorted(found)
+
+
 def panel(cv, x, y, w, h, face_top, face_bottom, rim, rim_dark, radius=30, name=None, border=None):
     """A window frame: soft shadow, dark outline, bright rim, a face with a gradient and a gloss."""
     m = 6  # room for the shadow
     x0, y0, x1, y1 = x + m, y + m, x + w - m, y + h - m
-    shadow = rounded_rect(x0 + 1, y0 + 4, x1 + 1, y1 + 4, radius)
+    shadow = rounded_rect(x0 + 1, y0 + 2, x1 + 1, y1 + 2, radius)
     cv.fill((x, y, x + w, y + h), grow(shadow, 3), (0.0, 0.0, 0.05), 0.35)
     cv.fill((x0, y0, x1, y1), rounded_rect(x0, y0, x1, y1, radius), rim_dark)
     cv.fill((x0, y0, x1, y1), rounded_rect(x0 + 3, y0 + 3, x1 - 3, y1 - 3, radius - 3),
@@ -152,7 +177,7 @@ def button(cv, x, y, w, h, top, bottom, outline, pressed=False, name=None):
     face sits lower on a thinner base and the gloss is dim."""
     r = (h - 12) / 2.0
     x0, y0, x1, y1 = x + 4, y + 4, x + w - 4, y + h - 4
-    cv.fill((x, y, x + w, y + h), grow(rounded_rect(x0, y0 + 3, x1, y1 + 3, r), 2), (0, 0, 0.05), 0.3)
+    cv.fill((x, y, x + w, y + h), grow(rounded_rect(x0, y0 + 1, x1, y1 + 1, r), 2), (0, 0, 0.05), 0.3)
     cv.fill((x0, y0, x1, y1), rounded_rect(x0, y0, x1, y1, r), outline)
     base = mix(bottom, (0, 0, 0), 0.35)
     drop = 2 if pressed else 6
@@ -382,7 +407,7 @@ def draw(cv):
     cv.fill((rx, ry, rx + rw, ry + rh), rounded_rect(rx + 20, ry + 17, rx + rw - 20, ry + 40, 10), (1, 1, 1), 0.22)
     cell("Ribbon", rx, ry, rw, rh, [40, 30, 40, 30])
     glow(cv, 832, 0, 96, "Glow")
-    soft_square(cv, 928, 0, 16, 16, "White")
+    soft_square(cv, 960, 40, 16, 16, "White")
     ring_face(cv, 944, 0, 64, 16, "RingFace")
 
     # Rows 2 and 3: the pill buttons in their states.
@@ -418,7 +443,7 @@ def draw(cv):
     gem_icon(cv, 576, 560, 64, "GemGreen", hexc("#3bd96a"))
     panel(cv, 640, 560, 128, 96, hexc("#1d2447"), hexc("#121733"), hexc("#f5c451"), hexc("#3a2204"),
           radius=22, name="Plate", border=[36, 36, 36, 36])
-    backdrop(cv, 768, 560, 256, 256, "Backdrop")
+    backdrop(cv, 768, 768, 256, 256, "Backdrop")
 
     # Row 6: the tower-buy icons, their unlit look, the power-up slot and the drag hint.
     red, blue = hexc("#e0402c"), hexc("#3a7be0")
@@ -470,6 +495,10 @@ def main():
 
     cv = Canvas(SIZE)
     draw(cv)
+    touching = touching_cells(cv)
+    if touching:
+        raise SystemExit("cells whose pictures meet at a shared edge: " +
+                         ", ".join("%s and %s" % pair for pair in touching))
     write_png(os.path.join(out, "textures", "GuiSkin.png"), cv.px, SIZE, SIZE)
     with open(os.path.join(out, "data", "GuiSkin.json"), "w") as f:
         json.dump({"format": 1, "texture": "GuiSkin", "size": [SIZE, SIZE], "cells": CELLS}, f, indent=1, sort_keys=True)

@@ -4,9 +4,12 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
 #include "gui/FastGUITextureC.h"
 #include "gui/GUIButtonSkin.h"
 #include "gui/GUIClipCamera.h"
@@ -89,6 +92,42 @@ TEST_F(GuiSkinTest, NamedCellsAndTheirErrors) {
     EXPECT_FALSE(GuiAtlas::Load("../Bad", error));
     world.SetContentRoot(GEMRING_CONTENT_DIR);
     std::filesystem::remove_all(dir);
+}
+
+// Filtering reads up to half a pixel past a cell's edge wherever a scaled picture's edge lands
+// near a pixel centre: cells that touch must both leave their shared line clear, or the neighbour
+// shows as a faint line along the edge (a pulsing help button once drew its neighbour's shadow).
+TEST_F(GuiSkinTest, NoCellsPictureReachesAnEdgeItSharesWithAnother) {
+    nlohmann::json skin;
+    std::ifstream(std::filesystem::path(GEMRING_CONTENT_DIR) / "data" / "GuiSkin.json") >> skin;
+    std::string error;
+    const std::shared_ptr<engine::Texture> texture = engine::Texture::LoadAsset(skin["texture"], error);
+    ASSERT_TRUE(texture) << error;
+    const int height = texture->height();
+    // Rectangles are from the top-left; the texture's rows run bottom first.
+    const auto clear = [&](int x, int y) { return texture->GetPixel32(x, height - 1 - y).a == 0; };
+    struct Rect {
+        std::string name;
+        int x, y, w, h;
+    };
+    std::vector<Rect> cells;
+    for (const auto& [name, c] : skin["cells"].items())
+        cells.push_back({name, c["rect"][0], c["rect"][1], c["rect"][2], c["rect"][3]});
+    for (const Rect& a : cells)
+        for (const Rect& b : cells) {
+            if (b.y == a.y + a.h && b.x < a.x + a.w && a.x < b.x + b.w) {
+                for (int x = std::max(a.x, b.x); x < std::min(a.x + a.w, b.x + b.w); ++x) {
+                    ASSERT_TRUE(clear(x, a.y + a.h - 1) && clear(x, b.y))
+                        << a.name << " above " << b.name << ", at x " << x;
+                }
+            }
+            if (b.x == a.x + a.w && b.y < a.y + a.h && a.y < b.y + b.h) {
+                for (int y = std::max(a.y, b.y); y < std::min(a.y + a.h, b.y + b.h); ++y) {
+                    ASSERT_TRUE(clear(a.x + a.w - 1, y) && clear(b.x, y))
+                        << a.name << " left of " << b.name << ", at y " << y;
+                }
+            }
+        }
 }
 
 TEST_F(GuiSkinTest, AButtonLooksPressedWhileTheFingerThatWentDownOnItIsHeld) {
