@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ContentFiles.h"
+
 namespace engine {
 
 // The assets of one type read from content files, kept by file path: a file is read once and
@@ -56,6 +58,24 @@ public:
         it->second.root = root;
         it->second.asset = asset;
         return asset;
+    }
+    // The asset `name` of a content folder (folder/name + extension under the content root): from
+    // memory when this name was asked for under this root before, or when its file was read under
+    // another name; else `read(path, key)` reads the file, answering null when it cannot, and what
+    // it reads is kept under its path and its name. `path` is left empty when the name is no file
+    // of the folder (nothing is read then); after a failed read it is the file's path.
+    template <class Read>
+    std::shared_ptr<T> FindOrRead(const std::string& name, const std::string& folder, const std::string& extension,
+                                  std::filesystem::path& path, Read read) {
+        const std::filesystem::path& root = ContentFiles::Root();
+        if (auto kept = FindNamed(name, root)) return kept;
+        path = ContentFiles::Path(folder, name, extension);
+        if (path.empty()) return nullptr;
+        const std::string key = path.string();
+        if (auto kept = Find(key)) return KeepNamed(name, root, kept);
+        std::shared_ptr<T> asset = read(path, key);
+        if (!asset) return nullptr;
+        return KeepNamed(name, root, Keep(key, std::move(asset)));
     }
     void Clear() {
         std::lock_guard lock(m_mutex);

@@ -171,30 +171,27 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
         Log::Error(error);
         return std::make_shared<Material>(name);
     }
-    AssetCache<Material>& cache = AssetCache<Material>::Instance();
-    const std::filesystem::path& root = ContentFiles::Root();
-    if (auto kept = cache.FindNamed(name, root)) return kept;
-    const std::filesystem::path path = ContentFiles::Path("materials", name, ".json");
+    std::filesystem::path path;
+    auto read = [&](const std::filesystem::path& file, const std::string& key) -> std::shared_ptr<Material> {
+        nlohmann::json j;
+        if (std::string why; !DataFile::ReadJson(file, j, why)) {
+            error = key + ": " + (why == "no such file" ? "missing material file" : why);
+            return nullptr;
+        }
+        std::shared_ptr<Material> m = FromJson(name, j, key);
+        if (m) m->m_fromFile = true;
+        return m;
+    };
+    if (auto m = AssetCache<Material>::Instance().FindOrRead(name, "materials", ".json", path, read)) return m;
     if (path.empty()) {
         error = "material name '" + name + "' is not a file in materials/";
         Log::Error(error);
         return std::make_shared<Material>(name);
     }
-    const std::string key = path.string();
-    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
-    std::shared_ptr<Material> m;
-    nlohmann::json j;
-    if (std::string why; !DataFile::ReadJson(path, j, why))
-        error = key + ": " + (why == "no such file" ? "missing material file" : why);
-    else m = FromJson(name, j, key);
-    if (!m) {
-        Log::Error("material " + error);
-        auto fallback = std::make_shared<Material>(name);
-        fallback->m_fromFile = true;
-        return fallback;
-    }
-    m->m_fromFile = true;
-    return cache.KeepNamed(name, root, cache.Keep(key, m));
+    Log::Error("material " + error);
+    auto fallback = std::make_shared<Material>(name);
+    fallback->m_fromFile = true;
+    return fallback;
 }
 
 std::shared_ptr<Material> Material::Load(const std::string& name) {

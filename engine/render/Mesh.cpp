@@ -105,29 +105,26 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
             return quad;
         });
     }
-    const std::filesystem::path& root = ContentFiles::Root();
-    if (auto kept = cache.FindNamed(name, root)) return kept;
-    const std::filesystem::path path = ContentFiles::Path("meshes", name, ".json");
-    if (path.empty()) {
-        error = "unknown mesh '" + name + "'";
-        return nullptr;
-    }
-    const std::string key = path.string();
-    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
-    nlohmann::json j;
-    if (std::string why; !DataFile::ReadJson(path, j, why)) {
-        error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
-                                      : key + ": " + why;
-        return nullptr;
-    }
-    std::string why;
-    auto m = ReadMeshJson(name, j, why);
-    if (!m) {
-        error = key + ": " + why;
-        return nullptr;
-    }
-    m->m_assetName = name;
-    return cache.KeepNamed(name, root, cache.Keep(key, m));
+    std::filesystem::path path;
+    auto read = [&](const std::filesystem::path& file, const std::string& key) -> std::shared_ptr<Mesh> {
+        nlohmann::json j;
+        if (std::string why; !DataFile::ReadJson(file, j, why)) {
+            error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
+                                          : key + ": " + why;
+            return nullptr;
+        }
+        std::string why;
+        auto m = ReadMeshJson(name, j, why);
+        if (!m) {
+            error = key + ": " + why;
+            return nullptr;
+        }
+        m->m_assetName = name;
+        return m;
+    };
+    if (auto m = cache.FindOrRead(name, "meshes", ".json", path, read)) return m;
+    if (path.empty()) error = "unknown mesh '" + name + "'";
+    return nullptr;
 }
 
 const std::string& Mesh::AssetName() const {

@@ -164,58 +164,57 @@ std::shared_ptr<Texture> Texture::LoadAsset(const std::string& name, std::string
         Log::Error(error);
         return MakePlaceholder(name);
     }
-    AssetCache<Texture>& cache = AssetCache<Texture>::Instance();
-    const std::filesystem::path& root = ContentFiles::Root();
-    if (auto kept = cache.FindNamed(name, root)) return kept;
-    const std::filesystem::path path = ContentFiles::Path("textures", name, ".png");
+    std::filesystem::path path;
+    auto read = [&](const std::filesystem::path& file, const std::string& key) -> std::shared_ptr<Texture> {
+        // Only the header is read now, and the chunks counted; the pixels are decoded on first use.
+        // Of a large picture only the head and the end chunk are read now, the rest when it is
+        // decoded.
+        std::shared_ptr<Texture> t;
+        png_image header;
+        std::string head, tail;
+        std::uintmax_t fileBytes = 0;
+        const auto make = [&](std::vector<unsigned char> bytes) {
+            t = std::make_shared<Texture>();
+            t->m_name = name;
+            t->m_width = static_cast<int>(header.width);
+            t->m_height = static_cast<int>(header.height);
+            t->m_pending = std::make_unique<Pending>(Pending{std::move(bytes), key});
+            t->m_fromFile = true;
+        };
+        if (std::string why; !DataFile::ReadEnds(file, DataFile::kMaxAssetBytes, kHeadBytes, sizeof kEndChunk, head,
+                                                 tail, fileBytes, why)) {
+            error = why == "no such file" ? "missing texture file" : why;
+        } else if (!tail.empty() &&
+                   ReadHeader(header, reinterpret_cast<const unsigned char*>(head.data()), head.size(), error)) {
+            png_image_free(&header);
+            if (tail.size() == sizeof kEndChunk && std::memcmp(tail.data(), kEndChunk, sizeof kEndChunk) == 0) make({});
+            else error = "not a complete PNG (cut short before its end chunk)";
+        } else {
+            // A small picture is all in its head; a large one whose header runs past the head is
+            // read whole.
+            std::vector<unsigned char> bytes;
+            error.clear();
+            if (tail.empty()) bytes.assign(head.begin(), head.end());
+            else if (!ContentFiles::ReadAll(file, bytes, why))
+                error = why == "no such file" ? "missing texture file" : why;
+            if (error.empty() && ReadHeader(header, bytes.data(), bytes.size(), error)) {
+                png_image_free(&header);
+                if (ChunksComplete(bytes.data(), bytes.size(), error)) make(std::move(bytes));
+            }
+        }
+        return t;
+    };
+    if (auto t = AssetCache<Texture>::Instance().FindOrRead(name, "textures", ".png", path, read)) return t;
     if (path.empty()) {
         error = "texture name '" + name + "' is not a file in textures/";
         Log::Error(error);
         return MakePlaceholder(name);
     }
-    const std::string key = path.string();
-    if (auto kept = cache.Find(key)) return cache.KeepNamed(name, root, kept);
-    // Only the header is read now, and the chunks counted; the pixels are decoded on first use. Of
-    // a large picture only the head and the end chunk are read now, the rest when it is decoded.
-    std::shared_ptr<Texture> t;
-    png_image header;
-    std::string head, tail;
-    std::uintmax_t fileBytes = 0;
-    const auto make = [&](std::vector<unsigned char> bytes) {
-        t = std::make_shared<Texture>();
-        t->m_name = name;
-        t->m_width = static_cast<int>(header.width);
-        t->m_height = static_cast<int>(header.height);
-        t->m_pending = std::make_unique<Pending>(Pending{std::move(bytes), key});
-    };
-    if (std::string why;
-        !DataFile::ReadEnds(path, DataFile::kMaxAssetBytes, kHeadBytes, sizeof kEndChunk, head, tail, fileBytes, why)) {
-        error = why == "no such file" ? "missing texture file" : why;
-    } else if (!tail.empty() &&
-               ReadHeader(header, reinterpret_cast<const unsigned char*>(head.data()), head.size(), error)) {
-        png_image_free(&header);
-        if (tail.size() == sizeof kEndChunk && std::memcmp(tail.data(), kEndChunk, sizeof kEndChunk) == 0) make({});
-        else error = "not a complete PNG (cut short before its end chunk)";
-    } else {
-        // A small picture is all in its head; a large one whose header runs past the head is read whole.
-        std::vector<unsigned char> bytes(head.begin(), head.end());
-        error.clear();
-        if (!tail.empty() && !ContentFiles::ReadAll(path, bytes, why)) {
-            error = why == "no such file" ? "missing texture file" : why;
-        } else if (ReadHeader(header, bytes.data(), bytes.size(), error)) {
-            png_image_free(&header);
-            if (ChunksComplete(bytes.data(), bytes.size(), error)) make(std::move(bytes));
-        }
-    }
-    if (!t) {
-        error = key + ": " + error;
-        Log::Error("texture " + error);
-        auto p = MakePlaceholder(name);
-        p->m_fromFile = true;
-        return p;
-    }
-    t->m_fromFile = true;
-    return cache.KeepNamed(name, root, cache.Keep(key, t));
+    error = path.string() + ": " + error;
+    Log::Error("texture " + error);
+    auto p = MakePlaceholder(name);
+    p->m_fromFile = true;
+    return p;
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& name) {
