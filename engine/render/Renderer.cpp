@@ -26,9 +26,19 @@ void Renderer::SyncField() const {
     if (m_ownInstance.size() != m_materials.size()) m_ownInstance.resize(m_materials.size(), false);
 }
 
+const std::shared_ptr<Material>& Renderer::NoMaterial() {
+    static const std::shared_ptr<Material> none;
+    return none;
+}
+
+const std::shared_ptr<Material>& Renderer::FirstMaterial() const {
+    if (m_materialField != m_seenField) return m_materialField;
+    return m_materials.empty() ? NoMaterial() : m_materials[0];
+}
+
 std::shared_ptr<Material> Renderer::sharedMaterial() const {
     SyncField();
-    return m_materials.empty() ? nullptr : m_materials[0];
+    return FirstMaterial();
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
@@ -81,16 +91,12 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
 }
 
 std::shared_ptr<Material> Renderer::drawMaterial() const {
-    if (auto m = sharedMaterial()) return m;
-    return fallbackMaterial();
+    const std::shared_ptr<Material>& first = FirstMaterial();
+    return first ? first : fallbackMaterial();
 }
 
 const Material* Renderer::drawMaterialPointer() const {
-    // What SyncField would make the first material, without making it (that may allocate).
-    const Material* first = m_materialField != m_seenField ? m_materialField.get()
-                            : m_materials.empty()          ? nullptr
-                                                           : m_materials[0].get();
-    if (first) return first;
+    if (const Material* first = FirstMaterial().get()) return first;
     return fallbackMaterial().get();
 }
 

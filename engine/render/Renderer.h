@@ -69,7 +69,7 @@ public:
     // What draws (and what material() copies) when no material is set: null means the
     // registry's plain white default. A text renderer answers its font's material. The material
     // must be kept alive by someone else (drawMaterialPointer does not hold it).
-    virtual std::shared_ptr<Material> fallbackMaterial() const { return nullptr; }
+    virtual const std::shared_ptr<Material>& fallbackMaterial() const { return NoMaterial(); }
     // Bounds of the drawn geometry in local space, and in world space (the local box carried by
     // drawMatrix). Empty (zero-size at the origin) when nothing is drawn.
     virtual Bounds localBounds() const;
@@ -81,6 +81,8 @@ public:
 protected:
     // Carries a local box to world space (the eight corners through the matrix).
     static Bounds TransformBounds(const Bounds& local, const Matrix4x4& m);
+    // A null material, for getters that answer by reference.
+    static const std::shared_ptr<Material>& NoMaterial();
 
 private:
     friend class RenderRegistry;
@@ -91,7 +93,11 @@ private:
     std::shared_ptr<Material> m_materialField;
     int m_sortingOrder = 0;
     size_t m_registryIndex = 0;
+    // Brings the list in line with the designer field (a loader may have written it) and the
+    // instance flags with the list.
     void SyncField() const;
+    // The first material as SyncField leaves it, read without syncing (which may allocate).
+    const std::shared_ptr<Material>& FirstMaterial() const;
     mutable std::shared_ptr<Material> m_seenField;
 };
 

@@ -27,15 +27,14 @@ void TextMesh::Describe(TypeBuilder& b) {
 
 TextMesh::TextMesh() : m_mesh(std::make_shared<Mesh>("TextMesh")) {}
 
-std::shared_ptr<Font> TextMesh::font() const {
+const std::shared_ptr<Font>& TextMesh::font() const {
     if (m_font) return m_font;
     if (!m_defaultFont) m_defaultFont = Font::Default();
     return m_defaultFont;
 }
 
-TextMesh::BuildKey TextMesh::CurrentKey(const Font* f) const {
-    BuildKey k;
-    k.text = m_text;
+void TextMesh::FillKey(BuildKey& k, const Font* f) const {
+    k.text.assign(m_text);
     k.font = f;
     k.atlasVersion = f ? f->atlasVersion() : 0;
     k.fontSize = m_fontSize;
@@ -46,15 +45,15 @@ TextMesh::BuildKey TextMesh::CurrentKey(const Font* f) const {
     k.tabSize = m_tabSize;
     k.color = m_color;
     k.offsetZ = m_offsetZ;
-    return k;
 }
 
 void TextMesh::EnsureBuilt() const {
-    std::shared_ptr<Font> f = font();
-    if (m_hasBuilt && m_built == CurrentKey(f.get())) return;
+    const std::shared_ptr<Font>& f = font();
+    FillKey(m_current, f.get());
+    if (m_hasBuilt && m_built == m_current) return;
     Build(f.get());
     // Building may grow the atlas: remember the version after it.
-    m_built = CurrentKey(f.get());
+    FillKey(m_built, f.get());
     m_hasBuilt = true;
 }
 
@@ -129,9 +128,9 @@ const Mesh* TextMesh::drawMesh() const {
     return m_mesh.get();
 }
 
-std::shared_ptr<Material> TextMesh::fallbackMaterial() const {
-    std::shared_ptr<Font> f = font();
-    return f ? f->material() : nullptr;
+const std::shared_ptr<Material>& TextMesh::fallbackMaterial() const {
+    const std::shared_ptr<Font>& f = font();
+    return f ? f->material() : NoMaterial();
 }
 
 Bounds TextMesh::localBounds() const {

@@ -43,7 +43,7 @@ public:
     const std::string& text() const { return m_text; }
     void SetText(std::string t) { m_text = std::move(t); }
     // The font in use: the one set, or the default font.
-    std::shared_ptr<Font> font() const;
+    const std::shared_ptr<Font>& font() const;
     void SetFont(std::shared_ptr<Font> f) { m_font = std::move(f); }
     int fontSize() const { return m_fontSize; }
     void SetFontSize(int s) { m_fontSize = s; }
@@ -76,7 +76,7 @@ public:
     // Renderer.
     void PrepareForDraw(const Camera& camera) override;
     const Mesh* drawMesh() const override;
-    std::shared_ptr<Material> fallbackMaterial() const override;
+    const std::shared_ptr<Material>& fallbackMaterial() const override;
     // The layout block (see above) in local / world space.
     Bounds localBounds() const override;
     Bounds bounds() const override;
@@ -97,7 +97,8 @@ private:
         float offsetZ = 0;
         bool operator==(const BuildKey&) const = default;
     };
-    BuildKey CurrentKey(const Font* f) const;
+    // Writes what the mesh would be built from now into `k` (reusing its text's room).
+    void FillKey(BuildKey& k, const Font* f) const;
     void EnsureBuilt() const;
     void Build(Font* f) const;
 
@@ -116,6 +117,7 @@ private:
     mutable std::shared_ptr<Font> m_defaultFont;
     mutable std::shared_ptr<Mesh> m_mesh;
     mutable BuildKey m_built;
+    mutable BuildKey m_current; // scratch for the check, kept so that it allocates nothing
     mutable bool m_hasBuilt = false;
     mutable Bounds m_localBounds;
     mutable int m_lines = 1;
