@@ -17,20 +17,22 @@ bool PointFilteredScreen() {
     return (w == 1024 && h == 768) || (w == 2048 && h == 1536);
 }
 
-// Stages are laid out for a 16:9 screen. On a narrower one the stage is drawn in a centred 16:9
-// strip the full width of the screen, so no side of the field is cut off; the HUD keeps the
-// whole screen and its top row stands in the band above the strip.
 constexpr float kStageAspect = 16.0f / 9.0f;
 
+// The stage in its strip, so no side of the field is cut off on a narrow screen; the HUD keeps the
+// whole screen and its top row stands in the band above the strip.
 void FitStageStrip(engine::Camera& cam) {
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    if (w <= 0 || h <= 0) return;
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    if (aspect >= kStageAspect) return;
-    const float share = aspect / kStageAspect;
-    cam.SetRect(engine::Rect(0.0f, (1.0f - share) * 0.5f, 1.0f, share));
+    const float share = CameraStageEnter::StageStripShare();
+    if (share < 1.0f) cam.SetRect(engine::Rect(0.0f, (1.0f - share) * 0.5f, 1.0f, share));
 }
 } // namespace
+
+float CameraStageEnter::StageStripShare() {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w <= 0 || h <= 0) return 1.0f;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    return aspect >= kStageAspect ? 1.0f : aspect / kStageAspect;
+}
 
 void CameraStageEnter::Describe(engine::TypeBuilder& b) {
     b.Field("_MoveFrom", &CameraStageEnter::_MoveFrom);

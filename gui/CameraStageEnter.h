@@ -22,6 +22,11 @@ public:
     float _EndFov = 0.0f;
 
     static void Describe(engine::TypeBuilder& b);
+
+    // Stages and the HUD are laid out for a 16:9 screen. On a narrower one the stage is drawn in a
+    // centred 16:9 strip the full width of the screen: its height as a share of the screen's (1 on a
+    // screen 16:9 or wider, or before there is a screen).
+    static float StageStripShare();
     void Awake() override;
     void Update() override;
 

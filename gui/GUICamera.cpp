@@ -37,18 +37,13 @@ namespace {
 constexpr const char* kDropCoinsTower = "Tower Drop Coins";
 constexpr const char* kPlanetScene = "Planeta";
 
-// The HUD is laid out for a 16:9 screen. On a narrower one the stage shows in a centred 16:9 strip
-// the full width of the screen (CameraStageEnter); the GUI camera then shows more height, so that
-// its width is the layout's, and every piece placed from the middle stands over the field where it
-// stands at 16:9 (the buy icons clear of the roads). The top row is glued to the screen's top edge
-// and stands in the band above the strip.
-constexpr float kLayoutAspect = 16.0f / 9.0f;
-
+// On a screen narrower than 16:9, where the stage shows in a strip (CameraStageEnter), the GUI
+// camera shows more height, so that its width is the layout's, and every piece placed from the
+// middle stands over the field where it stands at 16:9 (the buy icons clear of the roads). The top
+// row is glued to the screen's top edge and stands in the band above the strip.
 void FitToStageStrip(engine::Camera& cam) {
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    if (w <= 0 || h <= 0) return;
-    const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    if (aspect < kLayoutAspect) cam.orthographicSize *= kLayoutAspect / aspect;
+    const float share = CameraStageEnter::StageStripShare();
+    if (share < 1.0f) cam.orthographicSize /= share;
 }
 
 GUILoadingScreen2* Curtain() { return GUILoadingScreen2::singleton(); }
