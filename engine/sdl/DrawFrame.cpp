@@ -62,22 +62,17 @@ int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state
 std::size_t DrawFrame::CopyTriangles(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
                                      std::uint32_t base, std::uint32_t* out) {
     const std::size_t whole = count - count % kIndicesPerTriangle;
-    constexpr std::size_t kQuadIndices = 6;
-    if (whole == kQuadIndices) {
-        // Most meshes drawn are one quad.
-        const std::uint32_t highest =
-            std::max({indices[0], indices[1], indices[2], indices[3], indices[4], indices[5]});
-        if (highest < vertexCount) {
-            for (std::size_t i = 0; i < kQuadIndices; ++i) out[i] = base + indices[i];
-            return kQuadIndices;
-        }
-        return KeepValid(indices, whole, vertexCount, base, out);
-    }
-    // Meshes are nearly always well formed: check them in one pass, then copy without branches.
+    // Meshes are nearly always well formed: copied in one pass without branches, and copied again
+    // triangle by triangle only when an index was out of range.
     std::uint32_t highest = 0;
-    for (std::size_t i = 0; i < whole; ++i) highest = std::max(highest, indices[i]);
+    for (std::size_t i = 0; i < whole; i += kIndicesPerTriangle) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        highest = std::max({highest, a, b, c});
+        out[i] = base + a;
+        out[i + 1] = base + b;
+        out[i + 2] = base + c;
+    }
     if (highest >= vertexCount) return KeepValid(indices, whole, vertexCount, base, out);
-    for (std::size_t i = 0; i < whole; ++i) out[i] = base + indices[i];
     return whole;
 }
 
