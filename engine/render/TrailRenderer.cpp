@@ -97,10 +97,6 @@ const Bounds& TrailRenderer::CurrentBounds() const {
         return m_bounds;
     }
     Vector3 lo = m_hasHead ? m_head : m_points.back().position, hi = lo;
-    if (m_hasHead) {
-        lo = Vector3::Min(lo, m_head);
-        hi = Vector3::Max(hi, m_head);
-    }
     for (size_t i = m_points.size(); i-- > 0;) {
         lo = Vector3::Min(lo, m_points[i].position);
         hi = Vector3::Max(hi, m_points[i].position);
