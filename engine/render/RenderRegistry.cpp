@@ -23,6 +23,7 @@ std::vector<RenderRegistry::SortKey> RenderRegistry::s_keys;
 std::vector<uint64_t> RenderRegistry::s_packed;
 std::vector<uint64_t> RenderRegistry::s_packedSpare;
 std::vector<uint64_t> RenderRegistry::s_majors;
+std::vector<RenderRegistry::LastOrder> RenderRegistry::s_lastOrders;
 std::vector<Camera*> RenderRegistry::s_cameras;
 bool RenderRegistry::s_dirty = false;
 RenderRegistry::Stats RenderRegistry::s_stats;
@@ -71,6 +72,7 @@ void RenderRegistry::Add(Camera* c) {
 
 void RenderRegistry::Remove(Camera* c) {
     if (RemoveFrom(s_cameras, c, c->m_registryIndex)) s_dirty = true;
+    std::erase_if(s_lastOrders, [&](const LastOrder& l) { return l.camera == c; });
 }
 
 void RenderRegistry::Compact() {
@@ -181,6 +183,35 @@ void RenderRegistry::SortKeys(std::vector<uint32_t>& order) {
     for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(from[i] & kIndexMask);
 }
 
+bool RenderRegistry::SortFrom(const std::vector<uint32_t>& last, std::vector<uint32_t>& order) {
+    // Keys are told apart by their index, so whatever order the insertion starts from, it ends in
+    // the one order the radix sort makes.
+    constexpr size_t kMovesPerItem = 4;
+    const size_t n = s_keys.size();
+    if (last.empty()) return false;
+    // With items gone or come since, the last order of the indices still in range, then the new
+    // ones.
+    order.clear();
+    for (const uint32_t i : last)
+        if (i < n) order.push_back(i);
+    for (size_t i = last.size(); i < n; ++i) order.push_back(static_cast<uint32_t>(i));
+    size_t budget = kMovesPerItem * n;
+    const SortKey* keys = s_keys.data();
+    uint32_t* o = order.data();
+    for (size_t i = 1; i < n; ++i) {
+        const uint32_t x = o[i];
+        const SortKey& k = keys[x];
+        size_t j = i;
+        while (j > 0 && k < keys[o[j - 1]]) {
+            if (budget-- == 0) return false;
+            o[j] = o[j - 1];
+            --j;
+        }
+        o[j] = x;
+    }
+    return true;
+}
+
 std::vector<RenderRegistry::DrawItem> RenderRegistry::CollectDrawItems(const Camera& camera) {
     std::vector<DrawItem> out;
     CollectDrawItems(camera, out);
@@ -238,7 +269,15 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         s_keys.push_back(MakeSortKey(item.renderQueue, item.sortingOrder, farFirst ? -item.distance : 0.0f,
                                      static_cast<uint32_t>(s_keys.size())));
     }
-    SortKeys(order);
+    // Frame to frame a camera's order changes little: it starts from the last one.
+    auto last =
+        std::find_if(s_lastOrders.begin(), s_lastOrders.end(), [&](const LastOrder& l) { return l.camera == &camera; });
+    if (last == s_lastOrders.end()) {
+        s_lastOrders.push_back({&camera, {}});
+        last = s_lastOrders.end() - 1;
+    }
+    if (!SortFrom(last->order, order)) SortKeys(order);
+    last->order.assign(order.begin(), order.end());
 }
 
 } // namespace engine

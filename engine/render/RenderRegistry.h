@@ -90,6 +90,15 @@ private:
     // collection order among equals. Linear in the items, and without branches that depend on
     // the keys. (With more than 256 queue and order pairs, a comparison sort.)
     static void SortKeys(std::vector<uint32_t>& order);
+    // The same order found by insertion from `last`, the order of the camera's last collection,
+    // which frame to frame is nearly this one; false, with `order` undefined, when there is none
+    // or it would take more than a few moves an item.
+    static bool SortFrom(const std::vector<uint32_t>& last, std::vector<uint32_t>& order);
+    // The last order made for each camera that collected, to start the next one from.
+    struct LastOrder {
+        const Camera* camera = nullptr;
+        std::vector<uint32_t> order;
+    };
 
     static void Compact();
     static std::vector<Renderer*> s_renderers;
@@ -101,6 +110,7 @@ private:
     static std::vector<uint64_t> s_packed;      // the keys packed for the radix sort
     static std::vector<uint64_t> s_packedSpare; // and its other buffer
     static std::vector<uint64_t> s_majors;      // the queue and order pairs seen, in order
+    static std::vector<LastOrder> s_lastOrders;
     static std::vector<Camera*> s_cameras;
     static bool s_dirty;
     static Stats s_stats;

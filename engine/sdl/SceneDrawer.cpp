@@ -40,14 +40,18 @@ void Multiply(const float* a, const float* b, float* out) {
 
 // The running extremes of the clip-space positions written by WriteVertices, and a sum that stays
 // zero while every coordinate is a finite number; the same for the texture coordinates written,
-// when asked for.
+// when asked for (uvLo holds the least u and v, then the negated greatest ones).
 struct Extent {
     V4 lo = Splat(std::numeric_limits<float>::max());
     V4 hi = Splat(-std::numeric_limits<float>::max());
     V4 poison = Splat(0.0f);
-    float uLo = std::numeric_limits<float>::max(), vLo = std::numeric_limits<float>::max();
-    float uHi = -std::numeric_limits<float>::max(), vHi = -std::numeric_limits<float>::max();
-    float uvPoison = 0.0f;
+    V4 uvLo = Splat(std::numeric_limits<float>::max());
+    V4 uvPoison = Splat(0.0f);
+    float uLo() const { return uvLo[0]; }
+    float vLo() const { return uvLo[1]; }
+    float uHi() const { return -uvLo[2]; }
+    float vHi() const { return -uvLo[3]; }
+    bool uvFinite() const { return uvPoison[0] == 0.0f && uvPoison[1] == 0.0f; }
 };
 
 // Writes `count` vertices carried through the column-major matrix `mvp`, with texture coordinates
@@ -61,40 +65,36 @@ void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uv
                   offsetof(DrawVertex, r) == offsetof(DrawVertex, u) + 2 * sizeof(float));
     const V4 c0 = Load4(mvp), c1 = Load4(mvp + kN), c2 = Load4(mvp + 2 * kN), c3 = Load4(mvp + 3 * kN);
     const V4 t = V4{tint.r, tint.g, tint.b, tint.a};
-    const float su = scale.x, sv = scale.y, ou = offset.x, ov = offset.y;
-    V4 lo = e.lo, hi = e.hi, poison = e.poison;
-    float uLo = e.uLo, uHi = e.uHi, vLo = e.vLo, vHi = e.vHi, uvPoison = e.uvPoison;
+    // Texture coordinates are worked on as (u, v, u, v); the second pair is negated for the extremes.
+    const V4 uvScale = V4{scale.x, scale.y, scale.x, scale.y};
+    const V4 uvOffset = V4{offset.x, offset.y, offset.x, offset.y};
+    const V4 flip = V4{1.0f, 1.0f, -1.0f, -1.0f};
+    V4 lo = e.lo, hi = e.hi, poison = e.poison, uvLo = e.uvLo, uvPoison = e.uvPoison;
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 p = positions[i];
         DrawVertex& v = out[i];
         const V4 clip = c0 * Splat(p.x) + c1 * Splat(p.y) + c2 * Splat(p.z) + c3;
         Store4(&v.x, clip);
-        const float u = kHasUv ? uvs[i].x * su + ou : ou;
-        const float w = kHasUv ? uvs[i].y * sv + ov : ov;
-        v.u = u;
-        v.v = w;
+        V4 uv = uvOffset;
+        if constexpr (kHasUv) uv = V4{uvs[i].x, uvs[i].y, uvs[i].x, uvs[i].y} * uvScale + uvOffset;
+        v.u = uv[0];
+        v.v = uv[1];
         if constexpr (kHasColors) Store4(&v.r, Load4(&colors[i].r) * t);
         else Store4(&v.r, t);
         lo = Min4(lo, clip);
         hi = Max4(hi, clip);
         poison += clip * Splat(0.0f);
         if constexpr (kTrackUv) {
-            uLo = std::min(uLo, u);
-            uHi = std::max(uHi, u);
-            vLo = std::min(vLo, w);
-            vHi = std::max(vHi, w);
-            // No number, or a sum too large: outside the page either way.
-            uvPoison += (u + w) * 0.0f;
+            uvLo = Min4(uvLo, uv * flip);
+            // No number, or one too large: outside the page either way.
+            uvPoison += uv * Splat(0.0f);
         }
     }
     e.lo = lo;
     e.hi = hi;
     e.poison = poison;
     if constexpr (kTrackUv) {
-        e.uLo = uLo;
-        e.uHi = uHi;
-        e.vLo = vLo;
-        e.vHi = vHi;
+        e.uvLo = uvLo;
         e.uvPoison = uvPoison;
     }
 }
@@ -230,8 +230,8 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
     DrawState state = look.state;
     if (onPage) {
         // Every coordinate a finite number within the page's stretch that reads as the texture.
-        const bool inside = e.uvPoison == 0.0f && e.uLo >= look.sharedLo.x && e.uHi <= look.sharedHi.x &&
-                            e.vLo >= look.sharedLo.y && e.vHi <= look.sharedHi.y;
+        const bool inside = e.uvFinite() && e.uLo() >= look.sharedLo.x && e.uHi() <= look.sharedHi.x &&
+                            e.vLo() >= look.sharedLo.y && e.vHi() <= look.sharedHi.y;
         if (inside) {
             state = look.sharedState;
         } else {

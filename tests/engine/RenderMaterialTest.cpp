@@ -210,7 +210,9 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
 
 // The draw list's order against its definition, over crowds that exercise the sort: queues and
 // sorting orders mixed (negative ones too), equal distances, things behind the camera, and more
-// distinct orders than the sort ranks at once.
+// distinct orders than the sort ranks at once. Each crowd is collected again after a few of its
+// quads move (the next order is found from the last) and after every depth turns over (too far
+// from the last order to start from it).
 TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
     auto opaque = std::make_shared<Material>("Opaque");
     opaque->SetBlendMode(BlendMode::Opaque);
@@ -236,20 +238,34 @@ TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
             go->GetComponent<MeshRenderer>()->SetSortingOrder((i * 31) % crowd.orders - crowd.orders / 2);
             made.push_back(go);
         }
-        const auto items = RenderRegistry::CollectDrawItems(*cam);
-        ASSERT_EQ(items.size(), made.size());
-        std::set<const Renderer*> seen;
-        const auto key = [](const RenderRegistry::DrawItem& item) {
-            const float near = item.renderQueue > Material::kLastOpaqueQueue ? -item.distance : 0.0f;
-            return std::make_tuple(item.renderQueue, item.sortingOrder, near, item.renderer->registryIndex());
-        };
-        for (size_t i = 0; i < items.size(); ++i) {
-            seen.insert(items[i].renderer);
-            if (i > 0) {
-                EXPECT_LT(key(items[i - 1]), key(items[i])) << "at " << i;
+        const auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const auto items = RenderRegistry::CollectDrawItems(*cam);
+            ASSERT_EQ(items.size(), made.size());
+            std::set<const Renderer*> seen;
+            const auto key = [](const RenderRegistry::DrawItem& item) {
+                const float near = item.renderQueue > Material::kLastOpaqueQueue ? -item.distance : 0.0f;
+                return std::make_tuple(item.renderQueue, item.sortingOrder, near, item.renderer->registryIndex());
+            };
+            for (size_t i = 0; i < items.size(); ++i) {
+                seen.insert(items[i].renderer);
+                if (i > 0) {
+                    EXPECT_LT(key(items[i - 1]), key(items[i])) << "at " << i;
+                }
             }
+            EXPECT_EQ(seen.size(), made.size());
+        };
+        check("first");
+        for (size_t i = 0; i < made.size(); i += 9) {
+            Transform* t = made[i]->transform();
+            t->SetPosition(t->position() + Vector3(0, 0, (i % 2) ? 0.7f : -0.7f));
         }
-        EXPECT_EQ(seen.size(), made.size());
+        check("a few moved");
+        for (GameObject* go : made) {
+            Transform* t = go->transform();
+            t->SetPosition(Vector3(t->position().x, 0, -4.0f - t->position().z));
+        }
+        check("every depth turned over");
         for (GameObject* go : made) world.Destroy(go);
         world.Step(kFrame);
     }
