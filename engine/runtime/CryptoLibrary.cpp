@@ -1,6 +1,6 @@
 #include "engine/runtime/CryptoLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/runtime/SharedLibrary.h"
 
 #include <openssl/evp.h>
 
@@ -18,25 +18,13 @@ struct Entries {
     std::string error; // why they could not be found
 };
 
-template <class F>
-bool Find(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(::dlsym(library, name));
-    if (!out && error.empty()) error = std::string(kLibraryName) + " has no " + name;
-    return out != nullptr;
-}
-
 const Entries& Load() {
     static const Entries entries = [] {
         Entries e;
-        // Kept open for the rest of the run.
-        void* library = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* why = ::dlerror();
-            e.error = std::string(kLibraryName) + " cannot be loaded" + (why ? std::string(" (") + why + ")" : "");
-            return e;
-        }
-        if (!Find(library, "EVP_Digest", e.digest, e.error) || !Find(library, "EVP_md5", e.md5, e.error) ||
-            !Find(library, "EVP_sha1", e.sha1, e.error))
+        const SharedLibrary library = SharedLibrary::Open(kLibraryName, e.error);
+        if (!library.IsOpen()) return e;
+        if (!library.Find("EVP_Digest", e.digest, e.error) || !library.Find("EVP_md5", e.md5, e.error) ||
+            !library.Find("EVP_sha1", e.sha1, e.error))
             e.digest = nullptr;
         return e;
     }();
