@@ -266,7 +266,7 @@ float TowerBullet::LingerTime() const {
 void TowerBullet::OnRelease() {
     TowerBulletBase::OnRelease();
     // A removed shot hits nothing more.
-    GiveBackHitLists();
+    GiveBackHitList();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) moving->SetActive(false);
     if (engine::GameObject* boom = m_GOExplodingObj.Get()) boom->SetActive(false);
     if (engine::GameObject* trail = m_GOTrail.Get(); trail && !m_bTrailLingers) trail->SetActive(false);
@@ -288,7 +288,7 @@ void TowerBullet::OnReuse() {
     m_bFxFlyLingers = false;
     m_bTrailLingers = false;
     m_vBasicScale = Vector3();
-    GiveBackHitLists();
+    GiveBackHitList();
     if (engine::GameObject* moving = m_GOMovingObj.Get()) {
         moving->SetActive(true);
         moving->transform()->SetLocalPosition(Vector3());
@@ -326,7 +326,7 @@ void TowerBullet::InitExplosion() {
     } else {
         engine::Log::Error(std::string(kNoExplodingObjectError) + " (" + gameObject()->name() + ")", gameObject());
     }
-    TakeHitLists();
+    TakeHitList();
     m_eBulletState = STATE_EXPLODING;
     m_vBasicScale = m_COTransform->localScale();
     m_fBulletPower /= m_fBulletActiveTime;
@@ -350,38 +350,49 @@ void TowerBullet::UpdateExploding() {
     }
 }
 
-void TowerBullet::TakeHitLists() {
-    if (m_Hits.hits.capacity() > 0) return;
+void TowerBullet::TakeHitList() {
+    if (m_Hits.capacity() > 0) return;
     if (!s_vSpareHits.empty()) {
         std::swap(m_Hits, s_vSpareHits.back());
         s_vSpareHits.pop_back();
         return;
     }
-    // The stack has room for every list there will be, so giving one back never allocates.
+    // The stack has room for every list there will be, so giving one back never allocates; it
+    // grows by a few spares at a time, so a fight that stays as busy makes no more.
     if (s_vSpareHits.capacity() < kSpareHitsRoom) s_vSpareHits.reserve(kSpareHitsRoom);
-    m_Hits.hits.reserve(kHitRoom);
-    m_Hits.index.reserve(kHitRoom);
+    const size_t spares =
+        std::min(std::max(kMinSpareHits, s_nHitListsMade / kSpareHitsShare), kSpareHitsRoom - s_vSpareHits.size());
+    for (size_t i = 0; i < spares; ++i) {
+        s_vSpareHits.emplace_back();
+        s_vSpareHits.back().reserve(kHitRoom);
+    }
+    s_nHitListsMade += spares + 1;
+    m_Hits.reserve(kHitRoom);
 }
 
-void TowerBullet::GiveBackHitLists() {
-    m_Hits.hits.clear();
-    m_Hits.index.clear();
-    if (m_Hits.hits.capacity() == 0 || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
+void TowerBullet::GiveBackHitList() {
+    m_Hits.clear();
+    m_nHits = 0;
+    if (m_Hits.capacity() == 0 || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
     s_vSpareHits.push_back(std::move(m_Hits));
-    m_Hits = HitLists();
+    m_Hits = HitList();
 }
 
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
-    // Lives only grow, so if any entry for this object still holds the monster, its latest does.
-    const auto byAddress = [](const std::pair<const Monster*, uint32_t>& e, const Monster* m) { return e.first < m; };
-    auto it = std::lower_bound(m_Hits.index.begin(), m_Hits.index.end(), monster, byAddress);
-    const bool listed = it != m_Hits.index.end() && it->first == monster;
-    if (listed && m_Hits.hits[it->second].Holds(monster)) return false;
-    const auto index = static_cast<uint32_t>(m_Hits.hits.size());
-    m_Hits.hits.emplace_back(monster);
-    if (listed) it->second = index;
-    else m_Hits.index.insert(it, {monster, index});
+    const auto byAddress = [](const HitEntry& e, const Monster* m) { return e.monster < m; };
+    auto it = std::lower_bound(m_Hits.begin(), m_Hits.end(), monster, byAddress);
+    const engine::ObjectId id = monster->id();
+    const unsigned life = monster->Life();
+    if (it != m_Hits.end() && it->monster == monster) {
+        // The same monster still (its object and life), or another one on that object now.
+        if (it->id == id && it->life == life) return false;
+        it->id = id;
+        it->life = life;
+    } else {
+        m_Hits.insert(it, HitEntry{monster, id, life});
+    }
+    ++m_nHits;
     return true;
 }
 
@@ -395,8 +406,11 @@ void TowerBullet::CheckHitExploding() {
     const float radius = GetExplosionRadius();
     std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
     monsters->GetMonstersInRangeSorted(found, m_COTransform->position(), radius);
-    // Nothing moves the explosion while it hits: its size holds for every blow of this tick.
+    // Nothing moves the explosion while it hits: its place and size hold for every blow of this tick.
     m_fHitRadius = radius;
+    m_vHitCentre = m_COTransform->position();
+    m_fHitPower = m_fBulletPower * LogicManager::deltaTime();
+    m_bHitBoom = m_COMeshObjExploding.Get() != nullptr;
     for (const MonsterManager::CMonsterDistPair& pair : found) {
         if (IsRemoved()) break;
         const bool first = NoteHit(pair.m_COObj);
@@ -425,10 +439,18 @@ void TowerBullet::HitMonster(Monster* monster, bool bHitFirstTime) {
 
 float TowerBullet::GetPower(Monster* monster) {
     if (m_eBulletState != STATE_EXPLODING) return m_fBulletPower;
+    if (m_fHitRadius >= 0.0f && monster) {
+        // A blow of the tick being dealt, from the values the tick began with.
+        if (!m_bHitBoom) return m_fHitPower;
+        const float reach = m_fHitRadius + monster->Radius();
+        if (!(reach > 0.0f)) return 0.0f;
+        const float d = Vector3::Distance(m_vHitCentre, monster->Position());
+        return m_fHitPower * std::max(0.0f, 1.0f - d / reach);
+    }
     const float dt = LogicManager::deltaTime();
     const engine::MeshRenderer* boom = m_COMeshObjExploding.Get();
     if (!boom || !monster) return m_fBulletPower * dt;
-    const float reach = (m_fHitRadius >= 0.0f ? m_fHitRadius : HalfWidth(boom)) + monster->Radius();
+    const float reach = HalfWidth(boom) + monster->Radius();
     if (!(reach > 0.0f)) return 0.0f;
     const float d = Vector3::Distance(m_COTransform->position(), monster->Position());
     // The fall-off stops at the rim: nothing outside it heals.

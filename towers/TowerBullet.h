@@ -92,7 +92,7 @@ public:
     float CurrentScale() const { return m_fCurrentScale; }
     bool ReachedEnd() const { return m_bReachEndMoving; }
     // Distinct monsters found inside the explosion so far (any colour; 0 once the shot is removed).
-    int NumHitMonsters() const { return static_cast<int>(m_Hits.hits.size()); }
+    int NumHitMonsters() const { return m_nHits; }
     engine::GameObject* GOTrail() const { return m_GOTrail.Get(); }
     engine::GameObject* GOFxFly() const { return m_GOFxFly.Get(); }
     engine::GameObject* GOMovingObj() const { return m_GOMovingObj.Get(); }
@@ -132,19 +132,22 @@ protected:
     bool m_bIsKilled = false;
     bool m_bReachEndMoving = false;
     engine::Vector3 m_vBasicScale;
-    // The explosion's hit list and, for NoteHit's look-up, the list's latest entry for each
-    // monster object by address. Only an explosion needs them: it takes a pair of lists (with the
-    // room they grew to) from a class-wide stack when it begins and gives them back when the shot
-    // is removed, so a busy fight keeps as many lists as explosions it has had at once and stops
-    // allocating once they have grown.
-    struct HitLists {
-        std::vector<MonsterRef> hits;
-        std::vector<std::pair<const Monster*, uint32_t>> index;
+    // The monsters the explosion has hit, one entry a monster object (by address, for NoteHit's
+    // look-up) with the id and life it last held, and how many distinct monsters that makes. Only
+    // an explosion needs the list: it takes one (with the room it grew to) from a class-wide stack
+    // when it begins and gives it back when the shot is removed, so a busy fight keeps as many
+    // lists as explosions it has had at once and stops allocating once they have grown.
+    struct HitEntry {
+        const Monster* monster = nullptr;
+        engine::ObjectId id;
+        unsigned life = 0;
     };
-    HitLists m_Hits;
-    // Takes lists for an explosion (spare ones when the stack holds some); gives them back.
-    void TakeHitLists();
-    void GiveBackHitLists();
+    using HitList = std::vector<HitEntry>;
+    HitList m_Hits;
+    int m_nHits = 0;
+    // Takes a list for an explosion (a spare one when the stack holds some); gives it back.
+    void TakeHitList();
+    void GiveBackHitList();
     engine::Handle<engine::GameObject> m_GOTrail;
     engine::Handle<engine::GameObject> m_GOStartTrail;
     engine::Handle<engine::GameObject> m_GOEndTrail;
@@ -161,8 +164,12 @@ protected:
     // Room new hit lists start with: a crowded road's worth of monsters.
     static constexpr size_t kHitRoom = 128;
     // Hit lists no explosion holds now, and the most the stack keeps.
-    static inline std::vector<HitLists> s_vSpareHits;
+    static inline std::vector<HitList> s_vSpareHits;
     static constexpr size_t kSpareHitsRoom = 1024;
+    // Lists made so far; a dry stack grows by this share of them, at least kMinSpareHits.
+    static inline size_t s_nHitListsMade = 0;
+    static constexpr size_t kSpareHitsShare = 4;
+    static constexpr size_t kMinSpareHits = 2;
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
     // compared with those it was worked out for (a flight only moves the shot), up to the first
@@ -200,6 +207,10 @@ protected:
     // The flight effect and the trail linger after the flight.
     bool m_bFxFlyLingers = false;
     bool m_bTrailLingers = false;
-    // The explosion's radius while one tick's blows are dealt (-1 otherwise).
+    // While one tick's blows are dealt: the explosion's radius (-1 otherwise), its centre, the
+    // power of a blow at the centre and whether it has an explosion object.
     float m_fHitRadius = -1.0f;
+    engine::Vector3 m_vHitCentre;
+    float m_fHitPower = 0.0f;
+    bool m_bHitBoom = false;
 };

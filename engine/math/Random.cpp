@@ -7,14 +7,9 @@
 namespace engine {
 
 namespace {
-// The top 24 bits of a draw give a float in [0, 1] with every step exactly representable.
-constexpr unsigned kFloatBits = 24u;
-constexpr float kFloatSteps = static_cast<float>((1u << kFloatBits) - 1u);
 constexpr float kTwoPi = 2.0f * Mathf::PI;
 
 constinit Random g_global{Random::kDefaultSeed};
-
-constexpr std::uint32_t RotateLeft(std::uint32_t v, unsigned k) { return (v << k) | (v >> (32u - k)); }
 } // namespace
 
 Random& Random::Global() { return g_global; }
@@ -25,28 +20,6 @@ void Random::RestoreState(const State& st) {
         return;
     }
     m_state = st;
-}
-
-std::uint32_t Random::NextUInt() {
-    auto& s = m_state.s;
-    const std::uint32_t result = RotateLeft(s[1] * 5u, 7u) * 9u;
-    const std::uint32_t t = s[1] << 9u;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = RotateLeft(s[3], 11u);
-    return result;
-}
-
-float Random::NextValue() { return static_cast<float>(NextUInt() >> (32u - kFloatBits)) / kFloatSteps; }
-
-float Random::NextRange(float a, float b) {
-    const float u = NextValue();
-    const float r = a + (b - a) * u;
-    // Rounding may step just past an end; keep the result inside.
-    return Mathf::Clamp(r, Mathf::Min(a, b), Mathf::Max(a, b));
 }
 
 int Random::NextRange(int a, int b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Quaternion.h"
@@ -37,11 +38,27 @@ public:
     // Restores a saved state; an all-zero state (which would stick at zero) reseeds with the default.
     void RestoreState(const State& st);
     // Next raw 32 bits.
-    std::uint32_t NextUInt();
+    std::uint32_t NextUInt() {
+        auto& s = m_state.s;
+        const std::uint32_t result = RotateLeft(s[1] * 5u, 7u) * 9u;
+        const std::uint32_t t = s[1] << 9u;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = RotateLeft(s[3], 11u);
+        return result;
+    }
     // Uniform in [0, 1], both ends possible.
-    float NextValue();
+    float NextValue() { return static_cast<float>(NextUInt() >> (32u - kFloatBits)) / kFloatSteps; }
     // Uniform in [a, b], both ends possible (order of a and b does not matter).
-    float NextRange(float a, float b);
+    float NextRange(float a, float b) {
+        const float u = NextValue();
+        const float r = a + (b - a) * u;
+        // Rounding may step just past an end; keep the result inside.
+        return Mathf::Clamp(r, Mathf::Min(a, b), Mathf::Max(a, b));
+    }
     // Uniform in [a, b): at most b - 1; returns a when b <= a.
     int NextRange(int a, int b);
     Vector3 NextInsideUnitSphere();
@@ -62,6 +79,11 @@ public:
     static Quaternion rotation() { return Global().NextRotation(); }
 
 private:
+    // The top 24 bits of a draw give a float in [0, 1] with every step exactly representable.
+    static constexpr unsigned kFloatBits = 24u;
+    static constexpr float kFloatSteps = static_cast<float>((1u << kFloatBits) - 1u);
+
+    static constexpr std::uint32_t RotateLeft(std::uint32_t v, unsigned k) { return (v << k) | (v >> (32u - k)); }
     // Seeding mixer: advances x and returns a well-scrambled word.
     static constexpr std::uint32_t SplitMix(std::uint32_t& x) {
         x += 0x9E3779B9u;

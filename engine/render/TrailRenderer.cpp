@@ -48,15 +48,14 @@ void TrailRenderer::Simulate(float dt) {
         if (m_points.capacity() < room) m_points.reserve(room);
         if (m_line.capacity() < room + 1) m_line.reserve(room + 1);
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < m_points.size(); ++i) {
-        Point& p = m_points[i];
+    // Every point ages by the same step and the oldest come first, so the points that have
+    // outlived the trail's time are a run at the front.
+    size_t expired = 0;
+    for (Point& p : m_points) {
         p.age += dt;
-        if (p.age >= time) continue;
-        if (kept != i) m_points[kept] = p;
-        ++kept;
+        if (p.age >= time) ++expired;
     }
-    m_points.resize(kept);
+    if (expired > 0) m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(expired));
     if (emitting) {
         const Vector3 pos = transform()->position();
         if (!m_hasRecorded || Vector3::Distance(m_lastRecorded, pos) >= minVertexDistance) {
