@@ -38,6 +38,8 @@ void BigDaddyAnimation::Awake() {
     engine::Animation* anim = GetComponent<engine::Animation>();
     if (!anim) anim = GetComponentInChildren<engine::Animation>(true);
     m_COAnimation = anim;
+    // Nothing to step until a sequence plays.
+    SetUpdateAsleep(m_eAnimationState == STATE_NOT_ACTIVE);
     engine::GameObject* animObject = anim ? anim->gameObject() : gameObject();
 
     AnimsEntering = std::make_unique<CIdleSequenceDataBigDaddy>(animObject, this);
@@ -103,6 +105,7 @@ void BigDaddyAnimation::Update() {
 void BigDaddyAnimation::SwitchTo(EAnimationState e) {
     if (m_eAnimationState == e) return;
     m_eAnimationState = e;
+    SetUpdateAsleep(e == STATE_NOT_ACTIVE);
     if (CIdleSequenceDataBigDaddy* seq = Sequence(e)) seq->StartSequance();
 }
 
@@ -114,11 +117,13 @@ void BigDaddyAnimation::onHeappy() { SwitchTo(STATE_HAPPY); }
 void BigDaddyAnimation::onNotActive() {
     if (m_eAnimationState == STATE_NOT_ACTIVE) return;
     m_eAnimationState = STATE_NOT_ACTIVE;
+    SetUpdateAsleep(true);
     if (engine::Animation* anim = Anim()) anim->Stop();
 }
 
 void BigDaddyAnimation::Restart() {
     m_eAnimationState = STATE_NOT_ACTIVE;
+    SetUpdateAsleep(true);
     if (engine::Animation* anim = Anim()) anim->Stop();
     for (CIdleSequenceDataBigDaddy* seq :
          {AnimsEntering.get(), AnimsEmitting.get(), AnimsLeaving.get(), AnimsHappy.get()})

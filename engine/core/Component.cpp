@@ -8,8 +8,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string empty;
     return m_gameObject ? m_gameObject->name() : empty;
@@ -22,6 +20,12 @@ void Component::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (m_gameObject && m_gameObject->m_world && m_awoken && m_gameObject->activeInHierarchy())
         m_gameObject->m_world->SetComponentLive(this, enabled);
+}
+
+void Component::SetUpdateAsleep(bool asleep) {
+    if (m_updateAsleep == asleep) return;
+    m_updateAsleep = asleep;
+    if (!asleep && m_updateDormant && m_gameObject && m_gameObject->m_world) m_gameObject->m_world->NoteAwake(this);
 }
 
 void Component::SetLateUpdateAsleep(bool asleep) {

@@ -27,7 +27,8 @@ class World;
 //  - Update / LateUpdate: every frame while enabled on an active object; only classes that override
 //    them are on the update lists. Order: the class's execution order (lower first), then the order
 //    in which components were added. A component with nothing to do may put its LateUpdate to sleep
-//    (SetLateUpdateAsleep): it keeps its place in the order and is passed over until it wakes.
+//    (SetLateUpdateAsleep), and its Update likewise (SetUpdateAsleep): it keeps its place in the
+//    order and is passed over until it wakes.
 //  - OnDisable: when it stops being enabled and active, and before OnDestroy.
 //  - OnDestroy: once, when a destroy is flushed at the end of the frame (or for an object that never
 //    woke, not at all).
@@ -59,7 +60,7 @@ public:
     virtual bool HearsTriggerStay() const { return true; }
 
     GameObject* gameObject() const { return m_gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return m_transform; }
     const std::string& name() const; // the object's name
     const ComponentType& type() const { return *m_type; }
 
@@ -109,6 +110,9 @@ protected:
     // the late-update pass nothing once the pass has set it aside).
     void SetLateUpdateAsleep(bool asleep);
     bool lateUpdateAsleep() const { return m_lateUpdateAsleep; }
+    // The same for Update.
+    void SetUpdateAsleep(bool asleep);
+    bool updateAsleep() const { return m_updateAsleep; }
 
 private:
     friend class GameObject;
@@ -116,12 +120,14 @@ private:
     friend class SceneLoader;
     friend class UpdateLists;
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr; // its object's, kept for the inline getter
     const ComponentType* m_type = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_onUpdateList = false;
+    bool m_updateAsleep = false;
     bool m_lateUpdateAsleep = false;
     // Taken off the update (late-update) list while not live; put back when it goes live.
     bool m_updateDormant = false;

@@ -92,6 +92,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, const 
 void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    raw->m_transform = m_transform;
     raw->m_type = type;
     raw->m_typeExact = type && type->cls && *type->cls == typeid(*raw);
     m_components.push_back(std::move(c));

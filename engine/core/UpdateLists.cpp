@@ -62,7 +62,7 @@ void UpdateLists::SetAsideSleepers(std::vector<Component*>& list, bool late) {
     std::erase_if(list, [late](Component* c) {
         if (c->IsDestroying()) return false;
         const bool live = c->m_enabledCalled || (c->m_enabled && c->m_gameObject->activeInHierarchy());
-        if (live && !(late && c->m_lateUpdateAsleep)) return false;
+        if (live && !(late ? c->m_lateUpdateAsleep : c->m_updateAsleep)) return false;
         (late ? c->m_lateUpdateDormant : c->m_updateDormant) = true;
         return true;
     });
@@ -70,9 +70,14 @@ void UpdateLists::SetAsideSleepers(std::vector<Component*>& list, bool late) {
 
 void UpdateLists::Join() {
     if (m_pendingAdd.empty()) return;
-    std::vector<Component*> adds;
+    // The waiting list and the scratch list trade buffers, so a warm frame allocates nothing.
+    std::vector<Component*>& adds = m_joining;
+    adds.clear();
     adds.swap(m_pendingAdd);
-    std::vector<Component*> upd, late;
+    std::vector<Component*>& upd = m_joinUpdate;
+    std::vector<Component*>& late = m_joinLate;
+    upd.clear();
+    late.clear();
     for (Component* c : adds) {
         if (c->IsDestroying()) continue;
         c->m_onUpdateList = true;
@@ -82,6 +87,7 @@ void UpdateLists::Join() {
     }
     MergeSorted(m_update, upd);
     MergeSorted(m_lateUpdate, late);
+    adds.clear();
 }
 
 void UpdateLists::RunStarts() {
@@ -99,24 +105,29 @@ void UpdateLists::RunStarts() {
 }
 
 void UpdateLists::RunUpdates(bool late) {
-    std::vector<Component*>& list = late ? m_lateUpdate : m_update;
+    if (late) RunPass<true>(m_lateUpdate);
+    else RunPass<false>(m_update);
+}
+
+template <bool Late>
+void UpdateLists::RunPass(std::vector<Component*>& list) {
     // Only components put back during the pass can lengthen the list; components that join the
     // lists during it wait for the next Join.
     m_running = &list;
     bool sleepers = false;
     for (m_cursor = 0; m_cursor < list.size(); ++m_cursor) {
         Component* c = list[m_cursor];
-        if (late && c->m_lateUpdateAsleep) {
+        if (Late ? c->m_lateUpdateAsleep : c->m_updateAsleep) {
             sleepers = true;
             continue;
         }
         if (!c->m_enabledCalled) sleepers = true;
         if (!c->m_started || c->IsDestroying() || !c->m_enabled || !c->m_gameObject->activeInHierarchy()) continue;
-        if (late) CallHook(c, "LateUpdate", [&] { c->LateUpdate(); });
+        if constexpr (Late) CallHook(c, "LateUpdate", [&] { c->LateUpdate(); });
         else CallHook(c, "Update", [&] { c->Update(); });
     }
     m_running = nullptr;
-    if (sleepers) SetAsideSleepers(list, late);
+    if (sleepers) SetAsideSleepers(list, Late);
 }
 
 void UpdateLists::RemoveDestroying() {

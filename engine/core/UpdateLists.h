@@ -14,7 +14,7 @@ class Component;
 // off with RemoveDestroying before it is freed.
 //
 // A listed component that is not live (a pooled object put away, a disabled component), or whose
-// late update sleeps, is set aside after the pass that finds it so, and costs the passes nothing
+// update (late update) sleeps, is set aside after the pass that finds it so, and costs the passes nothing
 // until it goes live again (NoteLive) or wakes (NoteAwake), when it goes back to its place in the
 // order. One that goes live during a pass, at a place the pass
 // has not reached yet, is still called in that pass, as if it had never been set aside.
@@ -25,7 +25,7 @@ public:
     // A component that became live: one set aside goes back on its lists; one not started yet
     // starts at the next RunStarts.
     void NoteLive(Component* c);
-    // A component whose late update woke from sleep: one set aside goes back on its lists.
+    // A component whose update or late update woke from sleep: one set aside goes back on its lists.
     void NoteAwake(Component* c);
     // Moves the waiting components onto the lists, in order.
     void Join();
@@ -45,12 +45,17 @@ private:
     // Puts a component set aside back in its place in `list`; during that list's pass, a place
     // before the pass's cursor moves the cursor on.
     void Reinsert(std::vector<Component*>& list, Component* c);
-    // Sets aside the components of `list` that are not live (or, on the late list, asleep).
+    // Sets aside the components of `list` that are not live or are asleep for its pass.
     void SetAsideSleepers(std::vector<Component*>& list, bool late);
+    template <bool Late>
+    void RunPass(std::vector<Component*>& list);
 
     std::vector<Component*> m_pendingAdd; // not yet on the lists
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_starting; // the components RunStarts is starting
+    std::vector<Component*> m_joining;  // the components Join is placing, and the lists they join
+    std::vector<Component*> m_joinUpdate;
+    std::vector<Component*> m_joinLate;
     std::vector<Component*> m_update;   // in update order
     std::vector<Component*> m_lateUpdate;
     // The list whose pass is running (null between passes) and the index it has reached.

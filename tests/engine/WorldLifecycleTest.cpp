@@ -333,13 +333,14 @@ TEST_F(LifecycleTest, OnlyOverriddenUpdatesAreListedAndOrderFollowsExecutionOrde
     EXPECT_EQ(world.updatingCount(), 1u);
 }
 
-// A recorder that can put its late update to sleep.
+// A recorder that can put its late update, or its update, to sleep.
 class Sleeper : public Recorder {
 public:
     void Sleep(bool asleep) { SetLateUpdateAsleep(asleep); }
+    void SleepUpdate(bool asleep) { SetUpdateAsleep(asleep); }
 };
 
-TEST_F(LifecycleTest, ASleepingLateUpdateIsPassedOverAndKeepsItsPlace) {
+TEST_F(LifecycleTest, ASleepingUpdateOrLateUpdateIsPassedOverAndKeepsItsPlace) {
     Make("A");
     GameObject* go = world.CreateGameObject("B");
     Sleeper* b = go->AddComponent<Sleeper>();
@@ -353,14 +354,26 @@ TEST_F(LifecycleTest, ASleepingLateUpdateIsPassedOverAndKeepsItsPlace) {
     b->Sleep(false);
     Step();
     EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}));
+    g_log.clear();
+    b->SleepUpdate(true);
+    Step();
+    Step(); // set aside by now
+    g_log.clear();
+    Step();
+    EXPECT_EQ(g_log, (Log_{"A:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}))
+        << "LateUpdate still runs";
+    g_log.clear();
+    b->SleepUpdate(false);
+    Step();
+    EXPECT_EQ(g_log, (Log_{"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}));
 }
 
 // A component put away (its object hidden, itself disabled, or its late update asleep) leaves the
 // passes; brought back during a pass by A (before it) it is still called in that pass, by C (after
 // it) first in the next frame, and in both cases in its own place. A sleeping late update is woken
-// from the late pass.
+// from the late pass, a sleeping update from the update pass.
 TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotReachedIt) {
-    enum class Away { Hidden, Disabled, Asleep };
+    enum class Away { Hidden, Disabled, Asleep, UpdateAsleep };
     struct Row {
         const char* name;
         Away away;
@@ -384,6 +397,14 @@ TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotRea
          Away::Disabled,
          false,
          {"A:Update", "C:Update", "B:OnEnable", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"update asleep, woken by A",
+         Away::UpdateAsleep,
+         true,
+         {"A:Update", "B:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
+        {"update asleep, woken by C",
+         Away::UpdateAsleep,
+         false,
+         {"A:Update", "C:Update", "A:LateUpdate", "B:LateUpdate", "C:LateUpdate"}},
         {"asleep, woken by A",
          Away::Asleep,
          true,
@@ -403,6 +424,7 @@ TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotRea
         if (row.away == Away::Hidden) b->gameObject()->SetActive(false);
         if (row.away == Away::Disabled) b->SetEnabled(false);
         if (row.away == Away::Asleep) b->Sleep(true);
+        if (row.away == Away::UpdateAsleep) b->SleepUpdate(true);
         fresh.Step(1.0f / 60.0f); // the passes find B away and set it aside
         fresh.Step(1.0f / 60.0f);
         g_log.clear();
@@ -410,6 +432,7 @@ TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotRea
             if (row.away == Away::Hidden) b->gameObject()->SetActive(true);
             if (row.away == Away::Disabled) b->SetEnabled(true);
             if (row.away == Away::Asleep) b->Sleep(false);
+            if (row.away == Away::UpdateAsleep) b->SleepUpdate(false);
         };
         Recorder* by = row.byA ? a : c;
         (row.away == Away::Asleep ? by->onLateUpdate : by->onUpdate) = back;
