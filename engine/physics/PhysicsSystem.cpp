@@ -130,6 +130,7 @@ void PhysicsSystem::EndPairsOf(Collider& leaving) {
         if (it == m_pairs.end()) continue; // ended by an earlier handler
         const Pair pair = it->second;
         m_pairs.erase(it);
+        ++m_leftPairs;
         const bool leavingIsA = pair.a.id() == id;
         const Handle<Collider>& survivor = leavingIsA ? pair.b : pair.a;
         const bool told = leavingIsA ? pair.bTold : pair.aTold;
@@ -162,8 +163,11 @@ void PhysicsSystem::Exit(const Key& key) {
 
 void PhysicsSystem::Stay(const Key& key) {
     auto it = m_pairs.find(key);
-    if (it == m_pairs.end()) return;
-    const Pair pair = it->second;
+    if (it != m_pairs.end()) Stay(it);
+}
+
+void PhysicsSystem::Stay(Pairs::iterator at) {
+    const Pair pair = at->second;
     if (!Live(pair.a) || !Live(pair.b)) return;
     if (pair.aTold) Tell(*pair.a->gameObject(), Contact::Stay, pair.b.Get());
     if (pair.bTold && Live(pair.a) && Live(pair.b)) Tell(*pair.b->gameObject(), Contact::Stay, pair.a.Get());
@@ -179,21 +183,70 @@ void PhysicsSystem::HooksOf(Collider& collider, bool& listens, bool& staysHeard)
     staysHeard = collider.m_objectTakesStay && AnyTakes(object, Contact::Stay);
 }
 
+void PhysicsSystem::SortEntries() {
+    const size_t n = m_entries.size();
+    // Last frame's order, when it still sorts these entries strictly: then it is the only order
+    // there is, the one the sort would give. Equal keys leave their order to the sort.
+    bool kept = m_keys.size() == n;
+    for (size_t k = 0; kept && k < n; ++k) {
+        m_keys[k].minX = m_entries[m_keys[k].entry].min.x;
+        kept = k == 0 || m_keys[k - 1].minX < m_keys[k].minX;
+    }
+    if (!kept) {
+        m_keys.resize(n);
+        for (size_t i = 0; i < n; ++i) m_keys[i] = {m_entries[i].min.x, static_cast<uint32_t>(i)};
+        std::sort(m_keys.begin(), m_keys.end(), [](const SweepKey& l, const SweepKey& r) { return l.minX < r.minX; });
+    }
+    m_sweep.clear();
+    for (const SweepKey& k : m_keys) m_sweep.push_back(m_entries[k.entry]);
+}
+
 void PhysicsSystem::BeginFrame() {
     Physics::ActiveColliders(m_live);
     m_entries.clear();
+    bool anyListens = false;
     for (Collider* c : m_live) {
-        const Bounds b = c->bounds();
         bool listens = false, staysHeard = false;
         HooksOf(*c, listens, staysHeard);
+        anyListens = anyListens || listens;
         const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (c->isTrigger() ? kTrigger : 0));
-        m_entries.push_back({b.min(), b.max(), c, c->gameObject(), b, role, staysHeard, c->IsSphere()});
+        m_entries.push_back({{}, {}, c, c->gameObject(), {}, role, staysHeard, c->IsSphere()});
     }
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& l, const Entry& r) { return l.min.x < r.min.x; });
-
-    // Sweep along x: only boxes whose x ranges meet can overlap.
     m_found.clear();
-    const size_t n = m_entries.size();
+    // Without a listener there is no pair: the shapes are not even looked at.
+    if (anyListens) Sweep();
+    // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
+    const bool same = m_found.size() == m_sweptKeys.size() &&
+                      std::equal(m_found.begin(), m_found.end(), m_sweptKeys.begin(),
+                                 [](const Found& found, const Key& key) { return found.key == key; });
+    if (!same) {
+        m_sweptKeys.clear();
+        for (const Found& found : m_found) m_sweptKeys.push_back(found.key);
+        m_order.resize(m_found.size());
+        for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
+        std::sort(m_order.begin(), m_order.end(),
+                  [this](uint32_t l, uint32_t r) { return m_found[l].key < m_found[r].key; });
+    }
+    // The pairs kept are always among the last sweep's (only a leaving collider ends one between
+    // sweeps): when as many are kept as were found again, no pair starts or ends this frame, and
+    // without a heard stay there is nothing to tell.
+    if (same && m_pairs.size() == m_found.size() &&
+        std::none_of(m_found.begin(), m_found.end(), [](const Found& found) { return found.staysHeard; }))
+        return;
+    TellContacts();
+}
+
+void PhysicsSystem::Sweep() {
+    for (Entry& e : m_entries) {
+        e.bounds = e.collider->bounds();
+        e.min = e.bounds.min();
+        e.max = e.bounds.max();
+    }
+    SortEntries();
+    const std::vector<Entry>& entries = m_sweep;
+
+    // Along x: only boxes whose x ranges meet can overlap.
+    const size_t n = entries.size();
     // ei comes before ej in the sweep.
     const auto consider = [this](const Entry& ei, const Entry& ej) {
         if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
@@ -214,41 +267,32 @@ void PhysicsSystem::BeginFrame() {
     // Every pair has a listener: one that does not listen is only tried against the listeners after it.
     m_listeners.clear();
     for (size_t i = 0; i < n; ++i)
-        if (m_entries[i].role & kListens) m_listeners.push_back(static_cast<uint32_t>(i));
+        if (entries[i].role & kListens) m_listeners.push_back(static_cast<uint32_t>(i));
     size_t nextListener = 0; // the first listener after entry i
     for (size_t i = 0; i < n; ++i) {
-        const Entry& ei = m_entries[i];
+        const Entry& ei = entries[i];
         const float reach = ei.max.x;
         while (nextListener < m_listeners.size() && m_listeners[nextListener] <= i) ++nextListener;
         if (ei.role & kListens) {
-            for (size_t j = i + 1; j < n && m_entries[j].min.x <= reach; ++j) consider(ei, m_entries[j]);
+            for (size_t j = i + 1; j < n && entries[j].min.x <= reach; ++j) consider(ei, entries[j]);
         } else {
-            for (size_t k = nextListener; k < m_listeners.size() && m_entries[m_listeners[k]].min.x <= reach; ++k)
-                consider(ei, m_entries[m_listeners[k]]);
+            for (size_t k = nextListener; k < m_listeners.size() && entries[m_listeners[k]].min.x <= reach; ++k)
+                consider(ei, entries[m_listeners[k]]);
         }
     }
-    // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
-    const bool same = m_found.size() == m_sweptKeys.size() &&
-                      std::equal(m_found.begin(), m_found.end(), m_sweptKeys.begin(),
-                                 [](const Found& found, const Key& key) { return found.key == key; });
-    if (!same) {
-        m_sweptKeys.clear();
-        for (const Found& found : m_found) m_sweptKeys.push_back(found.key);
-        m_order.resize(m_found.size());
-        for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
-        std::sort(m_order.begin(), m_order.end(),
-                  [this](uint32_t l, uint32_t r) { return m_found[l].key < m_found[r].key; });
-    }
+}
 
+void PhysicsSystem::TellContacts() {
     m_ended.clear();
     m_staying.clear();
     m_started.clear();
     size_t f = 0;
     const size_t found = m_order.size();
-    for (const auto& [key, pair] : m_pairs) {
+    for (auto it = m_pairs.begin(); it != m_pairs.end(); ++it) {
+        const Key& key = it->first;
         while (f < found && m_found[m_order[f]].key < key) m_started.push_back(m_found[m_order[f++]]);
         if (f < found && m_found[m_order[f]].key == key) {
-            if (m_found[m_order[f]].staysHeard) m_staying.push_back(m_found[m_order[f]]);
+            if (m_found[m_order[f]].staysHeard) m_staying.push_back({key, it});
             ++f;
         } else {
             m_ended.push_back(key);
@@ -257,7 +301,12 @@ void PhysicsSystem::BeginFrame() {
     for (; f < found; ++f) m_started.push_back(m_found[m_order[f]]);
 
     for (const Key& key : m_ended) Exit(key);
-    for (const Found& s : m_staying) Stay(s.key);
+    // Exits erase only ended pairs, so the staying pairs' places hold until a collider leaves.
+    const uint64_t left = m_leftPairs;
+    for (const Staying& s : m_staying) {
+        if (m_leftPairs == left) Stay(s.at);
+        else Stay(s.key);
+    }
     for (const Found& s : m_started) {
         Collider* a = s.a.Get();
         Collider* b = s.b.Get();

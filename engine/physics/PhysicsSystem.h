@@ -72,11 +72,23 @@ private:
         bool staysHeard; // some component takes OnTriggerStay and hears it now
         bool sphere;     // a SphereCollider: bounds holds its world centre and radius
     };
+    // Where an entry falls in the sweep: sorting these small keys instead of the entries moves
+    // them in exactly the same order (the sort sees the same comparisons).
+    struct SweepKey {
+        float minX;
+        uint32_t entry;
+    };
     struct Found {
         Key key;
         Handle<Collider> a;
         Handle<Collider> b;
         bool staysHeard; // either side takes OnTriggerStay
+    };
+    using Pairs = std::map<Key, Pair>;
+    // A pair going on this frame whose stay is heard, and where it stands in m_pairs.
+    struct Staying {
+        Key key;
+        Pairs::iterator at;
     };
 
     static Key KeyOf(const Collider& a, const Collider& b);
@@ -86,19 +98,31 @@ private:
     void Enter(const Key& key, Collider& a, Collider& b);
     void Exit(const Key& key);
     void Stay(const Key& key);
+    void Stay(Pairs::iterator at);
+    // Finds the overlapping pairs among m_entries into m_found.
+    void Sweep();
+    // Puts the frame's entries in sweep order (by min.x) into m_sweep.
+    void SortEntries();
+    // Tells the frame's exits, stays and entries: m_found against m_pairs.
+    void TellContacts();
 
     World& m_world;
-    std::map<Key, Pair> m_pairs;
+    Pairs m_pairs;
+    // Pairs ended by a collider leaving (EndPairsOf), so far: an iterator kept across handlers is
+    // only used while this stays the same.
+    uint64_t m_leftPairs = 0;
     // A frame's working lists, kept for the next frame.
     std::vector<Collider*> m_live;
-    std::vector<Entry> m_entries;
+    std::vector<Entry> m_entries;      // in m_live's order
+    std::vector<SweepKey> m_keys;      // the last sweep's order
+    std::vector<Entry> m_sweep;        // m_entries in sweep order
     std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
     std::vector<Found> m_found;
     // The last frame's pairs as the sweep found them, and sorted by key.
     std::vector<Key> m_sweptKeys;
     std::vector<uint32_t> m_order; // m_found's indices in key order
     std::vector<Key> m_ended;
-    std::vector<Found> m_staying;
+    std::vector<Staying> m_staying;
     std::vector<Found> m_started;
 };
 

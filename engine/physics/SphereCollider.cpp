@@ -39,29 +39,34 @@ float SphereCollider::worldRadius() const {
 }
 
 Bounds SphereCollider::bounds() const {
-    const float r = worldRadius();
+    Refresh();
+    const float r = m_worldRadius;
     Bounds b;
-    b.center = worldCenter();
+    b.center = m_worldCenter;
     b.extents = {r, r, r};
     return b;
 }
 
 bool SphereCollider::OverlapsSphere(const Vector3& c, float r) const {
-    const float reach = worldRadius() + r;
-    return (worldCenter() - c).sqrMagnitude() <= reach * reach;
+    Refresh();
+    const float reach = m_worldRadius + r;
+    return (m_worldCenter - c).sqrMagnitude() <= reach * reach;
 }
 
 bool SphereCollider::OverlapsBox(const OrientedBox& box) const {
-    return box.IntersectsSphere(worldCenter(), worldRadius());
+    Refresh();
+    return box.IntersectsSphere(m_worldCenter, m_worldRadius);
 }
 
 bool SphereCollider::Overlaps(const Collider& other) const {
-    return other.OverlapsSphere(worldCenter(), worldRadius());
+    Refresh();
+    return other.OverlapsSphere(m_worldCenter, m_worldRadius);
 }
 
 bool SphereCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const Vector3 c = worldCenter();
-    const float r = worldRadius();
+    Refresh();
+    const Vector3 c = m_worldCenter;
+    const float r = m_worldRadius;
     const Vector3 oc = ray.origin - c;
     const float b = Vector3::Dot(oc, ray.direction);
     const float cc = oc.sqrMagnitude() - r * r;

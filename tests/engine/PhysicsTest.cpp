@@ -3,6 +3,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -617,5 +618,143 @@ TEST_F(PhysicsTest, ContactsOfAFrameComeExitsStaysEntersInIdOrder) {
         OrderLog::Log().clear();
         world.Step(kFrame);
         EXPECT_EQ(OrderLog::Log(), f.log);
+    }
+}
+
+namespace {
+
+// OrderLog that, on hearing a chosen contact, runs a reaction (switching another collider off).
+class ReactingLog : public OrderLog {
+public:
+    std::string on;
+    std::function<void()> react;
+    void OnTriggerStay(Collider* other) override {
+        OrderLog::OnTriggerStay(other);
+        if (react && other->gameObject()->name() == on) std::exchange(react, nullptr)();
+    }
+};
+
+} // namespace
+
+// Pairs stay paired through what can end one outside the sweep: a stay handler switching a
+// collider off, a collider switched off and on again between frames, and the last listener going.
+TEST_F(PhysicsTest, ContactsEndedOutsideTheSweepStayPaired) {
+    GameObject* z = Sphere("z", {0, 0, 0}, 1.0f, true);
+    auto* zLog = z->AddComponent<ReactingLog>();
+    GameObject* movers[3];
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        movers[i] = Sphere(names[i], {0.8f - 0.8f * static_cast<float>(i), 0, 0}, 0.5f, false);
+        movers[i]->AddComponent<OrderLog>();
+    }
+    world.Step(kFrame);
+    world.Step(kFrame);
+    ASSERT_EQ(physics.ContactCount(), 3u);
+
+    struct Frame {
+        const char* what;
+        std::function<void()> before;
+        std::vector<std::string> log;
+        size_t contacts;
+    };
+    const Frame frames[] = {
+        {"z switches c off while told of b",
+         [&] {
+             zLog->on = "b";
+             zLog->react = [&] { movers[2]->SetActive(false); };
+         },
+         {"z stay a", "a stay z", "z stay b", "z exit c", "b stay z"},
+         2},
+        {"c comes back",
+         [&] { movers[2]->SetActive(true); },
+         {"z stay a", "a stay z", "z stay b", "b stay z", "z enter c", "c enter z"},
+         3},
+        {"a off and on between frames",
+         [&] {
+             movers[0]->SetActive(false);
+             movers[0]->SetActive(true);
+         },
+         {"z exit a", "z stay b", "b stay z", "z stay c", "c stay z", "z enter a", "a enter z"},
+         3},
+        {"nothing changes", [] {}, {"z stay a", "a stay z", "z stay b", "b stay z", "z stay c", "c stay z"}, 3},
+        {"every listener is destroyed (at the frame's end)",
+         [&] {
+             world.Destroy(zLog);
+             for (GameObject* m : movers) world.Destroy(m->GetComponent<OrderLog>());
+         },
+         {},
+         3},
+        {"the pairs nobody hears are dropped", [] {}, {}, 0},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        OrderLog::Log().clear();
+        f.before();
+        world.Step(kFrame);
+        EXPECT_EQ(OrderLog::Log(), f.log);
+        EXPECT_EQ(physics.ContactCount(), f.contacts);
+    }
+}
+
+// Questions about one layer walk that layer's colliders: they must see layer changes, colliders
+// leaving and joining again (which puts them last among equals), and destroyed ones gone, exactly
+// as a walk over every collider would.
+TEST_F(PhysicsTest, OneLayerQueriesFollowLayerChangesJoinsAndLeaves) {
+    GameObject* nearBox = Box("near", {0, 0, 5}, 0);
+    GameObject* mid = Box("mid", {0, 0, 10}, kTapLayer);
+    GameObject* farBox = Box("far", {0, 0, 15}, kTapLayer);
+    GameObject* twin = Box("twin", {0, 0, 10}, kTapLayer); // where mid is, joined after it
+    const auto named = [](std::string& out, const Collider* c) {
+        out += (out.empty() ? "" : " ") + c->gameObject()->name();
+    };
+    const auto hitNames = [&](const std::vector<RaycastHit>& hits) {
+        std::string out;
+        for (const RaycastHit& h : hits) named(out, h.collider);
+        return out;
+    };
+    const auto colliderNames = [&](const std::vector<Collider*>& colliders) {
+        std::string out;
+        for (const Collider* c : colliders) named(out, c);
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* nearest;
+        const char* hits;
+        const char* overlapping;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, "mid", "mid twin far", "mid far twin"},
+        {"near joins the layer", [&] { nearBox->SetLayer(kTapLayer); }, "near", "near mid twin far",
+         "near mid far twin"},
+        {"mid switched off", [&] { mid->SetActive(false); }, "near", "near twin far", "near far twin"},
+        {"mid joins again, after twin", [&] { mid->SetActive(true); }, "near", "near twin mid far",
+         "near far twin mid"},
+        {"far leaves the layer", [&] { farBox->SetLayer(0); }, "near", "near twin mid", "near twin mid"},
+        {"near and twin destroyed",
+         [&] {
+             world.Destroy(nearBox);
+             world.Destroy(twin);
+             world.Step(kFrame);
+         },
+         "mid", "mid", "mid"},
+        {"a new box joins",
+         [&] {
+             Box("new", {0, 0, 7}, kTapLayer);
+         },
+         "new", "new mid", "mid new"},
+        {"far comes back, never having left", [&] { farBox->SetLayer(kTapLayer); }, "new", "new mid far",
+         "far mid new"},
+    };
+    const int tap = 1 << kTapLayer;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(kAlongZ, hit, Mathf::Infinity, tap));
+        EXPECT_EQ(NameOf(hit), s.nearest);
+        EXPECT_EQ(hitNames(Physics::RaycastAll(kAlongZ, Mathf::Infinity, tap)), s.hits);
+        EXPECT_EQ(colliderNames(Physics::OverlapSphere({0, 0, 10}, 6.0f, tap)), s.overlapping);
     }
 }
