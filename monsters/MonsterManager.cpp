@@ -284,22 +284,28 @@ bool MonsterManager::GridUsable() const {
     return true;
 }
 
+template <typename Inside>
+void MonsterManager::CheckNearBox([[maybe_unused]] Inside&& inside) const {
+#ifndef NDEBUG
+    std::vector<uint32_t> near;
+    m_Grid.Candidates(m_NearBox.minX, m_NearBox.minZ, m_NearBox.maxX, m_NearBox.maxZ, near);
+    std::vector<char> listed(m_vMonsterList.size(), 0);
+    for (uint32_t i : near) listed[i] = 1;
+    for (size_t i = 0; i < m_vMonsterList.size(); ++i)
+        assert((listed[i] || !inside(*m_vMonsterList[i])) && "a monster the question covers was left out of the grid");
+#endif
+}
+
 bool MonsterManager::NearCandidates(const engine::Vector3& vPos, float fRange) const {
     if (!GridUsable()) return false;
     // The reach |radius + range| is largest at one end of the radii's span.
     float reach = std::max(std::fabs(m_fGridMinRadius + fRange), std::fabs(m_fGridMaxRadius + fRange));
     reach += reach * kGridPadShare + kGridPad;
-    m_Grid.Candidates(vPos.x - reach, vPos.z - reach, vPos.x + reach, vPos.z + reach, m_vNear);
-#ifndef NDEBUG
-    // Whatever the grid left out must fail the exact test.
-    std::vector<char> listed(m_vMonsterList.size(), 0);
-    for (uint32_t i : m_vNear) listed[i] = 1;
-    for (size_t i = 0; i < m_vMonsterList.size(); ++i) {
+    m_NearBox = {vPos.x - reach, vPos.z - reach, vPos.x + reach, vPos.z + reach};
+    CheckNearBox([&](const Monster& m) {
         float d = 0.0f;
-        assert((listed[i] || !InRange(*m_vMonsterList[i], vPos, fRange, d)) &&
-               "a monster in range was left out of the grid");
-    }
-#endif
+        return InRange(m, vPos, fRange, d);
+    });
     return true;
 }
 
@@ -308,17 +314,10 @@ bool MonsterManager::NearSegmentCandidates(const engine::Vector3& vStart, const 
     float reach = std::max(std::fabs(m_fGridMinRadius), std::fabs(m_fGridMaxRadius));
     reach += reach * kGridPadShare + kGridPad +
              (std::fabs(vStart.x) + std::fabs(vStart.z) + std::fabs(vEnd.x) + std::fabs(vEnd.z)) * kGridPadShare;
-    m_Grid.Candidates(std::min(vStart.x, vEnd.x) - reach, std::min(vStart.z, vEnd.z) - reach,
-                      std::max(vStart.x, vEnd.x) + reach, std::max(vStart.z, vEnd.z) + reach, m_vNear);
-#ifndef NDEBUG
-    std::vector<char> listed(m_vMonsterList.size(), 0);
-    for (uint32_t i : m_vNear) listed[i] = 1;
-    for (size_t i = 0; i < m_vMonsterList.size(); ++i) {
-        const Monster& m = *m_vMonsterList[i];
-        assert((listed[i] || !CircleLineSegmentIntersection(vStart, vEnd, m.Position(), m.Radius())) &&
-               "a monster on the segment was left out of the grid");
-    }
-#endif
+    m_NearBox = {std::min(vStart.x, vEnd.x) - reach, std::min(vStart.z, vEnd.z) - reach,
+                 std::max(vStart.x, vEnd.x) + reach, std::max(vStart.z, vEnd.z) + reach};
+    CheckNearBox(
+        [&](const Monster& m) { return CircleLineSegmentIntersection(vStart, vEnd, m.Position(), m.Radius()); });
     return true;
 }
 
@@ -326,13 +325,14 @@ template <typename Test>
 bool MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder) const {
     m_vNearHits.clear();
     bool ordered = true;
-    for (uint32_t i : m_vNear) {
+    ForEachNear([&](uint32_t i) {
         Monster* m = m_vMonsterList[i];
         float d = 0.0f;
-        if (!test(*m, d)) continue;
+        if (!test(*m, d)) return true;
         if (!m_vNearHits.empty() && m_vNearHits.back().first > i) ordered = false;
         m_vNearHits.emplace_back(i, CMonsterDistPair(d, m));
-    }
+        return true;
+    });
     // Back into the active list's order (the candidates come cell by cell).
     if (!ordered && bListOrder) {
         NearHitsInListOrder();
@@ -409,8 +409,8 @@ bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange
         float d = 0.0f;
         return MayTarget(coTower, m) && InRange(m, vPos, fRange, d);
     };
-    if (NearCandidates(vPos, fRange))
-        return std::any_of(m_vNear.begin(), m_vNear.end(), [&](uint32_t i) { return hit(*m_vMonsterList[i]); });
+    // The first one found answers, whatever order the grid gives.
+    if (NearCandidates(vPos, fRange)) return !ForEachNear([&](uint32_t i) { return !hit(*m_vMonsterList[i]); });
     return std::any_of(m_vMonsterList.begin(), m_vMonsterList.end(), [&](const Monster* m) { return hit(*m); });
 }
 
@@ -425,7 +425,7 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
     if (NearCandidates(vPos, fRange)) {
         // Furthest along, the earliest in the list among equals, whatever order the grid gives.
         uint32_t bestIndex = 0;
-        for (uint32_t i : m_vNear) {
+        ForEachNear([&](uint32_t i) {
             Monster* m = m_vMonsterList[i];
             const bool better = best && m->SplinePos() == bestPos ? i < bestIndex : m->SplinePos() > bestPos;
             if (better && qualifies(*m, -1.0f)) {
@@ -433,7 +433,8 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
                 bestPos = m->SplinePos();
                 bestIndex = i;
             }
-        }
+            return true;
+        });
         return best;
     }
     for (Monster* m : m_vMonsterList) {

@@ -196,8 +196,9 @@ private:
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
-    // The active monsters that may be within fRange of the point (plus their radius), in list
-    // order, into m_vNear; false when the grid may not be used now (then every monster counts).
+    // The grid's box around the active monsters that may be within fRange of the point (plus
+    // their radius), into m_NearBox; false when the grid may not be used now (then every monster
+    // counts).
     bool NearCandidates(const engine::Vector3& vPos, float fRange) const;
     // The same for a segment (the monsters whose ground circle may meet it).
     bool NearSegmentCandidates(const engine::Vector3& vStart, const engine::Vector3& vEnd) const;
@@ -209,7 +210,17 @@ private:
     bool GridUsable() const;
     // The active list changed or monsters moved: the grid is built again when next asked.
     void ListChanged() { m_bGridBuilt = false; }
-    // The candidates of m_vNear that pass test(monster, distance), also kept with their places in
+    // Calls visit(index) for each monster of m_NearBox, in the grid's order, until visit returns
+    // false; false when it stopped.
+    template <typename Visit>
+    bool ForEachNear(Visit&& visit) const {
+        return m_Grid.ForEachCandidate(m_NearBox.minX, m_NearBox.minZ, m_NearBox.maxX, m_NearBox.maxZ, visit);
+    }
+    // Checks (in builds with assertions) that the box leaves out only monsters that fail
+    // inside(monster).
+    template <typename Inside>
+    void CheckNearBox(Inside&& inside) const;
+    // The candidates of m_NearBox that pass test(monster, distance), also kept with their places in
     // m_vNearHits; in active list order unless !bListOrder. True when the answer is in list order.
     template <typename Test>
     bool CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder = true) const;
@@ -243,7 +254,13 @@ private:
     mutable unsigned m_nGridQueries = 0;
     mutable unsigned m_nGridQueriesBefore = 0;
     mutable unsigned long long m_nGridQueriesWalk = 0;
-    mutable std::vector<uint32_t> m_vNear;
+    struct GridBox {
+        float minX = 0.0f;
+        float minZ = 0.0f;
+        float maxX = 0.0f;
+        float maxZ = 0.0f;
+    };
+    mutable GridBox m_NearBox;
     mutable std::vector<std::pair<uint32_t, CMonsterDistPair>> m_vNearHits;
     unsigned long long m_nWalkEndSerial = 0;
     bool m_bWalkEnded = false;

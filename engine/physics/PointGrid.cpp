@@ -113,27 +113,20 @@ void PointGrid::Build() {
     m_bBuilt = true;
 }
 
+PointGrid::Span PointGrid::SpanOf(float minX, float minZ, float maxX, float maxZ) const {
+    Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false};
+    span.everything = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ) ||
+                      (span.x0 == 0 && span.z0 == 0 && span.x1 == m_nCellsX - 1 && span.z1 == m_nCellsZ - 1);
+    span.none = !(minX <= maxX && minZ <= maxZ);
+    return span;
+}
+
 void PointGrid::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out) const {
     out.clear();
-    if (!m_bBuilt) return;
-    const int x0 = CellX(minX), x1 = CellX(maxX);
-    const int z0 = CellZ(minZ), z1 = CellZ(maxZ);
-    const bool everything = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) ||
-                            !std::isfinite(maxZ) || (x0 == 0 && z0 == 0 && x1 == m_nCellsX - 1 && z1 == m_nCellsZ - 1);
-    if (everything) {
-        for (size_t i = 0; i < m_vX.size(); ++i) out.push_back(static_cast<uint32_t>(i));
-        return;
-    }
-    if (minX <= maxX && minZ <= maxZ) {
-        for (int z = z0; z <= z1; ++z) {
-            // The cells of a row lie side by side in the order, so a row's cells are one run.
-            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
-            const uint32_t begin = m_vCellStart[row + static_cast<size_t>(x0)];
-            const uint32_t end = m_vCellStart[row + static_cast<size_t>(x1) + 1];
-            out.insert(out.end(), m_vOrder.begin() + begin, m_vOrder.begin() + end);
-        }
-    }
-    out.insert(out.end(), m_vLoose.begin(), m_vLoose.end());
+    ForEachCandidate(minX, minZ, maxX, maxZ, [&out](uint32_t i) {
+        out.push_back(i);
+        return true;
+    });
 }
 
 } // namespace engine

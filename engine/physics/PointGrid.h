@@ -30,8 +30,20 @@ public:
 
     // Empties `out` and fills it with the points that may lie in [minX, maxX] x [minZ, maxZ].
     void Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out) const;
+    // Calls visit(index) for the same points in the same order, without listing them, until visit
+    // returns false. False when visit stopped it.
+    template <typename Visit>
+    bool ForEachCandidate(float minX, float minZ, float maxX, float maxZ, Visit&& visit) const;
 
 private:
+    // The cells a box covers: rows z0..z1 of columns x0..x1; every point, in index order, when
+    // `everything`; no cell when `none`.
+    struct Span {
+        int x0, x1, z0, z1;
+        bool everything;
+        bool none;
+    };
+    Span SpanOf(float minX, float minZ, float maxX, float maxZ) const;
     int CellX(float x) const;
     int CellZ(float z) const;
 
@@ -50,5 +62,28 @@ private:
     int m_nCellsZ = 0;
     bool m_bBuilt = false;
 };
+
+template <typename Visit>
+bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ, Visit&& visit) const {
+    if (!m_bBuilt) return true;
+    const Span span = SpanOf(minX, minZ, maxX, maxZ);
+    if (span.everything) {
+        for (size_t i = 0; i < m_vX.size(); ++i)
+            if (!visit(static_cast<uint32_t>(i))) return false;
+        return true;
+    }
+    if (!span.none) {
+        for (int z = span.z0; z <= span.z1; ++z) {
+            // The cells of a row lie side by side in the order, so a row's cells are one run.
+            const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
+            const uint32_t end = m_vCellStart[row + static_cast<size_t>(span.x1) + 1];
+            for (uint32_t k = m_vCellStart[row + static_cast<size_t>(span.x0)]; k < end; ++k)
+                if (!visit(m_vOrder[k])) return false;
+        }
+    }
+    for (uint32_t i : m_vLoose)
+        if (!visit(i)) return false;
+    return true;
+}
 
 } // namespace engine

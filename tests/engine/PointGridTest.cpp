@@ -118,3 +118,30 @@ TEST(PointGridTest, EmptyUnbuiltAndRebuiltGrids) {
     grid.Candidates(3.0f, 3.0f, 5.0f, 5.0f, got);
     EXPECT_EQ(got, (std::vector<uint32_t>{0})) << "the new set, not the old one";
 }
+
+// Visiting walks the candidates in the order Candidates lists them and stops where the visitor
+// says, also among the points that are not finite (listed last).
+TEST(PointGridTest, VisitingFollowsTheListAndStopsWhereTheVisitorSays) {
+    engine::Random rng(9);
+    std::vector<float> xs, zs;
+    for (int i = 0; i < 120; ++i) {
+        xs.push_back(i % 30 == 0 ? kNaN : rng.NextRange(-10.0f, 10.0f));
+        zs.push_back(rng.NextRange(-10.0f, 10.0f));
+    }
+    const PointGrid grid = Filled(xs, zs);
+    for (const Box& b : {Box{-3.0f, -3.0f, 4.0f, 2.0f}, Box{-kInf, -1.0f, 1.0f, 1.0f}, Box{2.0f, 2.0f, 1.0f, 1.0f}}) {
+        std::vector<uint32_t> listed;
+        grid.Candidates(b.minX, b.minZ, b.maxX, b.maxZ, listed);
+        ASSERT_FALSE(listed.empty());
+        for (size_t stopAt : {size_t{0}, listed.size() / 2, listed.size() - 1, listed.size()}) {
+            std::vector<uint32_t> seen;
+            const bool whole = grid.ForEachCandidate(b.minX, b.minZ, b.maxX, b.maxZ, [&](uint32_t i) {
+                seen.push_back(i);
+                return seen.size() <= stopAt;
+            });
+            const size_t expected = std::min(stopAt + 1, listed.size());
+            EXPECT_EQ(whole, stopAt >= listed.size());
+            EXPECT_EQ(seen, std::vector<uint32_t>(listed.begin(), listed.begin() + static_cast<long>(expected)));
+        }
+    }
+}
