@@ -56,7 +56,7 @@ private:
     std::vector<Component*> m_joining;  // the components Join is placing, and the lists they join
     std::vector<Component*> m_joinUpdate;
     std::vector<Component*> m_joinLate;
-    std::vector<Component*> m_update;   // in update order
+    std::vector<Component*> m_update; // in update order
     std::vector<Component*> m_lateUpdate;
     // The list whose pass is running (null between passes) and the index it has reached.
     std::vector<Component*>* m_running = nullptr;
