@@ -1,5 +1,6 @@
 #include "stage/Coin.h"
 
+#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -136,20 +137,10 @@ void Coin::Unsubscribe() {
 }
 
 void Coin::ResetFrom(const Coin& t) {
-    ActiveTime = t.ActiveTime;
-    MinThrowDist = t.MinThrowDist;
-    MaxThrowDist = t.MaxThrowDist;
-    FlyTime = t.FlyTime;
-    FlyAmplitude = t.FlyAmplitude;
-    BlinkingTime = t.BlinkingTime;
-    _BlinkingSpeed = t._BlinkingSpeed;
-    FallDist = t.FallDist;
-    DampingFallDist = t.DampingFallDist;
-    MinFallDist = t.MinFallDist;
-    _ShadowSpriteId = t._ShadowSpriteId;
-    _OffsetFromBottomScreen = t._OffsetFromBottomScreen;
-    _ScaleTime = t._ScaleTime;
-    _MaxScale = t._MaxScale;
+    // Every designer field through the type's own table, so that none added later is missed; the
+    // renderer reference stays this coin's own.
+    assert(&t.type() == &type());
+    type().fields.CopyValues(static_cast<const engine::Component*>(&t), static_cast<engine::Component*>(this));
     m_PrivateData = t.m_PrivateData;
     m_fShadowScale = t.m_fShadowScale;
     m_fCoinScale = 0.0f;

@@ -130,6 +130,11 @@ private:
         f.address = [member](void* owner) -> void* {
             return &(static_cast<C*>(static_cast<Component*>(owner))->*member);
         };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<C*>(static_cast<Component*>(to))->*member =
+                static_cast<const C*>(static_cast<const Component*>(from))->*member;
+        };
+        f.refersToObject = detail::kRefersToObject<M>;
         m_type.fields.Add(std::move(f));
     }
     void Put(const std::string& name, std::function<bool(Component*, const MessageArg&, std::string&)> call) {

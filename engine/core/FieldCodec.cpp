@@ -56,6 +56,11 @@ nlohmann::json FieldTable::Write(const void* owner) const {
     return out;
 }
 
+void FieldTable::CopyValues(const void* from, void* to) const {
+    for (const FieldInfo& f : m_fields)
+        if (!f.refersToObject) f.copy(from, to);
+}
+
 bool FieldTable::ReadRecord(const nlohmann::json& object, void* owner, std::string& error) const {
     if (!object.is_object()) {
         error = "expected an object";

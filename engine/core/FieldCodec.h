@@ -54,6 +54,10 @@ struct FieldInfo {
     const FieldCodec* codec = nullptr;
     // From the owner (as passed to the table) to the member's address.
     std::function<void*(void* owner)> address;
+    // Sets the member of `to` to the member of `from` (owners as for `address`), as its type assigns.
+    std::function<void(const void* from, void* to)> copy;
+    // The member refers to a scene object or component.
+    bool refersToObject = false;
 };
 
 // Fields of one class, in declaration order. Owners are passed as void*: a component table is fed
@@ -71,6 +75,10 @@ public:
     nlohmann::json Write(const void* owner) const;
     // Reads a record's object; false with the first bad key and what was wrong.
     bool ReadRecord(const nlohmann::json& object, void* owner, std::string& error) const;
+    // Sets every field of `to` to its value in `from`, both of this table's class, without going
+    // through data (no allocation for fields of fixed size). Fields that refer to objects keep
+    // what `to` has: `from`'s would name `from`'s objects.
+    void CopyValues(const void* from, void* to) const;
 
 private:
     std::vector<FieldInfo> m_fields;
@@ -100,6 +108,12 @@ template <class T>
 struct IsHandle<Handle<T>> : std::true_type {
     using Target = T;
 };
+
+// A handle, or a list of handles.
+template <class T>
+inline constexpr bool kRefersToObject = IsHandle<T>::value;
+template <class T, class A>
+inline constexpr bool kRefersToObject<std::vector<T, A>> = IsHandle<T>::value;
 
 template <class T>
 struct IsSharedPtr : std::false_type {};
@@ -244,6 +258,10 @@ public:
         f.name = std::move(name);
         f.codec = &CodecFor<M>();
         f.address = [member](void* owner) -> void* { return &(static_cast<R*>(owner)->*member); };
+        f.copy = [member](const void* from, void* to) {
+            static_cast<R*>(to)->*member = static_cast<const R*>(from)->*member;
+        };
+        f.refersToObject = detail::kRefersToObject<M>;
         m_table.Add(std::move(f));
         return *this;
     }

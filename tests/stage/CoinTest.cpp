@@ -1,4 +1,7 @@
 #include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/math/Color32.h"
@@ -229,6 +232,40 @@ TEST_F(CoinTest, ACoinThatShrankAwayIsMadeAgainFromThePoolAsANewCoin) {
     const float money = status->CurrentMoney();
     again->EvMouseLBClick();
     EXPECT_FLOAT_EQ(status->CurrentMoney(), money + 10.0f);
+}
+
+TEST_F(CoinTest, ResetFromGivesEveryDesignerFieldThePrototypesValueAndKeepsItsOwnRenderer) {
+    // Two unwoken coins; the prototype's every number moved off its default through the field
+    // table, so that a field added later is covered too.
+    engine::GameObject* protoObject = world.CreateGameObject("Proto");
+    protoObject->SetActive(false);
+    Coin* proto = protoObject->AddComponent<Coin>();
+    engine::GameObject* coinObject = world.CreateGameObject("Pooled");
+    coinObject->SetActive(false);
+    Coin* coin = coinObject->AddComponent<Coin>();
+    engine::MeshRenderer* own = coinObject->AddComponent<engine::MeshRenderer>();
+    coin->_MeshRenderer = own;
+    const engine::FieldTable& fields = proto->type().fields;
+    int moved = 0;
+    for (const engine::FieldInfo& f : fields.fields()) {
+        nlohmann::json value = f.codec->Write(f.address(static_cast<engine::Component*>(proto)));
+        if (!value.is_number()) continue;
+        value = value.get<double>() + 3.0 + moved;
+        std::string error;
+        ASSERT_TRUE(f.codec->Read(value, f.address(static_cast<engine::Component*>(proto)), nullptr, error)) << f.name;
+        ++moved;
+    }
+    ASSERT_GT(moved, 10);
+
+    coin->ResetFrom(*proto);
+    for (const engine::FieldInfo& f : fields.fields()) {
+        if (f.refersToObject) continue;
+        EXPECT_EQ(f.codec->Write(f.address(static_cast<engine::Component*>(coin))),
+                  f.codec->Write(f.address(static_cast<engine::Component*>(proto))))
+            << f.name;
+    }
+    EXPECT_EQ(coin->_MeshRenderer.Get(), own);
+    EXPECT_FLOAT_EQ(coin->RemainingTime(), proto->ActiveTime);
 }
 
 TEST_F(CoinTest, CoinsStandStillInPauseAndTutorialAndARestartClearsCoinsAndItems) {
