@@ -54,8 +54,10 @@ engine::AudioSource* SfxData::MakeInstance(bool bPlay, std::optional<float> pitc
         const Instance& ready = m_vReady[m_nNextReady++];
         source = ready.source.Get();
         basePitch = ready.basePitch;
+        source->SetPlayOnAwake(m_bPlayOnAwake); // silent while ready; from now as its template
+
     } else {
-        source = MakeFromTemplate();
+        source = MakeFromTemplate(false);
         if (!source) return nullptr;
         basePitch = source->pitch();
     }
@@ -65,7 +67,12 @@ engine::AudioSource* SfxData::MakeInstance(bool bPlay, std::optional<float> pitc
     return source;
 }
 
-engine::AudioSource* SfxData::MakeFromTemplate() {
+void SfxData::Prepare() {
+    if (m_bBroken || MaxInstances <= 0 || !m_vSounds.empty() || m_nNextReady < m_vReady.size()) return;
+    MakeFromTemplate(true);
+}
+
+engine::AudioSource* SfxData::MakeFromTemplate(bool bReadyToo) {
     if (!Sfx) {
         Broken("has no template");
         return nullptr;
@@ -85,13 +92,21 @@ engine::AudioSource* SfxData::MakeFromTemplate() {
         Broken("has a template \"" + Sfx->name() + "\" without an audio source");
         return nullptr;
     }
+    m_bPlayOnAwake = source->playOnAwake();
     // The copies the row may still need, on the source's own object; they play nothing until a
-    // play takes them.
+    // play takes them, also when the object is switched off and on again.
     const int more = MaxInstances - 1 - static_cast<int>(m_vSounds.size());
     m_vReady.clear();
     m_nNextReady = 0;
+    if (bReadyToo) {
+        // Made ahead of its play: silent until then, like the copies.
+        if (source->isPlaying()) source->Stop();
+        source->SetPlayOnAwake(false);
+        m_vReady.reserve(static_cast<size_t>(std::max(more, 0)) + 1);
+        m_vReady.push_back(Instance{source, source->pitch()});
+    }
     if (more > 0) {
-        m_vReady.reserve(static_cast<size_t>(more));
+        m_vReady.reserve(m_vReady.size() + static_cast<size_t>(more));
         for (int i = 0; i < more; ++i) {
             engine::AudioSource* copy = source->gameObject()->AddComponent<engine::AudioSource>();
             copy->SetPlayOnAwake(false);
@@ -100,7 +115,6 @@ engine::AudioSource* SfxData::MakeFromTemplate() {
             copy->SetPitch(source->pitch());
             copy->SetLoop(source->loop());
             copy->SetMute(source->mute());
-            copy->SetPlayOnAwake(source->playOnAwake());
             copy->SetSpatialBlend(source->spatialBlend());
             copy->SetMaxDistance(source->maxDistance());
             copy->SetEnabled(source->enabled());

@@ -76,6 +76,11 @@ void SoundManager::PlaySound(ESoundID eSoundID, float fPitch) {
     if (SfxData* row = FindRow(eSoundID)) row->Play(fPitch);
 }
 
+void SoundManager::PrepareSound(ESoundID eSoundID) {
+    if (eSoundID == SILENCE || !_Enabled) return;
+    if (SfxData* row = FindRow(eSoundID)) row->Prepare();
+}
+
 void SoundManager::StopSound(ESoundID eSoundID) {
     if (eSoundID == SILENCE) return;
     if (SfxData* row = FindRow(eSoundID)) row->StopSound();

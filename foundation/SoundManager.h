@@ -16,7 +16,8 @@ class TypeBuilder;
 // The scene's pooled one-shot sound effects. Each effect has an identifier and one row in the
 // table `Sounds` (SfxData) naming the template of its audio source; sources are made on demand
 // under this object and reused, at most MaxInstances per effect, so a burst of plays never makes
-// more than a fixed number of sources and an effect that never plays makes none. The object also
+// more than a fixed number of sources and an effect that never plays makes none (a play that is
+// sure to come may have them made a little ahead). The object also
 // bears the tag "SoundManager" (ManagedSound looks for it).
 //
 // An identifier without a row, a row whose template gives no source, and a second row of an
@@ -50,6 +51,9 @@ public:
     virtual void PlaySound(ESoundID eSoundID);
     // The same with the chosen source's pitch set first.
     virtual void PlaySound(ESoundID eSoundID, float fPitch);
+    // Makes the effect's sources ahead of a play that is sure to come (SfxData::Prepare), so
+    // that the play allocates nothing; ignored while disabled.
+    virtual void PrepareSound(ESoundID eSoundID);
     // Stops the oldest playing source of the effect.
     virtual void StopSound(ESoundID eSoundID);
     // Stops every source of the effect.

@@ -149,6 +149,8 @@ void Wave::PlayDaddySound(bool bEnter) {
     SoundManager* sound = SoundManager::instance.Get();
     if (!data || !sound) return;
     sound->PlaySound(bEnter ? data->SfxStageEnter : data->_SfxStageWalk);
+    // A carrier that starts walking enters at the walk's end: its sound is made ready now.
+    if (!bEnter) sound->PrepareSound(data->SfxStageEnter);
 }
 
 void Wave::StopWalkSound() {

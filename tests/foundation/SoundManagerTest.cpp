@@ -32,7 +32,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 // A content folder of its own: the sound "beep" (a 0.35-second effect of the game) and the
-// templates "Beep" (a source on the root), "ChildBeep" (on a child) and "Mute" (no source).
+// templates "Beep" (a source on the root), "ChildBeep" (on a child), "LoudBeep" (a source that plays
+// on enable) and "Mute" (no source).
 class SoundManagerTest : public AudioTextTest {
 protected:
     void SetUp() override {
@@ -45,6 +46,8 @@ protected:
             "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]}})");
         WriteFile(root / "templates/ChildBeep.json", R"({"format": 1, "object": {"name": "ChildBeep",
             "children": [{"name": "Voice", "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": false}]}]}})");
+        WriteFile(root / "templates/LoudBeep.json", R"({"format": 1, "object": {"name": "LoudBeep",
+            "components": [{"type": "AudioSource", "clip": "beep", "playOnAwake": true}]}})");
         WriteFile(root / "templates/Mute.json", R"({"format": 1, "object": {"name": "Mute"}})");
         World().SetContentRoot(root);
     }
@@ -143,6 +146,64 @@ TEST_F(SoundManagerTest, TheFirstPlayMakesTheRowsOtherSourcesReadyAndSilentOnOne
     manager->PlaySound(S::TOWER_DROP);
     manager->PlaySound(S::TOWER_DROP);
     EXPECT_FLOAT_EQ(row.Source(1)->pitch(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, ReadySourcesOfATemplateThatPlaysOnEnableStaySilentUntilTaken) {
+    S* manager = MakeManager({Row("LoudBeep", S::TOWER_DROP, 3)});
+    SfxData& row = manager->Sounds[0];
+    manager->PlaySound(S::TOWER_DROP);
+    ASSERT_EQ(row.NumSources(), 1);
+    engine::GameObject* voice = row.Source(0)->gameObject();
+    Step(kPastClipFrames);
+
+    // Switched off and on: the row's source plays on enable as its template says; the ready ones
+    // do not.
+    voice->SetActive(false);
+    voice->SetActive(true);
+    for (engine::AudioSource* a : voice->GetComponents<engine::AudioSource>())
+        EXPECT_EQ(a->isPlaying(), a == row.Source(0));
+
+    // Taken, a ready source is as one made from the template.
+    manager->PlaySound(S::TOWER_DROP);
+    ASSERT_EQ(row.NumSources(), 2);
+    EXPECT_TRUE(row.Source(1)->isPlaying());
+    EXPECT_TRUE(row.Source(1)->playOnAwake());
+    Step(kPastClipFrames);
+    voice->SetActive(false);
+    voice->SetActive(true);
+    for (engine::AudioSource* a : voice->GetComponents<engine::AudioSource>())
+        EXPECT_EQ(a->isPlaying(), a == row.Source(0) || a == row.Source(1));
+}
+
+TEST_F(SoundManagerTest, APreparedRowHasItsSourcesMadeSilentAndItsFirstPlayTakesThem) {
+    S* manager = MakeManager({Row("LoudBeep", S::TOWER_DROP, 3)});
+    SfxData& row = manager->Sounds[0];
+    manager->PrepareSound(S::TOWER_DROP);
+    // One object with the row's three sources, none listed, none playing, even when switched off
+    // and on (the template plays on enable).
+    ASSERT_EQ(manager->transform()->childCount(), 1);
+    engine::GameObject* voice = manager->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(voice->GetComponents<engine::AudioSource>().size(), 3u);
+    EXPECT_EQ(row.NumSources(), 0);
+    voice->SetActive(false);
+    voice->SetActive(true);
+    for (engine::AudioSource* a : voice->GetComponents<engine::AudioSource>()) EXPECT_FALSE(a->isPlaying());
+    manager->PrepareSound(S::TOWER_DROP); // made already: nothing more
+    EXPECT_EQ(manager->transform()->childCount(), 1);
+
+    // The plays take them in turn, as sources made from the template; the fourth is dropped.
+    for (int i = 0; i < 4; ++i) manager->PlaySound(S::TOWER_DROP);
+    EXPECT_EQ(manager->transform()->childCount(), 1);
+    ASSERT_EQ(row.NumSources(), 3);
+    EXPECT_EQ(Playing(row), 3);
+    EXPECT_EQ(row.Source(0), voice->GetComponent<engine::AudioSource>());
+    for (int i = 0; i < row.NumSources(); ++i) EXPECT_TRUE(row.Source(i)->playOnAwake()) << i;
+
+    // Disabled, the manager makes nothing ahead either.
+    S* quiet = MakeManager({Row("Beep", S::STAGE_WIN)});
+    quiet->_Enabled = false;
+    quiet->PrepareSound(S::STAGE_WIN);
+    EXPECT_EQ(quiet->transform()->childCount(), 0);
 }
 
 TEST_F(SoundManagerTest, StopSoundStopsTheOldestPlayingSourceOnly) {
