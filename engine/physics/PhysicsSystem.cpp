@@ -47,6 +47,9 @@ bool AnyTakes(const GameObject& object, Contact kind) {
     return false;
 }
 
+// The systems a leaving collider is being ended in, as a stack like g_telling's.
+std::vector<PhysicsSystem*> g_leaving;
+
 // The components being told of a contact, as a stack: a handler's own contacts (a collider it
 // switches off ends its pairs at once) push above the ones being told, so the list is never
 // allocated again once it has grown.
@@ -115,17 +118,25 @@ PhysicsSystem::Key PhysicsSystem::KeyOf(const Collider& a, const Collider& b) {
 }
 
 void PhysicsSystem::ColliderLeft(Collider& collider) {
-    const std::vector<PhysicsSystem*> systems = g_systems;
-    for (PhysicsSystem* s : systems)
+    // The systems as they were when the collider left (a handler may end one).
+    const size_t base = g_leaving.size();
+    g_leaving.insert(g_leaving.end(), g_systems.begin(), g_systems.end());
+    for (size_t i = base; i < g_leaving.size(); ++i) {
+        PhysicsSystem* s = g_leaving[i];
         if (std::find(g_systems.begin(), g_systems.end(), s) != g_systems.end()) s->EndPairsOf(collider);
+    }
+    g_leaving.resize(base);
 }
 
 void PhysicsSystem::EndPairsOf(Collider& leaving) {
     const ObjectId id = leaving.id();
-    std::vector<Key> keys;
+    // The pairs as they were when the collider left, on a stack that a handler's own leaving
+    // collider pushes above.
+    const size_t base = m_leavingKeys.size();
     for (const auto& [key, pair] : m_pairs)
-        if (pair.a.id() == id || pair.b.id() == id) keys.push_back(key);
-    for (const Key& key : keys) {
+        if (pair.a.id() == id || pair.b.id() == id) m_leavingKeys.push_back(key);
+    for (size_t i = base; i < m_leavingKeys.size(); ++i) {
+        const Key key = m_leavingKeys[i];
         auto it = m_pairs.find(key);
         if (it == m_pairs.end()) continue; // ended by an earlier handler
         const Pair pair = it->second;
@@ -136,6 +147,7 @@ void PhysicsSystem::EndPairsOf(Collider& leaving) {
         const bool told = leavingIsA ? pair.bTold : pair.aTold;
         if (told && Live(survivor)) Tell(*survivor->gameObject(), Contact::Exit, &leaving);
     }
+    m_leavingKeys.resize(base);
 }
 
 void PhysicsSystem::Enter(const Key& key, Collider& a, Collider& b) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/RecyclingAllocator.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/math/Bounds.h"
 
@@ -84,7 +85,8 @@ private:
         Handle<Collider> b;
         bool staysHeard; // either side takes OnTriggerStay
     };
-    using Pairs = std::map<Key, Pair>;
+    // Contacts come and go every frame: their nodes are recycled.
+    using Pairs = std::map<Key, Pair, std::less<Key>, RecyclingAllocator<std::pair<const Key, Pair>>>;
     // A pair going on this frame whose stay is heard, and where it stands in m_pairs.
     struct Staying {
         Key key;
@@ -122,6 +124,8 @@ private:
     std::vector<Key> m_sweptKeys;
     std::vector<uint32_t> m_order; // m_found's indices in key order
     std::vector<Key> m_ended;
+    // The pairs of colliders leaving now (EndPairsOf), as a stack.
+    std::vector<Key> m_leavingKeys;
     std::vector<Staying> m_staying;
     std::vector<Found> m_started;
 };
