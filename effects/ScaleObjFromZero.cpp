@@ -26,7 +26,25 @@ void ScaleObjFromZero::Awake() {
 }
 
 void ScaleObjFromZero::OnDestroy() {
+    if (!m_bRetired) LogicManager::EventLogicUpdate -= engine::Callback<>(this, &ScaleObjFromZero::EvLogicUpdate);
+}
+
+void ScaleObjFromZero::Retire() {
+    if (m_bRetired) return;
     LogicManager::EventLogicUpdate -= engine::Callback<>(this, &ScaleObjFromZero::EvLogicUpdate);
+    SetEnabled(false);
+    m_bRetired = true;
+}
+
+void ScaleObjFromZero::Renew(const ScaleObjFromZero& coScaleObj) {
+    if (m_bRetired) {
+        m_vScaleSpeed = engine::Vector3();
+        m_fScaleSpeed = 0.0f;
+        LogicManager::EventLogicUpdate += engine::Callback<>(this, &ScaleObjFromZero::EvLogicUpdate);
+        m_bRetired = false;
+    }
+    SetEnabled(true);
+    ResetData(coScaleObj);
 }
 
 void ScaleObjFromZero::SetUp() {

@@ -34,6 +34,15 @@ public:
     // deletes the five keys.
     void Load(const std::string& strMonsterName);
 
+    // Done with for good by its owner, kept for the owner's next life instead of destroyed: it
+    // stops stepping (leaves the logic clock's list) and is disabled; owners look past a retired
+    // animator as past a destroyed one.
+    void Retire();
+    bool Retired() const { return m_bRetired; }
+    // A retired animator made again as a new one would be: its own state cleared, on the logic
+    // clock's list again (at its end, where a new one joins), enabled, then ResetData.
+    void Renew(const ScaleObjFromZero& coScaleObj);
+
     float Scale() const { return m_fScale; }
     void SetScale(float f) { m_fScale = f; }
     float timer() const { return m_fTimer; }
@@ -49,4 +58,5 @@ private:
     float m_fScale = 0.0f;
     float m_fTimer = 0.0f;
     bool m_bWasLoad = false;
+    bool m_bRetired = false;
 };

@@ -139,7 +139,7 @@ void Monster::Describe(engine::TypeBuilder& b) {
 
 ScaleObjFromZero* Monster::COScaleFromZero() const {
     ScaleObjFromZero* s = m_COScaleFromZero.Get();
-    return s && !s->IsDestroying() ? s : nullptr;
+    return s && !s->IsDestroying() && !s->Retired() ? s : nullptr;
 }
 
 void Monster::Awake() {
@@ -149,13 +149,15 @@ void Monster::Awake() {
     m_COScaleFromZero.Reset();
     for (const auto& c : gameObject()->components()) {
         auto* scale = dynamic_cast<ScaleObjFromZero*>(c.get());
-        if (scale && !scale->IsDestroying()) {
+        if (scale && !scale->IsDestroying() && !scale->Retired()) {
             m_COScaleFromZero = scale;
             d.m_fBasicScale = scale->BasicSpriteScale;
             break;
         }
     }
     d.m_fCurrentArmor = d.m_fDestArmor = Armor;
+    // Room for the slows from the start, made with the monster rather than at its first slow.
+    if (m_vSlowData.capacity() < s_nSlowRoom) m_vSlowData.reserve(s_nSlowRoom);
     d.m_vBasicScale = m_COTransform->localScale();
     d.m_fV0 = std::sqrt(d.m_fMaxJump * 2.0f * kGravity);
     d.m_fJumpV = d.m_fV0;
@@ -368,7 +370,8 @@ void Monster::UpdateSpeed(float dt) {
 }
 
 void Monster::DropScaleFromZero() {
-    if (ScaleObjFromZero* scale = COScaleFromZero()) engine::World::Current().Destroy(scale);
+    // Kept, retired, for the monster's next life from the pool.
+    if (ScaleObjFromZero* scale = COScaleFromZero()) scale->Retire();
     m_COScaleFromZero.Reset();
 }
 
@@ -805,7 +808,8 @@ void Monster::ResetData(const Monster& t, const ScaleObjFromZero* templateScale)
     m_vSlowColor.fill(engine::Color::White());
     if (engine::Transform* body = m_COMonsterTransform.Get()) body->SetLocalScale(engine::Vector3::One());
 
-    // The grow-in animator follows the template: a fresh one from the template's, or none.
+    // The grow-in animator follows the template: the one it has (retired in its last life or not)
+    // made again as a new one from the template's, or none.
     ScaleObjFromZero* scale = COScaleFromZero();
     if (!scale) {
         for (const auto& c : gameObject()->components()) {
@@ -815,8 +819,7 @@ void Monster::ResetData(const Monster& t, const ScaleObjFromZero* templateScale)
     }
     if (templateScale) {
         if (!scale) scale = gameObject()->AddComponent<ScaleObjFromZero>();
-        scale->SetEnabled(true);
-        scale->ResetData(*templateScale);
+        scale->Renew(*templateScale);
     } else if (scale) {
         engine::World::Current().Destroy(scale);
     }

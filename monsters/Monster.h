@@ -350,7 +350,8 @@ protected:
     void UpdateLeaving(float dt);
     void UpdateStun(float dt);
     void Stun();
-    // The grow-from-zero animator is done with: destroyed at the end of the frame.
+    // The grow-from-zero animator is done with: retired (kept for a later life from the pool), and
+    // no longer the monster's.
     void DropScaleFromZero();
     // The quad's and the slow cloud's own meshes, from their mesh filters.
     void TakeQuadMeshes();
