@@ -1,8 +1,9 @@
-// A busy fight: Stage1.1 with 300 monsters walking its paths (too tough to die), 40 towers of the
-// three base kinds firing their shipped projectiles (exploding red shots, blue bolts with trails,
-// red-blue rays) fast enough that about 500 projectiles are alive at any time, and a tesla bolt
-// batch drawn through the bullet sprite batcher. One frame at normal speed is one logic sub-step:
-// the monsters, towers, weapons, discs and projectiles, the logic-draw event and the batch.
+// A busy fight: Stage1.1 with 300 monsters walking its paths (too tough to die; the stage's own
+// waves bring nobody), 40 towers of the three base kinds firing their shipped projectiles
+// (exploding red shots, blue bolts with trails, red-blue rays) fast enough that about 500
+// projectiles are alive at any time, and a tesla bolt batch drawn through the bullet sprite
+// batcher. One frame at normal speed is one logic sub-step: the monsters, towers, weapons, discs
+// and projectiles, the logic-draw event and the batch.
 //
 // Targets (checked, the benchmark fails when one is missed): a frame at most kMaxFrameUs of the
 // thread's processor time (median; a shared machine's other work does not count),
@@ -202,6 +203,14 @@ private:
             if (o.value("name", "") == "Ground")
                 for (auto& c : o["components"])
                     if (c["type"] == "Level") c["initLife"] = 100000;
+            // The stage's own waves bring nobody: the fight's monsters are the only ones.
+            if (o.value("name", "") == "WaveManager")
+                for (auto& wave : o["children"]) {
+                    auto& c = wave["components"][0];
+                    c["NumMonstersToSpawn"] = 0;
+                    c.erase("_ExtraWaves");
+                    c.erase("MonstersBoss");
+                }
             objects.push_back(o);
         }
         scene["objects"] = objects;
@@ -237,14 +246,18 @@ void BM_BulletsSubStep(benchmark::State& state) {
         fight.Step();
     }
     std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations)); // the benchmark's own list, made before counting
     size_t fewestLive = TowerBulletBase::NumListed();
     const long long before = g_allocations.load();
-    for (auto _ : state) {
-        const double t0 = ThreadCpuUs();
-        fight.QueueBatch();
-        fight.Step();
-        times.push_back(ThreadCpuUs() - t0);
-        fewestLive = std::min(fewestLive, TowerBulletBase::NumListed());
+    {
+        const AllocationTrace trace;
+        for (auto _ : state) {
+            const double t0 = ThreadCpuUs();
+            fight.QueueBatch();
+            fight.Step();
+            times.push_back(ThreadCpuUs() - t0);
+            fewestLive = std::min(fewestLive, TowerBulletBase::NumListed());
+        }
     }
     const long long allocations = g_allocations.load() - before;
     const double frameUs = Median(times);
