@@ -9,7 +9,6 @@ namespace engine {
 
 namespace {
 constexpr float kMinDepth = 1e-6f; // points this close to the camera plane divide by this
-constexpr int kLayerBits = 32;
 
 float SafeDepth(float z) {
     if (Mathf::Abs(z) >= kMinDepth) return z;
@@ -132,11 +131,6 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
 
 Ray Camera::ScreenPointToRay(const Vector3& screenPos) const {
     return ViewportPointToRay(ScreenToViewportPoint(screenPos));
-}
-
-bool Camera::DrawsLayer(int layer) const {
-    if (layer < 0 || layer >= kLayerBits) return false;
-    return (static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u;
 }
 
 } // namespace engine

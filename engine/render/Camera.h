@@ -36,6 +36,7 @@ class Camera : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
     static constexpr int kEverything = -1;
+    static constexpr int kLayerBits = 32; // layers 0..31
     static constexpr float kDefaultFieldOfView = 60.0f;
     static constexpr float kDefaultOrthographicSize = 5.0f;
     static constexpr float kDefaultNear = 0.3f;
@@ -98,7 +99,10 @@ public:
     Vector3 ViewportToScreenPoint(const Vector3& viewportPos) const;
 
     // True when the layer is in cullingMask.
-    bool DrawsLayer(int layer) const;
+    bool DrawsLayer(int layer) const {
+        if (layer < 0 || layer >= kLayerBits) return false;
+        return (static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u;
+    }
 
     // Position in the registry's list (internal).
     size_t registryIndex() const { return m_registryIndex; }

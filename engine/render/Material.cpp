@@ -271,9 +271,4 @@ bool Material::HasProperty(std::string_view prop) const {
            m_textures.find(prop) != m_textures.end();
 }
 
-int Material::renderQueue() const {
-    if (m_renderQueue != kQueueFromBlend) return m_renderQueue;
-    return m_blend == BlendMode::Opaque ? kQueueGeometry : kQueueTransparent;
-}
-
 } // namespace engine

@@ -121,7 +121,10 @@ public:
     }
     // The draw order: the explicit value, or from the blend mode (Opaque: geometry, otherwise
     // transparent).
-    int renderQueue() const;
+    int renderQueue() const {
+        if (m_renderQueue != kQueueFromBlend) return m_renderQueue;
+        return m_blend == BlendMode::Opaque ? kQueueGeometry : kQueueTransparent;
+    }
     void SetRenderQueue(int q) {
         m_renderQueue = q;
         ++m_version;

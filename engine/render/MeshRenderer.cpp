@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cassert>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshFilter.h"
 
@@ -7,13 +9,24 @@ namespace engine {
 
 void MeshRenderer::Describe(TypeBuilder& b) { Renderer::Describe(b); }
 
+// A filter being destroyed gives nothing: it tells the renderer when it goes, and must not be
+// remembered after.
+const Mesh* MeshRenderer::LookUpMesh() const {
+    const MeshFilter* f = GetComponent<MeshFilter>();
+    return f && !f->IsDestroying() ? f->sharedMesh().get() : nullptr;
+}
+
 const Mesh* MeshRenderer::drawMesh() const {
-    const MeshFilter* f = m_filter.Get();
-    if (!f || f->IsDestroying() || f->gameObject() != gameObject()) {
-        f = GetComponent<MeshFilter>();
-        m_filter = const_cast<MeshFilter*>(f);
+    if (!m_meshKnown) {
+        m_drawMesh = LookUpMesh();
+        m_meshKnown = true;
     }
-    return f ? f->sharedMesh().get() : nullptr;
+#ifndef NDEBUG
+    // A filter that changed its mesh without telling (a field written after it woke) is a fault.
+    const MeshFilter* f = GetComponent<MeshFilter>();
+    assert(!f || f->IsDestroying() || m_drawMesh == f->sharedMesh().get());
+#endif
+    return m_drawMesh;
 }
 
 } // namespace engine

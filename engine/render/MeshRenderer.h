@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/core/Handle.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -7,16 +6,22 @@ namespace engine {
 class MeshFilter;
 
 // Draws the mesh of the MeshFilter on the same object with the object's local-to-world matrix.
-// Without a MeshFilter (or with an empty one) it draws nothing. The filter found is remembered
-// until it is gone, so a frame's draw does not search the object's components.
+// Without a MeshFilter (or with an empty one) it draws nothing. The mesh found is remembered until
+// the filter says it changed (see MeshFilter), so a frame's draw reads neither the object's
+// components nor the filter.
 class MeshRenderer : public Renderer {
 public:
     static void Describe(TypeBuilder& b);
 
     const Mesh* drawMesh() const override;
+    // Called by the filter: the next draw looks the mesh up again.
+    void ForgetMesh() { m_meshKnown = false; }
 
 private:
-    mutable Handle<MeshFilter> m_filter;
+    const Mesh* LookUpMesh() const;
+
+    mutable const Mesh* m_drawMesh = nullptr;
+    mutable bool m_meshKnown = false;
 };
 
 } // namespace engine

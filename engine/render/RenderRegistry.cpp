@@ -261,7 +261,11 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         item.matrix = r->drawMatrix();
         item.renderQueue = item.material->renderQueue();
         item.sortingOrder = r->sortingOrder();
-        const Vector3 centre = item.matrix.MultiplyPoint3x4(mesh->bounds().center);
+        const Vector3& c = mesh->bounds().center;
+        const float* m = item.matrix.m;
+        // The bounds' centre carried to world space (the matrix is column-major).
+        const Vector3 centre(m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+                             m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]);
         item.distance =
             camera.orthographic ? Vector3::Dot(centre - camPos, camForward) : Vector3::Distance(centre, camPos);
         // A distance that is no number (a broken matrix) sorts as 0 rather than break the order.

@@ -44,43 +44,12 @@ int DrawFrame::AddTriangles(const PixelRect& viewport, const DrawState& state, c
     return CommitTriangles(viewport, state, first, vertexCount, indices, indexCount);
 }
 
-DrawVertex* DrawFrame::AppendVertices(std::size_t count) {
-    const std::size_t first = m_vertexCount;
-    Grow(m_vertices, first + count);
-    m_vertexCount = first + count;
-    return m_vertices.data() + first;
-}
-
 int DrawFrame::CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                                std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount) {
     const std::size_t firstIndex = m_indexCount;
     const int added = AppendTriangles(firstVertex, vertexCount, indices, indexCount);
     if (added > 0) CommitDraw(viewport, state, firstIndex, 1);
     return added;
-}
-
-std::size_t DrawFrame::CopyTriangles(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
-                                     std::uint32_t base, std::uint32_t* out) {
-    const std::size_t whole = count - count % kIndicesPerTriangle;
-    // Meshes are nearly always well formed: copied in one pass without branches, and copied again
-    // triangle by triangle only when an index was out of range.
-    std::uint32_t highest = 0;
-    for (std::size_t i = 0; i < whole; i += kIndicesPerTriangle) {
-        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        highest = std::max({highest, a, b, c});
-        out[i] = base + a;
-        out[i + 1] = base + b;
-        out[i + 2] = base + c;
-    }
-    if (highest >= vertexCount) return KeepValid(indices, whole, vertexCount, base, out);
-    return whole;
-}
-
-std::uint32_t* DrawFrame::AppendIndices(std::size_t count) {
-    const std::size_t first = m_indexCount;
-    Grow(m_indices, first + count);
-    m_indexCount = first + count;
-    return m_indices.data() + first;
 }
 
 int DrawFrame::AppendTriangles(std::size_t firstVertex, std::size_t vertexCount, const std::uint32_t* indices,

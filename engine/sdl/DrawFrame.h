@@ -71,7 +71,12 @@ public:
     // Room for `count` vertices at the end of the vertex array, to be filled in place and then
     // committed with CommitTriangles (avoids a copy for big meshes). The room is not cleared, and
     // the pointer holds until the next append.
-    DrawVertex* AppendVertices(std::size_t count);
+    DrawVertex* AppendVertices(std::size_t count) {
+        const std::size_t first = m_vertexCount;
+        Grow(m_vertices, first + count);
+        m_vertexCount = first + count;
+        return m_vertices.data() + first;
+    }
     int CommitTriangles(const PixelRect& viewport, const DrawState& state, std::size_t firstVertex,
                         std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
     // The two halves of CommitTriangles, for many meshes drawn as one call: AppendTriangles adds
@@ -83,12 +88,29 @@ public:
     // Room for `count` indices at the end of the index array, to be filled in place with indices
     // already checked and counted from the frame's first vertex (see CopyTriangles), then made a
     // draw with CommitDraw. The room is not cleared, and the pointer holds until the next append.
-    std::uint32_t* AppendIndices(std::size_t count);
+    std::uint32_t* AppendIndices(std::size_t count) {
+        const std::size_t first = m_indexCount;
+        Grow(m_indices, first + count);
+        m_indexCount = first + count;
+        return m_indices.data() + first;
+    }
     // The check of AppendTriangles: writes base + index for the whole triangles of `indices` whose
     // three indices are below vertexCount, in order, to `out` (room for `count`); returns the
     // indices written.
     static std::size_t CopyTriangles(const std::uint32_t* indices, std::size_t count, std::size_t vertexCount,
-                                     std::uint32_t base, std::uint32_t* out);
+                                     std::uint32_t base, std::uint32_t* out) {
+        const std::size_t whole = count - count % kIndicesPerTriangle;
+        // Meshes are nearly always well formed: copied in one pass without branches, and copied
+        // again triangle by triangle only when an index was out of range.
+        std::uint32_t highest = 0;
+        for (std::size_t i = 0; i < whole; ++i) {
+            const std::uint32_t index = indices[i];
+            highest = index > highest ? index : highest;
+            out[i] = base + index;
+        }
+        if (highest >= vertexCount) return KeepValid(indices, whole, vertexCount, base, out);
+        return whole;
+    }
     void CommitDraw(const PixelRect& viewport, const DrawState& state, std::size_t firstIndex, int items);
 
     const std::vector<Command>& commands() const { return m_commands; }

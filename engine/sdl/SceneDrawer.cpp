@@ -112,7 +112,10 @@ void WriteVerticesOf(const float* mvp, const Vector3* positions, const Vector2* 
     else WriteVertices<false, false, kTrackUv>(mvp, positions, nullptr, nullptr, count, tint, scale, offset, out, e);
 }
 
-// How far ahead of the item being drawn its mesh, and then the mesh's arrays, are fetched.
+// How far ahead of the item being drawn the item itself, its mesh, and then the mesh's arrays are
+// fetched. Items are read in drawing order, not in the order they lie, and span two cache lines:
+// the first and the last byte are asked for.
+constexpr size_t kPrefetchItems = 10;
 constexpr size_t kPrefetchMeshes = 6;
 constexpr size_t kPrefetchData = 3;
 
@@ -402,6 +405,11 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
         for (size_t i = 0; i < itemCount; ++i) {
             // The meshes are scattered over the heap: ask for the next ones' data early, so that
             // their cache misses overlap this item's work.
+            if (i + kPrefetchItems < itemCount) {
+                const RenderRegistry::DrawItem* ahead = &m_items[m_itemOrder[i + kPrefetchItems]];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof *ahead - 1);
+            }
             if (i + kPrefetchMeshes < itemCount) __builtin_prefetch(m_items[m_itemOrder[i + kPrefetchMeshes]].mesh);
             if (i + kPrefetchData < itemCount) PrefetchData(m_items[m_itemOrder[i + kPrefetchData]].mesh);
             const RenderRegistry::DrawItem& item = m_items[m_itemOrder[i]];

@@ -151,6 +151,50 @@ TEST_F(RenderMaterialTest, SceneFieldsNameMaterialAndBuiltInMesh) {
     EXPECT_EQ(r->drawMesh()->vertexCount(), 4);
 }
 
+// The renderer remembers its filter's mesh between draws: every way the filter's mesh changes, or
+// the filter comes or goes, shows in the next draw.
+TEST_F(RenderMaterialTest, RendererDrawsTheMeshItsFilterHoldsNow) {
+    const auto a = Mesh::Quad(1, 1), b = Mesh::Quad(2, 2), c = Mesh::Quad(3, 3);
+    GameObject* go = world.CreateGameObject("Q");
+    auto* r = go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(r->drawMesh(), nullptr); // no filter yet
+    auto* f = go->AddComponent<MeshFilter>();
+    EXPECT_EQ(r->drawMesh(), nullptr); // an empty filter
+    f->SetSharedMesh(a);
+    EXPECT_EQ(r->drawMesh(), a.get());
+    f->SetMesh(b);
+    EXPECT_EQ(r->drawMesh(), b.get());
+    f->SetSharedMesh(c);
+    const Mesh* own = f->mesh().get(); // a copy of the shared mesh, made now
+    EXPECT_NE(own, c.get());
+    EXPECT_EQ(r->drawMesh(), own);
+    f->SetMesh(nullptr);
+    EXPECT_EQ(r->drawMesh(), nullptr);
+
+    // A filter added to an inactive object and given a mesh there; and a copy of the object.
+    f->SetSharedMesh(a);
+    go->SetActive(false);
+    EXPECT_EQ(r->drawMesh(), a.get());
+    GameObject* late = world.CreateGameObject("Late");
+    late->SetActive(false);
+    auto* lateRenderer = late->AddComponent<MeshRenderer>();
+    EXPECT_EQ(lateRenderer->drawMesh(), nullptr);
+    late->AddComponent<MeshFilter>()->SetSharedMesh(b);
+    late->SetActive(true);
+    EXPECT_EQ(lateRenderer->drawMesh(), b.get());
+    go->SetActive(true);
+    GameObject* copy = world.Instantiate(*go, Vector3::Zero(), Quaternion::Identity());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->drawMesh(), a.get());
+
+    // The filter destroyed: once the destroy is done, nothing is drawn.
+    world.Destroy(f);
+    world.Step(kFrame);
+    EXPECT_EQ(go->GetComponent<MeshFilter>(), nullptr);
+    EXPECT_EQ(r->drawMesh(), nullptr);
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->drawMesh(), a.get());
+}
+
 TEST_F(RenderMaterialTest, NameAskedAgainGivesTheSameMaterialOfItsContentRoot) {
     WriteMaterial("Gem", R"({"color":"#FF0000"})");
     const auto red = Material::Load("Gem");
