@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -104,13 +102,11 @@ int ScriptedPlayer::Price(engine::World& world, const std::string& templateName)
 
 int ScriptedPlayer::TowerPrice(engine::World& world, const std::string& templateName) {
     int price = 0;
-    if (const nlohmann::json* data = world.TemplateData(templateName)) {
-        const nlohmann::json* components = nullptr;
-        if (auto object = data->find("object"); object != data->end() && object->is_object())
-            if (auto c = object->find("components"); c != object->end() && c->is_array()) components = &*c;
-        if (components)
-            for (const auto& c : *components)
-                if (c.is_object() && c.value("type", "") == "Tower")
+    if (const engine::JsonValue* data = world.TemplateData(templateName)) {
+        const engine::JsonValue& components = (*data)["object"]["components"];
+        if (components.is_array())
+            for (const auto& c : components)
+                if (c["type"].text() == "Tower")
                     if (auto cost = c.find("TowerCost");
                         cost != c.end() && cost->is_array() && !cost->empty() && (*cost)[0].is_number())
                         price = (*cost)[0].get<int>();

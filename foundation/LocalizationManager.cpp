@@ -5,8 +5,6 @@
 #include <sstream>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/ComponentType.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
@@ -206,11 +204,12 @@ bool LocalizationManager::ReadTextTable(std::istream& in, const std::string& fil
 }
 
 bool LocalizationManager::ReadTextTable(std::string_view fileText, const std::string& fileName, std::vector<Row>& out) {
-    nlohmann::json doc;
-    if (std::string why; !engine::DataFile::ParseJson(fileText, doc, why)) {
+    engine::JsonDocument document;
+    if (std::string why; !engine::DataFile::ParseJson(fileText, document, why)) {
         engine::Log::Error("LocalizationManager: " + fileName + ": " + why + "; no texts read");
         return false;
     }
+    const engine::JsonValue& doc = document.root();
     if (!doc.is_object()) {
         engine::Log::Error("LocalizationManager: " + fileName + " is not a JSON object; no texts read");
         return false;
@@ -230,8 +229,7 @@ bool LocalizationManager::ReadTextTable(std::string_view fileText, const std::st
 
     std::array<std::vector<std::string>, kNumLanguages> lacking; // identifiers per language
     size_t index = 0;
-    // The document is this function's own: its texts are moved into the rows, not copied.
-    for (nlohmann::json& text : *texts) {
+    for (const engine::JsonValue& text : *texts) {
         const size_t at = index++;
         const auto where = [&] { return fileName + ": texts[" + std::to_string(at) + "]"; };
         if (!text.is_object()) {
@@ -239,27 +237,28 @@ bool LocalizationManager::ReadTextTable(std::string_view fileText, const std::st
             continue;
         }
         const auto id = text.find("id");
-        if (id == text.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) {
+        if (id == text.end() || !id->is_string() || id->text().empty()) {
             engine::Log::Error("LocalizationManager: " + where() + " has no \"id\"; skipped");
             continue;
         }
         Row row;
         row._Columns.assign(kNumColumns, std::string());
-        row._Columns[kIDColumn] = std::move(id->get_ref<std::string&>());
+        row._Columns[kIDColumn] = id->text();
         const auto named = [&] { return fileName + ": \"" + row._Columns[kIDColumn] + "\""; };
         for (auto it = text.begin(); it != text.end(); ++it) {
             if (it == id) continue;
             const int language = LanguageFromName(it.key());
             if (language < 0) {
-                engine::Log::Warning("LocalizationManager: " + named() + ": unknown key \"" + it.key() + "\"");
+                engine::Log::Warning("LocalizationManager: " + named() + ": unknown key \"" + std::string(it.key()) +
+                                     "\"");
                 continue;
             }
             if (!it->is_string()) {
-                engine::Log::Error("LocalizationManager: " + named() + ": \"" + it.key() + "\" is not a text; skipped");
+                engine::Log::Error("LocalizationManager: " + named() + ": \"" + std::string(it.key()) +
+                                   "\" is not a text; skipped");
                 continue;
             }
-            row._Columns[static_cast<size_t>(Column(static_cast<ELanguageID>(language)))] =
-                std::move(it->get_ref<std::string&>());
+            row._Columns[static_cast<size_t>(Column(static_cast<ELanguageID>(language)))] = it->text();
         }
         const std::string& english = row._Columns[static_cast<size_t>(Column(ENGLISH))];
         if (english.empty()) engine::Log::Error("LocalizationManager: " + named() + " has no ENGLISH text");

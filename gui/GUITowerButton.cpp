@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "effects/FxManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -34,13 +32,13 @@ void PlaySound(SoundManager::ESoundID id) {
 }
 
 // The first object entry (following template nesting) that carries a Tower's cost list.
-const nlohmann::json* FindTowerData(const nlohmann::json& object, int depth) {
+const engine::JsonValue* FindTowerData(const engine::JsonValue& object, int depth) {
     if (!object.is_object() || depth > kMaxTemplateDepth) return nullptr;
     if (auto c = object.find("components"); c != object.end() && c->is_array())
         for (const auto& comp : *c)
             if (comp.is_object() && comp.contains("TowerCost")) return &comp;
     if (auto t = object.find("template"); t != object.end() && t->is_string())
-        if (const nlohmann::json* data = engine::World::Current().TemplateData(t->get<std::string>()))
+        if (const engine::JsonValue* data = engine::World::Current().TemplateData(t->text()))
             if (data->contains("object")) return FindTowerData((*data)["object"], depth + 1);
     return nullptr;
 }
@@ -81,15 +79,15 @@ void GUITowerButton::ReadTower() {
         engine::Log::Error("Nie wybrano wiezy w przycisku GUI (" + gameObject()->Path() + ")", gameObject());
         return;
     }
-    const nlohmann::json* data = engine::World::Current().TemplateData(AvailableTower->name());
-    const nlohmann::json* tower = data && data->contains("object") ? FindTowerData((*data)["object"], 0) : nullptr;
+    const engine::JsonValue* data = engine::World::Current().TemplateData(AvailableTower->name());
+    const engine::JsonValue* tower = data && data->contains("object") ? FindTowerData((*data)["object"], 0) : nullptr;
     if (!tower) {
         engine::Log::Error("GUITowerButton " + gameObject()->Path() + ": the template \"" + AvailableTower->name() +
                                "\" carries no Tower with a TowerCost",
                            gameObject());
         return;
     }
-    const nlohmann::json& cost = (*tower)["TowerCost"];
+    const engine::JsonValue& cost = (*tower)["TowerCost"];
     if (cost.is_array() && !cost.empty() && cost[0].is_number()) m_nTowerValue = std::max(0, cost[0].get<int>());
     if (auto t = tower->find("m_eTowerType"); t != tower->end() && t->is_number_integer())
         m_eTowerType = static_cast<Tower::ETowerType>(t->get<int>());

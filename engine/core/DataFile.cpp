@@ -9,6 +9,7 @@
 #include <cmath>
 #include <system_error>
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <iterator>
 #include <limits>
@@ -25,6 +26,13 @@ using Json = nlohmann::json;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // nlohmann's id for a number that does not fit its type.
 constexpr int kNumberOverflowId = 406;
+
+// A file's text is needed only while it is parsed: one buffer per thread serves every file, so that
+// loading hundreds of files does not allocate and free a large block for each.
+std::string& TextBuffer() {
+    thread_local std::string text;
+    return text;
+}
 
 std::string TooLarge(std::uintmax_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
@@ -262,11 +270,12 @@ private:
     std::string m_error;
 };
 
-// A quick reader for the JSON the game's content is made of. It accepts only documents it is sure
-// of and builds exactly what DomBuilder would; anything else (a syntax error, a key twice, too deep
-// nesting, a \u escape, a number that does not fit, a byte-order mark) makes it give up, and the
-// document is then read by the careful reader above, which decides and names the fault.
-class QuickReader {
+// The scanning half of the quick readers below: JSON the game's content is made of, accepted only
+// when the reader is sure of it. Anything else (a syntax error, a \u escape, a number that does not
+// fit, a byte-order mark) makes it give up, and the document is then read by the careful reader
+// above, which decides and names the fault.
+class JsonScanner {
+protected:
     // The bytes that stand for themselves inside a JSON text: printable ASCII but the quote and the
     // backslash.
     static constexpr std::array<bool, 256> kPlainText = [] {
@@ -281,19 +290,41 @@ class QuickReader {
         return space;
     }();
 
-public:
-    explicit QuickReader(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+    // A number as the careful reader types it.
+    struct Number {
+        enum class Type { Integer, Unsigned, Float } type = Type::Unsigned;
+        std::int64_t integer = 0;
+        std::uint64_t whole = 0;
+        double real = 0.0;
+    };
 
-    bool Document(Json& out) {
-        SkipSpace();
-        if (!Value(out, 0)) return false;
-        SkipSpace();
-        return m_at == m_end;
-    }
+    explicit JsonScanner(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
-private:
     void SkipSpace() {
         while (m_at != m_end && kSpace[static_cast<unsigned char>(*m_at)]) ++m_at;
+    }
+
+    // The end of the run of plain ASCII text from `at` (no quote, backslash, control character or
+    // byte above 0x7F), looked at eight bytes at a time.
+    static const char* PlainAsciiEnd(const char* at, const char* end) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+            constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+            while (end - at >= 8) {
+                std::uint64_t w = 0;
+                std::memcpy(&w, at, 8);
+                // The high bit of each byte that is below 0x20, a quote, a backslash or above 0x7F
+                // (a byte after the first such may be marked wrongly; only the first is used).
+                const std::uint64_t quote = w ^ (kOnes * '"');
+                const std::uint64_t backslash = w ^ (kOnes * '\\');
+                const std::uint64_t marked =
+                    ((w - kOnes * 0x20) | ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | w) & kHigh;
+                if (marked) return at + std::countr_zero(marked) / 8;
+                at += 8;
+            }
+        }
+        while (at != end && kPlainText[static_cast<unsigned char>(*at)]) ++at;
+        return at;
     }
     bool Take(char c) {
         if (m_at == m_end || *m_at != c) return false;
@@ -303,78 +334,6 @@ private:
     bool Word(std::string_view w) {
         if (static_cast<std::size_t>(m_end - m_at) < w.size() || std::string_view(m_at, w.size()) != w) return false;
         m_at += w.size();
-        return true;
-    }
-
-    bool Value(Json& out, int depth) {
-        if (m_at == m_end) return false;
-        switch (*m_at) {
-        case '{': return Object(out, depth + 1);
-        case '[': return Array(out, depth + 1);
-        case '"': {
-            out = Json(Json::value_t::string);
-            return String(out.get_ref<std::string&>());
-        }
-        case 't':
-            if (!Word("true")) return false;
-            out = true;
-            return true;
-        case 'f':
-            if (!Word("false")) return false;
-            out = false;
-            return true;
-        case 'n':
-            if (!Word("null")) return false;
-            out = nullptr;
-            return true;
-        default: return Number(out);
-        }
-    }
-
-    bool Object(Json& out, int depth) {
-        if (depth > DataFile::kMaxJsonDepth) return false;
-        ++m_at; // '{'
-        out = Json(Json::value_t::object);
-        auto& members = out.get_ref<Json::object_t&>();
-        SkipSpace();
-        if (Take('}')) return true;
-        std::string key;
-        for (;;) {
-            if (m_at == m_end || *m_at != '"' || !String(key)) return false;
-            SkipSpace();
-            if (!Take(':')) return false;
-            SkipSpace();
-            auto [at, added] = members.try_emplace(std::move(key));
-            if (!added || !Value(at->second, depth)) return false;
-            key.clear();
-            SkipSpace();
-            if (Take('}')) return true;
-            if (!Take(',')) return false;
-            SkipSpace();
-        }
-    }
-
-    bool Array(Json& out, int depth) {
-        if (depth > DataFile::kMaxJsonDepth) return false;
-        ++m_at; // '['
-        out = Json(Json::value_t::array);
-        SkipSpace();
-        if (Take(']')) return true;
-        // The items gather on the reader's own stack (an inner list above them, and gone before
-        // the next item), and the list is then made at its size in one allocation.
-        const std::size_t first = m_items.size();
-        for (;;) {
-            Json item;
-            if (!Value(item, depth)) return false;
-            m_items.push_back(std::move(item));
-            SkipSpace();
-            if (Take(']')) break;
-            if (!Take(',')) return false;
-            SkipSpace();
-        }
-        const auto from = m_items.begin() + static_cast<std::ptrdiff_t>(first);
-        out.get_ref<Json::array_t&>().assign(std::make_move_iterator(from), std::make_move_iterator(m_items.end()));
-        m_items.erase(from, m_items.end());
         return true;
     }
 
@@ -398,23 +357,39 @@ private:
         return false;
     }
 
+    // Past plain characters and whole UTF-8 sequences; false at a malformed sequence.
+    bool PlainRun() {
+        for (;;) {
+            m_at = PlainAsciiEnd(m_at, m_end);
+            if (m_at == m_end) return true;
+            const auto c = static_cast<unsigned char>(*m_at);
+            if (c < 0x80) return true;
+            ++m_at;
+            if (!Utf8Tail(c)) return false;
+        }
+    }
+
+    // At the opening quote of a text without escapes: the text, past its closing quote. False, with
+    // nothing read, for any other text.
+    bool PlainString(std::string_view& out) {
+        const char* start = m_at + 1;
+        m_at = start;
+        if (PlainRun() && m_at != m_end && *m_at == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(m_at - start));
+            ++m_at;
+            return true;
+        }
+        m_at = start - 1;
+        return false;
+    }
+
     // At the opening quote: the text, unescaped, appended to `out`.
     bool String(std::string& out) {
         ++m_at; // '"'
         for (;;) {
             // A run of plain characters and whole UTF-8 sequences is copied at once.
             const char* run = m_at;
-            while (m_at != m_end) {
-                const auto c = static_cast<unsigned char>(*m_at);
-                if (kPlainText[c]) {
-                    ++m_at;
-                } else if (c >= 0x80) {
-                    ++m_at;
-                    if (!Utf8Tail(c)) return false;
-                } else {
-                    break;
-                }
-            }
+            if (!PlainRun()) return false;
             out.append(run, static_cast<std::size_t>(m_at - run));
             if (m_at == m_end) return false;
             const char c = *m_at++;
@@ -476,7 +451,7 @@ private:
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as the careful reader types it: a whole number
     // without a sign is unsigned, with one signed, anything with a fraction or exponent a double.
-    bool Number(Json& out) {
+    bool ScanNumber(Number& out) {
         const char* start = m_at;
         const bool negative = Take('-');
         if (m_at == m_end || !IsDigit(*m_at)) return false;
@@ -501,30 +476,255 @@ private:
             std::int64_t v = 0;
             const auto r = std::from_chars(start, m_at, v);
             if (r.ec != std::errc() || r.ptr != m_at) return false;
-            out = Json(static_cast<Json::number_integer_t>(v));
+            out.type = Number::Type::Integer;
+            out.integer = v;
             return true;
         }
         if (whole) {
             std::uint64_t v = 0;
             const auto r = std::from_chars(start, m_at, v);
             if (r.ec != std::errc() || r.ptr != m_at) return false;
-            out = Json(static_cast<Json::number_unsigned_t>(v));
+            out.type = Number::Type::Unsigned;
+            out.whole = v;
             return true;
         }
         if (const double quick = QuickDecimal(start, m_at); !std::isnan(quick)) {
-            out = Json(static_cast<Json::number_float_t>(quick));
+            out.type = Number::Type::Float;
+            out.real = quick;
             return true;
         }
         double v = 0.0;
         const auto r = std::from_chars(start, m_at, v);
         if (r.ec != std::errc() || r.ptr != m_at || !std::isfinite(v)) return false;
-        out = Json(static_cast<Json::number_float_t>(v));
+        out.type = Number::Type::Float;
+        out.real = v;
         return true;
     }
 
     const char* m_at;
     const char* m_end;
+};
+
+// Builds exactly what DomBuilder would, from what the scanner is sure of.
+class QuickReader : JsonScanner {
+public:
+    explicit QuickReader(std::string_view text) : JsonScanner(text) {}
+
+    bool Document(Json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return m_at == m_end;
+    }
+
+private:
+    bool Value(Json& out, int depth) {
+        if (m_at == m_end) return false;
+        switch (*m_at) {
+        case '{': return Object(out, depth + 1);
+        case '[': return Array(out, depth + 1);
+        case '"': {
+            out = Json(Json::value_t::string);
+            return String(out.get_ref<std::string&>());
+        }
+        case 't':
+            if (!Word("true")) return false;
+            out = true;
+            return true;
+        case 'f':
+            if (!Word("false")) return false;
+            out = false;
+            return true;
+        case 'n':
+            if (!Word("null")) return false;
+            out = nullptr;
+            return true;
+        default: return Number(out);
+        }
+    }
+
+    bool Number(Json& out) {
+        JsonScanner::Number n;
+        if (!ScanNumber(n)) return false;
+        switch (n.type) {
+        case JsonScanner::Number::Type::Integer: out = Json(static_cast<Json::number_integer_t>(n.integer)); break;
+        case JsonScanner::Number::Type::Unsigned: out = Json(static_cast<Json::number_unsigned_t>(n.whole)); break;
+        case JsonScanner::Number::Type::Float: out = Json(static_cast<Json::number_float_t>(n.real)); break;
+        }
+        return true;
+    }
+
+    bool Object(Json& out, int depth) {
+        if (depth > DataFile::kMaxJsonDepth) return false;
+        ++m_at; // '{'
+        out = Json(Json::value_t::object);
+        auto& members = out.get_ref<Json::object_t&>();
+        SkipSpace();
+        if (Take('}')) return true;
+        std::string key;
+        for (;;) {
+            if (m_at == m_end || *m_at != '"' || !String(key)) return false;
+            SkipSpace();
+            if (!Take(':')) return false;
+            SkipSpace();
+            auto [at, added] = members.try_emplace(std::move(key));
+            if (!added || !Value(at->second, depth)) return false;
+            key.clear();
+            SkipSpace();
+            if (Take('}')) return true;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+    }
+
+    bool Array(Json& out, int depth) {
+        if (depth > DataFile::kMaxJsonDepth) return false;
+        ++m_at; // '['
+        out = Json(Json::value_t::array);
+        SkipSpace();
+        if (Take(']')) return true;
+        // The items gather on the reader's own stack (an inner list above them, and gone before
+        // the next item), and the list is then made at its size in one allocation.
+        const std::size_t first = m_items.size();
+        for (;;) {
+            Json item;
+            if (!Value(item, depth)) return false;
+            m_items.push_back(std::move(item));
+            SkipSpace();
+            if (Take(']')) break;
+            if (!Take(',')) return false;
+            SkipSpace();
+        }
+        const auto from = m_items.begin() + static_cast<std::ptrdiff_t>(first);
+        out.get_ref<Json::array_t&>().assign(std::make_move_iterator(from), std::make_move_iterator(m_items.end()));
+        m_items.erase(from, m_items.end());
+        return true;
+    }
+
     std::vector<Json> m_items; // the items of the lists being read, innermost last
+};
+
+// Reads what the scanner is sure of into a JsonDocument: values on the reader's own stack until
+// their list or object ends, then copied into the document at their count; an object's members
+// sorted by key (a key twice makes the reader give up, for the careful reader to name).
+class FlatReader : JsonScanner {
+public:
+    FlatReader(std::string_view text, JsonDocument& doc, std::vector<JsonValue>& items, std::string& scratch)
+        : JsonScanner(text), m_doc(doc), m_items(items), m_text(scratch) {}
+
+    bool Document() {
+        m_items.clear();
+        JsonValue root;
+        SkipSpace();
+        if (!Value(root, 0)) return false;
+        SkipSpace();
+        if (m_at != m_end) return false;
+        m_doc.SetRoot(root);
+        return true;
+    }
+
+private:
+    bool Value(JsonValue& out, int depth) {
+        if (m_at == m_end) return false;
+        switch (*m_at) {
+        case '{': return Container(out, depth + 1, '}');
+        case '[': return Container(out, depth + 1, ']');
+        case '"': {
+            const char* text = nullptr;
+            std::uint32_t size = 0;
+            if (!Text(text, size)) return false;
+            out = JsonValue::MakeString(text, size);
+            return true;
+        }
+        case 't': out = JsonValue::MakeBoolean(true); return Word("true");
+        case 'f': out = JsonValue::MakeBoolean(false); return Word("false");
+        case 'n': out = JsonValue::MakeNull(); return Word("null");
+        default: {
+            Number n;
+            if (!ScanNumber(n)) return false;
+            switch (n.type) {
+            case Number::Type::Integer: out = JsonValue::MakeInteger(n.integer); break;
+            case Number::Type::Unsigned: out = JsonValue::MakeUnsigned(n.whole); break;
+            case Number::Type::Float: out = JsonValue::MakeFloat(n.real); break;
+            }
+            return true;
+        }
+        }
+    }
+
+    // At the opening quote: the text, unescaped, copied into the document.
+    bool Text(const char*& text, std::uint32_t& size) {
+        std::string_view plain;
+        if (!PlainString(plain)) {
+            m_text.clear();
+            if (!String(m_text)) return false;
+            plain = m_text;
+        }
+        if (plain.size() > JsonValue::kMaxKeyBytes) return false;
+        text = m_doc.Text(plain);
+        size = static_cast<std::uint32_t>(plain.size());
+        return true;
+    }
+
+    // A list (closing ']') or an object (closing '}').
+    bool Container(JsonValue& out, int depth, char close) {
+        if (depth > DataFile::kMaxJsonDepth) return false;
+        const bool object = close == '}';
+        ++m_at; // '{' or '['
+        SkipSpace();
+        const std::size_t first = m_items.size();
+        if (!Take(close)) {
+            for (;;) {
+                const char* key = nullptr;
+                std::uint32_t keySize = 0;
+                if (object) {
+                    if (m_at == m_end || *m_at != '"' || !Text(key, keySize)) return false;
+                    SkipSpace();
+                    if (!Take(':')) return false;
+                    SkipSpace();
+                }
+                JsonValue item;
+                if (!Value(item, depth)) return false;
+                if (object) item.SetKey(key, keySize);
+                m_items.push_back(item);
+                SkipSpace();
+                if (Take(close)) break;
+                if (!Take(',')) return false;
+                SkipSpace();
+            }
+        }
+        const auto from = m_items.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto count = static_cast<std::size_t>(m_items.end() - from);
+        if (object && !KeysAscend(from, m_items.end())) {
+            std::sort(from, m_items.end(),
+                      [](const JsonValue& a, const JsonValue& b) { return KeyLess(a.key(), b.key()); });
+            if (!KeysAscend(from, m_items.end())) return false; // a key twice
+        }
+        JsonValue* items = count ? m_doc.Values(count) : nullptr;
+        std::copy(from, m_items.end(), items);
+        m_items.erase(from, m_items.end());
+        out = JsonValue::MakeContainer(object ? JsonValue::Kind::Object : JsonValue::Kind::Array, items,
+                                       static_cast<std::uint32_t>(count));
+        return true;
+    }
+
+    // Keys in the order of std::string's comparison (byte by byte, as unsigned).
+    static bool KeyLess(std::string_view a, std::string_view b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return a.size() < b.size();
+    }
+    // Each key is after the one before it (so also no key twice).
+    static bool KeysAscend(std::vector<JsonValue>::const_iterator from, std::vector<JsonValue>::const_iterator to) {
+        for (auto it = from; it != to && it + 1 != to; ++it)
+            if (!KeyLess(it->key(), (it + 1)->key())) return false;
+        return true;
+    }
+
+    JsonDocument& m_doc;
+    std::vector<JsonValue>& m_items; // the values of the lists and objects being read, innermost last
+    std::string& m_text;             // the text being read
 };
 
 } // namespace
@@ -598,10 +798,35 @@ bool DataFile::ParseJson(std::string_view text, nlohmann::json& out, std::string
     return true;
 }
 
+bool DataFile::ParseJson(std::string_view text, JsonDocument& out, std::string& error) {
+    // The reader's stacks are kept from document to document.
+    thread_local std::vector<JsonValue> items;
+    thread_local std::string scratch;
+    JsonDocument doc;
+    // Content holds about one value in ten bytes of text.
+    doc.Reset(text.size() * sizeof(JsonValue) / 8);
+    if (FlatReader(text, doc, items, scratch).Document()) {
+        out = std::move(doc);
+        return true;
+    }
+    Json careful;
+    if (!ParseJson(text, careful, error)) return false;
+    out.Assign(careful);
+    return true;
+}
+
+bool DataFile::ReadJson(const std::filesystem::path& path, JsonDocument& out, std::string& error) {
+    std::string& text = TextBuffer();
+    return Read(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+}
+
+bool DataFile::ReadJson(std::istream& in, JsonDocument& out, std::string& error) {
+    std::string text;
+    return Read(in, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+}
+
 bool DataFile::ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
-    // The text is needed only while it is parsed: one buffer per thread serves every file, so that
-    // loading hundreds of files does not allocate and free a large block for each.
-    thread_local std::string text;
+    std::string& text = TextBuffer();
     return Read(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
 }
 

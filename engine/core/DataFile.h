@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDocument.h"
+
 namespace engine {
 
 // The one way the game reads a content or data file (a scene, a template, a texture, a table,
@@ -62,6 +64,11 @@ public:
     // Read() then ParseJson(), at most kMaxJsonBytes.
     static bool ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
     static bool ReadJson(std::istream& in, nlohmann::json& out, std::string& error);
+    // The same into a JsonDocument (what scenes and templates are read into): the same documents are
+    // accepted, with the same errors, and read to the same values; `out` is left as it was on failure.
+    static bool ParseJson(std::string_view text, JsonDocument& out, std::string& error);
+    static bool ReadJson(const std::filesystem::path& path, JsonDocument& out, std::string& error);
+    static bool ReadJson(std::istream& in, JsonDocument& out, std::string& error);
 };
 
 } // namespace engine

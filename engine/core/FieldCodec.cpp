@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonValue.h"
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -31,6 +33,19 @@ void FieldTable::Add(FieldInfo info) {
 void FieldTable::Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
                       const std::function<void(const std::string&, const std::string&)>& onError,
                       const std::vector<std::string>& ignoredKeys) const {
+    ReadFrom(object, owner, ctx, onError, ignoredKeys);
+}
+
+void FieldTable::Read(const JsonValue& object, void* owner, FieldContext* ctx,
+                      const std::function<void(const std::string&, const std::string&)>& onError,
+                      const std::vector<std::string>& ignoredKeys) const {
+    ReadFrom(object, owner, ctx, onError, ignoredKeys);
+}
+
+template <class J>
+void FieldTable::ReadFrom(const J& object, void* owner, FieldContext* ctx,
+                          const std::function<void(const std::string&, const std::string&)>& onError,
+                          const std::vector<std::string>& ignoredKeys) const {
     if (!object.is_object()) {
         onError("", "expected an object");
         return;
@@ -42,11 +57,11 @@ void FieldTable::Read(const nlohmann::json& object, void* owner, FieldContext* c
         if (ignored) continue;
         const FieldInfo* f = Find(it.key());
         if (!f) {
-            onError(it.key(), "unknown field");
+            onError(std::string(it.key()), "unknown field");
             continue;
         }
         std::string error;
-        if (!f->codec->Read(it.value(), f->address(owner), ctx, error)) onError(it.key(), error);
+        if (!f->codec->Read(it.value(), f->address(owner), ctx, error)) onError(std::string(it.key()), error);
     }
 }
 
@@ -78,12 +93,13 @@ namespace detail {
 
 namespace {
 
-bool ReadFloat(const nlohmann::json& j, float& out, std::string& error) {
+template <class J>
+bool ReadFloat(const J& j, float& out, std::string& error) {
     if (!j.is_number()) {
         error = "expected a number";
         return false;
     }
-    const double v = j.get<double>();
+    const double v = j.template get<double>();
     if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) {
         error = "number out of range";
         return false;
@@ -92,7 +108,8 @@ bool ReadFloat(const nlohmann::json& j, float& out, std::string& error) {
     return true;
 }
 
-bool ReadFloats(const nlohmann::json& j, float* out, int count, std::string& error) {
+template <class J>
+bool ReadFloats(const J& j, float* out, int count, std::string& error) {
     if (!j.is_array() || static_cast<int>(j.size()) != count) {
         error = "expected a list of " + std::to_string(count) + " numbers";
         return false;
@@ -102,26 +119,36 @@ bool ReadFloats(const nlohmann::json& j, float* out, int count, std::string& err
     return true;
 }
 
-GameObject* ResolveObject(const nlohmann::json& j, FieldContext* ctx, std::string& error) {
+template <class J>
+GameObject* ResolveObject(const J& j, FieldContext* ctx, std::string& error) {
     if (!j.is_string()) {
         error = "expected an object name or path";
         return nullptr;
     }
-    GameObject* go = ctx ? ctx->FindObject(j.get<std::string>()) : nullptr;
-    if (!go) error = "no object '" + j.get<std::string>() + "'";
+    GameObject* go = ctx ? ctx->FindObject(j.template get<std::string>()) : nullptr;
+    if (!go) error = "no object '" + j.template get<std::string>() + "'";
     return go;
 }
 
 class BoolCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         bool& m = *static_cast<bool*>(member);
         if (j.is_boolean()) {
-            m = j.get<bool>();
+            m = j.template get<bool>();
             return true;
         }
         if (j.is_number_integer()) {
-            m = j.get<int64_t>() != 0;
+            m = j.template get<int64_t>() != 0;
             return true;
         }
         error = "expected true or false";
@@ -133,6 +160,15 @@ public:
 class BoolListCodecImpl final : public FieldCodec {
 public:
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const {
         if (!j.is_array()) {
             error = "expected a list";
             return false;
@@ -158,12 +194,21 @@ public:
 
 class TextCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         if (!j.is_string()) {
             error = "expected a text";
             return false;
         }
-        *static_cast<std::string*>(member) = j.get<std::string>();
+        *static_cast<std::string*>(member) = j.template get<std::string>();
         return true;
     }
     nlohmann::json Write(const void* member) const override { return *static_cast<const std::string*>(member); }
@@ -171,7 +216,16 @@ public:
 
 class FloatCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         return ReadFloat(j, *static_cast<float*>(member), error);
     }
     nlohmann::json Write(const void* member) const override { return *static_cast<const float*>(member); }
@@ -179,12 +233,21 @@ public:
 
 class DoubleCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         if (!j.is_number()) {
             error = "expected a number";
             return false;
         }
-        *static_cast<double*>(member) = j.get<double>();
+        *static_cast<double*>(member) = j.template get<double>();
         return true;
     }
     nlohmann::json Write(const void* member) const override { return *static_cast<const double*>(member); }
@@ -194,7 +257,16 @@ public:
 template <class V, int N>
 class FloatsCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const override {
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         float tmp[N];
         if (!ReadFloats(j, tmp, N, error)) return false;
         float* dst = reinterpret_cast<float*>(static_cast<V*>(member));
@@ -211,23 +283,51 @@ public:
 
 class QuaternionCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
     nlohmann::json Write(const void* member) const override;
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
 };
 
 class ColorCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
     nlohmann::json Write(const void* member) const override;
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
 };
 
 class CurveCodecImpl final : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
+        return ReadFrom(j, member, ctx, error);
+    }
     nlohmann::json Write(const void* member) const override;
+
+private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
 };
 
-bool QuaternionCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+template <class J>
+bool QuaternionCodecImpl::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
     float v[4];
     if (j.is_array() && j.size() == 4) {
         if (!ReadFloats(j, v, 4, error)) return false;
@@ -247,11 +347,12 @@ nlohmann::json QuaternionCodecImpl::Write(const void* member) const {
     return nlohmann::json::array({q.x, q.y, q.z, q.w});
 }
 
-bool ColorCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+template <class J>
+bool ColorCodecImpl::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
     Color& c = *static_cast<Color*>(member);
     if (j.is_string()) {
         // "#RRGGBB" or "#RRGGBBAA"
-        std::string s = j.get<std::string>();
+        std::string s = j.template get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             unsigned long v = 0;
             try {
@@ -285,9 +386,10 @@ nlohmann::json ColorCodecImpl::Write(const void* member) const {
 }
 
 namespace {
-bool ReadWrap(const nlohmann::json& j, WrapMode& out) {
+template <class J>
+bool ReadWrap(const J& j, WrapMode& out) {
     if (!j.is_string()) return false;
-    const std::string s = j.get<std::string>();
+    const std::string s = j.template get<std::string>();
     if (s == "Once" || s == "Clamp" || s == "Default") out = WrapMode::Once;
     else if (s == "Loop") out = WrapMode::Loop;
     else if (s == "PingPong") out = WrapMode::PingPong;
@@ -307,8 +409,9 @@ const char* WrapName(WrapMode m) {
 
 // A curve: {"keys": [[time, value, inTangent, outTangent], ...], "pre": "Loop", "post": "Clamp"} or
 // just the list of keys; a key may be [time, value] with flat tangents.
-bool CurveCodecImpl::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
-    const nlohmann::json* keys = &j;
+template <class J>
+bool CurveCodecImpl::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
+    const J* keys = &j;
     AnimationCurve curve;
     if (j.is_object()) {
         if (!j.contains("keys")) {
@@ -364,21 +467,22 @@ struct Whole {
 };
 
 // False when the number is not whole (or not a number).
-bool ReadWhole(const nlohmann::json& j, Whole& w) {
+template <class J>
+bool ReadWhole(const J& j, Whole& w) {
     w = Whole{};
     if (j.is_number_unsigned()) {
-        w.u = j.get<uint64_t>();
+        w.u = j.template get<uint64_t>();
         return true;
     }
     if (j.is_number_integer()) {
-        const int64_t v = j.get<int64_t>();
+        const int64_t v = j.template get<int64_t>();
         w.negative = v < 0;
         if (w.negative) w.s = v;
         else w.u = static_cast<uint64_t>(v);
         return true;
     }
     if (!j.is_number_float()) return false;
-    const double d = j.get<double>();
+    const double d = j.template get<double>();
     if (!std::isfinite(d) || d != std::floor(d)) return false;
     constexpr double kTwoTo63 = 9223372036854775808.0;
     if (d < 0) {
@@ -444,7 +548,8 @@ const FieldCodec& CurveCodec() {
     return c;
 }
 
-bool WholeCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+template <class J>
+bool WholeCodec::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
     Whole w;
     if (!ReadWhole(j, w)) {
         error = "expected a whole number";
@@ -473,6 +578,13 @@ bool WholeCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std:
     return true;
 }
 
+bool WholeCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool WholeCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+
 nlohmann::json WholeCodec::Write(const void* member) const {
     if (m_signed) {
         switch (m_size) {
@@ -490,9 +602,10 @@ nlohmann::json WholeCodec::Write(const void* member) const {
     }
 }
 
-bool EnumCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+template <class J>
+bool EnumCodec::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
     if (j.is_string()) {
-        const std::string name = j.get<std::string>();
+        const std::string name = j.template get<std::string>();
         for (const EnumName& n : m_ops.names)
             if (name == n.name) {
                 m_ops.set(member, n.value);
@@ -524,9 +637,17 @@ bool EnumCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::
     return true;
 }
 
+bool EnumCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool EnumCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+
 nlohmann::json EnumCodec::Write(const void* member) const { return m_ops.get(member); }
 
-bool HandleCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+template <class J>
+bool HandleCodec::ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const {
     if (j.is_null()) {
         m_ops.assign(member, nullptr);
         return true;
@@ -542,8 +663,15 @@ bool HandleCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx,
             m_ops.assign(member, c.get());
             return true;
         }
-    error = "object '" + j.get<std::string>() + "' has no such component";
+    error = "object '" + j.template get<std::string>() + "' has no such component";
     return false;
+}
+
+bool HandleCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool HandleCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
 }
 
 nlohmann::json HandleCodec::Write(const void* member) const {
@@ -553,7 +681,8 @@ nlohmann::json HandleCodec::Write(const void* member) const {
     return static_cast<Component*>(o)->gameObject()->Path();
 }
 
-bool AssetCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std::string& error) const {
+template <class J>
+bool AssetCodec::ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
     if (j.is_null()) {
         m_ops.reset(member);
         return true;
@@ -562,7 +691,14 @@ bool AssetCodec::Read(const nlohmann::json& j, void* member, FieldContext*, std:
         error = "expected an asset name";
         return false;
     }
-    return m_ops.load(member, j.get<std::string>(), error);
+    return m_ops.load(member, j.template get<std::string>(), error);
+}
+
+bool AssetCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool AssetCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
 }
 
 nlohmann::json AssetCodec::Write(const void* member) const {
@@ -571,7 +707,8 @@ nlohmann::json AssetCodec::Write(const void* member) const {
     return *name;
 }
 
-bool ListCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+template <class J>
+bool ListCodec::ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const {
     if (!j.is_array()) {
         error = "expected a list";
         return false;
@@ -589,6 +726,13 @@ bool ListCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, s
     return true;
 }
 
+bool ListCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool ListCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+
 nlohmann::json ListCodec::Write(const void* member) const {
     nlohmann::json a = nlohmann::json::array();
     void* list = const_cast<void*>(member);
@@ -596,7 +740,8 @@ nlohmann::json ListCodec::Write(const void* member) const {
     return a;
 }
 
-bool RecordCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+template <class J>
+bool RecordCodec::ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const {
     if (!j.is_object()) {
         error = "expected an object";
         return false;
@@ -610,6 +755,13 @@ bool RecordCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx,
         return false;
     }
     return true;
+}
+
+bool RecordCodec::Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
+}
+bool RecordCodec::Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const {
+    return ReadFrom(j, member, ctx, error);
 }
 
 nlohmann::json RecordCodec::Write(const void* member) const { return m_table().Write(member); }

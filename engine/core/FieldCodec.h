@@ -13,6 +13,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
+#include "engine/core/JsonValue.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -24,6 +25,8 @@
 // This header names JSON only by its forward declaration: the codecs' JSON work is done in
 // FieldCodec.cpp, so declaring fields (Describe, DescribeRecord) costs a translation unit nothing
 // of the JSON library. Code that calls a codec's Read or Write includes <nlohmann/json.hpp>.
+// Fields are read from either kind of document: nlohmann's, or a JsonDocument's values (scenes and
+// templates), with the same outcome and the same errors.
 namespace engine {
 
 class GameObject;
@@ -45,6 +48,7 @@ class FieldCodec {
 public:
     virtual ~FieldCodec() = default;
     virtual bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const = 0;
+    virtual bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const = 0;
     virtual nlohmann::json Write(const void* member) const = 0;
 };
 
@@ -72,6 +76,9 @@ public:
     void Read(const nlohmann::json& object, void* owner, FieldContext* ctx,
               const std::function<void(const std::string& key, const std::string& message)>& onError,
               const std::vector<std::string>& ignoredKeys = {}) const;
+    void Read(const JsonValue& object, void* owner, FieldContext* ctx,
+              const std::function<void(const std::string& key, const std::string& message)>& onError,
+              const std::vector<std::string>& ignoredKeys = {}) const;
     nlohmann::json Write(const void* owner) const;
     // Reads a record's object; false with the first bad key and what was wrong.
     bool ReadRecord(const nlohmann::json& object, void* owner, std::string& error) const;
@@ -81,6 +88,11 @@ public:
     void CopyValues(const void* from, void* to) const;
 
 private:
+    template <class J>
+    void ReadFrom(const J& object, void* owner, FieldContext* ctx,
+                  const std::function<void(const std::string& key, const std::string& message)>& onError,
+                  const std::vector<std::string>& ignoredKeys) const;
+
     std::vector<FieldInfo> m_fields;
 };
 
@@ -142,9 +154,12 @@ public:
     WholeCodec(size_t size, bool isSigned, int64_t min, uint64_t max)
         : m_size(size), m_signed(isSigned), m_min(min), m_max(max) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     size_t m_size;
     bool m_signed;
     int64_t m_min;
@@ -164,9 +179,12 @@ public:
     };
     explicit EnumCodec(Ops ops) : m_ops(std::move(ops)) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     Ops m_ops;
 };
 
@@ -181,9 +199,12 @@ public:
     };
     explicit HandleCodec(Ops ops) : m_ops(ops) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     Ops m_ops;
 };
 
@@ -198,9 +219,12 @@ public:
     };
     explicit AssetCodec(Ops ops) : m_ops(ops) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     Ops m_ops;
 };
 
@@ -219,9 +243,12 @@ public:
     };
     explicit ListCodec(Ops ops) : m_ops(ops) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     Ops m_ops;
 };
 
@@ -230,9 +257,12 @@ class RecordCodec final : public FieldCodec {
 public:
     explicit RecordCodec(const FieldTable& (*table)()) : m_table(table) {}
     bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override;
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override;
     nlohmann::json Write(const void* member) const override;
 
 private:
+    template <class J>
+    bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
     const FieldTable& (*m_table)();
 };
 

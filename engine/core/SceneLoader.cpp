@@ -18,22 +18,22 @@ constexpr int kMaxChildDepth = 32;
 
 // The values of an object entry's keys, found in one walk over the entry.
 struct EntryKeys {
-    const nlohmann::json* name = nullptr;
-    const nlohmann::json* tag = nullptr;
-    const nlohmann::json* layer = nullptr;
-    const nlohmann::json* active = nullptr;
-    const nlohmann::json* position = nullptr;
-    const nlohmann::json* rotation = nullptr;
-    const nlohmann::json* scale = nullptr;
-    const nlohmann::json* templateName = nullptr;
-    const nlohmann::json* components = nullptr;
-    const nlohmann::json* children = nullptr;
+    const JsonValue* name = nullptr;
+    const JsonValue* tag = nullptr;
+    const JsonValue* layer = nullptr;
+    const JsonValue* active = nullptr;
+    const JsonValue* position = nullptr;
+    const JsonValue* rotation = nullptr;
+    const JsonValue* scale = nullptr;
+    const JsonValue* templateName = nullptr;
+    const JsonValue* components = nullptr;
+    const JsonValue* children = nullptr;
     bool unknown = false; // a key that is none of these
 
     EntryKeys() = default;
-    explicit EntryKeys(const nlohmann::json& entry) {
+    explicit EntryKeys(const JsonValue& entry) {
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (const nlohmann::json** slot = Slot(it.key())) *slot = &it.value();
+            if (const JsonValue** slot = Slot(it.key())) *slot = &it.value();
             else unknown = true;
     }
 
@@ -42,7 +42,7 @@ struct EntryKeys {
         return probe.Slot(k) != nullptr;
     }
 
-    const nlohmann::json** Slot(std::string_view k) {
+    const JsonValue** Slot(std::string_view k) {
         switch (k.size()) {
         case 3: return k == "tag" ? &tag : nullptr;
         case 4: return k == "name" ? &name : nullptr;
@@ -61,7 +61,7 @@ struct EntryKeys {
 };
 
 // True when the value is a whole number in [0, count).
-bool IsIndexBelow(const nlohmann::json& v, int count) {
+bool IsIndexBelow(const JsonValue& v, int count) {
     if (v.is_number_unsigned()) return v.get<std::uint64_t>() < static_cast<std::uint64_t>(count);
     if (v.is_number_integer()) return v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < count;
     return false;
@@ -97,14 +97,14 @@ bool SceneLoader::Fail(const std::string& key, const std::string& message) {
     return false;
 }
 
-GameObject* SceneLoader::Build(const nlohmann::json& entry, Transform* parent, const std::string& key) {
+GameObject* SceneLoader::Build(const JsonValue& entry, Transform* parent, const std::string& key) {
     GameObject* go = BuildInto(entry, parent, key, 0, 0, nullptr);
     if (m_failed) return nullptr;
     if (go) m_roots.push_back(go);
     return go;
 }
 
-GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth,
+GameObject* SceneLoader::BuildInto(const JsonValue& entry, Transform* parent, const std::string& key, int depth,
                                    int level, GameObject* existing) {
     if (m_failed) return nullptr;
     if (level > kMaxChildDepth) {
@@ -117,7 +117,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
     }
     const EntryKeys keys(entry);
     GameObject* go = existing;
-    if (const nlohmann::json* t = keys.templateName) {
+    if (const JsonValue* t = keys.templateName) {
         if (!t->is_string()) {
             Fail(key + ".template", "expected a template name");
             return nullptr;
@@ -127,13 +127,16 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             return nullptr;
         }
         ContentError te;
-        const nlohmann::json* data = m_world.TemplateData(t->get<std::string>(), &te);
+        const JsonValue* data = m_world.TemplateData(t->text(), &te);
         if (!data) {
             Fail(key + ".template", te.file.empty() ? te.message : te.ToString());
             return nullptr;
         }
-        NoteTemplate(t->get_ref<const std::string&>());
-        go = BuildInto((*data)["object"], parent, key + "<" + t->get<std::string>() + ">", depth + 1, level, nullptr);
+        NoteTemplate(t->text());
+        std::string templateKey;
+        templateKey.reserve(key.size() + t->text().size() + 2);
+        templateKey.append(key).append(1, '<').append(t->text()).append(1, '>');
+        go = BuildInto((*data)["object"], parent, templateKey, depth + 1, level, nullptr);
         if (!go) return nullptr;
     }
     if (!go) {
@@ -143,32 +146,33 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
 
     if (keys.unknown)
         for (auto it = entry.begin(); it != entry.end(); ++it)
-            if (!EntryKeys::Known(it.key())) Log::Warning(m_file + ": " + key + ": unknown key '" + it.key() + "'");
+            if (!EntryKeys::Known(it.key()))
+                Log::Warning(m_file + ": " + key + ": unknown key '" + std::string(it.key()) + "'");
 
     std::string err;
-    if (const nlohmann::json* v = keys.name) {
+    if (const JsonValue* v = keys.name) {
         if (!v->is_string()) return Fail(key + ".name", "expected a text"), nullptr;
-        go->SetName(v->get<std::string>());
+        go->SetName(std::string(v->text()));
     }
-    if (const nlohmann::json* v = keys.tag) {
+    if (const JsonValue* v = keys.tag) {
         if (!v->is_string()) return Fail(key + ".tag", "expected a text"), nullptr;
-        go->SetTag(v->get<std::string>());
+        go->SetTag(std::string(v->text()));
     }
-    if (const nlohmann::json* v = keys.layer) {
+    if (const JsonValue* v = keys.layer) {
         if (!IsIndexBelow(*v, GameObject::kLayerCount)) return Fail(key + ".layer", "expected a layer 0..31"), nullptr;
         go->SetLayer(v->get<int>());
     }
-    if (const nlohmann::json* v = keys.position) {
+    if (const JsonValue* v = keys.position) {
         Vector3 p;
         if (!CodecFor<Vector3>().Read(*v, &p, nullptr, err)) return Fail(key + ".position", err), nullptr;
         go->transform()->SetLocalPosition(p);
     }
-    if (const nlohmann::json* v = keys.rotation) {
+    if (const JsonValue* v = keys.rotation) {
         Quaternion q;
         if (!CodecFor<Quaternion>().Read(*v, &q, nullptr, err)) return Fail(key + ".rotation", err), nullptr;
         go->transform()->SetLocalRotation(q);
     }
-    if (const nlohmann::json* v = keys.scale) {
+    if (const JsonValue* v = keys.scale) {
         Vector3 s;
         if (v->is_number()) {
             const double d = v->get<double>();
@@ -181,15 +185,15 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
         }
         go->transform()->SetLocalScale(s);
     }
-    if (const nlohmann::json* v = keys.components) {
+    if (const JsonValue* v = keys.components) {
         if (!v->is_array()) return Fail(key + ".components", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
-            const nlohmann::json& ce = (*v)[i];
-            const auto type = ce.is_object() ? ce.find("type") : ce.end();
+            const JsonValue& ce = (*v)[i];
+            const auto type = ce.find("type");
             if (type == ce.end() || !type->is_string())
                 return Fail(ListKey(key, ".components", i), "expected an object with a \"type\""), nullptr;
-            const std::string& typeName = type->get_ref<const std::string&>();
-            std::string ckey = ListKey(key, ".components", i, "(" + typeName + ")");
+            const std::string_view typeName = type->text();
+            std::string ckey = ListKey(key, ".components", i, "(" + std::string(typeName) + ")");
             Component* target = nullptr;
             // An entry over a template adds to the template's component of the same type.
             for (const auto& c : go->components())
@@ -202,7 +206,7 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
                 else {
                     const ComponentType* t = ComponentRegistry::Find(typeName);
                     if (!t || !t->create)
-                        return Fail(ckey + ".type", "unknown component type '" + typeName + "'"), nullptr;
+                        return Fail(ckey + ".type", "unknown component type '" + std::string(typeName) + "'"), nullptr;
                     target = go->AddComponent(t->create(), t);
                 }
             }
@@ -213,21 +217,20 @@ GameObject* SceneLoader::BuildInto(const nlohmann::json& entry, Transform* paren
             m_fields.push_back(PendingFields{Handle<Component>(target), &ce, {}, ckey});
         }
     }
-    if (const nlohmann::json* v = keys.children) {
+    if (const JsonValue* v = keys.children) {
         if (!v->is_array()) return Fail(key + ".children", "expected a list"), nullptr;
         for (size_t i = 0; i < v->size(); ++i) {
             std::string ck = ListKey(key, ".children", i);
             // A child entry that names an existing child of a template object adds to it.
             GameObject* existingChild = nullptr;
-            const nlohmann::json& ce = (*v)[i];
+            const JsonValue& ce = (*v)[i];
             if (ce.is_object() && !ce.contains("template"))
                 if (const auto name = ce.find("name"); name != ce.end() && name->is_string())
-                    if (Transform* t = go->transform()->Find(name->get_ref<const std::string&>()))
-                        existingChild = t->gameObject();
+                    if (Transform* t = go->transform()->Find(name->text())) existingChild = t->gameObject();
             if (!BuildInto(ce, go->transform(), ck, depth, level + 1, existingChild)) return nullptr;
         }
     }
-    if (const nlohmann::json* v = keys.active) {
+    if (const JsonValue* v = keys.active) {
         if (!v->is_boolean()) return Fail(key + ".active", "expected true or false"), nullptr;
         go->m_activeSelf = v->get<bool>();
     }
@@ -274,22 +277,20 @@ void SceneLoader::ReadFields() {
     for (PendingFields& pf : m_fields) {
         Component* c = pf.component.Get();
         if (!c) continue;
-        c->type().fields.Read(
-            pf.data ? *pf.data : pf.owned, static_cast<Component*>(c), this,
-            [&](const std::string& k, const std::string& msg) {
-                // Only a field the type does not have is a warning; a value that
-                // cannot be used (a missing mesh or material included) is an error.
-                const bool unknown = msg == "unknown field";
-                std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
-                if (unknown) {
-                    Log::Warning(text, c->gameObject());
-                } else {
-                    Log::Error(text, c->gameObject());
-                    if (m_firstFieldError.message.empty())
-                        m_firstFieldError = ContentError{m_file, pf.key + "." + k, msg};
-                }
-            },
-            ignored);
+        // Only a field the type does not have is a warning; a value that cannot be used (a missing
+        // mesh or material included) is an error.
+        auto onError = [&](const std::string& k, const std::string& msg) {
+            const bool unknown = msg == "unknown field";
+            std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
+            if (unknown) {
+                Log::Warning(text, c->gameObject());
+            } else {
+                Log::Error(text, c->gameObject());
+                if (m_firstFieldError.message.empty()) m_firstFieldError = ContentError{m_file, pf.key + "." + k, msg};
+            }
+        };
+        if (pf.data) c->type().fields.Read(*pf.data, static_cast<Component*>(c), this, onError, ignored);
+        else c->type().fields.Read(pf.owned, static_cast<Component*>(c), this, onError, ignored);
     }
     m_fields.clear();
     if (!m_failed && m_firstFieldError.message.empty())
@@ -299,7 +300,7 @@ void SceneLoader::ReadFields() {
 
 bool SceneLoader::CheckTemplate(World& world, const std::string& name, ContentError& error) {
     if (world.m_cleanTemplates.count(name)) return true;
-    const nlohmann::json* data = world.TemplateData(name, &error);
+    const JsonValue* data = world.TemplateData(name, &error);
     if (!data) return false;
     SceneLoader loader(world, error.file, world.m_activeSceneId);
     loader.NoteTemplate(name);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonValue.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ public:
     ~SceneLoader() override;
 
     // Builds one entry (and its children) under `parent`. Null, with error() set, on failure.
-    GameObject* Build(const nlohmann::json& entry, Transform* parent, const std::string& key);
+    GameObject* Build(const JsonValue& entry, Transform* parent, const std::string& key);
     // Copies a live object's tree under `parent`.
     GameObject* Clone(const GameObject& original, Transform* parent);
     // Reads the fields of everything built. Bad values keep their defaults and are logged.
@@ -59,12 +60,12 @@ private:
     // loaded document (which outlives the loader), or, for a copy, data written from the original.
     struct PendingFields {
         Handle<Component> component;
-        const nlohmann::json* data;
+        const JsonValue* data;
         nlohmann::json owned;
         std::string key;
     };
     // `depth` counts templates inside templates, `level` the children levels of this build.
-    GameObject* BuildInto(const nlohmann::json& entry, Transform* parent, const std::string& key, int depth, int level,
+    GameObject* BuildInto(const JsonValue& entry, Transform* parent, const std::string& key, int depth, int level,
                           GameObject* existing);
     bool Fail(const std::string& key, const std::string& message);
     GameObject* CloneInto(const GameObject& original, Transform* parent);

@@ -23,6 +23,10 @@ std::filesystem::path& DefaultRoot() {
 constexpr int kAsyncLoadFrames = 3;
 constexpr int kSceneFormat = 1;
 
+// The "format" value of a scene or template names the format this world reads (any number equal
+// to it).
+bool IsFormat(const JsonValue& v) { return v.is_number() && v.get<double>() == kSceneFormat; }
+
 bool SafeContentName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
@@ -140,7 +144,7 @@ void World::SendApplicationQuit() {
 // ---------------------------------------------------------------------------------------------
 // scenes
 
-bool World::ReadSceneFile(const std::string& name, nlohmann::json& out, ContentError& error) const {
+bool World::ReadSceneFile(const std::string& name, JsonDocument& out, ContentError& error) const {
     std::filesystem::path path = m_contentRoot / "scenes" / (name + ".json");
     error.file = path.string();
     if (!SafeContentName(name)) {
@@ -156,19 +160,19 @@ bool World::ReadSceneFile(const std::string& name, nlohmann::json& out, ContentE
 }
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode, ContentError* error) {
-    nlohmann::json data;
+    JsonDocument data;
     ContentError err;
     if (!ReadSceneFile(name, data, err)) {
         Log::Error("LoadScene: " + err.ToString());
         if (error) *error = err;
         return false;
     }
-    return PerformLoad(data, name, err.file, mode, error);
+    return PerformLoad(data.root(), name, err.file, mode, error);
 }
 
 bool World::LoadSceneFromStream(std::istream& in, const std::string& sceneName, const std::string& fileName,
                                 LoadSceneMode mode, ContentError* error) {
-    nlohmann::json data;
+    JsonDocument data;
     std::string why;
     if (!DataFile::ReadJson(in, data, why)) {
         ContentError err{fileName, "", why};
@@ -176,10 +180,10 @@ bool World::LoadSceneFromStream(std::istream& in, const std::string& sceneName, 
         if (error) *error = err;
         return false;
     }
-    return PerformLoad(data, sceneName, fileName, mode, error);
+    return PerformLoad(data.root(), sceneName, fileName, mode, error);
 }
 
-bool World::PerformLoad(const nlohmann::json& data, const std::string& sceneName, const std::string& fileName,
+bool World::PerformLoad(const JsonValue& data, const std::string& sceneName, const std::string& fileName,
                         LoadSceneMode mode, ContentError* error) {
     auto fail = [&](const ContentError& e) {
         Log::Error("LoadScene: " + e.ToString());
@@ -187,8 +191,7 @@ bool World::PerformLoad(const nlohmann::json& data, const std::string& sceneName
         return false;
     };
     if (!data.is_object()) return fail({fileName, "", "expected a JSON object"});
-    if (!data.contains("format") || data["format"] != kSceneFormat)
-        return fail({fileName, "format", "expected format " + std::to_string(kSceneFormat)});
+    if (!IsFormat(data["format"])) return fail({fileName, "format", "expected format " + std::to_string(kSceneFormat)});
     if (data.contains("objects") && !data["objects"].is_array()) return fail({fileName, "objects", "expected a list"});
 
     Scene* scene = NewScene(sceneName);
@@ -320,34 +323,33 @@ bool World::HasTemplate(std::string_view name) const {
            DataFile::IsRegularFile(m_contentRoot / "templates" / (std::string(name) + ".json"));
 }
 
-const nlohmann::json* World::TemplateData(std::string_view name, ContentError* error) {
+const JsonValue* World::TemplateData(std::string_view name, ContentError* error) {
     auto it = m_templates.find(name);
     // A template read before costs a lookup (the file name is made only for a caller that asks).
-    if (it != m_templates.end() && !error) return &it->second;
+    if (it != m_templates.end() && !error) return &it->second.root();
     // Put together as text: asked for by every build of a template.
     ContentError err{m_contentRoot.native(), "", ""};
     if (!err.file.empty() && err.file.back() != '/') err.file += '/';
     err.file.append("templates/").append(name).append(".json");
     if (it != m_templates.end()) {
         *error = err;
-        return &it->second;
+        return &it->second.root();
     }
-    auto fail = [&](std::string key, std::string msg) -> const nlohmann::json* {
+    auto fail = [&](std::string key, std::string msg) -> const JsonValue* {
         err.key = std::move(key);
         err.message = std::move(msg);
         if (error) *error = err;
         return nullptr;
     };
     if (!SafeContentName(name)) return fail("", "bad template name '" + std::string(name) + "'");
-    nlohmann::json data;
+    JsonDocument data;
     if (std::string why; !DataFile::ReadJson(std::filesystem::path(err.file), data, why))
         return fail("", why == "no such file" ? "no template '" + std::string(name) + "'" : why);
-    if (!data.is_object() || !data.contains("format") || data["format"] != kSceneFormat)
-        return fail("format", "expected format " + std::to_string(kSceneFormat));
-    if (!data.contains("object") || !data["object"].is_object()) return fail("object", "expected an object entry");
+    if (!IsFormat(data.root()["format"])) return fail("format", "expected format " + std::to_string(kSceneFormat));
+    if (!data.root()["object"].is_object()) return fail("object", "expected an object entry");
     if (error) *error = err;
     auto [pos, ok] = m_templates.emplace(std::string(name), std::move(data));
-    return &pos->second;
+    return &pos->second.root();
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -135,8 +136,9 @@ public:
     // Called after a scene has loaded (name, mode).
     std::function<void(Scene&, LoadSceneMode)> sceneLoaded;
 
-    // Reads a template file's JSON (cached). Null and the error when missing or malformed.
-    const nlohmann::json* TemplateData(std::string_view name, ContentError* error = nullptr);
+    // Reads a template file's JSON (cached for the world's life). Null and the error when missing or
+    // malformed.
+    const JsonValue* TemplateData(std::string_view name, ContentError* error = nullptr);
     bool HasTemplate(std::string_view name) const;
     // Whether content holds a scene of that name.
     bool HasScene(std::string_view name) const;
@@ -214,11 +216,11 @@ private:
     void FreeLeaving(const std::vector<GameObject*>& doomed, const std::vector<GameObject*>& objects,
                      const std::vector<Component*>& lone);
     void ProcessPendingLoads();
-    bool PerformLoad(const nlohmann::json& data, const std::string& sceneName, const std::string& fileName,
+    bool PerformLoad(const JsonValue& data, const std::string& sceneName, const std::string& fileName,
                      LoadSceneMode mode, ContentError* error);
     void UnloadNow(Scene* scene);
     Scene* NewScene(const std::string& name);
-    bool ReadSceneFile(const std::string& name, nlohmann::json& out, ContentError& error) const;
+    bool ReadSceneFile(const std::string& name, JsonDocument& out, ContentError& error) const;
 
     std::filesystem::path m_contentRoot;
     std::vector<std::unique_ptr<GameObject>> m_objects;
@@ -250,7 +252,7 @@ private:
 
     std::vector<WorldSystem*> m_systems;
     std::vector<WorldSystem*> m_stepSystems; // the systems a frame pass walks
-    std::map<std::string, nlohmann::json, std::less<>> m_templates;
+    std::map<std::string, JsonDocument, std::less<>> m_templates;
     // Templates that have been built and had every field read without an error.
     std::set<std::string, std::less<>> m_cleanTemplates;
     bool m_inFrame = false;

@@ -93,7 +93,7 @@ void World::DeactivateTree(GameObject* go) {
 GameObject* World::InstantiateTemplate(std::string_view templateName, Transform* parent, const Vector3* position,
                                        const Quaternion* rotation) {
     ContentError err;
-    const nlohmann::json* data = TemplateData(templateName, &err);
+    const JsonValue* data = TemplateData(templateName, &err);
     if (!data) {
         Log::Error("Instantiate: " + err.ToString());
         return nullptr;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "engine/core/DataFile.h"
+#include "engine/core/JsonDocument.h"
 
 using engine::DataFile;
+using engine::JsonDocument;
+using engine::JsonValue;
 
 namespace {
 
@@ -66,6 +69,12 @@ TEST(DataFileJson, RefusesWhatTheGameCannotHoldAndSaysWhere) {
         EXPECT_FALSE(DataFile::ParseJson(c.text, out, error));
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
         EXPECT_EQ(out, 7) << "the caller's value is left as it was";
+        JsonDocument doc;
+        ASSERT_TRUE(DataFile::ParseJson("[7]", doc, error));
+        std::string docError;
+        EXPECT_FALSE(DataFile::ParseJson(c.text, doc, docError));
+        EXPECT_EQ(docError, error) << "the same error reading into a document";
+        EXPECT_EQ(doc.root()[0].get<int>(), 7) << "the caller's document is left as it was";
     }
 }
 
@@ -103,6 +112,49 @@ namespace {
     return a == b ? ::testing::AssertionSuccess()
                   : ::testing::AssertionFailure() << "at '" << at << "': " << a.dump() << " vs " << b.dump();
 }
+// A JsonDocument's value and nlohmann's, the same value for value, type for type and key for key.
+::testing::AssertionResult SameJson(const JsonValue& a, const nlohmann::json& b, const std::string& at = "") {
+    auto fail = [&] { return ::testing::AssertionFailure() << "at '" << at << "': " << b.dump(); };
+    if (a.size() != b.size()) return fail() << " (size)";
+    switch (b.type()) {
+    case nlohmann::json::value_t::null: return a.is_null() ? ::testing::AssertionSuccess() : fail();
+    case nlohmann::json::value_t::boolean:
+        return a.is_boolean() && a.get<bool>() == b.get<bool>() ? ::testing::AssertionSuccess() : fail();
+    case nlohmann::json::value_t::number_integer:
+        return a.kind() == JsonValue::Kind::Integer && a.get<std::int64_t>() == b.get<std::int64_t>()
+                   ? ::testing::AssertionSuccess()
+                   : fail();
+    case nlohmann::json::value_t::number_unsigned:
+        return a.is_number_unsigned() && a.get<std::uint64_t>() == b.get<std::uint64_t>()
+                   ? ::testing::AssertionSuccess()
+                   : fail();
+    case nlohmann::json::value_t::number_float: {
+        const double x = a.get<double>(), y = b.get<double>();
+        return a.is_number_float() && x == y && std::signbit(x) == std::signbit(y) ? ::testing::AssertionSuccess()
+                                                                                   : fail();
+    }
+    case nlohmann::json::value_t::string:
+        return a.is_string() && a.text() == b.get_ref<const std::string&>() ? ::testing::AssertionSuccess() : fail();
+    case nlohmann::json::value_t::array: {
+        if (!a.is_array()) return fail();
+        for (size_t i = 0; i < b.size(); ++i)
+            if (auto r = SameJson(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    case nlohmann::json::value_t::object: {
+        if (!a.is_object()) return fail();
+        auto ia = a.begin();
+        for (auto ib = b.begin(); ib != b.end(); ++ia, ++ib) {
+            if (ia.key() != ib.key()) return fail() << " (keys differ or are in another order)";
+            if (!a.contains(ib.key()) || &a[ib.key()] != &*ia) return fail() << " (key not found by name)";
+            if (auto r = SameJson(*ia, *ib, at + "." + ib.key()); !r) return r;
+        }
+        return a.contains("no such key") ? fail() : ::testing::AssertionSuccess();
+    }
+    default: return fail();
+    }
+}
+
 } // namespace
 
 // Every document reads to what nlohmann's own parser makes of it, number types included, also
@@ -141,6 +193,7 @@ TEST(DataFileJson, ReadsEveryDocumentAsTheJsonLibraryDoes) {
         " \t\r\n[ true , false , null , [ ] , { } ] \n",
         "{\"\": \"\", \"b\": {\"a\": [1]}}",
         "{\"a\": 1, \"A\": 2, \"a b\": 3, \"long key that is not short\": \"and a text that is not short either\"}",
+        "{\"z\": {\"\xc3\xa9\": 1, \"e\": [{}, []], \"ab\": 2, \"a\": 3}, \"\\u0041\": 4, \"y\": -1, \"x\": 2.5}",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -148,7 +201,28 @@ TEST(DataFileJson, ReadsEveryDocumentAsTheJsonLibraryDoes) {
         std::string error;
         ASSERT_TRUE(DataFile::ParseJson(text, out, error)) << error;
         EXPECT_TRUE(SameJson(out, nlohmann::json::parse(text)));
+        JsonDocument doc;
+        ASSERT_TRUE(DataFile::ParseJson(text, doc, error)) << error;
+        EXPECT_TRUE(SameJson(doc.root(), nlohmann::json::parse(text)));
     }
+}
+
+// A document's values stay where they are when the document moves, and an object finds each of its
+// keys whatever order the text gave them in.
+TEST(DataFileJson, ADocumentKeepsItsValuesWhenItMoves) {
+    std::string text = "{";
+    for (int i = 99; i >= 0; --i) text += "\"k" + std::to_string(i) + "\": [" + std::to_string(i) + "],";
+    text.back() = '}';
+    JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(DataFile::ParseJson(text, doc, error)) << error;
+    const JsonValue* seven = &doc.root()["k7"];
+    JsonDocument moved = std::move(doc);
+    EXPECT_EQ(&moved.root()["k7"], seven);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(moved.root()["k" + std::to_string(i)][0].get<int>(), i);
+    EXPECT_TRUE(moved.root()["k100"].is_null());
+    EXPECT_TRUE(moved.root()["k7"]["not an object"].is_null());
+    EXPECT_TRUE(moved.root()["k7"][1].is_null());
 }
 
 // What is not JSON is refused, however near it comes.
@@ -192,6 +266,8 @@ TEST(DataFileJson, RefusesNearMisses) {
         nlohmann::json out;
         std::string error;
         EXPECT_FALSE(DataFile::ParseJson(text, out, error));
+        JsonDocument doc;
+        EXPECT_FALSE(DataFile::ParseJson(text, doc, error));
         EXPECT_FALSE(nlohmann::json::accept(text)) << "the case itself is wrong";
     }
 }
@@ -208,6 +284,9 @@ TEST(DataFileJson, ReadsTheGamesContentAsTheJsonLibraryDoes) {
         nlohmann::json out;
         ASSERT_TRUE(DataFile::ParseJson(text, out, error)) << error;
         EXPECT_TRUE(SameJson(out, nlohmann::json::parse(text)));
+        JsonDocument doc;
+        ASSERT_TRUE(DataFile::ParseJson(text, doc, error)) << error;
+        EXPECT_TRUE(SameJson(doc.root(), nlohmann::json::parse(text)));
         ++files;
     }
     EXPECT_GT(files, 100);

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonDocument.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -25,13 +27,22 @@ struct Holder {
     ENGINE_ENUM_NAMES(friend, EKind, KIND_A, KIND_B)
 };
 
-// Reads `text` (JSON) into a member that holds `before`; the member after, or the error.
+// Reads `text` (JSON) into a member that holds `before`; the member after, or the error. The text
+// is read both from nlohmann's document and from a JsonDocument, which must come to the same.
 template <class T>
 std::pair<T, std::string> ReadInto(const char* text, T before) {
     T member = before;
     std::string error;
-    if (!CodecFor<T>().Read(json::parse(text), &member, nullptr, error)) return {member, error};
-    return {member, ""};
+    if (!CodecFor<T>().Read(json::parse(text), &member, nullptr, error)) error = error.empty() ? "?" : error;
+    T fromDocument = before;
+    std::string documentError;
+    JsonDocument doc;
+    EXPECT_TRUE(DataFile::ParseJson(text, doc, documentError)) << documentError;
+    if (!CodecFor<T>().Read(doc.root(), &fromDocument, nullptr, documentError))
+        documentError = documentError.empty() ? "?" : documentError;
+    EXPECT_EQ(fromDocument, member) << "read from a JsonDocument";
+    EXPECT_EQ(documentError, error) << "read from a JsonDocument";
+    return {member, error};
 }
 
 } // namespace

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -133,9 +131,9 @@ protected:
     }
 
     int Price(const std::string& tower) {
-        if (const nlohmann::json* data = m_world->TemplateData(tower))
+        if (const engine::JsonValue* data = m_world->TemplateData(tower))
             for (const auto& c : (*data)["object"]["components"])
-                if (c.value("type", "") == "Tower" && c.contains("TowerCost")) return c["TowerCost"][0].get<int>();
+                if (c["type"].text() == "Tower" && c.contains("TowerCost")) return c["TowerCost"][0].get<int>();
         return 1 << 30;
     }
 

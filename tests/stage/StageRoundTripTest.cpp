@@ -5,8 +5,6 @@
 #include <tuple>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Preferences.h"
@@ -72,9 +70,9 @@ protected:
     engine::World& world() { return stage->world(); }
 
     int Price(const std::string& tower) {
-        if (const nlohmann::json* data = world().TemplateData(tower))
+        if (const engine::JsonValue* data = world().TemplateData(tower))
             for (const auto& c : (*data)["object"]["components"])
-                if (c.value("type", "") == "Tower" && c.contains("TowerCost")) return c["TowerCost"][0].get<int>();
+                if (c["type"].text() == "Tower" && c.contains("TowerCost")) return c["TowerCost"][0].get<int>();
         return 1 << 30;
     }
 
