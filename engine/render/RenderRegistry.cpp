@@ -47,6 +47,12 @@ bool RemoveFrom(std::vector<T*>& list, T* item, size_t index) {
     return true;
 }
 
+// Room for n elements and as many again.
+template <class T>
+void Reserve(std::vector<T>& v, size_t n) {
+    if (n > v.capacity()) v.reserve(2 * n);
+}
+
 template <class T>
 void DropNulls(std::vector<T*>& list) {
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
@@ -233,6 +239,16 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     // First every renderer this camera sees gets ready (PrepareForDraw may make renderers, rarely:
     // they draw from the next frame), then the draw data is read, so that nothing runs between
     // reading a renderer's mesh and material and drawing them.
+    // Every list of this collection holds at most one entry a renderer: with room for all of them
+    // (and as many again, for the renderers to come), a frame with more items than any before
+    // allocates nothing.
+    const size_t room = s_renderers.size();
+    Reserve(s_walk, room);
+    Reserve(items, room);
+    Reserve(order, room);
+    Reserve(s_keys, room);
+    Reserve(s_packed, room);
+    Reserve(s_packedSpare, room);
     s_walk.assign(s_renderers.begin(), s_renderers.end());
     size_t seen = 0;
     const size_t all = s_walk.size();
@@ -280,6 +296,7 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         s_lastOrders.push_back({&camera, {}});
         last = s_lastOrders.end() - 1;
     }
+    Reserve(last->order, room);
     if (!SortFrom(last->order, order)) SortKeys(order);
     last->order.assign(order.begin(), order.end());
 }

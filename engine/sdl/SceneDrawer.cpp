@@ -397,6 +397,14 @@ void SceneDrawer::Build(DrawFrame& frame, TextureBinder& textures, int screenWid
         }
         const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
         RenderRegistry::CollectDrawItems(*camera, m_items, m_itemOrder);
+        // Room for every piece the renderers can make (two layers each) and as many again, so that
+        // a frame with more items than any before allocates nothing.
+        const size_t mostPieces = 2 * RenderRegistry::renderers().size();
+        if (m_pieces.capacity() < mostPieces) {
+            m_pieces.reserve(2 * mostPieces);
+            m_runs.reserve(2 * mostPieces);
+            m_order.reserve(2 * mostPieces);
+        }
         m_pieces.clear();
         m_runs.clear();
         m_scratchCount = 0;
