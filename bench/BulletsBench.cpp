@@ -1,5 +1,5 @@
 // A busy fight: Stage1.1 with 300 monsters walking its paths (too tough to die; the stage's own
-// waves bring nobody), 40 towers of the three base kinds firing their shipped projectiles
+// waves bring nobody and stay at their portals), 40 towers of the three base kinds firing their shipped projectiles
 // (exploding red shots, blue bolts with trails, red-blue rays) fast enough that about 500
 // projectiles are alive at any time, and a tesla bolt batch drawn through the bullet sprite
 // batcher. One frame at normal speed is one logic sub-step: the monsters, towers, weapons, discs
@@ -67,6 +67,8 @@ constexpr float kShotSpeed = 1.5f;
 constexpr float kToughness = 1.0e9f;
 constexpr int kBuildFrames = 200;
 constexpr int kWarmFrames = 600;
+// Longer than the benchmark runs.
+constexpr float kWavesWait = 1.0e6f;
 // Tesla bolts queued into the batch every frame (the towers here do not fire tesla bolts).
 constexpr int kBatchQuads = 60;
 
@@ -203,11 +205,13 @@ private:
             if (o.value("name", "") == "Ground")
                 for (auto& c : o["components"])
                     if (c["type"] == "Level") c["initLife"] = 100000;
-            // The stage's own waves bring nobody: the fight's monsters are the only ones.
+            // The stage's own waves bring nobody and wait at their portals: the fight's monsters
+            // are the only ones.
             if (o.value("name", "") == "WaveManager")
                 for (auto& wave : o["children"]) {
                     auto& c = wave["components"][0];
                     c["NumMonstersToSpawn"] = 0;
+                    c["WaitTimeToMove"] = kWavesWait;
                     c.erase("_ExtraWaves");
                     c.erase("MonstersBoss");
                 }

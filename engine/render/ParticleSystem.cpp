@@ -92,6 +92,8 @@ ParticleSystem::ParticleSystem() : m_mesh(std::make_shared<Mesh>("ParticleSystem
 ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::Awake() {
+    // Room for the working size when made, so a pooled effect's first emission allocates nothing.
+    if (const size_t room = WorkingRoom(); m_particles.capacity() < room) m_particles.reserve(room);
     if (playOnAwake) Play();
 }
 

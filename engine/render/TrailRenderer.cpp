@@ -30,7 +30,17 @@ TrailRenderer::TrailRenderer() : m_mesh(std::make_shared<Mesh>("Trail")) {}
 
 TrailRenderer::~TrailRenderer() = default;
 
+void TrailRenderer::Awake() { KeepRoom(Time::deltaTime()); }
+
 void TrailRenderer::LateUpdate() { Simulate(Time::deltaTime()); }
+
+void TrailRenderer::KeepRoom(float dt) {
+    if (!(dt > 0.0f)) return;
+    const float most = Mathf::Min(time / dt, static_cast<float>(kMostRoom));
+    const size_t room = (most > 0.0f ? static_cast<size_t>(most) : 0) + 2;
+    if (m_points.capacity() < room) m_points.reserve(room);
+    if (m_line.capacity() < room + 1) m_line.reserve(room + 1);
+}
 
 void TrailRenderer::Clear() {
     m_points.clear();
@@ -41,13 +51,7 @@ void TrailRenderer::Clear() {
 
 void TrailRenderer::Simulate(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
-    // Room for every point the trail can hold at this frame time, so it stops growing at once.
-    if (dt > 0.0f) {
-        const float most = Mathf::Min(time / dt, static_cast<float>(kMostRoom));
-        const size_t room = (most > 0.0f ? static_cast<size_t>(most) : 0) + 2;
-        if (m_points.capacity() < room) m_points.reserve(room);
-        if (m_line.capacity() < room + 1) m_line.reserve(room + 1);
-    }
+    KeepRoom(dt);
     // Every point ages by the same step and the oldest come first, so the points that have
     // outlived the trail's time are a run at the front.
     size_t expired = 0;

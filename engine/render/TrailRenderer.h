@@ -28,8 +28,9 @@ enum class TrailAlignment {
 //
 // Drawing: vertices are built in world space (drawMatrix() is the identity); the backend calls
 // PrepareForDraw(camera) for each camera pass; headless code may call BuildMesh. Once the buffers
-// have grown, building allocates nothing; the bounds are worked out when read. A step keeps room
-// for every point it can hold at its frame time, so a trail allocates at most in its first steps.
+// have grown, building allocates nothing; the bounds are worked out when read. A trail keeps room
+// for every point it can hold at the frame time, from when it is made (so a pooled trail used for
+// the first time allocates nothing) and again should a longer step need more.
 //
 // Data fields: "time", "startWidth", "endWidth", "startColor", "endColor", "minVertexDistance",
 // "emitting", "alignment" (0 view, 1 up), and the Renderer's "material" and "sortingOrder".
@@ -72,9 +73,13 @@ public:
     Bounds localBounds() const override { return CurrentBounds(); }
     Bounds bounds() const override { return CurrentBounds(); }
 
+    void Awake() override;
     void LateUpdate() override;
 
 private:
+    // Room for every point the trail can hold at the frame time dt, so it stops growing at once;
+    // taken when the trail is made (at that frame's time) and again should a step need more.
+    void KeepRoom(float dt);
     // Notes what the bounds are made of after a step (`pos` the object's position then; read only
     // when it heads the line or there is no line); they are worked out when first read.
     void NoteBounds(const Vector3& pos);
