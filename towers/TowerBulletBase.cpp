@@ -101,6 +101,13 @@ engine::GameObject* TowerBulletBase::Take(const std::shared_ptr<engine::Template
             if (!bullet || bullet->IsDestroying()) continue;
             ++bullet->m_nLife;
             engine::Transform* t = bullet->transform();
+            // A tower whose list of children is full makes room for every shot the pool holds
+            // now (at least twice its room, as the list would grow), so that its list grows once
+            // for a fight's shots, not at each new high.
+            if (parent && parent->ChildrenFull()) {
+                const size_t has = static_cast<size_t>(parent->childCount());
+                parent->ReserveChildren(std::max(2 * has, has + free.size() + 1));
+            }
             t->SetParent(parent, false);
             t->SetPosition(pos);
             t->SetRotation(engine::Quaternion::Identity());

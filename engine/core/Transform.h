@@ -55,6 +55,9 @@ public:
     // local ones. A parent inside this object's own subtree is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(m_children.size()); }
+    // Makes room for this many children in all, so that children joining up to then allocate nothing.
+    void ReserveChildren(size_t count) { m_children.reserve(count); }
+    bool ChildrenFull() const { return m_children.size() == m_children.capacity(); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return m_children; }
     int GetSiblingIndex() const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "debug/Console.h"
 #include "effects/ScaleObjFromZero.h"
@@ -235,6 +236,40 @@ TEST_F(MonsterTest, ReusedMonsterIsNewAgainWithTheTemplatesGrowInAnimator) {
     EXPECT_EQ(c->transform()->localScale(), Vector3(2, 2, 2));
     EXPECT_FLOAT_EQ(c->_MinSpeed, 0.3f);
     EXPECT_EQ(c->MonsterType, Monster::MONSTER_BLUE);
+}
+
+TEST_F(MonsterTest, AGrownMonsterKeepsItsAnimatorRetiredAndGrowsAgainFromThePoolAsANewOne) {
+    // The animator's timer and switch over the frames of a life, -1 once the monster has let it go.
+    const auto life = [&](Monster* m) {
+        std::vector<float> timers;
+        for (int i = 0; i < Frames(0.5f) + 4; ++i) {
+            Step(1);
+            const ScaleObjFromZero* s = m->COScaleFromZero();
+            timers.push_back(s ? (s->enabled() ? s->timer() : -2.0f) : -1.0f);
+        }
+        return timers;
+    };
+    Monster* a = manager->CreateMonster("MonsterTestWalker", Vector3(1, 0, 1), engine::Quaternion::Identity());
+    ASSERT_NE(a, nullptr);
+    a->SetSpline(path);
+    manager->EvCreateMonster(a);
+    const std::vector<float> first = life(a);
+    ASSERT_EQ(first.back(), -1.0f) << "grown, the monster lets its animator go";
+    ASSERT_EQ(LiveScaleAnimators(a->gameObject()), 1);
+    ScaleObjFromZero* kept = a->gameObject()->GetComponent<ScaleObjFromZero>();
+    EXPECT_TRUE(kept->Retired());
+    EXPECT_FALSE(kept->enabled());
+
+    a->DestroyAndRemoveFromManager();
+    Step(1);
+    Monster* b = manager->CreateMonster("MonsterTestWalker", Vector3(1, 0, 1), engine::Quaternion::Identity());
+    ASSERT_EQ(b, a);
+    b->SetSpline(path);
+    manager->EvCreateMonster(b);
+    EXPECT_EQ(b->COScaleFromZero(), kept);
+    EXPECT_FALSE(kept->Retired());
+    EXPECT_EQ(life(b), first);
+    EXPECT_EQ(LiveScaleAnimators(b->gameObject()), 1);
 }
 
 TEST_F(MonsterTest, StunRestartsOnASecondHitAndResumesThePreviousState) {
