@@ -97,6 +97,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const ComponentType* type)
     raw->m_typeExact = type && type->cls && *type->cls == typeid(*raw);
     m_components.push_back(std::move(c));
     ++m_componentsVersion;
+    ++s_componentsAddedEpoch;
     if (m_world) m_world->Register(raw);
 }
 

@@ -95,6 +95,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     // Incremented whenever a component joins or leaves the list (for caches of what it holds).
     uint64_t componentsVersion() const { return m_componentsVersion; }
+    // Changes whenever a component joins any object (for caches of what objects can hear).
+    static uint64_t componentsAddedEpoch() { return s_componentsAddedEpoch; }
 
     // Messages by name (see Component::SendMessage).
     void SendMessage(std::string_view method, MessageArg arg = {}, bool requireReceiver = false);
@@ -160,6 +162,7 @@ private:
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     uint64_t m_componentsVersion = 0;
+    static inline uint64_t s_componentsAddedEpoch = 0;
     World* m_world = nullptr;
     uint32_t m_sceneId = 0;
     size_t m_worldIndex = 0; // position in the world's object list

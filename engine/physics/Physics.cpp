@@ -57,6 +57,7 @@ const std::vector<Handle<Collider>>& Candidates(int layerMask) {
 bool Physics::s_queriesHitTriggers = true;
 
 void Physics::Register(Collider& collider) {
+    ++s_joinEpoch;
     g_colliders.emplace_back(&collider);
     if (g_layerList.layer >= 0 && OnLayer(collider, g_layerList.layer)) g_layerList.colliders.emplace_back(&collider);
 }

@@ -41,6 +41,8 @@ public:
     static std::vector<Collider*> ActiveColliders();
     // The same into `out` (emptied first; no allocation once it has grown).
     static void ActiveColliders(std::vector<Collider*>& out);
+    // Changes whenever a collider joins (becomes enabled and active).
+    static uint64_t joinEpoch() { return s_joinEpoch; }
 
 private:
     friend class Collider;
@@ -50,6 +52,7 @@ private:
     static bool Queryable(const Collider& collider, int layerMask);
 
     static bool s_queriesHitTriggers;
+    static inline uint64_t s_joinEpoch = 0;
 };
 
 } // namespace engine

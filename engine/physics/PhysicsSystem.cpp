@@ -209,24 +209,37 @@ void PhysicsSystem::SortEntries() {
         for (size_t i = 0; i < n; ++i) m_keys[i] = {m_entries[i].min.x, static_cast<uint32_t>(i)};
         std::sort(m_keys.begin(), m_keys.end(), [](const SweepKey& l, const SweepKey& r) { return l.minX < r.minX; });
     }
-    m_sweep.clear();
-    for (const SweepKey& k : m_keys) m_sweep.push_back(m_entries[k.entry]);
 }
 
 void PhysicsSystem::BeginFrame() {
+    // A frame after one with no listener and no pair, with no collider joined and no component
+    // added since, has no listener either (a collider leaving or a component going adds none).
+    if (m_quiet && m_quietJoins == Physics::joinEpoch() && m_quietComponents == GameObject::componentsAddedEpoch())
+        return;
+    m_quiet = false;
     Physics::ActiveColliders(m_live);
     m_entries.clear();
-    bool anyListens = false;
+    bool anyListens = false, anyBoth = false;
     for (Collider* c : m_live) {
         bool listens = false, staysHeard = false;
         HooksOf(*c, listens, staysHeard);
         anyListens = anyListens || listens;
         const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (c->isTrigger() ? kTrigger : 0));
+        anyBoth = anyBoth || role == kBoth;
         m_entries.push_back({{}, {}, c, c->gameObject(), {}, role, staysHeard, c->IsSphere()});
     }
+    // A collider that neither listens nor is a trigger only pairs with one that does both: without
+    // such a one it takes part in no pair, and its shape is not looked at.
+    if (anyListens && !anyBoth) std::erase_if(m_entries, [](const Entry& e) { return e.role == 0; });
     m_found.clear();
     // Without a listener there is no pair: the shapes are not even looked at.
     if (anyListens) Sweep();
+    else if (m_pairs.empty() && m_sweptKeys.empty()) {
+        m_quiet = true;
+        m_quietJoins = Physics::joinEpoch();
+        m_quietComponents = GameObject::componentsAddedEpoch();
+        return;
+    }
     // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
     const bool same = m_found.size() == m_sweptKeys.size() &&
                       std::equal(m_found.begin(), m_found.end(), m_sweptKeys.begin(),
@@ -255,10 +268,11 @@ void PhysicsSystem::Sweep() {
         e.max = e.bounds.max();
     }
     SortEntries();
-    const std::vector<Entry>& entries = m_sweep;
+    // The entry at place i of the sweep order.
+    const auto at = [this](size_t i) -> const Entry& { return m_entries[m_keys[i].entry]; };
 
     // Along x: only boxes whose x ranges meet can overlap.
-    const size_t n = entries.size();
+    const size_t n = m_keys.size();
     // ei comes before ej in the sweep.
     const auto consider = [this](const Entry& ei, const Entry& ej) {
         if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
@@ -279,17 +293,17 @@ void PhysicsSystem::Sweep() {
     // Every pair has a listener: one that does not listen is only tried against the listeners after it.
     m_listeners.clear();
     for (size_t i = 0; i < n; ++i)
-        if (entries[i].role & kListens) m_listeners.push_back(static_cast<uint32_t>(i));
+        if (at(i).role & kListens) m_listeners.push_back(static_cast<uint32_t>(i));
     size_t nextListener = 0; // the first listener after entry i
     for (size_t i = 0; i < n; ++i) {
-        const Entry& ei = entries[i];
+        const Entry& ei = at(i);
         const float reach = ei.max.x;
         while (nextListener < m_listeners.size() && m_listeners[nextListener] <= i) ++nextListener;
         if (ei.role & kListens) {
-            for (size_t j = i + 1; j < n && entries[j].min.x <= reach; ++j) consider(ei, entries[j]);
+            for (size_t j = i + 1; j < n && m_keys[j].minX <= reach; ++j) consider(ei, at(j));
         } else {
-            for (size_t k = nextListener; k < m_listeners.size() && entries[m_listeners[k]].min.x <= reach; ++k)
-                consider(ei, entries[m_listeners[k]]);
+            for (size_t k = nextListener; k < m_listeners.size() && m_keys[m_listeners[k]].minX <= reach; ++k)
+                consider(ei, at(m_listeners[k]));
         }
     }
 }

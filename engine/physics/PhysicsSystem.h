@@ -103,7 +103,7 @@ private:
     void Stay(Pairs::iterator at);
     // Finds the overlapping pairs among m_entries into m_found.
     void Sweep();
-    // Puts the frame's entries in sweep order (by min.x) into m_sweep.
+    // Puts the frame's entries in sweep order (by min.x) into m_keys.
     void SortEntries();
     // Tells the frame's exits, stays and entries: m_found against m_pairs.
     void TellContacts();
@@ -117,7 +117,6 @@ private:
     std::vector<Collider*> m_live;
     std::vector<Entry> m_entries;      // in m_live's order
     std::vector<SweepKey> m_keys;      // the last sweep's order
-    std::vector<Entry> m_sweep;        // m_entries in sweep order
     std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
     std::vector<Found> m_found;
     // The last frame's pairs as the sweep found them, and sorted by key.
@@ -128,6 +127,10 @@ private:
     std::vector<Key> m_leavingKeys;
     std::vector<Staying> m_staying;
     std::vector<Found> m_started;
+    // The last frame had no listener and no pair, as of these epochs (see BeginFrame).
+    bool m_quiet = false;
+    uint64_t m_quietJoins = 0;
+    uint64_t m_quietComponents = 0;
 };
 
 } // namespace engine

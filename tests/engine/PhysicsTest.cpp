@@ -478,6 +478,36 @@ TEST_F(PhysicsTest, StaysReachListenersAndUnheardPairsAreNotFollowed) {
     EXPECT_EQ(physics.ContactCount(), 1u);
 }
 
+// Frames in which nobody listens are skipped whole; whatever can bring a listener back (a
+// listening component added, a listening collider joining) is heard on the next frame.
+TEST_F(PhysicsTest, FramesWithoutListenersWakeForEveryNewListener) {
+    GameObject* zone = Sphere("zone", {0, 0, 0}, 1.0f, true);
+    GameObject* coin = Sphere("coin", {0.5f, 0, 0}, 0.5f, false);
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    EXPECT_EQ(physics.ContactCount(), 0u);
+
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    world.Step(kFrame);
+    EXPECT_EQ(zoneLog->entries, (std::vector<std::string>{"enter coin"}));
+
+    // The listener goes: the pair ends, and the quiet frames after it hear nothing.
+    world.Destroy(zoneLog);
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    EXPECT_EQ(physics.ContactCount(), 0u);
+
+    // A listening object switched on again joins with its collider.
+    GameObject* probe = Sphere("probe", {-0.5f, 0, 0}, 0.5f, false);
+    auto* probeLog = probe->AddComponent<ContactLog>();
+    probe->SetActive(false);
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);
+    EXPECT_TRUE(probeLog->entries.empty());
+    probe->SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(probeLog->entries, (std::vector<std::string>{"enter zone"}));
+    coin->SetActive(false);
+    EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
 // Colliders keep their world shapes from frame to frame. Every change that moves or resizes one
 // (its own transform, a parent's, its own fields) must show in the next answer: a collider made
 // anew in the same place and with the same fields has exactly the same bounds.
