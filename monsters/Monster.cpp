@@ -392,12 +392,12 @@ void Monster::UpdateEntering(float deltaTime) {
     if (!spline) return;
     if (d.m_fTimer > 0.0f) {
         d.m_vPosition += d.m_vForce * kEnterForceStep;
-        const engine::Vector3 toPath = spline->GetPosition(d.m_fSplinePos) - d.m_vPosition;
+        const engine::Vector3 toPath = spline->GetPosition(d.m_fSplinePos, d.m_nSplineSegment) - d.m_vPosition;
         d.m_vPosition += toPath * (1.0f - d.m_fTimer / d.m_fTimeToEnter);
         StageHeight::CalcPosY(d.m_vPosition);
         return;
     }
-    d.m_vPosition = spline->GetPosition(d.m_fSplinePos);
+    d.m_vPosition = spline->GetPosition(d.m_fSplinePos, d.m_nSplineSegment);
     StageHeight::CalcPosY(d.m_vPosition);
     d.m_eMonsterState = MOVING;
     DropScaleFromZero();
@@ -434,7 +434,7 @@ void Monster::UpdateMoving(float dt) {
         EvMonsterReachEndPath();
         next = spline->GetPosition(1.0f);
     } else {
-        next = spline->GetPosition(d.m_fSplinePos);
+        next = spline->GetPosition(d.m_fSplinePos, d.m_nSplineSegment);
     }
     StageHeight::CalcPosY(next);
     d.m_vPosition = next;

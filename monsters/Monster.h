@@ -76,6 +76,7 @@ public:
     struct PrivateData {
         engine::Vector3 m_vPosition;          // ground position
         float m_fSplinePos = 0.0f;            // position along the path, normalised to 0..1
+        size_t m_nSplineSegment = 0;          // where on the path it was last (RNS::GetPosition)
         float m_fScale = 1.0f;                // drawing scale
         float m_fCurrentArmor = 0.0f;         // shown health
         float m_fDestArmor = 0.0f;            // target health

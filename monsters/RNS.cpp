@@ -106,11 +106,16 @@ engine::Vector3 RNS::GetPositionOnCubic(const engine::Vector3& startPos, const e
 }
 
 engine::Vector3 RNS::GetPosition(float time) const {
+    size_t hint = 0;
+    return GetPosition(time, hint);
+}
+
+engine::Vector3 RNS::GetPosition(float time, size_t& hint) const {
     if (nodeCount == 0) return transform()->position();
     const size_t n = static_cast<size_t>(nodeCount);
     if (m_SegmentEnds.size() == n && m_Nodes.size() == n)
         return SplineMath::LookupSorted(m_Nodes.data(), m_SegmentEnds.data(), n, maxDistance, time,
-                                        engine::Vector3::Zero());
+                                        engine::Vector3::Zero(), &hint);
     return SplineMath::Lookup(m_Nodes.data(), n, maxDistance, time, engine::Vector3::Zero());
 }
 

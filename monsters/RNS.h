@@ -53,6 +53,9 @@ public:
     // The point at chord fraction `time`; the single control point of a one-point path, the
     // object's own position when it has none.
     engine::Vector3 GetPosition(float time) const;
+    // The same point; `hint` is the walker's own memo of where it was on this path (see
+    // SplineMath::LookupSorted), any value to start with.
+    engine::Vector3 GetPosition(float time, size_t& hint) const;
     // The total chord length.
     float MaxDistance() const { return maxDistance; }
     // StartAngle..EndAngle, linear in `time` clamped to 0..1 (the menu camera's turn in degrees).

@@ -78,19 +78,27 @@ engine::Vector3 SplineMath::Lookup(const RNSData* nodes, size_t n, float maxDist
 }
 
 engine::Vector3 SplineMath::LookupSorted(const RNSData* nodes, const float* ends, size_t n, float maxDistance,
-                                         float time, const engine::Vector3& fallback) {
+                                         float time, const engine::Vector3& fallback, size_t* hint) {
     if (n == 0) return fallback;
     if (time >= 1.0f) return nodes[n - 1].position;
     if (!(time > 0.0f) || n == 1) return nodes[0].position;
     const float s = maxDistance * time;
     // The first segment whose running end reaches s, and the running length before it: what the
     // scan in Lookup stops at. Short paths are scanned (the ends lie side by side), long ones halved.
+    // As the ends only grow, that segment is the one i whose end reaches s while the end before it
+    // does not (i = n: no end reaches s).
+    const auto isFirst = [&](size_t i) { return i <= n && (i == n || !(ends[i] < s)) && (i == 0 || ends[i - 1] < s); };
     size_t i = 0;
-    if (n <= kScanNodes) {
+    if (hint && isFirst(*hint)) {
+        i = *hint;
+    } else if (hint && isFirst(*hint + 1)) {
+        i = *hint + 1;
+    } else if (n <= kScanNodes) {
         while (i < n && ends[i] < s) ++i;
     } else {
         i = static_cast<size_t>(std::lower_bound(ends, ends + n, s) - ends);
     }
+    if (hint) *hint = i;
     const float sum = i == 0 ? 0.0f : ends[i - 1];
     if (i >= n - 1) i = n - 2;
     const RNSData& node = nodes[i];

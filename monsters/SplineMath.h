@@ -66,8 +66,11 @@ public:
     // The same point, found from `ends` (a scan or a binary search): ends[i] is the running length through
     // segment i, summed in node order (ends[i] = ends[i - 1] + nodes[i].distance, from 0), one per
     // node. Every distance must be a number at or above 0. Gives exactly what Lookup gives.
+    // With `hint`, the segment found last time for a nearby time is tried first (then the one after
+    // it), and the one found is written back: a walker moving along the path finds its segment at
+    // once. The point is the same with any hint.
     static engine::Vector3 LookupSorted(const RNSData* nodes, const float* ends, size_t n, float maxDistance,
-                                        float time, const engine::Vector3& fallback);
+                                        float time, const engine::Vector3& fallback, size_t* hint = nullptr);
 
     // A flat strip laid along a path in the x-z plane, relative to `origin`: `sections` quads, quad
     // k from the point at k / sections to (k + 1) / sections, each of four vertices (left and right

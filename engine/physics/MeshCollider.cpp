@@ -24,10 +24,13 @@ void MeshCollider::Describe(TypeBuilder& b) {
     b.Field("mesh", &MeshCollider::m_mesh);
 }
 
-std::shared_ptr<Mesh> MeshCollider::sharedMesh() const {
+std::shared_ptr<Mesh> MeshCollider::sharedMesh() const { return MeshInUse(); }
+
+const std::shared_ptr<Mesh>& MeshCollider::MeshInUse() const {
+    static const std::shared_ptr<Mesh> kNone;
     if (m_mesh) return m_mesh;
     const MeshFilter* filter = GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh() : nullptr;
+    return filter ? filter->sharedMesh() : kNone;
 }
 
 const std::vector<Vector3>& MeshCollider::WorldVertices(const std::shared_ptr<Mesh>& mesh) const {
@@ -54,12 +57,12 @@ const std::vector<Vector3>& MeshCollider::WorldVertices(const std::shared_ptr<Me
 }
 
 Bounds MeshCollider::bounds() const {
-    WorldVertices(sharedMesh());
+    WorldVertices(MeshInUse());
     return m_worldBounds;
 }
 
 bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    const std::shared_ptr<Mesh> mesh = sharedMesh();
+    const std::shared_ptr<Mesh>& mesh = MeshInUse();
     const std::vector<Vector3>& verts = WorldVertices(mesh);
     if (!mesh || verts.empty()) return false;
     Bounds reach = m_worldBounds;

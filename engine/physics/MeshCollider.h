@@ -31,6 +31,8 @@ private:
     // The mesh's vertices in world space, recomputed when the mesh, its contents or the
     // transform changed.
     const std::vector<Vector3>& WorldVertices(const std::shared_ptr<Mesh>& mesh) const;
+    // sharedMesh() without a copy: valid until the mesh or the MeshFilter changes.
+    const std::shared_ptr<Mesh>& MeshInUse() const;
 
     std::shared_ptr<Mesh> m_mesh;
     mutable std::shared_ptr<const Mesh> m_cachedMesh;

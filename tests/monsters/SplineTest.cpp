@@ -132,7 +132,8 @@ TEST_F(SplineTest, DegeneratePathsGiveControlPointsAndAreReportedAtWake) {
 
 // The path's lookup searches its running lengths; it must land on exactly the point the plain scan
 // over the segments gives, on segment boundaries, inside segments, next to zero-length segments
-// and at the ends.
+// and at the ends, with any memo of the segment found before (a walker's, one left from
+// elsewhere, one past the end).
 TEST_F(SplineTest, SearchedLookupIsExactlyTheScan) {
     RNS* zigzag = MakePath("Zigzag", {{0, 0, 0}, {1, 0, 2}, {3, 0, -1}, {3.5f, 0, 4}, {8, 0, 4.2f}, {9, 0, 0}});
     RNS* twin = MakePath("TwinPoints", {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 2}, {5, 0, 2}});
@@ -153,11 +154,14 @@ TEST_F(SplineTest, SearchedLookupIsExactlyTheScan) {
             times.insert(times.end(), {at, std::nextafter(at, 0.0f), std::nextafter(at, 1.0f)});
         }
         for (int i = 0; i <= 997; ++i) times.push_back(static_cast<float>(i) / 997.0f);
+        size_t walker = 0;
         for (const float t : times) {
             const Vector3 scan =
                 SplineMath::Lookup(nodes.data(), nodes.size(), path->MaxDistance(), t, Vector3::Zero());
-            const Vector3 got = path->GetPosition(t);
-            EXPECT_TRUE(got.x == scan.x && got.y == scan.y && got.z == scan.z) << t;
+            size_t pastEnd = nodes.size() + 3, last = nodes.size() - 1;
+            for (const Vector3& got : {path->GetPosition(t), path->GetPosition(t, walker),
+                                       path->GetPosition(t, pastEnd), path->GetPosition(t, last)})
+                EXPECT_TRUE(got.x == scan.x && got.y == scan.y && got.z == scan.z) << t;
         }
     }
 }
