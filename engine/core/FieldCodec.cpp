@@ -130,16 +130,22 @@ GameObject* ResolveObject(const J& j, FieldContext* ctx, std::string& error) {
     return go;
 }
 
-class BoolCodecImpl final : public FieldCodec {
+// A codec whose reading is one `ReadFrom` template, instantiated for nlohmann's tree and for the
+// flat document.
+template <class Impl>
+class ReadsBothDocuments : public FieldCodec {
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
+    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const final {
+        return static_cast<const Impl*>(this)->ReadFrom(j, member, ctx, error);
     }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
+    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const final {
+        return static_cast<const Impl*>(this)->ReadFrom(j, member, ctx, error);
     }
+};
 
-private:
+class BoolCodecImpl final : public ReadsBothDocuments<BoolCodecImpl> {
+    friend ReadsBothDocuments<BoolCodecImpl>;
+
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         bool& m = *static_cast<bool*>(member);
@@ -157,16 +163,9 @@ private:
     nlohmann::json Write(const void* member) const override { return *static_cast<const bool*>(member); }
 };
 
-class BoolListCodecImpl final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
+class BoolListCodecImpl final : public ReadsBothDocuments<BoolListCodecImpl> {
+    friend ReadsBothDocuments<BoolListCodecImpl>;
 
-private:
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const {
         if (!j.is_array()) {
@@ -192,16 +191,9 @@ private:
     }
 };
 
-class TextCodecImpl final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
+class TextCodecImpl final : public ReadsBothDocuments<TextCodecImpl> {
+    friend ReadsBothDocuments<TextCodecImpl>;
 
-private:
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         if (!j.is_string()) {
@@ -214,16 +206,9 @@ private:
     nlohmann::json Write(const void* member) const override { return *static_cast<const std::string*>(member); }
 };
 
-class FloatCodecImpl final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
+class FloatCodecImpl final : public ReadsBothDocuments<FloatCodecImpl> {
+    friend ReadsBothDocuments<FloatCodecImpl>;
 
-private:
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         return ReadFloat(j, *static_cast<float*>(member), error);
@@ -231,16 +216,9 @@ private:
     nlohmann::json Write(const void* member) const override { return *static_cast<const float*>(member); }
 };
 
-class DoubleCodecImpl final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
+class DoubleCodecImpl final : public ReadsBothDocuments<DoubleCodecImpl> {
+    friend ReadsBothDocuments<DoubleCodecImpl>;
 
-private:
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         if (!j.is_number()) {
@@ -255,16 +233,9 @@ private:
 
 // A value type made of N floats laid out one after another.
 template <class V, int N>
-class FloatsCodecImpl final : public FieldCodec {
-public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
+class FloatsCodecImpl final : public ReadsBothDocuments<FloatsCodecImpl<V, N>> {
+    friend ReadsBothDocuments<FloatsCodecImpl<V, N>>;
 
-private:
     template <class J>
     bool ReadFrom(const J& j, void* member, FieldContext*, std::string& error) const {
         float tmp[N];
@@ -281,14 +252,10 @@ private:
     }
 };
 
-class QuaternionCodecImpl final : public FieldCodec {
+class QuaternionCodecImpl final : public ReadsBothDocuments<QuaternionCodecImpl> {
+    friend ReadsBothDocuments<QuaternionCodecImpl>;
+
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
     nlohmann::json Write(const void* member) const override;
 
 private:
@@ -296,14 +263,10 @@ private:
     bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
 };
 
-class ColorCodecImpl final : public FieldCodec {
+class ColorCodecImpl final : public ReadsBothDocuments<ColorCodecImpl> {
+    friend ReadsBothDocuments<ColorCodecImpl>;
+
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
     nlohmann::json Write(const void* member) const override;
 
 private:
@@ -311,14 +274,10 @@ private:
     bool ReadFrom(const J& j, void* member, FieldContext* ctx, std::string& error) const;
 };
 
-class CurveCodecImpl final : public FieldCodec {
+class CurveCodecImpl final : public ReadsBothDocuments<CurveCodecImpl> {
+    friend ReadsBothDocuments<CurveCodecImpl>;
+
 public:
-    bool Read(const nlohmann::json& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
-    bool Read(const JsonValue& j, void* member, FieldContext* ctx, std::string& error) const override {
-        return ReadFrom(j, member, ctx, error);
-    }
     nlohmann::json Write(const void* member) const override;
 
 private:
