@@ -28,11 +28,12 @@ bool StageRun::Start(engine::World& world, std::string& error) {
 }
 
 void StageRun::CheckTemplates(engine::World& world) {
-    for (bool found = true; found;) {
-        found = false;
+    // Checking reads templates in turn (those a checked template names); the names are walked again
+    // until no new one came.
+    while (world.TemplateCount() != m_templatesSeen) {
+        m_templatesSeen = world.TemplateCount();
         for (const std::string& name : world.TemplateNames()) {
             if (!m_checkedTemplates.insert(name).second) continue;
-            found = true;
             engine::ContentError err;
             if (!engine::SceneLoader::CheckTemplate(world, name, err))
                 engine::Log::Error("the template " + name + " cannot be built: " + err.ToString());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -64,4 +65,5 @@ private:
     bool m_bEnded = false;
     bool m_bSeenStage = false;
     std::set<std::string> m_checkedTemplates;
+    std::size_t m_templatesSeen = 0; // the world's template count when the names were last walked
 };

@@ -802,7 +802,7 @@ bool DataFile::ParseJson(std::string_view text, JsonDocument& out, std::string& 
     // The reader's stacks are kept from document to document.
     thread_local std::vector<JsonValue> items;
     thread_local std::string scratch;
-    JsonDocument doc;
+    JsonDocument doc = out.Sibling();
     // Content holds about one value in ten bytes of text.
     doc.Reset(text.size() * sizeof(JsonValue) / 8);
     if (FlatReader(text, doc, items, scratch).Document()) {

@@ -41,23 +41,21 @@ JsonValue Copy(const nlohmann::json& j, JsonDocument& doc) {
 }
 } // namespace
 
-void JsonDocument::Reset(std::size_t expectBytes) {
+void JsonArena::Expect(std::size_t bytes) {
+    m_nextBlock = std::max(m_nextBlock, (bytes + kAlign - 1) / kAlign * kAlign);
+}
+
+void JsonArena::Clear() {
     m_blocks.clear();
     m_at = nullptr;
     m_left = 0;
-    m_nextBlock = std::max(kMinBlock, (expectBytes + kAlign - 1) / kAlign * kAlign);
-    m_root = JsonValue();
+    m_nextBlock = 0;
 }
 
-void JsonDocument::Assign(const nlohmann::json& json) {
-    Reset(json.is_structured() ? json.size() * sizeof(JsonValue) * 4 : 0);
-    m_root = Copy(json, *this);
-}
-
-void* JsonDocument::Take(std::size_t bytes) {
+void* JsonArena::Take(std::size_t bytes) {
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (bytes > m_left) {
-        // Each new block is at least twice the last, so a document takes few of them.
+        // Each new block is at least twice the last, so an arena takes few of them.
         const std::size_t size = std::max({bytes, m_nextBlock, kMinBlock});
         m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
         m_at = m_blocks.back().get();
@@ -70,9 +68,20 @@ void* JsonDocument::Take(std::size_t bytes) {
     return at;
 }
 
+void JsonDocument::Reset(std::size_t expectBytes) {
+    if (!m_shared) m_own.Clear();
+    Arena().Expect(expectBytes);
+    m_root = JsonValue();
+}
+
+void JsonDocument::Assign(const nlohmann::json& json) {
+    Reset(json.is_structured() ? json.size() * sizeof(JsonValue) * 4 : 0);
+    m_root = Copy(json, *this);
+}
+
 const char* JsonDocument::Text(std::string_view text) {
     if (text.empty()) return "";
-    char* at = static_cast<char*>(Take(text.size()));
+    char* at = static_cast<char*>(Arena().Take(text.size()));
     std::memcpy(at, text.data(), text.size());
     return at;
 }

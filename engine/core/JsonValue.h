@@ -60,6 +60,36 @@ public:
     };
     using const_iterator = Iterator;
 
+    // An object's member as items() gives it: a copy of its key, and its value.
+    struct Member {
+        std::string key;
+        const JsonValue& value;
+    };
+    // Walks an object's members as (key, value), as nlohmann's items() does (nothing for any other
+    // value).
+    class Members {
+    public:
+        class Iterator {
+        public:
+            explicit Iterator(const JsonValue* at) : m_at(at) {}
+            Member operator*() const { return Member{std::string(m_at->key()), *m_at}; }
+            Iterator& operator++() {
+                ++m_at;
+                return *this;
+            }
+            bool operator!=(const Iterator& o) const { return m_at != o.m_at; }
+
+        private:
+            const JsonValue* m_at;
+        };
+        explicit Members(const JsonValue& object) : m_object(object) {}
+        Iterator begin() const { return Iterator(m_object.is_object() ? m_object.m_v.items : nullptr); }
+        Iterator end() const { return Iterator(m_object.is_object() ? m_object.m_v.items + m_object.m_size : nullptr); }
+
+    private:
+        const JsonValue& m_object;
+    };
+
     JsonValue() = default;
 
     Kind kind() const { return m_kind; }
@@ -99,6 +129,9 @@ public:
     // A list's items or an object's values; nothing for any other value.
     Iterator begin() const { return Iterator(IsContainer() ? m_v.items : nullptr); }
     Iterator end() const { return Iterator(IsContainer() ? m_v.items + m_size : nullptr); }
+
+    // An object's members (nothing for any other value).
+    Members items() const { return Members(*this); }
 
     // The text of a text value (empty for any other value).
     std::string_view text() const { return m_kind == Kind::String ? std::string_view(m_v.text, m_size) : ""; }

@@ -342,7 +342,7 @@ const JsonValue* World::TemplateData(std::string_view name, ContentError* error)
         return nullptr;
     };
     if (!SafeContentName(name)) return fail("", "bad template name '" + std::string(name) + "'");
-    JsonDocument data;
+    JsonDocument data(m_templateArena);
     if (std::string why; !DataFile::ReadJson(std::filesystem::path(err.file), data, why))
         return fail("", why == "no such file" ? "no template '" + std::string(name) + "'" : why);
     if (!IsFormat(data.root()["format"])) return fail("format", "expected format " + std::to_string(kSceneFormat));

@@ -144,6 +144,8 @@ public:
     bool HasScene(std::string_view name) const;
     // The names of every template read so far (by a load, a template field or an instantiation).
     std::vector<std::string> TemplateNames() const;
+    // How many templates have been read so far (it only grows).
+    std::size_t TemplateCount() const { return m_templates.size(); }
 
     // ---- frames ----
     void Step(float unscaledDeltaTime);
@@ -252,6 +254,8 @@ private:
 
     std::vector<WorldSystem*> m_systems;
     std::vector<WorldSystem*> m_stepSystems; // the systems a frame pass walks
+    // The templates read, packed in one arena (declared first: it outlives them).
+    JsonArena m_templateArena;
     std::map<std::string, JsonDocument, std::less<>> m_templates;
     // Templates that have been built and had every field read without an error.
     std::set<std::string, std::less<>> m_cleanTemplates;

@@ -5,8 +5,6 @@
 #include <map>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +40,7 @@ bool AnimationClip::ParseWrapMode(std::string_view text, WrapMode& out) {
     return true;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& name, const nlohmann::json& j,
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& name, const JsonValue& j,
                                                        const std::string& fileName) {
     auto clip = std::make_shared<AnimationClip>(name);
     const auto fail = [&](const std::string& key, const std::string& msg) {
@@ -76,7 +74,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& name, 
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
-                const nlohmann::json& c = v[i];
+                const JsonValue& c = v[i];
                 const std::string where = key + "[" + std::to_string(i) + "]";
                 if (!c.is_object()) {
                     fail(where, "expected an object");
@@ -102,7 +100,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& name, 
                     fail(where + ".property", "unknown property '" + property + "'");
                     continue;
                 }
-                const nlohmann::json& curveJson = c.contains("curve") ? c["curve"] : c;
+                const JsonValue& curveJson = c.contains("curve") ? c["curve"] : c;
                 AnimationCurve curve;
                 std::string err;
                 if (!CodecFor<AnimationCurve>().Read(curveJson, &curve, nullptr, err)) {
@@ -117,7 +115,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& name, 
                 continue;
             }
             for (size_t i = 0; i < v.size(); ++i) {
-                const nlohmann::json& e = v[i];
+                const JsonValue& e = v[i];
                 const std::string where = key + "[" + std::to_string(i) + "]";
                 if (!e.is_object()) {
                     fail(where, "expected an object");
@@ -189,13 +187,13 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::string& name,
     const std::string key = path.string();
     AssetCache<AnimationClip>& cache = AssetCache<AnimationClip>::Instance();
     if (auto kept = cache.Find(key)) return kept;
-    nlohmann::json j;
+    JsonDocument j;
     if (std::string why; !DataFile::ReadJson(path, j, why)) {
         error = key + ": " + (why == "no such file" ? "missing animation file" : why);
         Log::Error("animation " + error);
         return standIn();
     }
-    std::shared_ptr<AnimationClip> clip = FromJson(name, j, key);
+    std::shared_ptr<AnimationClip> clip = FromJson(name, j.root(), key);
     clip->m_fromFile = true;
     clip->m_assetName = name;
     return cache.Keep(key, clip);

@@ -4,14 +4,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Keyframe.h"
 #include "engine/render/AnimationClipCurve.h"
 #include "engine/render/AnimationEvent.h"
 
 namespace engine {
+
+class JsonValue;
 
 class GameObject;
 
@@ -39,7 +39,7 @@ public:
     static std::shared_ptr<AnimationClip> LoadAsset(const std::string& name, std::string& error);
     static std::shared_ptr<AnimationClip> Load(const std::string& name);
     // Reads a clip from JSON; problems are logged naming `fileName` and the key.
-    static std::shared_ptr<AnimationClip> FromJson(const std::string& name, const nlohmann::json& j,
+    static std::shared_ptr<AnimationClip> FromJson(const std::string& name, const JsonValue& j,
                                                    const std::string& fileName);
     // The name a designer field writes: the file name, or a runtime token for a clip made in code.
     const std::string& AssetName() const;

@@ -5,8 +5,6 @@
 #include <map>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -57,8 +55,7 @@ const char* Material::BlendModeName(BlendMode b) {
     return "Alpha";
 }
 
-std::shared_ptr<Material> Material::FromJson(const std::string& name, const nlohmann::json& j,
-                                             const std::string& fileName) {
+std::shared_ptr<Material> Material::FromJson(const std::string& name, const JsonValue& j, const std::string& fileName) {
     auto m = std::make_shared<Material>(name);
     const auto fail = [&](const std::string& key, const std::string& msg) {
         Log::Error("material " + fileName + ": " + key + ": " + msg);
@@ -67,7 +64,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
         fail("(top)", "expected an object");
         return m;
     }
-    const auto readColor = [&](const nlohmann::json& v, const std::string& key, Color& out) {
+    const auto readColor = [&](const JsonValue& v, const std::string& key, Color& out) {
         std::string err;
         Color c = out;
         if (!CodecFor<Color>().Read(v, &c, nullptr, err)) {
@@ -77,7 +74,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
         out = c;
         return true;
     };
-    const auto readVec2 = [&](const nlohmann::json& v, const std::string& key, Vector2& out) {
+    const auto readVec2 = [&](const JsonValue& v, const std::string& key, Vector2& out) {
         std::string err;
         Vector2 t = out;
         if (!CodecFor<Vector2>().Read(v, &t, nullptr, err)) {
@@ -87,7 +84,7 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const nloh
         out = t;
         return true;
     };
-    const auto readTexture = [&](const nlohmann::json& v, const std::string& key) -> std::shared_ptr<Texture> {
+    const auto readTexture = [&](const JsonValue& v, const std::string& key) -> std::shared_ptr<Texture> {
         if (v.is_null()) return nullptr;
         if (!v.is_string()) {
             fail(key, "expected a texture name");
@@ -173,12 +170,12 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& name, std::stri
     }
     std::filesystem::path path;
     auto read = [&](const std::filesystem::path& file, const std::string& key) -> std::shared_ptr<Material> {
-        nlohmann::json j;
+        JsonDocument j;
         if (std::string why; !DataFile::ReadJson(file, j, why)) {
             error = key + ": " + (why == "no such file" ? "missing material file" : why);
             return nullptr;
         }
-        std::shared_ptr<Material> m = FromJson(name, j, key);
+        std::shared_ptr<Material> m = FromJson(name, j.root(), key);
         if (m) m->m_fromFile = true;
         return m;
     };

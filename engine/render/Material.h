@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+class JsonValue;
 
 // How a material's colour combines with what is already drawn.
 enum class BlendMode { Alpha = 0, Additive = 1, Opaque = 2 };
@@ -59,8 +59,7 @@ public:
     static std::shared_ptr<Material> Load(const std::string& name);
     // Reads a material from JSON; problems are logged with `fileName` and the key, and keep the
     // defaults.
-    static std::shared_ptr<Material> FromJson(const std::string& name, const nlohmann::json& j,
-                                              const std::string& fileName);
+    static std::shared_ptr<Material> FromJson(const std::string& name, const JsonValue& j, const std::string& fileName);
     const std::string& AssetName() const;
     static void ClearCache();
 

@@ -3,8 +3,6 @@
 #include <map>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataFile.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Log.h"
@@ -17,7 +15,7 @@ namespace engine {
 namespace {
 
 template <class T>
-bool ReadList(const nlohmann::json& j, const char* key, std::vector<T>& out, std::string& error) {
+bool ReadList(const JsonValue& j, const char* key, std::vector<T>& out, std::string& error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     std::string err;
@@ -29,7 +27,7 @@ bool ReadList(const nlohmann::json& j, const char* key, std::vector<T>& out, std
 }
 
 // A mesh file's contents; null and `error` (naming the key) when something is wrong.
-std::shared_ptr<Mesh> ReadMeshJson(const std::string& name, const nlohmann::json& j, std::string& error) {
+std::shared_ptr<Mesh> ReadMeshJson(const std::string& name, const JsonValue& j, std::string& error) {
     if (!j.is_object()) {
         error = "expected an object";
         return nullptr;
@@ -107,14 +105,14 @@ std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& name, std::string& erro
     }
     std::filesystem::path path;
     auto read = [&](const std::filesystem::path& file, const std::string& key) -> std::shared_ptr<Mesh> {
-        nlohmann::json j;
+        JsonDocument j;
         if (std::string why; !DataFile::ReadJson(file, j, why)) {
             error = why == "no such file" ? "unknown mesh '" + name + "' (no built-in mesh and no file " + key + ")"
                                           : key + ": " + why;
             return nullptr;
         }
         std::string why;
-        auto m = ReadMeshJson(name, j, why);
+        auto m = ReadMeshJson(name, j.root(), why);
         if (!m) {
             error = key + ": " + why;
             return nullptr;

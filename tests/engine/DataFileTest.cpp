@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,35 @@ TEST(DataFileJson, ADocumentKeepsItsValuesWhenItMoves) {
     EXPECT_TRUE(moved.root()["k100"].is_null());
     EXPECT_TRUE(moved.root()["k7"]["not an object"].is_null());
     EXPECT_TRUE(moved.root()["k7"][1].is_null());
+    // items() walks the keys in nlohmann's (sorted) order, with their values.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : moved.root().items()) {
+        EXPECT_EQ(value[0].get<int>(), std::stoi(key.substr(1)));
+        keys.push_back(key);
+    }
+    EXPECT_EQ(keys.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    const auto listMembers = moved.root()["k7"].items();
+    EXPECT_FALSE(listMembers.begin() != listMembers.end()) << "a list has no members";
+}
+
+// Documents that share an arena each keep their values, also after a failed read into one of them.
+TEST(DataFileJson, DocumentsSharingAnArenaKeepTheirValues) {
+    engine::JsonArena arena;
+    std::vector<JsonDocument> docs;
+    std::string error;
+    for (int i = 0; i < 50; ++i) {
+        JsonDocument doc(arena);
+        ASSERT_TRUE(DataFile::ParseJson(
+            "{\"n\": " + std::to_string(i) + ", \"name\": \"document number " + std::to_string(i) + "\"}", doc, error))
+            << error;
+        docs.push_back(std::move(doc));
+    }
+    EXPECT_FALSE(DataFile::ParseJson("{\"n\": 99, \"n\": 100}", docs[7], error));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(docs[static_cast<size_t>(i)].root()["n"].get<int>(), i);
+        EXPECT_EQ(docs[static_cast<size_t>(i)].root()["name"].text(), "document number " + std::to_string(i));
+    }
 }
 
 // What is not JSON is refused, however near it comes.
