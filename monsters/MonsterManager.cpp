@@ -404,6 +404,41 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
     SortFurthestFirst(vObjList, ordered);
 }
 
+Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPair>& vScratch,
+                                                      const engine::Vector3& vPos, float fRange) const {
+    // A sort puts a monster whose path place is above every other in range first, whatever order
+    // it sorts from; the pass finds it, or learns that it cannot decide.
+    Monster* best = nullptr;
+    float bestPos = 0.0f;
+    bool decided = true;
+    const auto consider = [&](Monster* m) {
+        float d = 0.0f;
+        if (!InRange(*m, vPos, fRange, d)) return;
+        const float at = m->SplinePos();
+        if (std::isnan(at)) decided = false;
+        if (!best || at > bestPos) {
+            best = m;
+            bestPos = at;
+        } else if (!(at < bestPos)) {
+            decided = false;
+        }
+    };
+    if (NearCandidates(vPos, fRange)) {
+        ForEachNear([&](uint32_t i) {
+            consider(m_vMonsterList[i]);
+            return true;
+        });
+    } else {
+        for (Monster* m : m_vMonsterList) consider(m);
+    }
+    vScratch.clear();
+    if (decided || !best) return best;
+    GetMonstersInRangeSorted(vScratch, vPos, fRange);
+    Monster* first = vScratch.empty() ? nullptr : vScratch.front().m_COObj;
+    vScratch.clear();
+    return first;
+}
+
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
     const auto hit = [&](const Monster& m) {
         float d = 0.0f;

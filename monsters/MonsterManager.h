@@ -126,6 +126,12 @@ public:
     // Only the monsters the tower may target, sorted the same way.
     void GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                   const Tower* coTower) const;
+    // The first monster the sorted answer above would hold (null when none), without listing the
+    // rest: the one furthest along its path, found in one pass; only when several share that
+    // place (or a place is not a number) is the whole answer sorted, in the caller's list, to
+    // pick it. The list is left empty.
+    Monster* GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPair>& vScratch, const engine::Vector3& vPos,
+                                          float fRange) const;
     // Whether the queries are answered from the grid now (for tests and benchmarks).
     bool UsesGridNow() const { return GridWindowOpen() && m_bGridBuilt; }
     // Whether a monster the tower may target is in range.

@@ -211,11 +211,9 @@ void TowerBullet::CheckHitMoving() {
     // Without a flight object the shot has no flight radius and touches nothing on the way.
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (monsters && m_COMeshObjMoving) {
-        std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
-        monsters->GetMonstersInRangeSorted(found, m_COTransform->position(), GetFlightRadius());
-        if (!found.empty()) {
-            Monster* first = found.front().m_COObj;
-            found.clear();
+        // Only the monster furthest along is looked at: it shields the rest.
+        if (Monster* first =
+                monsters->GetFirstMonsterInRangeSorted(s_vFound, m_COTransform->position(), GetFlightRadius())) {
             OnHitMoving(first);
             return;
         }

@@ -26,17 +26,19 @@ void PointGrid::Add(float x, float z) {
     m_bBuilt = false;
 }
 
-int PointGrid::CellX(float x) const {
-    const float c = std::floor((x - m_fMinX) * m_fInvCell);
+namespace {
+// The cell of a place `c` cells from the grid's low edge, within 0 .. n - 1 (0 for no number).
+// Truncation is the floor for the positive places that reach it; the last cell's index is whole,
+// so comparing before or after the floor is the same.
+int CellAt(float c, int n) {
     if (!(c > 0.0f)) return 0;
-    return c >= static_cast<float>(m_nCellsX - 1) ? m_nCellsX - 1 : static_cast<int>(c);
+    return c >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(c);
 }
+} // namespace
 
-int PointGrid::CellZ(float z) const {
-    const float c = std::floor((z - m_fMinZ) * m_fInvCell);
-    if (!(c > 0.0f)) return 0;
-    return c >= static_cast<float>(m_nCellsZ - 1) ? m_nCellsZ - 1 : static_cast<int>(c);
-}
+int PointGrid::CellX(float x) const { return CellAt((x - m_fMinX) * m_fInvCell, m_nCellsX); }
+
+int PointGrid::CellZ(float z) const { return CellAt((z - m_fMinZ) * m_fInvCell, m_nCellsZ); }
 
 namespace {
 // Cells along a side of length `side` with cells of 1 / invCell, within 1 .. the limit.
@@ -106,7 +108,7 @@ void PointGrid::Build() {
     // end, the next cell's start, so they are shifted back afterwards.
     for (size_t i = 0; i < n; ++i) {
         const uint32_t c = m_vCellOf[i];
-        if (c != cells) m_vOrder[m_vCellStart[c]++] = static_cast<uint32_t>(i);
+        if (c != cells) m_vOrder[m_vCellStart[c]++] = Filed{static_cast<uint32_t>(i), m_vX[i], m_vZ[i]};
     }
     for (size_t c = cells; c > 0; --c) m_vCellStart[c] = m_vCellStart[c - 1];
     m_vCellStart[0] = 0;
@@ -114,9 +116,10 @@ void PointGrid::Build() {
 }
 
 PointGrid::Span PointGrid::SpanOf(float minX, float minZ, float maxX, float maxZ) const {
-    Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false};
-    span.everything = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ) ||
-                      (span.x0 == 0 && span.z0 == 0 && span.x1 == m_nCellsX - 1 && span.z1 == m_nCellsZ - 1);
+    Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false, false};
+    span.unbounded = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ);
+    span.everything =
+        span.unbounded || (span.x0 == 0 && span.z0 == 0 && span.x1 == m_nCellsX - 1 && span.z1 == m_nCellsZ - 1);
     span.none = !(minX <= maxX && minZ <= maxZ);
     return span;
 }

@@ -8,10 +8,11 @@ namespace engine {
 // A bucket grid over points on the ground plane (x and z), for many range questions asked
 // between two changes of the points. Add the points (each gets the next index, from 0), Build
 // once, then ask Candidates as often as needed: the indices of every point whose position lies
-// inside a box, each once, in no fixed order (ascending within a cell). The answer is a superset
-// (whole cells are listed): the caller tests each candidate exactly. A point with a coordinate
-// that is not finite is listed for every box. A box with a bound that is not finite, or that
-// covers the whole grid, lists every point in ascending order.
+// inside a box (edges included), each once, in no fixed order (ascending within a cell). Only the
+// cells the box covers are visited, and only their points inside the box are listed. A point with
+// a coordinate that is not finite is listed for every box. A box with a bound that is not finite
+// lists every point in ascending order; one that covers the whole grid lists its points inside
+// the box in ascending order.
 //
 // Cost: Build is linear in the points (a counting sort into a few cells a point, never more than
 // kMaxCellsPerSide a side); a query visits the cells the box covers. Once the lists have grown to
@@ -37,21 +38,30 @@ public:
 
 private:
     // The cells a box covers: rows z0..z1 of columns x0..x1; every point, in index order, when
-    // `everything`; no cell when `none`.
+    // `everything` (each listed when `unbounded`, a bound not being finite); no cell when `none`.
     struct Span {
         int x0, x1, z0, z1;
         bool everything;
+        bool unbounded;
         bool none;
     };
+    // Whether point i has a coordinate that is not finite.
+    bool IsLoose(size_t i) const { return m_vCellOf[i] == m_vCellStart.size() - 1; }
     Span SpanOf(float minX, float minZ, float maxX, float maxZ) const;
     int CellX(float x) const;
     int CellZ(float z) const;
 
     std::vector<float> m_vX;
     std::vector<float> m_vZ;
+    // A filed point: its index and position, so a visit reads the cell's run alone.
+    struct Filed {
+        uint32_t index;
+        float x;
+        float z;
+    };
     // The points of cell c are m_vOrder[m_vCellStart[c] .. m_vCellStart[c + 1]), ascending.
     std::vector<uint32_t> m_vCellStart;
-    std::vector<uint32_t> m_vOrder;
+    std::vector<Filed> m_vOrder;
     std::vector<uint32_t> m_vCellOf;
     // Points with a coordinate that is not finite, ascending.
     std::vector<uint32_t> m_vLoose;
@@ -67,9 +77,11 @@ template <typename Visit>
 bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ, Visit&& visit) const {
     if (!m_bBuilt) return true;
     const Span span = SpanOf(minX, minZ, maxX, maxZ);
+    const auto inside = [&](float x, float z) { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; };
     if (span.everything) {
         for (size_t i = 0; i < m_vX.size(); ++i)
-            if (!visit(static_cast<uint32_t>(i))) return false;
+            if ((span.unbounded || inside(m_vX[i], m_vZ[i]) || IsLoose(i)) && !visit(static_cast<uint32_t>(i)))
+                return false;
         return true;
     }
     if (!span.none) {
@@ -78,7 +90,7 @@ bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ,
             const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
             const uint32_t end = m_vCellStart[row + static_cast<size_t>(span.x1) + 1];
             for (uint32_t k = m_vCellStart[row + static_cast<size_t>(span.x0)]; k < end; ++k)
-                if (!visit(m_vOrder[k])) return false;
+                if (const Filed& f = m_vOrder[k]; inside(f.x, f.z) && !visit(f.index)) return false;
         }
     }
     for (uint32_t i : m_vLoose)

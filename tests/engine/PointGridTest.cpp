@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,7 +20,8 @@ struct Box {
     float minX, minZ, maxX, maxZ;
 };
 
-// Checks the candidates of the box: every point inside it is there, none twice, all indices valid.
+// Checks the candidates of the box: every point inside it is there, none twice, all indices valid,
+// and no finite point outside a finite box.
 void ExpectCovers(const PointGrid& grid, const std::vector<float>& xs, const std::vector<float>& zs, const Box& b,
                   const std::string& what) {
     std::vector<uint32_t> got;
@@ -27,7 +29,15 @@ void ExpectCovers(const PointGrid& grid, const std::vector<float>& xs, const std
     std::vector<uint32_t> sorted = got;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << what << ": a point listed twice";
-    for (uint32_t i : got) ASSERT_LT(i, xs.size()) << what;
+    const bool finiteBox =
+        std::isfinite(b.minX) && std::isfinite(b.minZ) && std::isfinite(b.maxX) && std::isfinite(b.maxZ);
+    for (uint32_t i : got) {
+        ASSERT_LT(i, xs.size()) << what;
+        const bool outside = xs[i] < b.minX || xs[i] > b.maxX || zs[i] < b.minZ || zs[i] > b.maxZ;
+        if (finiteBox && std::isfinite(xs[i]) && std::isfinite(zs[i])) {
+            EXPECT_FALSE(outside) << what << ": point " << i << " at (" << xs[i] << ", " << zs[i] << ") is outside";
+        }
+    }
     for (size_t i = 0; i < xs.size(); ++i) {
         const bool inside = xs[i] >= b.minX && xs[i] <= b.maxX && zs[i] >= b.minZ && zs[i] <= b.maxZ;
         if (inside) {

@@ -316,6 +316,13 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
             text("not passed", i);
             manager->GetMonstersInRangeSorted(found, q.at, q.range);
             text("sorted", i);
+            Pairs scratch{{0.0f, all[0]}};
+            const Monster* first = manager->GetFirstMonsterInRangeSorted(scratch, q.at, q.range);
+            EXPECT_TRUE(scratch.empty());
+            EXPECT_EQ(first, found.empty() ? nullptr : found.front().m_COObj)
+                << "the sorted answer's first, point " << i;
+            out.push_back("first " + std::to_string(i) + ": " +
+                          std::to_string(std::find(all.begin(), all.end(), first) - all.begin()));
             for (const Tower* t : {red, blue}) {
                 manager->GetMonstersInRangeSorted(found, q.at, q.range, t);
                 text(t == red ? "red sorted" : "blue sorted", i);
