@@ -33,18 +33,27 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
     const engine::Bounds local = mesh ? mesh->bounds() : engine::Bounds();
     bool same =
         m_bValid && renderer == m_pRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
+    const engine::Transform* own = renderer->transform();
+    // No rotation, scale or parent of the chain has been written since it was last found the same.
+    if (same && own->shapeVersion() == m_nShapeVersion) return m_fValue;
     size_t n = 0;
-    for (const engine::Transform* t = renderer->transform(); t && same; t = t->parent(), ++n) {
+    for (const engine::Transform* t = own; t && same; t = t->parent(), ++n) {
         if (n >= m_nChain) {
             same = false;
             break;
         }
         const Link& link = m_aChain[n];
         // A transform whose version has not moved has kept itself and every ancestor as they were.
-        if (t == link.transform && t->version() == link.version) return m_fValue;
+        if (t == link.transform && t->version() == link.version) {
+            m_nShapeVersion = own->shapeVersion();
+            return m_fValue;
+        }
         same = t == link.transform && t->localRotation() == link.rotation && t->localScale() == link.scale;
     }
-    if (same && n == m_nChain) return m_fValue;
+    if (same && n == m_nChain) {
+        m_nShapeVersion = own->shapeVersion();
+        return m_fValue;
+    }
     m_nChain = 0;
     m_bValid = true;
     for (const engine::Transform* t = renderer->transform(); t; t = t->parent()) {
@@ -55,6 +64,7 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
         m_aChain[m_nChain++] = Link{t, t->version(), t->localRotation(), t->localScale()};
     }
     m_pRenderer = renderer;
+    m_nShapeVersion = own->shapeVersion();
     m_vBoundsCenter = local.center;
     m_vBoundsExtents = local.extents;
     m_fValue = HalfWidth(renderer);

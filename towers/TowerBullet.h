@@ -173,7 +173,9 @@ protected:
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
     // compared with those it was worked out for (a flight only moves the shot), up to the first
-    // transform whose version has not moved since (nothing above it has changed either).
+    // transform whose version has not moved since (nothing above it has changed either); while
+    // the renderer transform's shape version stays as it was when they were last found the same,
+    // they are not compared again.
     class HalfWidthCache {
     public:
         float Get(const engine::MeshRenderer* renderer);
@@ -190,6 +192,8 @@ protected:
         static constexpr size_t kChainRoom = 8;
         bool m_bValid = false;
         const engine::MeshRenderer* m_pRenderer = nullptr;
+        // The renderer transform's shape version when the chain was last found the same.
+        uint64_t m_nShapeVersion = 0;
         engine::Vector3 m_vBoundsCenter;
         engine::Vector3 m_vBoundsExtents;
         std::array<Link, kChainRoom> m_aChain{};

@@ -20,16 +20,18 @@ uint64_t Transform::NextStamp() {
     return ++stamp;
 }
 
-void Transform::Invalidate() {
+void Transform::Invalidate(bool shape) {
     m_worldDirty = true;
     m_version = NextStamp();
+    if (shape) m_shapeVersion = m_version;
     // Stamped depth first, parents before their children; leaves (most children) without a call.
     for (Transform* c : m_children) {
         if (c->m_children.empty()) {
             c->m_worldDirty = true;
             c->m_version = NextStamp();
+            if (shape) c->m_shapeVersion = c->m_version;
         } else {
-            c->Invalidate();
+            c->Invalidate(shape);
         }
     }
 }
@@ -49,13 +51,13 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     if (SameBits(q, m_localRotation)) return;
     m_localRotation = q;
     NoteRotationAndScale();
-    Invalidate();
+    Invalidate(true);
 }
 void Transform::SetLocalScale(const Vector3& s) {
     if (SameBits(s, m_localScale)) return;
     m_localScale = s;
     NoteRotationAndScale();
-    Invalidate();
+    Invalidate(true);
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -154,7 +156,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         m_localScale = newParent ? Vector3::Scale(ws, SafeInverse(newParent->lossyScale())) : ws;
         NoteRotationAndScale();
     }
-    Invalidate();
+    Invalidate(true);
     if (GameObject* go = gameObject()) go->OnParentChanged();
 }
 

@@ -74,12 +74,17 @@ public:
     // Changes whenever this transform or an ancestor moves (for caches). Versions are stamps
     // from one counter for all transforms, so no two states of any transforms share one.
     uint64_t version() const { return m_version; }
+    // Changes whenever the rotation or scale of this transform or an ancestor changes or one of
+    // them is re-parented (a stamp of the same counter, taken with version()): what depends only on
+    // the world rotation and scale holds while it stays, however the transforms move.
+    uint64_t shapeVersion() const { return m_shapeVersion; }
 
 private:
     friend class GameObject;
     friend class World;
     static uint64_t NextStamp();
-    void Invalidate();
+    // Stamps this transform and its subtree; `shape`: their rotation or scale changed too.
+    void Invalidate(bool shape = false);
     // Brings m_rotated and m_scaled in line with the local rotation and scale.
     void NoteRotationAndScale();
     void RemoveChild(Transform* child);
@@ -96,6 +101,7 @@ private:
     mutable Matrix4x4 m_world;
     mutable bool m_worldDirty = true;
     uint64_t m_version = NextStamp();
+    uint64_t m_shapeVersion = m_version;
     // The last SetPosition: the world position asked for and the local position it came to, which
     // hold while the parent's version is still m_setUnder (0: none).
     Vector3 m_setWorld;

@@ -548,6 +548,45 @@ TEST_F(LifecycleTest, ATransformWriteThatChangesNothingKeepsTheVersion) {
     EXPECT_NE(child->position(), childAt);
 }
 
+// The shape version follows what the world rotation and scale are made of: a rotation, scale or
+// parent written with new bits, on the transform or any ancestor; moves and writes of the same
+// bits keep it.
+TEST_F(LifecycleTest, TheShapeVersionFollowsRotationScaleAndParentNotPosition) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& grand, Transform& parent, Transform& other)> write;
+        bool changes;
+    };
+    const std::vector<Case> cases = {
+        {"the parent moved", [](Transform&, Transform& p, Transform&) { p.SetLocalPosition(Vector3(5, 0, 1)); }, false},
+        {"the same rotation", [](Transform&, Transform& p, Transform&) { p.SetLocalRotation(p.localRotation()); },
+         false},
+        {"the same scale", [](Transform& g, Transform&, Transform&) { g.SetLocalScale(g.localScale()); }, false},
+        {"the same parent", [](Transform&, Transform& p, Transform&) { p.SetParent(p.parent()); }, false},
+        {"the parent turned",
+         [](Transform&, Transform& p, Transform&) { p.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"the grandparent grew", [](Transform& g, Transform&, Transform&) { g.SetLocalScale(Vector3(2, 2, 2)); }, true},
+        {"the parent moved under another", [](Transform&, Transform& p, Transform& o) { p.SetParent(&o, false); },
+         true},
+    };
+    for (const Case& c : cases) {
+        Transform* grand = world.CreateGameObject("Grand")->transform();
+        Transform* parent = world.CreateGameObject("Parent", grand)->transform();
+        Transform* other = world.CreateGameObject("Other")->transform();
+        Transform* child = world.CreateGameObject("Child", parent)->transform();
+        Transform* leaf = world.CreateGameObject("Leaf", child)->transform();
+        const uint64_t childShape = child->shapeVersion(), leafShape = leaf->shapeVersion();
+        const uint64_t grandShape = grand->shapeVersion();
+        child->SetLocalPosition(Vector3(0, 1, 0));
+        c.write(*grand, *parent, *other);
+        EXPECT_EQ(child->shapeVersion() != childShape, c.changes) << c.name;
+        EXPECT_EQ(leaf->shapeVersion() != leafShape, c.changes) << c.name;
+        if (std::string(c.name) != "the grandparent grew") {
+            EXPECT_EQ(grand->shapeVersion(), grandShape) << c.name;
+        }
+    }
+}
+
 // Placing an object at one world position again gives the same local position only while its
 // parents stay where they were: a parent or grandparent moved, or a new parent, is taken into
 // account.
