@@ -43,8 +43,16 @@ void TowerBulletRB::OnReuse() {
     m_fFrameTimer = 0.0f;
     m_nCurrentFrame = 0;
     m_vOffset = engine::Vector2();
+    ShowOffset(true);
+}
+
+void TowerBulletRB::ShowOffset(bool bAlways) {
+    // Nothing else writes the rays' texture offset, so one the materials already show is left.
+    if (!bAlways && m_bOffsetShown && m_vOffset == m_vShownOffset) return;
     for (engine::LineRenderer* line : {_LineRendererRed.Get(), _LineRendererBlue.Get()})
         if (line) line->material()->SetMainTextureOffset(m_vOffset);
+    m_vShownOffset = m_vOffset;
+    m_bOffsetShown = true;
 }
 
 void TowerBulletRB::SetLine(engine::LineRenderer* line, const Vector3& a, const Vector3& b) {
@@ -118,6 +126,5 @@ void TowerBulletRB::UpdateFrame(float dt) {
         m_nCurrentFrame = _NumFrames > 0 ? (m_nCurrentFrame + 1) % _NumFrames : 0;
     }
     m_vOffset = engine::Vector2(0.0f, _NumFrames > 0 ? static_cast<float>(m_nCurrentFrame) / _NumFrames : 0.0f);
-    for (engine::LineRenderer* line : {_LineRendererRed.Get(), _LineRendererBlue.Get()})
-        if (line) line->material()->SetMainTextureOffset(m_vOffset);
+    ShowOffset(false);
 }

@@ -45,6 +45,8 @@ private:
     void UpdateActive(float dt);
     void UpdateFadeOut(float dt);
     void UpdateFrame(float dt);
+    // Gives both rays' materials the frame's texture offset (unless they show it and !bAlways).
+    void ShowOffset(bool bAlways);
     static void SetLine(engine::LineRenderer* line, const engine::Vector3& a, const engine::Vector3& b);
 
     ELaserState m_eLaserState = FADE_IN;
@@ -54,5 +56,8 @@ private:
     float m_fFrameTimer = 0.0f;
     int m_nCurrentFrame = 0;
     engine::Vector2 m_vOffset;
+    // The offset the rays' materials were last given, once they have been given one.
+    engine::Vector2 m_vShownOffset;
+    bool m_bOffsetShown = false;
     engine::Vector3 m_vRedStart;
 };
