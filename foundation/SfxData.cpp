@@ -109,14 +109,10 @@ engine::AudioSource* SfxData::MakeFromTemplate(bool bReadyToo) {
         m_vReady.reserve(m_vReady.size() + static_cast<size_t>(more));
         for (int i = 0; i < more; ++i) {
             engine::AudioSource* copy = source->gameObject()->AddComponent<engine::AudioSource>();
+            // Every field of the source through its type's table, so that none added later is missed.
+            source->type().fields.CopyValues(static_cast<const engine::Component*>(source),
+                                             static_cast<engine::Component*>(copy));
             copy->SetPlayOnAwake(false);
-            copy->SetClip(source->clip());
-            copy->SetVolume(source->volume());
-            copy->SetPitch(source->pitch());
-            copy->SetLoop(source->loop());
-            copy->SetMute(source->mute());
-            copy->SetSpatialBlend(source->spatialBlend());
-            copy->SetMaxDistance(source->maxDistance());
             copy->SetEnabled(source->enabled());
             m_vReady.push_back(Instance{copy, source->pitch()});
         }
