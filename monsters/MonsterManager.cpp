@@ -31,6 +31,9 @@ constexpr float kGridPad = 1.0e-5f;
 // Building the grid costs about as much as this many scans of every monster: a sub-step asking
 // fewer questions is answered by scanning.
 constexpr unsigned kQueriesForGrid = 8;
+// Below this many active monsters a scan answers a question about as fast as the grid's box walk,
+// so the grid is never built: building it would only add its own cost.
+constexpr size_t kMonstersForGrid = 32;
 } // namespace
 
 // ---- comparers ----
@@ -255,7 +258,7 @@ bool MonsterManager::GridWindowOpen() const {
 }
 
 bool MonsterManager::GridUsable() const {
-    if (!GridWindowOpen()) return false;
+    if (m_vMonsterList.size() < kMonstersForGrid || !GridWindowOpen()) return false;
     if (m_nGridQueriesWalk != m_nWalkEndSerial) {
         m_nGridQueriesWalk = m_nWalkEndSerial;
         m_nGridQueriesBefore = m_nGridQueries;
@@ -366,7 +369,8 @@ template <typename Test>
 bool MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                     Test&& test, bool bListOrder) const {
     vObjList.clear();
-    const auto hit = [&](const Monster& m, float& d) { return test(m) && InRange(m, vPos, fRange, d); };
+    // The distance test first: it turns most monsters away, and both tests are pure.
+    const auto hit = [&](const Monster& m, float& d) { return InRange(m, vPos, fRange, d) && test(m); };
     if (NearCandidates(vPos, fRange)) return CollectNear(vObjList, hit, bListOrder);
     for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
@@ -442,11 +446,13 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
     const auto hit = [&](const Monster& m) {
         float d = 0.0f;
-        return MayTarget(coTower, m) && InRange(m, vPos, fRange, d);
+        return InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
     };
     // The first one found answers, whatever order the grid gives.
     if (NearCandidates(vPos, fRange)) return !ForEachNear([&](uint32_t i) { return !hit(*m_vMonsterList[i]); });
-    return std::any_of(m_vMonsterList.begin(), m_vMonsterList.end(), [&](const Monster* m) { return hit(*m); });
+    for (const Monster* m : m_vMonsterList)
+        if (hit(*m)) return true;
+    return false;
 }
 
 Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3& vPos, float fRange,
@@ -455,7 +461,7 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
     float bestPos = -1.0f;
     const auto qualifies = [&](const Monster& m, float above) {
         float d = 0.0f;
-        return m.SplinePos() > above && MayTarget(coTower, m) && InRange(m, vPos, fRange, d);
+        return m.SplinePos() > above && InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
     };
     if (NearCandidates(vPos, fRange)) {
         // Furthest along, the earliest in the list among equals, whatever order the grid gives.

@@ -109,11 +109,12 @@ public:
     // (its Radius + fRange) squared. Results keep the active list's order.
     //
     // Inside a logic sub-step's two events (after the monsters' walk, when nothing moves them
-    // but a hit) the range and segment queries look only at the monsters filed near the question
-    // in a grid of the monsters' ground positions, built at the first query after the walk and
-    // again after any change of the active list; each candidate is then tested exactly as above.
-    // Elsewhere (during the walk, in frame updates, in tests that move monsters by hand) every
-    // active monster is tested. Either way the answer is the same.
+    // but a hit), with many monsters active, the range and segment queries look only at the
+    // monsters filed near the question in a grid of the monsters' ground positions, built at the
+    // first query after the walk and again after any change of the active list; each candidate is
+    // then tested exactly as above. Elsewhere (during the walk, in frame updates, in tests that
+    // move monsters by hand) and with few monsters every active monster is tested. Either way the
+    // answer is the same.
     void GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange) const;
     void GetMonstersInRangePoint(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                  float fRange) const;
@@ -212,7 +213,8 @@ private:
     // the sub-step's late event.
     bool GridWindowOpen() const;
     // Whether the grid answers this question; builds it when the active list changed since it was
-    // built. The first questions of a sub-step are scanned unless the last sub-step asked many.
+    // built. Few monsters are always scanned; the first questions of a sub-step are scanned unless
+    // the last sub-step asked many.
     bool GridUsable() const;
     // The active list changed or monsters moved: the grid is built again when next asked.
     void ListChanged() { m_bGridBuilt = false; }

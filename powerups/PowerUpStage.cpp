@@ -204,9 +204,12 @@ void PowerUpStage::UpdateFlight(float dt) {
 
 void PowerUpStage::UpdateActive(float dt) {
     UpdateFlight(dt);
-    const Level* level = Level::instance.Get();
-    const bool inMask = !level || level->GetCoinMask(m_vPosition);
-    if (inMask && m_vPosition.z >= m_fMaxZ) return;
+    // Past the bottom bound the item is lost whatever the mask says: the mask's ray is asked only
+    // above it.
+    if (m_vPosition.z >= m_fMaxZ) {
+        const Level* level = Level::instance.Get();
+        if (!level || level->GetCoinMask(m_vPosition)) return;
+    }
     Lose();
 }
 

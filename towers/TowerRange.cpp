@@ -61,7 +61,16 @@ void TowerRange::SetVisible(bool bVisible) {
     else fade->FadeOut();
 }
 
-engine::Vector3 TowerRange::Position() const { return transform()->position(); }
+engine::Vector3 TowerRange::Position() const {
+    // A disc stands still while its tower does: the world position is worked out again only after
+    // the disc or one of its parents moved.
+    const engine::Transform* t = transform();
+    if (t->version() != m_uPositionVersion) {
+        m_vPosition = t->position();
+        m_uPositionVersion = t->version();
+    }
+    return m_vPosition;
+}
 
 void TowerRange::FadeInOut() {
     if (FadeInOutTowerRange* fade = m_COFadeInOut.Get()) fade->FadeIn(fade->_TimeActive);
@@ -95,6 +104,8 @@ void TowerRange::RemoveNullGameObj() {
 }
 
 void TowerRange::LogicLateUpdate() {
+    // Neither a shot to look for nor a resize to step (most discs, most steps): nothing to do.
+    if (!m_bReadyToShoot && m_fDeltaSrednica == 0.0f) return;
     if (Tower::StageState() != Level::MODE_NORMAL) return;
     Tower* tower = m_COTower.Get();
     if (isActiveAndEnabled() && m_bReadyToShoot && tower && tower->CanShoot()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,4 +84,7 @@ private:
     engine::Handle<FadeInOutTowerRange> m_COFadeInOut;
     engine::Transform* m_COTransform = nullptr;
     std::vector<engine::Handle<Monster>> m_vMonstersInRng;
+    // The disc's world position and the transform version it was worked out at (0: not yet).
+    mutable engine::Vector3 m_vPosition;
+    mutable uint64_t m_uPositionVersion = 0;
 };

@@ -46,6 +46,28 @@ TEST_F(TowerWeaponRangeTest, RangeIsStrictlyInsideRadiusPlusMonsterRadiusOnTheGr
     EXPECT_FALSE(ShotFrames(t, Frames(1.5f)).empty()) << "height plays no part";
 }
 
+// The range is centred where the disc is now: after the tower, or an object it hangs under, moved.
+TEST_F(TowerWeaponRangeTest, TheRangeCentreFollowsTheTowerAndItsParentsWhenTheyMove) {
+    Tower* t = BuiltRed();
+    TowerRange* disc = t->COTowerRange();
+    ASSERT_NE(disc, nullptr);
+    EXPECT_EQ(disc->Position(), disc->transform()->position());
+    MakeMonster(Monster::MONSTER_RED, Vector3(8, 0, 0), 1000.0f, 0.5f, 0.5f);
+    EXPECT_TRUE(ShotFrames(t, Frames(1.5f)).empty()) << "the monster stands by the other place";
+
+    t->transform()->SetPosition(Vector3(8, 0, 0));
+    EXPECT_EQ(disc->Position(), disc->transform()->position());
+    EXPECT_FALSE(ShotFrames(t, Frames(1.5f)).empty()) << "moved next to it: the tower fires";
+
+    engine::Transform* holder = engine::World::Current().CreateGameObject("Holder")->transform();
+    t->transform()->SetParent(holder, true);
+    const float before = disc->Position().x;
+    holder->SetPosition(Vector3(-8, 0, 0));
+    EXPECT_EQ(disc->Position(), disc->transform()->position());
+    EXPECT_FLOAT_EQ(disc->Position().x, before - 8.0f) << "the parent's move carries the disc";
+    EXPECT_TRUE(ShotFrames(t, Frames(1.5f)).empty()) << "carried away from the monster";
+}
+
 TEST_F(TowerWeaponRangeTest, ReloadRunsOnLogicTimeFasterUnderFastForwardAndStopsInPause) {
     Tower* t = BuiltRed(); // WeaponFiringSpeed 1
     MakeMonster(Monster::MONSTER_RED, Vector3(1, 0, 0), 1.0e6f);
