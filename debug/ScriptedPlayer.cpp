@@ -48,7 +48,12 @@ void ScriptedPlayer::NextStep(engine::World& world) {
         ++m_nNext;
         return;
     }
-    if (status->CurrentMoney() < static_cast<float>(Price(world, step.tower))) return;
+    // The step waits for its money over many frames: its price is looked up once.
+    if (m_nPricedStep != m_nNext) {
+        m_nStepPrice = Price(world, step.tower);
+        m_nPricedStep = m_nNext;
+    }
+    if (status->CurrentMoney() < static_cast<float>(m_nStepPrice)) return;
     if (TowerManager::instance->PlaceTowerOnPlace(std::make_shared<engine::Template>(step.tower), place))
         m_built.emplace_back(m_nFrames, step.tower);
     ++m_nNext;

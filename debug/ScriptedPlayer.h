@@ -70,4 +70,7 @@ private:
     std::vector<std::pair<long, std::string>> m_built;
     std::vector<std::pair<engine::Handle<Coin>, long>> m_seenCoins;
     std::map<std::string, int> m_prices;
+    // The price of the step m_nPricedStep (none yet: past any step).
+    size_t m_nPricedStep = static_cast<size_t>(-1);
+    int m_nStepPrice = 0;
 };

@@ -366,9 +366,12 @@ void Wave::Restart() {
 // The logic step
 
 void Wave::LogicUpdate() {
+    const eWaveState state = m_PrivateData.m_ePortalState;
+    // A wave not started, gone or ended has no step, whatever the stage does.
+    if (state == WAVE_NOT_ACTIVE || state == WAVE_LEFT || state == WAVE_END_GAME) return;
     if (!StageAllowsSteps()) return;
     const float dt = LogicDeltaTime();
-    switch (m_PrivateData.m_ePortalState) {
+    switch (state) {
     case WAVE_WAITING: UpdateWaiting(dt); break;
     case WAVE_ENTERING: UpdateEntering(); break;
     case WAVE_EMITING: UpdateEmitting(dt); break;

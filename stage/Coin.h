@@ -141,6 +141,11 @@ public:
 
     void LogicUpdate();
     void DrawLogic();
+    // A pooled (removed) coin does nothing on the logic clock: its manager takes it off the clock's
+    // lists with this, outside the clock's events. Starting again lists it anew.
+    void LeaveLogicClock() {
+        if (m_bSubscribed) Unsubscribe();
+    }
 
     // ---- snapshot ----
     void Save(const std::string& strCoinName) const;

@@ -43,7 +43,16 @@ void CoinsManager::Describe(engine::TypeBuilder& b) {
     b.Field("_PowerUpsParent", &CoinsManager::_PowerUpsParent);
 }
 
-void CoinsManager::Awake() { ManagerInstance::Register(instance, this); }
+void CoinsManager::Awake() {
+    ManagerInstance::Register(instance, this);
+    SetLateUpdateAsleep(true);
+}
+
+void CoinsManager::LateUpdate() {
+    for (const engine::Handle<Coin>& h : m_vPool)
+        if (Coin* coin = h.Get()) coin->LeaveLogicClock();
+    SetLateUpdateAsleep(true);
+}
 
 void CoinsManager::Start() { m_bStartFinished = true; }
 
@@ -120,6 +129,7 @@ void CoinsManager::ReleaseCoin(Coin& coin) {
     go->SetActive(false);
     go->transform()->SetParent(PoolHolder()->transform(), false);
     m_vPool.emplace_back(&coin);
+    SetLateUpdateAsleep(false);
 }
 
 engine::GameObject* CoinsManager::TakePooledCoin(const engine::Vector3& vPosition) {

@@ -33,6 +33,10 @@ public:
     static void Describe(engine::TypeBuilder& b);
     void Awake() override;
     void Start() override;
+    // Takes the coins pooled this frame off the logic clock's lists. It runs after the clock's
+    // events (a listener list changed while it is raised would be copied), and sleeps while no
+    // coin has been pooled since.
+    void LateUpdate() override;
 
     // Splits `fValue` into coins thrown from `vPos` sideways of `splineDir` and returns the value
     // placed in coins, largest coins first. A denomination is used only for at least two of its

@@ -286,7 +286,10 @@ void Gem::EasedMoveTo(const engine::Vector3& target) {
 
 void Gem::LogicUpdate() {
     if (!enabled()) return;
-    const Level::EGameState stage = CurrentStageState();
+    // Lying in the ring, riding a monster, hidden or gone: no step of those asks the stage's state.
+    const bool stageFree =
+        m_eGemState == IN_THE_POOL || m_eGemState == TAKEN || m_eGemState == HIDE || m_eGemState == DESTROYED;
+    const Level::EGameState stage = stageFree ? Level::MODE_NORMAL : CurrentStageState();
     const bool normal = stage == Level::MODE_NORMAL;
     const bool notPaused = stage != Level::PAUSE;
     const float dt = LogicManager::deltaTime();

@@ -193,6 +193,8 @@ TEST_F(CoinTest, ACoinThatShrankAwayIsMadeAgainFromThePoolAsANewCoin) {
     Listen();
     Coin* first = Throw(engine::Vector3(1, 0, -1), engine::Vector3(1, 0, 0), 100);
     StepSeconds(1.5f);
+    const size_t updates = LogicManager::EventLogicUpdate.Count();
+    const size_t draws = LogicManager::EventLogicDraw.Count();
     first->SetActiveTime(3.0f);
     first->EvMouseLBClick();
     const engine::Handle<Coin> oldCoin(first);
@@ -200,6 +202,8 @@ TEST_F(CoinTest, ACoinThatShrankAwayIsMadeAgainFromThePoolAsANewCoin) {
     StepSeconds(2.0f);
     ASSERT_TRUE(LiveCoins().empty());
     ASSERT_EQ(coins->NumPooledCoins(), 1);
+    EXPECT_EQ(LogicManager::EventLogicUpdate.Count(), updates - 1) << "a pooled coin leaves the logic clock";
+    EXPECT_EQ(LogicManager::EventLogicDraw.Count(), draws - 1);
     const int drops = sound->Count(SoundManager::STAGE_COIN_DROP);
 
     Throw(engine::Vector3(-1, 0, -1), engine::Vector3(1, 0, 0), 10);
@@ -224,6 +228,8 @@ TEST_F(CoinTest, ACoinThatShrankAwayIsMadeAgainFromThePoolAsANewCoin) {
 
     // Both start in the next frame, in the order they were made, and then fly and land.
     Step();
+    EXPECT_EQ(LogicManager::EventLogicUpdate.Count(), updates + 1) << "both coins listed again";
+    EXPECT_EQ(LogicManager::EventLogicDraw.Count(), draws + 1);
     EXPECT_EQ(sound->Count(SoundManager::STAGE_COIN_DROP), drops + 2);
     EXPECT_GT(again->CoinScale(), 0.0f);
     StepSeconds(1.5f);
