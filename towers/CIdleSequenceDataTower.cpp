@@ -4,19 +4,27 @@
 #include "stage/LogicManager.h"
 #include "towers/TowerAnimation.h"
 
-namespace {
-
-engine::AnimationState* StateOf(engine::GameObject* go, const TowerAnimation* owner, int clipIndex,
-                                engine::Animation** outAnim) {
-    engine::Animation* anim = go ? go->GetComponent<engine::Animation>() : nullptr;
+engine::AnimationState* CIdleSequenceDataTower::StateOf(int clipIndex, engine::Animation** outAnim) {
+    engine::GameObject* go = m_GOAnim.Get();
+    engine::Animation* anim = nullptr;
+    if (go) {
+        // Components join at the end of the list, so the first Animation stays the first while it lives.
+        anim = m_anim.Get();
+        if (!anim) {
+            anim = go->GetComponent<engine::Animation>();
+            m_anim = anim;
+        }
+    }
     if (outAnim) *outAnim = anim;
-    if (!anim || !owner) return nullptr;
-    const std::vector<std::string>& names = owner->AnimNames();
+    if (!anim || !m_COAnim) return nullptr;
+    const std::vector<std::string>& names = m_COAnim->AnimNames();
     if (clipIndex < 0 || clipIndex >= static_cast<int>(names.size())) return nullptr;
-    return anim->GetState(names[static_cast<size_t>(clipIndex)]);
+    if (clipIndex != m_stateClip) {
+        m_stateClip = clipIndex;
+        m_state = {};
+    }
+    return anim->GetState(names[static_cast<size_t>(clipIndex)], m_state);
 }
-
-} // namespace
 
 void CIdleSequenceDataTower::StartSequance() {
     m_nCurrentAnim = 0;
@@ -27,7 +35,7 @@ void CIdleSequenceDataTower::InitAnim(int nIndex) {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_vAnimSequance.size())) return;
     const CAnimData& entry = m_vAnimSequance[static_cast<size_t>(nIndex)];
     engine::Animation* anim = nullptr;
-    engine::AnimationState* state = StateOf(m_GOAnim.Get(), m_COAnim, entry.m_nAnimIndex, &anim);
+    engine::AnimationState* state = StateOf(entry.m_nAnimIndex, &anim);
     if (!state) return;
     state->SetTime(0.0f);
     if (entry.m_fAnimSpeed > 0.0f) state->SetSpeed(0.0f);
@@ -38,7 +46,7 @@ bool CIdleSequenceDataTower::UpdateSequance() {
     if (m_vAnimSequance.empty()) return true;
     if (m_nCurrentAnim < 0 || m_nCurrentAnim >= static_cast<int>(m_vAnimSequance.size())) m_nCurrentAnim = 0;
     const CAnimData& entry = m_vAnimSequance[static_cast<size_t>(m_nCurrentAnim)];
-    engine::AnimationState* state = StateOf(m_GOAnim.Get(), m_COAnim, entry.m_nAnimIndex, nullptr);
+    engine::AnimationState* state = StateOf(entry.m_nAnimIndex, nullptr);
     if (state) {
         state->SetTime(state->time() + LogicManager::deltaTime() * entry.m_fAnimSpeed);
         // A clip of no length counts as played through.

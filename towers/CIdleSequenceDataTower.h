@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/render/Animation.h"
 #include "monsters/CAnimData.h"
 
 class TowerAnimation;
@@ -31,8 +32,16 @@ public:
     int CurrentAnim() const { return m_nCurrentAnim; }
 
 private:
+    // The body's Animation and the state of the entry's clip (null when either is missing). The
+    // component and the state are looked up again only when the component went or its states
+    // changed, or another clip index is asked for.
+    engine::AnimationState* StateOf(int clipIndex, engine::Animation** outAnim);
+
     std::vector<CAnimData> m_vAnimSequance;
     int m_nCurrentAnim = 0;
     engine::Handle<engine::GameObject> m_GOAnim;
     TowerAnimation* m_COAnim = nullptr;
+    engine::Handle<engine::Animation> m_anim;
+    int m_stateClip = -1;
+    engine::Animation::StateRef m_state;
 };

@@ -26,33 +26,69 @@ float AnimationCurve::startTime() const { return keys.empty() ? 0.0f : keys.fron
 
 float AnimationCurve::endTime() const { return keys.empty() ? 0.0f : keys.back().time; }
 
-float AnimationCurve::Evaluate(float t) const {
-    if (keys.empty()) return 0.0f;
-    if (keys.size() == 1) return keys.front().value;
+bool AnimationCurve::WrapIntoRange(float& t, float& held) const {
+    if (keys.empty()) {
+        held = 0.0f;
+        return false;
+    }
+    if (keys.size() == 1) {
+        held = keys.front().value;
+        return false;
+    }
     const float start = startTime();
     const float end = endTime();
     const float span = end - start;
     if (t < start || t > end) {
         const bool before = t < start;
         const WrapMode mode = before ? preWrapMode : postWrapMode;
-        if (span <= 0.0f) return before ? keys.front().value : keys.back().value;
+        if (span <= 0.0f) {
+            held = before ? keys.front().value : keys.back().value;
+            return false;
+        }
         switch (mode) {
         case WrapMode::Loop: t = start + Mathf::Repeat(t - start, span); break;
         case WrapMode::PingPong: t = start + Mathf::PingPong(t - start, span); break;
         case WrapMode::Once:
-        case WrapMode::ClampForever: return before ? keys.front().value : keys.back().value;
+        case WrapMode::ClampForever: held = before ? keys.front().value : keys.back().value; return false;
         }
     }
-    return EvaluateInRange(t);
+    return true;
 }
 
-float AnimationCurve::EvaluateInRange(float t) const {
-    // First key strictly after t; the segment is the one before it.
+float AnimationCurve::Evaluate(float t) const {
+    float held = 0.0f;
+    if (!WrapIntoRange(t, held)) return held;
+    return EvaluateSegment(t, NextKey(t));
+}
+
+float AnimationCurve::Evaluate(float t, uint32_t& cursor) const {
+    float held = 0.0f;
+    if (!WrapIntoRange(t, held)) return held;
+    size_t next = cursor;
+    if (!IsNextKey(next, t)) next = IsNextKey(next + 1, t) ? next + 1 : NextKey(t);
+    cursor = static_cast<uint32_t>(next);
+    return EvaluateSegment(t, next);
+}
+
+size_t AnimationCurve::NextKey(float t) const {
     auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
-    if (next == keys.end()) return keys.back().value;
-    if (next == keys.begin()) return keys.front().value;
-    const Keyframe& k0 = *(next - 1);
-    const Keyframe& k1 = *next;
+    return static_cast<size_t>(next - keys.begin());
+}
+
+// Exactly when the bisection would find `next`: keys before it are at or before t, keys from it on
+// after t (t a NaN fits no index but the end's, and the bisection finds the end for it).
+bool AnimationCurve::IsNextKey(size_t next, float t) const {
+    const size_t n = keys.size();
+    if (next > n) return false;
+    if (next > 0 && !(keys[next - 1].time <= t)) return false;
+    return next == n || t < keys[next].time;
+}
+
+float AnimationCurve::EvaluateSegment(float t, size_t next) const {
+    if (next == keys.size()) return keys.back().value;
+    if (next == 0) return keys.front().value;
+    const Keyframe& k0 = keys[next - 1];
+    const Keyframe& k1 = keys[next];
     const float dt = k1.time - k0.time;
     if (dt <= 0.0f) return k1.value;
     // An infinite tangent makes a step: hold the left value until the next key.

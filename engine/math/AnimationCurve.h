@@ -2,6 +2,8 @@
 
 #include "engine/math/Keyframe.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -22,6 +24,10 @@ public:
     // Value at time t. No keys gives 0; one key gives its value everywhere. Between keys k0 and
     // k1: cubic Hermite with k0.outTangent and k1.inTangent; an infinite tangent holds k0's value.
     float Evaluate(float t) const;
+    // The same value, with the key search starting from `cursor`: the caller's memo of the segment
+    // the last call used (any value is safe; 0 to start). Playback moving forward stays in the same
+    // segment or enters the next, so the search is then a check or two instead of a bisection.
+    float Evaluate(float t, uint32_t& cursor) const;
     // Inserts the key in time order and returns its index; a key at an existing time is
     // rejected with -1.
     int AddKey(const Keyframe& key);
@@ -47,7 +53,13 @@ public:
     static AnimationCurve Constant(float t0, float t1, float value);
 
 private:
-    float EvaluateInRange(float t) const;
+    // t mapped into the key range by the wrap modes; false (with the value in `held`) when the
+    // answer needs no segment (no keys, one key, or clamped past an end).
+    bool WrapIntoRange(float& t, float& held) const;
+    // Index of the first key after t (keys.size() when none), the end of t's segment.
+    size_t NextKey(float t) const;
+    bool IsNextKey(size_t next, float t) const;
+    float EvaluateSegment(float t, size_t next) const;
     void SortKeys();
 };
 

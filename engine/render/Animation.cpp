@@ -1,6 +1,7 @@
 #include "engine/render/Animation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/SameBits.h"
 
 namespace engine {
 
@@ -28,19 +30,17 @@ void Animation::Start() {
 
 void Animation::LateUpdate() { Advance(Time::deltaTime()); }
 
-bool Animation::ClipsAsSynced() const {
-    if (!m_synced || m_syncedClips.size() != clips.size() + 1 || m_syncedClips[0] != clip.get()) return false;
-    for (size_t i = 0; i < clips.size(); ++i)
-        if (m_syncedClips[i + 1] != clips[i].get()) return false;
-    return true;
+uint64_t Animation::NextRevision() {
+    static std::atomic<uint64_t> stamp{0};
+    return stamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void Animation::SyncStates() {
-    if (ClipsAsSynced()) return;
+void Animation::Resync() {
     const auto ensure = [this](const std::shared_ptr<AnimationClip>& c) {
         if (!c) return;
         for (const auto& s : m_states)
             if (s->m_clip == c) return;
+        StatesChanged();
         for (const auto& s : m_states)
             if (s->m_name == c->name()) {
                 s->m_clip = c;
@@ -51,6 +51,7 @@ void Animation::SyncStates() {
         // Room for the clip's targets, so its first play allocates nothing.
         m_states.back()->m_targets.reserve(c->curves().size());
         m_states.back()->m_missingReported.reserve(c->curves().size());
+        m_states.back()->m_cursors.reserve(c->curves().size());
     };
     for (const auto& c : clips) ensure(c);
     ensure(clip);
@@ -73,6 +74,8 @@ void Animation::SyncStates() {
             curves += s->m_clip->curves().size();
         }
     m_pose.Reserve(curves);
+    if (m_heldSources.capacity() < m_states.size()) m_heldSources.reserve(m_states.size());
+    if (m_heldTargets.capacity() < curves) m_heldTargets.reserve(curves);
     events = std::min(events, static_cast<size_t>(kMaxEventsPerFrame));
     if (m_hits.capacity() < events) m_hits.reserve(events);
     if (m_stateHits.capacity() < events) m_stateHits.reserve(events);
@@ -89,6 +92,15 @@ AnimationState* Animation::GetState(std::string_view name) {
     return FindState(name);
 }
 
+AnimationState* Animation::GetState(std::string_view name, StateRef& ref) {
+    SyncStates();
+    if (ref.revision != m_statesRevision) {
+        ref.state = FindState(name);
+        ref.revision = m_statesRevision;
+    }
+    return ref.state;
+}
+
 const std::vector<std::unique_ptr<AnimationState>>& Animation::states() {
     SyncStates();
     return m_states;
@@ -101,6 +113,7 @@ AnimationState* Animation::AddClip(std::shared_ptr<AnimationClip> newClip, std::
     SyncStates();
     if (name.empty()) name = newClip->name();
     if (std::find(clips.begin(), clips.end(), newClip) == clips.end()) clips.push_back(newClip);
+    StatesChanged();
     if (AnimationState* s = FindState(name)) {
         s->m_clip = newClip;
         s->m_wrapMode = newClip->wrapMode;
@@ -119,6 +132,7 @@ void Animation::RemoveClip(std::string_view name) {
     const std::shared_ptr<AnimationClip> removed = (*it)->m_clip;
     m_states.erase(it);
     m_synced = false;
+    StatesChanged();
     const bool stillUsed =
         std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return s->m_clip == removed; });
     if (!stillUsed) {
@@ -261,40 +275,88 @@ void Animation::CollectEvents(const AnimationState& s, float prev, float cur) {
     m_stateHits.clear();
 }
 
-void Animation::ResolveTargets(AnimationState& s) {
-    const auto& curves = s.m_clip->curves();
-    if (s.m_targetsFor != s.m_clip.get() || s.m_targetsCurveCount != curves.size()) {
-        s.m_targets.assign(curves.size(), Handle<Transform>());
-        s.m_missingReported.assign(curves.size(), false);
-        s.m_targetsFor = s.m_clip.get();
-        s.m_targetsCurveCount = curves.size();
+void Animation::PrepareTargets(AnimationState& s) {
+    const size_t count = s.m_clip->curves().size();
+    if (s.m_targetsFor == s.m_clip.get() && s.m_targetsCurveCount == count) return;
+    s.m_targets.assign(count, Handle<Transform>());
+    s.m_missingReported.assign(count, false);
+    s.m_cursors.assign(count, 0);
+    s.m_targetsFor = s.m_clip.get();
+    s.m_targetsCurveCount = count;
+}
+
+Transform* Animation::ResolveTarget(AnimationState& s, size_t i) {
+    const std::string& path = s.m_clip->curves()[i].path;
+    Transform* t = path.empty() ? transform() : transform()->Find(path);
+    s.m_targets[i] = Handle<Transform>(t);
+    if (!t && !s.m_missingReported[i]) {
+        s.m_missingReported[i] = true;
+        Log::Warning("Animation: clip '" + s.m_clip->name() + "' animates '" + path + "', which is not under '" +
+                         gameObject()->Path() + "'",
+                     gameObject());
     }
-    for (size_t i = 0; i < curves.size(); ++i) {
-        if (s.m_targets[i].Get()) continue;
-        const std::string& path = curves[i].path;
-        Transform* t = path.empty() ? transform() : transform()->Find(path);
-        s.m_targets[i] = Handle<Transform>(t);
-        if (!t && !s.m_missingReported[i]) {
-            s.m_missingReported[i] = true;
-            Log::Warning("Animation: clip '" + s.m_clip->name() + "' animates '" + path + "', which is not under '" +
-                             gameObject()->Path() + "'",
-                         gameObject());
-        }
+    return t;
+}
+
+bool Animation::PoseStillHeld() const {
+    if (m_heldRevision != m_statesRevision) return false;
+    size_t k = 0;
+    for (const auto& sp : m_states) {
+        const AnimationState& s = *sp;
+        if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
+        if (k == m_heldSources.size()) return false;
+        const PoseSource& held = m_heldSources[k++];
+        if (held.state != &s || held.clip != s.m_clip.get() || held.curvesRevision != s.m_clip->curvesRevision() ||
+            !SameBits(held.weight, s.m_weight) || !SameBits(held.at, s.sampleTime()))
+            return false;
     }
+    if (k != m_heldSources.size()) return false;
+    for (const PoseTarget& p : m_heldTargets) {
+        const Transform* t = p.target.Get();
+        if (!t || t->version() != p.version) return false;
+    }
+    return true;
 }
 
 void Animation::WritePose() {
+    if (m_poseHeld && PoseStillHeld()) return;
+    m_poseHeld = false;
+    m_heldSources.clear();
+    bool holdable = true;
     m_pose.Begin();
     for (const auto& sp : m_states) {
         AnimationState& s = *sp;
         if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
-        ResolveTargets(s);
+        PrepareTargets(s);
         const float at = s.sampleTime();
-        const auto& curves = s.m_clip->curves();
-        for (size_t i = 0; i < curves.size(); ++i)
-            if (Transform* t = s.m_targets[i].Get()) m_pose.Add(t, curves[i], curves[i].curve.Evaluate(at), s.m_weight);
+        const AnimationClip& clip = *s.m_clip;
+        const auto& curves = clip.curves();
+        for (size_t i = 0; i < curves.size(); ++i) {
+            Transform* t = s.m_targets[i].Get();
+            if (!t && !(t = ResolveTarget(s, i))) {
+                // A missing object is looked for again next frame.
+                holdable = false;
+                continue;
+            }
+            m_pose.Add(t, curves[i], curves[i].curve.Evaluate(at, s.m_cursors[i]), s.m_weight);
+        }
+        holdable = holdable && s.m_weight >= AnimationPose::kFullWeight && clip.DrivesTransformsOnly();
+        m_heldSources.push_back(PoseSource{&s, &clip, clip.curvesRevision(), at, s.m_weight});
     }
     m_pose.Apply();
+    if (!holdable) return;
+    m_heldTargets.clear();
+    for (const auto& sp : m_states) {
+        const AnimationState& s = *sp;
+        if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
+        for (const Handle<Transform>& h : s.m_targets) {
+            // Curves of one object come one after another: one stamp stands for them.
+            if (!m_heldTargets.empty() && m_heldTargets.back().target == h) continue;
+            m_heldTargets.push_back(PoseTarget{h, h.Get()->version()});
+        }
+    }
+    m_heldRevision = m_statesRevision;
+    m_poseHeld = true;
 }
 
 void Animation::Advance(float dt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ namespace engine {
 // including passes across loop wraps; the pass that starts a clip at 0 sends events at 0. Time
 // intervals are half-open, so a frame ending exactly on an event's time leaves it to the next
 // frame; a Once clip sends the events at its very end on the frame it ends.
+//
+// A pose that stands still (a clamped clip at its end, a paused state, nothing playing) is not
+// written again while it cannot differ: every playing state the same at the same clip time and a
+// full weight, clip curves unchanged, all on transforms that nothing has moved since (their
+// version()). Anything else, colours and active flags included, is written every frame.
 //
 // Data fields: "clip" (the default clip, an animation name), "clips" (a list of names),
 // "playAutomatically" (plays the default clip when the component starts, unless something
@@ -67,6 +73,14 @@ public:
     // The state of a clip by name, or null.
     AnimationState* operator[](std::string_view name) { return GetState(name); }
     AnimationState* GetState(std::string_view name);
+    // A caller's memo of one name's state: GetState(name, ref) answers as GetState(name), looking
+    // the name up only when states were added, removed or given other clips since `ref` was filled
+    // (by this component: a ref filled by another never holds here). Keep one ref per name.
+    struct StateRef {
+        AnimationState* state = nullptr;
+        uint64_t revision = 0;
+    };
+    AnimationState* GetState(std::string_view name, StateRef& ref);
     const std::vector<std::unique_ptr<AnimationState>>& states();
     int GetClipCount();
     // The clip's state under `name` (the clip's own name when empty). A name already used gets
@@ -93,13 +107,40 @@ private:
         size_t eventIndex = 0;
         std::shared_ptr<AnimationClip> clip;
     };
-    void SyncStates();
+    // What the last pose written was made of: while every source is the same (the same state and
+    // clip at the same sample time and weight), no weight is below full, every curve drives a
+    // transform and every target transform is as it was left, writing again would change nothing.
+    struct PoseSource {
+        const AnimationState* state = nullptr;
+        const AnimationClip* clip = nullptr;
+        uint64_t curvesRevision = 0;
+        float at = 0.0f;
+        float weight = 0.0f;
+    };
+    struct PoseTarget {
+        Handle<Transform> target;
+        uint64_t version = 0;
+    };
+    static uint64_t NextRevision();
+    void SyncStates() {
+        if (!ClipsAsSynced()) Resync();
+    }
+    void Resync();
+    void StatesChanged() { m_statesRevision = NextRevision(); }
     // `clip` and `clips` are what the last complete sync saw.
-    bool ClipsAsSynced() const;
+    bool ClipsAsSynced() const {
+        if (!m_synced || m_syncedClips.size() != clips.size() + 1 || m_syncedClips[0] != clip.get()) return false;
+        for (size_t i = 0; i < clips.size(); ++i)
+            if (m_syncedClips[i + 1] != clips[i].get()) return false;
+        return true;
+    }
+    bool PoseStillHeld() const;
     AnimationState* FindState(std::string_view name) const;
     void CollectEvents(const AnimationState& s, float prev, float cur);
     void WritePose();
-    void ResolveTargets(AnimationState& s);
+    // Readies the state's target list for its clip; ResolveTarget finds curve i's object again.
+    void PrepareTargets(AnimationState& s);
+    Transform* ResolveTarget(AnimationState& s, size_t i);
     AnimationState* Require(std::string_view name, const char* action);
 
     std::vector<std::unique_ptr<AnimationState>> m_states;
@@ -110,6 +151,12 @@ private:
     std::vector<EventHit> m_hits;      // scratch, reused
     std::vector<EventHit> m_stateHits; // scratch, reused
     AnimationPose m_pose;
+    // Stamped whenever a state is added or removed or given another clip.
+    uint64_t m_statesRevision = NextRevision();
+    std::vector<PoseSource> m_heldSources;
+    std::vector<PoseTarget> m_heldTargets;
+    uint64_t m_heldRevision = 0;
+    bool m_poseHeld = false;
 };
 
 } // namespace engine

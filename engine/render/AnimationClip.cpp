@@ -1,6 +1,7 @@
 #include "engine/render/AnimationClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -224,12 +225,27 @@ bool AnimationClip::SetCurve(const std::string& path, const std::string& propert
         std::find_if(m_curves.begin(), m_curves.end(), [&](const AnimationClipCurve& o) { return o.SameBinding(c); });
     if (same != m_curves.end()) *same = std::move(c);
     else m_curves.push_back(std::move(c));
-    RecomputeLength();
+    CurvesChanged();
     return true;
 }
 
 void AnimationClip::ClearCurves() {
     m_curves.clear();
+    CurvesChanged();
+}
+
+uint64_t AnimationClip::NextRevision() {
+    // Clips may be read on loader threads.
+    static std::atomic<uint64_t> stamp{0};
+    return stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void AnimationClip::CurvesChanged() {
+    m_curvesRevision = NextRevision();
+    m_transformsOnly = std::all_of(m_curves.begin(), m_curves.end(), [](const AnimationClipCurve& c) {
+        return c.target == AnimatedProperty::LocalPosition || c.target == AnimatedProperty::LocalEulerAngles ||
+               c.target == AnimatedProperty::LocalScale;
+    });
     RecomputeLength();
 }
 

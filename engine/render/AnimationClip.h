@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,11 @@ public:
     bool SetCurve(const std::string& path, const std::string& property, AnimationCurve curve);
     void ClearCurves();
     const std::vector<AnimationClipCurve>& curves() const { return m_curves; }
+    // Changes whenever the curves change (a stamp no other clip ever had), for what is worked out
+    // from them and kept.
+    uint64_t curvesRevision() const { return m_curvesRevision; }
+    // Every curve drives a transform's position, angles or scale (true for no curves).
+    bool DrivesTransformsOnly() const { return m_transformsOnly; }
 
     // Adds an event (events are kept in time order; equal times keep their order).
     void AddEvent(AnimationEvent e);
@@ -79,13 +85,17 @@ public:
     static bool ParseWrapMode(std::string_view text, WrapMode& out);
 
 private:
+    static uint64_t NextRevision();
     void RecomputeLength();
+    void CurvesChanged();
 
     std::string m_name;
     std::vector<AnimationClipCurve> m_curves;
     std::vector<AnimationEvent> m_events;
     float m_length = -1.0f;
     float m_autoLength = 0.0f;
+    uint64_t m_curvesRevision = NextRevision();
+    bool m_transformsOnly = true;
     bool m_fromFile = false;
     std::string m_assetName;
     mutable std::string m_token;

@@ -8,8 +8,6 @@
 namespace engine {
 
 namespace {
-// Weights this close to 1 count as full.
-constexpr float kFullWeight = 0.9999f;
 constexpr float kActiveThreshold = 0.5f;
 constexpr int kColorChannels = 4;
 constexpr int kAxes = 3;

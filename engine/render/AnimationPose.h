@@ -25,6 +25,9 @@ class Transform;
 // Once warm, a frame allocates nothing.
 class AnimationPose {
 public:
+    // Weights this close to 1 count as full: the value written then does not depend on the current one.
+    static constexpr float kFullWeight = 0.9999f;
+
     // Keeps room for `curves` curves a frame (and as many rotated objects), so that the first
     // frames that play them allocate nothing.
     void Reserve(size_t curves);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ private:
     // Resolved objects of the clip's curves, by curve index (re-resolved when freed).
     std::vector<Handle<Transform>> m_targets;
     std::vector<bool> m_missingReported;
+    // Each curve's key search memo (AnimationCurve::Evaluate).
+    std::vector<uint32_t> m_cursors;
     const AnimationClip* m_targetsFor = nullptr;
     size_t m_targetsCurveCount = 0;
 };

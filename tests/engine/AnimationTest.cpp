@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -339,4 +340,136 @@ TEST_F(AnimationTest, HeldAnglesWinOverARotationSetBetweenFrames) {
     go->transform()->SetLocalRotation(Quaternion::Euler(0, 50, 0));
     Step();
     EXPECT_EQ(go->transform()->localRotation(), held);
+}
+
+// A pose that stands still (a clamped clip at its end) is not written again while nothing it came
+// from changes; each change below must bring the write back, exactly as if it had never stopped.
+TEST_F(AnimationTest, AStillPoseIsWrittenAgainWhenAnythingItComesFromChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* body, AnimationClip& clip)> change;
+        float after1, after2; // Body's x one and two frames after the change
+    };
+    const Case cases[] = {
+        {"written from outside",
+         [](GameObject* b, AnimationClip&) {
+             b->transform()->SetLocalPosition({5, 0, 0});
+         },
+         1, 1},
+        {"its curve changed",
+         [](GameObject*, AnimationClip& c) {
+             c.SetCurve("Body", "localPosition.x", AnimationCurve::Constant(0, 1, 3));
+         },
+         3, 3},
+        {"its time set while paused",
+         [this](GameObject*, AnimationClip&) {
+             anim->GetState("rest")->SetSpeed(0.0f);
+             anim->GetState("rest")->SetTime(0.5f);
+         },
+         0.5f, 0.5f},
+        {"a weight below full, blending with what is there",
+         [this](GameObject* b, AnimationClip&) {
+             anim->GetState("rest")->SetWeight(0.5f);
+             b->transform()->SetLocalPosition({5, 0, 0});
+         },
+         3, 2},
+        {"another clip of its name in its place",
+         [this](GameObject*, AnimationClip&) {
+             auto other = std::make_shared<AnimationClip>("rest");
+             other->SetCurve("Body", "localPosition.x", AnimationCurve::Constant(0, 1, 7));
+             anim->clips[0] = other;
+         },
+         7, 7},
+        {"another state joining at full weight",
+         [this](GameObject*, AnimationClip&) {
+             auto other = std::make_shared<AnimationClip>("other");
+             other->SetCurve("Body", "localPosition.x", AnimationCurve::Constant(0, 1, 3));
+             anim->AddClip(other)->SetEnabled(true);
+         },
+         2, 2},
+        {"its state removed and another played",
+         [this](GameObject*, AnimationClip&) {
+             anim->RemoveClip("rest");
+             auto other = std::make_shared<AnimationClip>("other");
+             other->SetCurve("Body", "localPosition.x", AnimationCurve::Constant(0, 1, 4));
+             anim->AddClip(other);
+             anim->Play("other");
+         },
+         4, 4},
+        {"its object destroyed and made again",
+         [this](GameObject* b, AnimationClip&) {
+             world.DestroyImmediate(b);
+             world.CreateGameObject("Body", go->transform());
+         },
+         1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::Reset();
+        world.DestroyAllObjects();
+        go = world.CreateGameObject("Carrier");
+        anim = go->AddComponent<Animation>();
+        GameObject* body = world.CreateGameObject("Body", go->transform());
+        auto clip = std::make_shared<AnimationClip>("rest");
+        clip->SetCurve("Body", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 1));
+        clip->wrapMode = WrapMode::ClampForever;
+        anim->AddClip(clip);
+        anim->Play("rest");
+        Step(90);
+        ASSERT_FLOAT_EQ(body->transform()->localPosition().x, 1.0f);
+        c.change(body, *clip);
+        const auto bodyX = [this] { return world.Find("Carrier/Body")->transform()->localPosition().x; };
+        Step();
+        EXPECT_FLOAT_EQ(bodyX(), c.after1);
+        Step();
+        EXPECT_FLOAT_EQ(bodyX(), c.after2);
+    }
+}
+
+// What a still pose cannot vouch for is written every frame: a material's colour (changed without
+// a transform knowing) and an object the clip names that is not there yet.
+TEST_F(AnimationTest, MaterialsAndMissingObjectsAreWrittenEveryFrame) {
+    GameObject* body = world.CreateGameObject("Body", go->transform());
+    auto* renderer = body->AddComponent<MeshRenderer>();
+    auto clip = std::make_shared<AnimationClip>("fade");
+    clip->SetCurve("Body", "material._Color.a", AnimationCurve::Linear(0, 1, 1, 0.5f));
+    clip->SetCurve("Later", "localScale.y", AnimationCurve::Linear(0, 1, 1, 2));
+    clip->wrapMode = WrapMode::ClampForever;
+    anim->AddClip(clip);
+    LogCapture cap;
+    anim->Play("fade");
+    Step(90);
+    EXPECT_NEAR(renderer->material()->color().a, 0.5f, 1e-4f);
+    renderer->material()->SetColor("_Color", Color(1, 1, 1, 1));
+    GameObject* later = world.CreateGameObject("Later", go->transform());
+    Step();
+    EXPECT_NEAR(renderer->material()->color().a, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(later->transform()->localScale().y, 2.0f);
+    EXPECT_EQ(cap.Count(LogLevel::Warning, "Later"), 1) << "the missing object is reported once";
+}
+
+// A caller's memo of a state lookup answers as the lookup by name through states added, replaced
+// and removed, and a memo filled by one component never answers for another.
+TEST_F(AnimationTest, AStateLookupMemoFollowsTheStates) {
+    anim->clips = {Hold("a", 1.0f), Hold("b", 2.0f)};
+    Animation::StateRef ref;
+    ASSERT_NE(anim->GetState("b", ref), nullptr);
+    EXPECT_EQ(anim->GetState("b", ref), anim->GetState("b"));
+    anim->RemoveClip("b");
+    EXPECT_EQ(anim->GetState("b", ref), nullptr) << "a removed state is not handed out";
+    anim->clips.push_back(Hold("b", 3.0f)); // a clip put in the list between lookups
+    ASSERT_NE(anim->GetState("b", ref), nullptr);
+    EXPECT_EQ(anim->GetState("b", ref), anim->GetState("b"));
+    EXPECT_FLOAT_EQ(anim->GetState("b", ref)->clip()->curves()[0].curve.Evaluate(0), 3.0f);
+
+    Animation::StateRef missing;
+    EXPECT_EQ(anim->GetState("c", missing), nullptr);
+    AnimationState* c = anim->AddClip(Hold("c", 4.0f));
+    EXPECT_EQ(anim->GetState("c", missing), c);
+
+    GameObject* other = world.CreateGameObject("Other");
+    auto* anim2 = other->AddComponent<Animation>();
+    anim2->clips = {Hold("b", 5.0f)};
+    EXPECT_EQ(anim2->GetState("b", ref), anim2->GetState("b"));
+    EXPECT_NE(anim2->GetState("b", ref), anim->GetState("b"));
 }

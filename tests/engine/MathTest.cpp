@@ -12,6 +12,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <ostream>
 
 namespace engine {
@@ -220,6 +223,32 @@ TEST(AnimationCurve, WrapModesOutsideTheKeys) {
     mixed.postWrapMode = WrapMode::Loop;
     EXPECT_NEAR(mixed.Evaluate(-0.75f), 0.0f, kTol);
     EXPECT_NEAR(mixed.Evaluate(1.25f), 0.25f, kTol);
+}
+
+// The key search memo never changes an answer: forward, backward and jumping playback, stale or
+// wild memos, jumps (keys sharing a time), steps, wrapped times and a NaN all give exactly the bits
+// the plain search gives.
+TEST(AnimationCurve, TheSearchMemoGivesExactlyThePlainAnswer) {
+    AnimationCurve curve({Keyframe(0, 0, 0, 3), Keyframe(0.5f, 2, 1, -1), Keyframe(1, 1), Keyframe(1, 4),
+                          Keyframe(1.5f, 3, 0, Mathf::Infinity), Keyframe(2, 5)});
+    curve.preWrapMode = WrapMode::PingPong;
+    curve.postWrapMode = WrapMode::Loop;
+    std::vector<float> times;
+    for (int i = -30; i <= 90; ++i) times.push_back(static_cast<float>(i) / 20.0f);    // forward, through every key
+    for (int i = 90; i >= -30; i -= 7) times.push_back(static_cast<float>(i) / 20.0f); // backward
+    for (float t : {1.0f, 0.0f, 2.0f, 1.5f, 0.5f, 1.0f, std::nanf(""), 0.25f, 1e9f, -1e9f, 1.0f}) times.push_back(t);
+    for (uint32_t start : {0u, 3u, 6u, 7u, 1000u, UINT32_MAX}) {
+        uint32_t cursor = start;
+        for (float t : times) {
+            const float plain = curve.Evaluate(t);
+            const float memo = curve.Evaluate(t, cursor);
+            EXPECT_TRUE(std::memcmp(&plain, &memo, sizeof plain) == 0) << "t " << t << " from " << start;
+        }
+    }
+    // Curves with no keys or one key ignore the memo.
+    uint32_t cursor = 5;
+    EXPECT_EQ(AnimationCurve().Evaluate(1, cursor), 0.0f);
+    EXPECT_EQ(AnimationCurve({Keyframe(5, 4)}).Evaluate(-100, cursor), 4.0f);
 }
 
 TEST(AnimationCurve, AddKeyKeepsOrderAndSmoothTangents) {
