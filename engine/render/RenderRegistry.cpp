@@ -269,14 +269,11 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
     for (Renderer* r : s_walk) {
         const Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->triangles().empty()) continue;
-        DrawItem& item = items.emplace_back();
-        item.renderer = r;
-        item.mesh = mesh;
-        item.material = r->drawMaterialPointer();
-        if (!item.material) item.material = DefaultMaterial().get();
-        item.matrix = r->drawMatrix();
-        item.renderQueue = item.material->renderQueue();
-        item.sortingOrder = r->sortingOrder();
+        // Filled in place: the item is not cleared first (every field is written below).
+        const Material* material = r->drawMaterialPointer();
+        if (!material) material = DefaultMaterial().get();
+        DrawItem& item =
+            items.emplace_back(r, mesh, material, r->drawMatrix(), material->renderQueue(), r->sortingOrder());
         const Vector3& c = mesh->bounds().center;
         const float* m = item.matrix.m;
         // The bounds' centre carried to world space (the matrix is column-major).

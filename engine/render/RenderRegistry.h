@@ -24,6 +24,9 @@ public:
     // item): valid for the draw that collected them, until renderers change their geometry or
     // materials.
     struct DrawItem {
+        DrawItem() = default;
+        DrawItem(Renderer* r, const Mesh* m, const Material* mat, const Matrix4x4& world, int queue, int order)
+            : renderer(r), mesh(m), material(mat), matrix(world), renderQueue(queue), sortingOrder(order) {}
         Renderer* renderer = nullptr;
         const Mesh* mesh = nullptr;
         const Material* material = nullptr; // never null (a default white one stands in)

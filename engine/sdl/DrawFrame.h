@@ -101,14 +101,21 @@ public:
                                      std::uint32_t base, std::uint32_t* out) {
         const std::size_t whole = count - count % kIndicesPerTriangle;
         // Meshes are nearly always well formed: copied in one pass without branches, and copied
-        // again triangle by triangle only when an index was out of range.
-        std::uint32_t highest = 0;
+        // again triangle by triangle only when an index was out of range. With both below 2^31, an
+        // index is below the vertex count exactly when their difference borrows (its top bit is
+        // set): the differences are and-ed and the indices or-ed, which vectorises without the
+        // unsigned comparisons that SSE2 lacks.
+        constexpr std::uint32_t kTop = 0x80000000u;
+        if (vertexCount > kTop) return KeepValid(indices, whole, vertexCount, base, out);
+        const auto n = static_cast<std::uint32_t>(vertexCount);
+        std::uint32_t borrowed = kTop, any = 0;
         for (std::size_t i = 0; i < whole; ++i) {
             const std::uint32_t index = indices[i];
-            highest = index > highest ? index : highest;
+            borrowed &= index - n;
+            any |= index;
             out[i] = base + index;
         }
-        if (highest >= vertexCount) return KeepValid(indices, whole, vertexCount, base, out);
+        if ((borrowed & kTop) == 0 || (any & kTop) != 0) return KeepValid(indices, whole, vertexCount, base, out);
         return whole;
     }
     void CommitDraw(const PixelRect& viewport, const DrawState& state, std::size_t firstIndex, int items);

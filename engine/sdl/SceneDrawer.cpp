@@ -16,15 +16,33 @@ namespace {
 
 constexpr int kN = 4;
 
-// Four floats worked on at once (the compiler's vector extension: SSE on x86, NEON on ARM).
+// Four floats worked on at once (the compiler's vector extension: SSE on x86, NEON on ARM), and two.
 using V4 = float __attribute__((vector_size(16)));
+using V2 = float __attribute__((vector_size(8)));
 
 V4 Load4(const float* p) {
     V4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+V2 Load2(const float* p) {
+    V2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 void Store4(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+// Lanes of comparisons (all bits set where true) and the set of lanes that hold, a bit a lane.
+using V4i = int __attribute__((vector_size(16)));
+int Lanes(V4i m) {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps((V4)m);
+#else
+    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
+}
+constexpr int kAllLanes = 0xF;
+// The lanes of `sum` that are finite numbers (a sum that is infinite or no number stays so).
+V4i FiniteLanes(V4 sum) { return (sum - sum) == 0.0f; }
 V4 Splat(float f) { return V4{f, f, f, f}; }
 V4 Min4(V4 a, V4 b) { return a < b ? a : b; }
 V4 Max4(V4 a, V4 b) { return a > b ? a : b; }
@@ -38,20 +56,19 @@ void Multiply(const float* a, const float* b, float* out) {
     }
 }
 
-// The running extremes of the clip-space positions written by WriteVertices, and a sum that stays
-// zero while every coordinate is a finite number; the same for the texture coordinates written,
-// when asked for (uvLo holds the least u and v, then the negated greatest ones).
+// The running extremes of the clip-space positions written by WriteVertices, and their sum, which
+// is a finite number only while every coordinate is (a sum too large to hold counts as not finite,
+// which only costs batching); the same for the texture coordinates written, when asked for (uvLo
+// holds the least u and v, then the negated greatest ones).
 struct Extent {
     V4 lo = Splat(std::numeric_limits<float>::max());
     V4 hi = Splat(-std::numeric_limits<float>::max());
     V4 poison = Splat(0.0f);
     V4 uvLo = Splat(std::numeric_limits<float>::max());
     V4 uvPoison = Splat(0.0f);
-    float uLo() const { return uvLo[0]; }
-    float vLo() const { return uvLo[1]; }
-    float uHi() const { return -uvLo[2]; }
-    float vHi() const { return -uvLo[3]; }
-    bool uvFinite() const { return uvPoison[0] == 0.0f && uvPoison[1] == 0.0f; }
+    // Every texture coordinate finite, and within lo (the least u and v, then the negated
+    // greatest ones, as uvLo).
+    bool uvWithin(const float* lo) const { return Lanes((uvLo >= Load4(lo)) & FiniteLanes(uvPoison)) == kAllLanes; }
 };
 
 // Writes `count` vertices carried through the column-major matrix `mvp`, with texture coordinates
@@ -76,18 +93,21 @@ void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uv
         const V4 clip = c0 * Splat(p.x) + c1 * Splat(p.y) + c2 * Splat(p.z) + c3;
         Store4(&v.x, clip);
         V4 uv = uvOffset;
-        if constexpr (kHasUv) uv = V4{uvs[i].x, uvs[i].y, uvs[i].x, uvs[i].y} * uvScale + uvOffset;
+        if constexpr (kHasUv) {
+            const V2 t2 = Load2(&uvs[i].x);
+            uv = __builtin_shufflevector(t2, t2, 0, 1, 0, 1) * uvScale + uvOffset;
+        }
         v.u = uv[0];
         v.v = uv[1];
         if constexpr (kHasColors) Store4(&v.r, Load4(&colors[i].r) * t);
         else Store4(&v.r, t);
         lo = Min4(lo, clip);
         hi = Max4(hi, clip);
-        poison += clip * Splat(0.0f);
+        poison += clip;
         if constexpr (kTrackUv) {
             uvLo = Min4(uvLo, uv * flip);
             // No number, or one too large: outside the page either way.
-            uvPoison += uv * Splat(0.0f);
+            uvPoison += uv;
         }
     }
     e.lo = lo;
@@ -129,18 +149,6 @@ void PrefetchData(const Mesh* mesh) {
 
 } // namespace
 
-SceneDrawer::ScreenBox SceneDrawer::ScreenBox::Everything() {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    return {-kInf, -kInf, kInf, kInf};
-}
-
-void SceneDrawer::ScreenBox::Add(const ScreenBox& o) {
-    x0 = std::min(x0, o.x0);
-    y0 = std::min(y0, o.y0);
-    x1 = std::max(x1, o.x1);
-    y1 = std::max(y1, o.y1);
-}
-
 PixelRect SceneDrawer::ViewportOf(const Camera& camera, int screenWidth, int screenHeight) {
     Rect r = camera.pixelRect();
     int x0 = std::clamp(static_cast<int>(std::lround(r.xMin())), 0, screenWidth);
@@ -167,9 +175,8 @@ const TextureBinder::Shared& SceneDrawer::Memo::BindShared(TextureBinder& textur
     return shared;
 }
 
-SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures, const Material& material) {
+SceneDrawer::Look& SceneDrawer::LookUp(Memo& memo, TextureBinder& textures, const Material& material) {
     Look& look = memo.look;
-    if (look.material == &material && look.version == material.version()) return look;
     look.material = &material;
     look.version = material.version();
     look.tint = material.color();
@@ -188,8 +195,12 @@ SceneDrawer::Look& SceneDrawer::LookOf(Memo& memo, TextureBinder& textures, cons
         const TextureBinder::Shared& sh = look.shared;
         look.sharedScale = Vector2(sh.scale.x * look.scale.x, sh.scale.y * look.scale.y);
         look.sharedOffset = Vector2(sh.offset.x + sh.scale.x * look.offset.x, sh.offset.y + sh.scale.y * look.offset.y);
-        look.sharedLo = Vector2(sh.offset.x - sh.slack, sh.offset.y - sh.slack);
-        look.sharedHi = Vector2(sh.offset.x + sh.scale.x + sh.slack, sh.offset.y + sh.scale.y + sh.slack);
+        const Vector2 lo(sh.offset.x - sh.slack, sh.offset.y - sh.slack);
+        const Vector2 hi(sh.offset.x + sh.scale.x + sh.slack, sh.offset.y + sh.scale.y + sh.slack);
+        look.sharedBounds[0] = lo.x;
+        look.sharedBounds[1] = lo.y;
+        look.sharedBounds[2] = -hi.x;
+        look.sharedBounds[3] = -hi.y;
         look.sharedState = look.state;
         look.sharedState.texture = sh.name;
     }
@@ -233,9 +244,7 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
     DrawState state = look.state;
     if (onPage) {
         // Every coordinate a finite number within the page's stretch that reads as the texture.
-        const bool inside = e.uvFinite() && e.uLo() >= look.sharedLo.x && e.uHi() <= look.sharedHi.x &&
-                            e.vLo() >= look.sharedLo.y && e.vHi() <= look.sharedHi.y;
-        if (inside) {
+        if (e.uvWithin(look.sharedBounds)) {
             state = look.sharedState;
         } else {
             // A pattern repeating or reaching past the picture: drawn from the texture itself.
@@ -255,8 +264,9 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
     // The box in device coordinates: clip x and y as they are where w is 1 throughout (the
     // orthographic cameras), divided by w where every w is in front, else unknown.
     ScreenBox box = ScreenBox::Everything();
-    const bool finite = e.poison[0] == 0.0f && e.poison[1] == 0.0f && e.poison[3] == 0.0f;
     constexpr int kX = 0, kY = 1, kW = 3;
+    constexpr int kXYW = 1 << kX | 1 << kY | 1 << kW;
+    const bool finite = (Lanes(FiniteLanes(e.poison)) & kXYW) == kXYW;
     if (finite) {
         if (e.lo[kW] == 1.0f && e.hi[kW] == 1.0f) {
             box = {e.lo[kX], e.lo[kY], e.hi[kX], e.hi[kY]};
@@ -315,7 +325,7 @@ bool SceneDrawer::Commute(const DrawState& a, const DrawState& b) {
     return a.blend == BlendMode::Additive && b.blend == BlendMode::Additive && !a.depthWrite && !b.depthWrite;
 }
 
-void SceneDrawer::Place(Piece& piece) {
+void SceneDrawer::PlaceBack(Piece& piece) {
     const size_t runs = m_runs.size();
     const size_t stop = runs > static_cast<size_t>(kLookBackRuns) ? runs - kLookBackRuns : 0;
     for (size_t j = runs; j > stop; --j) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -66,11 +67,12 @@ private:
         const Material::TextureSlot* second = nullptr; // the "_Odbicie" layer, when it has a texture
         DrawState secondState;
         // The main texture's place on a shared page (shared.name 0: none), the coordinates that
-        // carry a mesh's UVs there, and the page coordinates that still draw the same.
+        // carry a mesh's UVs there, and the page coordinates that still draw the same: the least u
+        // and v, then the negated greatest ones.
         TextureBinder::Shared shared;
         Vector2 sharedOffset;
         Vector2 sharedScale;
-        Vector2 sharedLo, sharedHi;
+        alignas(16) float sharedBounds[4] = {};
         DrawState sharedState;
         const std::shared_ptr<Texture>* main = nullptr; // bound itself only when needed
         bool mainBound = false;
@@ -89,9 +91,17 @@ private:
     // included); everything when that is not known.
     struct ScreenBox {
         float x0, y0, x1, y1;
-        static ScreenBox Everything();
+        static ScreenBox Everything() {
+            constexpr float kInf = std::numeric_limits<float>::infinity();
+            return {-kInf, -kInf, kInf, kInf};
+        }
         bool Meets(const ScreenBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
-        void Add(const ScreenBox& o);
+        void Add(const ScreenBox& o) {
+            x0 = o.x0 < x0 ? o.x0 : x0;
+            y0 = o.y0 < y0 ? o.y0 : y0;
+            x1 = o.x1 > x1 ? o.x1 : x1;
+            y1 = o.y1 > y1 ? o.y1 : y1;
+        }
     };
     // One mesh drawn in one state: its vertices are already in the frame.
     struct Piece {
@@ -109,7 +119,13 @@ private:
         std::uint32_t pieces = 0;
     };
 
-    static Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material);
+    static Look& LookOf(Memo& memo, TextureBinder& textures, const Material& material) {
+        Look& look = memo.look;
+        if (look.material == &material && look.version == material.version()) return look;
+        return LookUp(memo, textures, material);
+    }
+    // LookOf for a material other than the last one, or one changed since.
+    static Look& LookUp(Memo& memo, TextureBinder& textures, const Material& material);
     // Appends the mesh's vertices (and its second layer's) to the frame and lists their pieces.
     void AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures, const Mesh& mesh, Look& look,
                    const Matrix4x4& modelViewProjection);
@@ -117,7 +133,19 @@ private:
     // overlap.
     static bool Commute(const DrawState& a, const DrawState& b);
     // Puts the piece into the run it joins, or a new one.
-    void Place(Piece& piece);
+    void Place(Piece& piece) {
+        // Most pieces continue the last run.
+        if (!m_runs.empty() && m_runs.back().state == piece.state) {
+            Run& run = m_runs.back();
+            run.box.Add(piece.box);
+            ++run.pieces;
+            piece.run = static_cast<std::uint32_t>(m_runs.size() - 1);
+            return;
+        }
+        PlaceBack(piece);
+    }
+    // Place for a piece whose state differs from the last run's.
+    void PlaceBack(Piece& piece);
     // Commits the camera's pieces run by run; returns the triangles added and counts items drawn.
     int CommitRuns(DrawFrame& frame, const PixelRect& viewport, int& items);
     // Room for `count` more indices at the end of m_scratch (m_scratchCount is not moved).

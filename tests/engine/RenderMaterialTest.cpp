@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -255,8 +256,9 @@ TEST_F(RenderMaterialTest, DrawListCullsLayersAndSortsQueuesThenDistance) {
 // The draw list's order against its definition, over crowds that exercise the sort: queues and
 // sorting orders mixed (negative ones too), equal distances, things behind the camera, and more
 // distinct orders than the sort ranks at once. Each crowd is collected again after a few of its
-// quads move (the next order is found from the last) and after every depth turns over (too far
-// from the last order to start from it).
+// quads move (the next order is found from the last), after every depth turns over (too far
+// from the last order to start from it), while quads go and come back anywhere in the list, and
+// after another camera has ordered the same quads.
 TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
     auto opaque = std::make_shared<Material>("Opaque");
     opaque->SetBlendMode(BlendMode::Opaque);
@@ -285,7 +287,8 @@ TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
         const auto check = [&](const char* when) {
             SCOPED_TRACE(when);
             const auto items = RenderRegistry::CollectDrawItems(*cam);
-            ASSERT_EQ(items.size(), made.size());
+            const auto shown = std::count_if(made.begin(), made.end(), [](GameObject* go) { return go->activeSelf(); });
+            ASSERT_EQ(items.size(), static_cast<size_t>(shown));
             std::set<const Renderer*> seen;
             const auto key = [](const RenderRegistry::DrawItem& item) {
                 const float near = item.renderQueue > Material::kLastOpaqueQueue ? -item.distance : 0.0f;
@@ -297,7 +300,7 @@ TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
                     EXPECT_LT(key(items[i - 1]), key(items[i])) << "at " << i;
                 }
             }
-            EXPECT_EQ(seen.size(), made.size());
+            EXPECT_EQ(seen.size(), static_cast<size_t>(shown));
         };
         check("first");
         for (size_t i = 0; i < made.size(); i += 9) {
@@ -310,6 +313,17 @@ TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
             t->SetPosition(Vector3(t->position().x, 0, -4.0f - t->position().z));
         }
         check("every depth turned over");
+        for (size_t i = 1; i < made.size(); i += 4) made[i]->SetActive(false);
+        check("every fourth gone");
+        for (size_t i = 1; i < made.size(); i += 8) made[i]->SetActive(true);
+        made[0]->SetActive(false);
+        check("half of them back, the first gone");
+        GameObject* otherGo = world.CreateGameObject("Other");
+        otherGo->transform()->SetPosition({0, 0, 10});
+        otherGo->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+        RenderRegistry::CollectDrawItems(*otherGo->AddComponent<Camera>());
+        check("after another camera");
+        world.Destroy(otherGo);
         for (GameObject* go : made) world.Destroy(go);
         world.Step(kFrame);
     }

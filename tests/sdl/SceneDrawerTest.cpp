@@ -186,6 +186,32 @@ TEST_F(SceneDrawerTest, TexturesOnASharedPageShareADrawCallWhereTheirCoordinates
     EXPECT_FLOAT_EQ(tiledHi, 2.0f) << "the texture's own coordinates";
 }
 
+TEST_F(SceneDrawerTest, CoordinatesOffThePageOrNoNumbersDrawFromTheTextureItself) {
+    // A's picture is the page's left half, with 0.01 of slack: u 1 reads 0.5 on the page.
+    PageBinder binder("A");
+    MeshRenderer* quad = AddQuad(0, 0, Textured('A'));
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float u;
+        const char* calls;
+    } cases[] = {
+        {"on the picture", 1.0f, "P"},     {"within the slack", 1.01f, "P"}, {"past the slack", 1.1f, "A"},
+        {"below the picture", -0.1f, "A"}, {"no number", kNaN, "A"},         {"infinite", kInf, "A"},
+        {"too large", 3e38f, "A"},
+    };
+    for (const auto& c : cases) {
+        auto mesh = std::make_shared<Mesh>(*m_quad);
+        std::vector<Vector2> uv = mesh->uv();
+        uv[1].x = c.u;
+        mesh->SetUV(uv);
+        quad->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+        RenderRegistry::Stats stats;
+        EXPECT_EQ(Draw(stats, binder), c.calls) << c.name;
+    }
+}
+
 TEST_F(SceneDrawerTest, ASecondLayerStaysOverItsOwnQuad) {
     // B far to the left, then a quad of A with a second layer of B: the layer may not join the
     // earlier B run, which would put it under its own quad.
