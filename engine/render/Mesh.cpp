@@ -182,12 +182,19 @@ void Mesh::RecalculateBounds() {
         m_bounds = Bounds();
         return;
     }
-    Vector3 lo = m_vertices[0], hi = m_vertices[0];
+    // Vector3::Min and Max, written out so that the loop runs without calls (meshes rebuilt every
+    // frame, such as particles, come here each time).
+    float x0 = m_vertices[0].x, y0 = m_vertices[0].y, z0 = m_vertices[0].z;
+    float x1 = x0, y1 = y0, z1 = z0;
     for (const Vector3& v : m_vertices) {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
+        x0 = x0 < v.x ? x0 : v.x;
+        y0 = y0 < v.y ? y0 : v.y;
+        z0 = z0 < v.z ? z0 : v.z;
+        x1 = x1 > v.x ? x1 : v.x;
+        y1 = y1 > v.y ? y1 : v.y;
+        z1 = z1 > v.z ? z1 : v.z;
     }
-    m_bounds.SetMinMax(lo, hi);
+    m_bounds.SetMinMax(Vector3(x0, y0, z0), Vector3(x1, y1, z1));
 }
 
 std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {

@@ -248,16 +248,7 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
             state = look.sharedState;
         } else {
             // A pattern repeating or reaching past the picture: drawn from the texture itself.
-            if (!look.mainBound) {
-                look.state.texture = memo.Bind(textures, *look.main);
-                look.mainBound = true;
-            }
-            state = look.state;
-            for (size_t i = 0; i < count; ++i) {
-                const Vector2 uv = hasUv ? uvs[i] : Vector2::Zero();
-                out[i].u = uv.x * look.scale.x + look.offset.x;
-                out[i].v = uv.y * look.scale.y + look.offset.y;
-            }
+            state = OffThePage(memo, textures, look, uvData, count, out);
         }
     }
 
@@ -271,12 +262,7 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
         if (e.lo[kW] == 1.0f && e.hi[kW] == 1.0f) {
             box = {e.lo[kX], e.lo[kY], e.hi[kX], e.hi[kY]};
         } else if (e.lo[kW] > 0.0f) {
-            box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                   -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
-            for (size_t i = 0; i < count; ++i) {
-                const float x = out[i].x / out[i].w, y = out[i].y / out[i].w;
-                box.Add({x, y, x, y});
-            }
+            box = DividedBox(out, count);
         }
     }
 
@@ -294,30 +280,57 @@ void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& texture
     piece.box = box;
     Place(piece);
     m_pieces.push_back(piece);
+    if (look.second) AddSecondLayer(frame, look, uvData, first, count, piece);
+}
 
-    if (look.second) {
-        const Material::TextureSlot& slot = *look.second;
-        const size_t second = frame.vertices().size();
-        DrawVertex* copy = frame.AppendVertices(count);
-        const DrawVertex* base = frame.vertices().data() + first;
-        for (size_t i = 0; i < count; ++i) {
-            copy[i] = base[i];
-            const Vector2 uv = hasUv ? uvs[i] : Vector2::Zero();
-            copy[i].u = uv.x * slot.scale.x + slot.offset.x;
-            copy[i].v = uv.y * slot.scale.y + slot.offset.y;
-        }
-        // The same triangles over the copy.
-        std::uint32_t* again = ScratchIndices(kept);
-        const std::uint32_t* firstIndices = m_scratch.data() + piece.firstIndex;
-        const auto shift = static_cast<std::uint32_t>(second - first);
-        for (std::uint32_t i = 0; i < kept; ++i) again[i] = firstIndices[i] + shift;
-        piece.firstIndex = static_cast<std::uint32_t>(again - m_scratch.data());
-        m_scratchCount = piece.firstIndex + kept;
-        piece.firstLayer = false;
-        piece.state = look.secondState;
-        Place(piece);
-        m_pieces.push_back(piece);
+const DrawState& SceneDrawer::OffThePage(Memo& memo, TextureBinder& textures, Look& look, const Vector2* uvs,
+                                         std::size_t count, DrawVertex* out) {
+    if (!look.mainBound) {
+        look.state.texture = memo.Bind(textures, *look.main);
+        look.mainBound = true;
     }
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2 uv = uvs ? uvs[i] : Vector2::Zero();
+        out[i].u = uv.x * look.scale.x + look.offset.x;
+        out[i].v = uv.y * look.scale.y + look.offset.y;
+    }
+    return look.state;
+}
+
+SceneDrawer::ScreenBox SceneDrawer::DividedBox(const DrawVertex* out, std::size_t count) {
+    ScreenBox box = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                     -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    for (size_t i = 0; i < count; ++i) {
+        const float x = out[i].x / out[i].w, y = out[i].y / out[i].w;
+        box.Add({x, y, x, y});
+    }
+    return box;
+}
+
+void SceneDrawer::AddSecondLayer(DrawFrame& frame, const Look& look, const Vector2* uvs, std::size_t first,
+                                 std::size_t count, Piece piece) {
+    const Material::TextureSlot& slot = *look.second;
+    const size_t second = frame.vertices().size();
+    DrawVertex* copy = frame.AppendVertices(count);
+    const DrawVertex* base = frame.vertices().data() + first;
+    for (size_t i = 0; i < count; ++i) {
+        copy[i] = base[i];
+        const Vector2 uv = uvs ? uvs[i] : Vector2::Zero();
+        copy[i].u = uv.x * slot.scale.x + slot.offset.x;
+        copy[i].v = uv.y * slot.scale.y + slot.offset.y;
+    }
+    // The same triangles over the copy.
+    const std::uint32_t kept = piece.indexCount;
+    std::uint32_t* again = ScratchIndices(kept);
+    const std::uint32_t* firstIndices = m_scratch.data() + piece.firstIndex;
+    const auto shift = static_cast<std::uint32_t>(second - first);
+    for (std::uint32_t i = 0; i < kept; ++i) again[i] = firstIndices[i] + shift;
+    piece.firstIndex = static_cast<std::uint32_t>(again - m_scratch.data());
+    m_scratchCount = piece.firstIndex + kept;
+    piece.firstLayer = false;
+    piece.state = look.secondState;
+    Place(piece);
+    m_pieces.push_back(piece);
 }
 
 bool SceneDrawer::Commute(const DrawState& a, const DrawState& b) {

@@ -129,6 +129,15 @@ private:
     // Appends the mesh's vertices (and its second layer's) to the frame and lists their pieces.
     void AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures, const Mesh& mesh, Look& look,
                    const Matrix4x4& modelViewProjection);
+    // The rarer paths of AddPieces, kept out of it. OffThePage writes the texture's own coordinates
+    // for a mesh whose coordinates leave the shared page, and returns the state that draws it
+    // from the texture. DividedBox is the screen box of vertices whose w is not 1 throughout (every
+    // w in front). AddSecondLayer adds the second layer's copy of the piece just placed.
+    [[gnu::noinline]] static const DrawState& OffThePage(Memo& memo, TextureBinder& textures, Look& look,
+                                                         const Vector2* uvs, std::size_t count, DrawVertex* out);
+    [[gnu::noinline]] static ScreenBox DividedBox(const DrawVertex* out, std::size_t count);
+    [[gnu::noinline]] void AddSecondLayer(DrawFrame& frame, const Look& look, const Vector2* uvs, std::size_t first,
+                                          std::size_t count, Piece piece);
     // True when pieces drawn in these states give the same picture in either order where they
     // overlap.
     static bool Commute(const DrawState& a, const DrawState& b);
