@@ -47,12 +47,18 @@ V4 Splat(float f) { return V4{f, f, f, f}; }
 V4 Min4(V4 a, V4 b) { return a < b ? a : b; }
 V4 Max4(V4 a, V4 b) { return a > b ? a : b; }
 
-// a * b for column-major 4 x 4 matrices, a column at a time.
+// Lane k of v in every lane.
+template <int k>
+V4 Lane(V4 v) {
+    return __builtin_shufflevector(v, v, k, k, k, k);
+}
+
+// a * b for column-major 4 x 4 matrices, a column at a time (each column of b read whole).
 void Multiply(const float* a, const float* b, float* out) {
     const V4 a0 = Load4(a), a1 = Load4(a + kN), a2 = Load4(a + 2 * kN), a3 = Load4(a + 3 * kN);
     for (int col = 0; col < kN; ++col) {
-        const float* bc = b + col * kN;
-        Store4(out + col * kN, a0 * Splat(bc[0]) + a1 * Splat(bc[1]) + a2 * Splat(bc[2]) + a3 * Splat(bc[3]));
+        const V4 bc = Load4(b + col * kN);
+        Store4(out + col * kN, a0 * Lane<0>(bc) + a1 * Lane<1>(bc) + a2 * Lane<2>(bc) + a3 * Lane<3>(bc));
     }
 }
 
@@ -218,8 +224,10 @@ SceneDrawer::Look& SceneDrawer::LookUp(Memo& memo, TextureBinder& textures, cons
     return look;
 }
 
-void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures, const Mesh& mesh, Look& look,
-                            const Matrix4x4& modelViewProjection) {
+// Inline in the item loop (its only caller), so that the item's matrix stays in registers.
+[[gnu::always_inline]] inline void SceneDrawer::AddPieces(DrawFrame& frame, Memo& memo, TextureBinder& textures,
+                                                          const Mesh& mesh, Look& look,
+                                                          const Matrix4x4& modelViewProjection) {
     const auto& positions = mesh.vertices();
     const size_t count = positions.size();
     if (count == 0 || mesh.triangles().empty()) return;
