@@ -56,13 +56,17 @@ const std::vector<Handle<Collider>>& Candidates(int layerMask) {
 
 bool Physics::s_queriesHitTriggers = true;
 
+const std::vector<Handle<Collider>>& Physics::Registered() { return g_colliders; }
+
 void Physics::Register(Collider& collider) {
     ++s_joinEpoch;
+    ++s_registryEpoch;
     g_colliders.emplace_back(&collider);
     if (g_layerList.layer >= 0 && OnLayer(collider, g_layerList.layer)) g_layerList.colliders.emplace_back(&collider);
 }
 
 void Physics::Unregister(Collider& collider) {
+    ++s_registryEpoch;
     const ObjectId id = collider.id();
     const auto gone = [id](const Handle<Collider>& h) { return h.id() == id || !h; };
     std::erase_if(g_colliders, gone);

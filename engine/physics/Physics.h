@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -43,6 +44,11 @@ public:
     static void ActiveColliders(std::vector<Collider*>& out);
     // Changes whenever a collider joins (becomes enabled and active).
     static uint64_t joinEpoch() { return s_joinEpoch; }
+    // Changes whenever a collider joins or leaves: while it stays, every collider in Registered()
+    // is still registered (and so still exists).
+    static uint64_t registryEpoch() { return s_registryEpoch; }
+    // The registered colliders, in registration order (an entry may read null or not be live).
+    static const std::vector<Handle<Collider>>& Registered();
 
 private:
     friend class Collider;
@@ -53,6 +59,7 @@ private:
 
     static bool s_queriesHitTriggers;
     static inline uint64_t s_joinEpoch = 0;
+    static inline uint64_t s_registryEpoch = 0;
 };
 
 } // namespace engine

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/math/SameBits.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -195,19 +197,76 @@ void PhysicsSystem::HooksOf(Collider& collider, bool& listens, bool& staysHeard)
     staysHeard = collider.m_objectTakesStay && AnyTakes(object, Contact::Stay);
 }
 
-void PhysicsSystem::SortEntries() {
-    const size_t n = m_entries.size();
-    // Last frame's order, when it still sorts these entries strictly: then it is the only order
-    // there is, the one the sort would give. Equal keys leave their order to the sort.
-    bool kept = m_keys.size() == n;
-    for (size_t k = 0; kept && k < n; ++k) {
-        m_keys[k].minX = m_entries[m_keys[k].entry].min.x;
-        kept = k == 0 || m_keys[k - 1].minX < m_keys[k].minX;
+bool PhysicsSystem::RefreshEntries(bool& anyListens) {
+    bool changed = false;
+    if (!m_entriesMade || m_registryEpoch != Physics::registryEpoch()) {
+        // Colliders joined or left: the entries are made again, and every box taken anew.
+        m_entriesMade = true;
+        m_registryEpoch = Physics::registryEpoch();
+        m_entries.clear();
+        for (const Handle<Collider>& h : Physics::Registered())
+            if (Collider* c = h.Get())
+                m_entries.push_back({{}, {}, c, c->gameObject(), {}, 0, 0, false, false, c->IsSphere()});
+        changed = true;
     }
-    if (!kept) {
-        m_keys.resize(n);
-        for (size_t i = 0; i < n; ++i) m_keys[i] = {m_entries[i].min.x, static_cast<uint32_t>(i)};
-        std::sort(m_keys.begin(), m_keys.end(), [](const SweepKey& l, const SweepKey& r) { return l.minX < r.minX; });
+    anyListens = false;
+    bool anyBoth = false;
+    for (Entry& e : m_entries) {
+        const bool live = e.collider->IsLive();
+        if (!live) {
+            changed = changed || e.live;
+            e.live = false;
+            continue;
+        }
+        bool listens = false, staysHeard = false;
+        HooksOf(*e.collider, listens, staysHeard);
+        const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (e.collider->isTrigger() ? kTrigger : 0));
+        changed = changed || !e.live || role != e.role || staysHeard != e.staysHeard;
+        e.live = true;
+        e.role = role;
+        e.staysHeard = staysHeard;
+        anyListens = anyListens || listens;
+        anyBoth = anyBoth || role == kBoth;
+    }
+    // A collider that neither listens nor is a trigger only pairs with one that does both: without
+    // such a one it takes part in no pair, and its shape is not looked at.
+    changed = changed || anyBoth != m_plainTakePart;
+    m_plainTakePart = anyBoth;
+    return changed;
+}
+
+bool PhysicsSystem::RefreshBounds() {
+    bool moved = false;
+    for (SweepKey& key : m_keys) {
+        Entry& e = m_entries[key.entry];
+        const Collider& c = *e.collider;
+        const uint64_t version = c.transform()->version();
+        // A sphere is its box's centre and size; another shape can turn inside the same box.
+        const Bounds b = e.sphere ? static_cast<const SphereCollider&>(c).SphereCollider::bounds() : c.bounds();
+        if (SameBits(b, e.bounds) && (e.sphere || version == e.transformVersion) && e.transformVersion != 0) continue;
+        e.bounds = b;
+        e.min = b.min();
+        e.max = b.max();
+        e.transformVersion = version;
+        key.minX = e.min.x;
+        moved = true;
+    }
+    return moved;
+}
+
+void PhysicsSystem::SortEntries(bool fromScratch) {
+    const auto before = [](const SweepKey& l, const SweepKey& r) { return l.minX < r.minX; };
+    if (fromScratch) {
+        std::sort(m_keys.begin(), m_keys.end(), before);
+        return;
+    }
+    // The last order is nearly right when only some colliders moved: an insertion sort mends it
+    // in about one pass, and keeps the order of equal keys.
+    for (size_t i = 1; i < m_keys.size(); ++i) {
+        const SweepKey key = m_keys[i];
+        size_t j = i;
+        for (; j > 0 && before(key, m_keys[j - 1]); --j) m_keys[j] = m_keys[j - 1];
+        m_keys[j] = key;
     }
 }
 
@@ -217,28 +276,36 @@ void PhysicsSystem::BeginFrame() {
     if (m_quiet && m_quietJoins == Physics::joinEpoch() && m_quietComponents == GameObject::componentsAddedEpoch())
         return;
     m_quiet = false;
-    Physics::ActiveColliders(m_live);
-    m_entries.clear();
-    bool anyListens = false, anyBoth = false;
-    for (Collider* c : m_live) {
-        bool listens = false, staysHeard = false;
-        HooksOf(*c, listens, staysHeard);
-        anyListens = anyListens || listens;
-        const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (c->isTrigger() ? kTrigger : 0));
-        anyBoth = anyBoth || role == kBoth;
-        m_entries.push_back({{}, {}, c, c->gameObject(), {}, role, staysHeard, c->IsSphere()});
-    }
-    // A collider that neither listens nor is a trigger only pairs with one that does both: without
-    // such a one it takes part in no pair, and its shape is not looked at.
-    if (anyListens && !anyBoth) std::erase_if(m_entries, [](const Entry& e) { return e.role == 0; });
-    m_found.clear();
-    // Without a listener there is no pair: the shapes are not even looked at.
-    if (anyListens) Sweep();
-    else if (m_pairs.empty() && m_sweptKeys.empty()) {
-        m_quiet = true;
-        m_quietJoins = Physics::joinEpoch();
-        m_quietComponents = GameObject::componentsAddedEpoch();
-        return;
+    bool anyListens = false;
+    const bool takingPartChanged = RefreshEntries(anyListens);
+    if (!anyListens) {
+        // Without a listener there is no pair: the shapes are not even looked at.
+        m_found.clear();
+        m_foundCurrent = false;
+        if (m_pairs.empty() && m_sweptKeys.empty()) {
+            m_quiet = true;
+            m_quietJoins = Physics::joinEpoch();
+            m_quietComponents = GameObject::componentsAddedEpoch();
+            return;
+        }
+    } else {
+        const bool fromScratch = takingPartChanged || !m_foundCurrent;
+        if (fromScratch) {
+            // The entries taking part, in registration order.
+            m_keys.clear();
+            for (size_t i = 0; i < m_entries.size(); ++i) {
+                const Entry& e = m_entries[i];
+                if (e.live && (m_plainTakePart || e.role != 0)) m_keys.push_back({e.min.x, static_cast<uint32_t>(i)});
+            }
+        }
+        const bool moved = RefreshBounds();
+        // Nothing joined, left, moved or changed its part: the pairs are the last sweep's.
+        if (fromScratch || moved) {
+            SortEntries(fromScratch);
+            m_found.clear();
+            Sweep();
+            m_foundCurrent = true;
+        }
     }
     // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
     const bool same = m_found.size() == m_sweptKeys.size() &&
@@ -262,12 +329,6 @@ void PhysicsSystem::BeginFrame() {
 }
 
 void PhysicsSystem::Sweep() {
-    for (Entry& e : m_entries) {
-        e.bounds = e.collider->bounds();
-        e.min = e.bounds.min();
-        e.max = e.bounds.max();
-    }
-    SortEntries();
     // The entry at place i of the sweep order.
     const auto at = [this](size_t i) -> const Entry& { return m_entries[m_keys[i].entry]; };
 

@@ -60,16 +60,20 @@ private:
         bool aTold = false; // a's object was sent OnTriggerEnter
         bool bTold = false;
     };
-    // A live collider this frame: its box and what its object listens to.
     // What an entry takes part as: a pair needs a listener and a trigger (one collider may be both).
     enum Role : uint8_t { kListens = 1, kTrigger = 2, kBoth = kListens | kTrigger };
+    // A registered collider: whether it is live, what its object listens to, and its box as of
+    // the last sweep that looked at it. Kept from frame to frame while the registry stays.
     struct Entry {
         Vector3 min;
         Vector3 max;
         Collider* collider;
         const GameObject* object;
         Bounds bounds;
+        // The transform's version when the box was taken (0: never taken).
+        uint64_t transformVersion;
         uint8_t role;
+        bool live;
         bool staysHeard; // some component takes OnTriggerStay and hears it now
         bool sphere;     // a SphereCollider: bounds holds its world centre and radius
     };
@@ -101,10 +105,16 @@ private:
     void Exit(const Key& key);
     void Stay(const Key& key);
     void Stay(Pairs::iterator at);
-    // Finds the overlapping pairs among m_entries into m_found.
+    // Brings m_entries in line with the registry (when it changed) and the live colliders' roles.
+    // Returns whether the sweep must run again because who takes part, or how, changed.
+    bool RefreshEntries(bool& anyListens);
+    // Takes the boxes of the entries in m_keys that changed; true when one did.
+    bool RefreshBounds();
+    // Finds the overlapping pairs among the entries in m_keys into m_found.
     void Sweep();
-    // Puts the frame's entries in sweep order (by min.x) into m_keys.
-    void SortEntries();
+    // Puts the entries taking part in sweep order (by min.x) into m_keys: from registration
+    // order after a change of who takes part, else from the last sweep's order.
+    void SortEntries(bool fromScratch);
     // Tells the frame's exits, stays and entries: m_found against m_pairs.
     void TellContacts();
 
@@ -113,10 +123,18 @@ private:
     // Pairs ended by a collider leaving (EndPairsOf), so far: an iterator kept across handlers is
     // only used while this stays the same.
     uint64_t m_leftPairs = 0;
+    // Every registered collider, in registration order, as of the registry's epoch.
+    std::vector<Entry> m_entries;
+    uint64_t m_registryEpoch = 0;
+    bool m_entriesMade = false;
+    // Whether colliders that neither listen nor are triggers took part in the last sweep (they do
+    // only while some collider both listens and is a trigger).
+    bool m_plainTakePart = false;
+    // m_found holds the pairs of the entries as they are in m_entries (false after a frame
+    // without a listener, which sweeps nothing).
+    bool m_foundCurrent = false;
     // A frame's working lists, kept for the next frame.
-    std::vector<Collider*> m_live;
-    std::vector<Entry> m_entries;      // in m_live's order
-    std::vector<SweepKey> m_keys;      // the last sweep's order
+    std::vector<SweepKey> m_keys;      // the entries taking part, in the last sweep's order
     std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
     std::vector<Found> m_found;
     // The last frame's pairs as the sweep found them, and sorted by key.

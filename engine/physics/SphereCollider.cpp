@@ -14,11 +14,8 @@ void SphereCollider::Describe(TypeBuilder& b) {
     b.Field("radius", &SphereCollider::m_radius);
 }
 
-void SphereCollider::Refresh() const {
+void SphereCollider::Remake() const {
     const Transform* t = transform();
-    // Compared bit for bit: a NaN matches itself, and -0 does not match 0.
-    if (m_madeAtVersion == t->version() && SameBits(m_madeFromCenter, m_center) && SameBits(m_madeFromRadius, m_radius))
-        return;
     m_worldCenter = t->TransformPoint(m_center);
     const Vector3 s = t->lossyScale();
     const float largest = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -36,15 +33,6 @@ Vector3 SphereCollider::worldCenter() const {
 float SphereCollider::worldRadius() const {
     Refresh();
     return m_worldRadius;
-}
-
-Bounds SphereCollider::bounds() const {
-    Refresh();
-    const float r = m_worldRadius;
-    Bounds b;
-    b.center = m_worldCenter;
-    b.extents = {r, r, r};
-    return b;
 }
 
 bool SphereCollider::OverlapsSphere(const Vector3& c, float r) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/Transform.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 
@@ -22,7 +24,13 @@ public:
     Vector3 worldCenter() const;
     float worldRadius() const;
 
-    Bounds bounds() const override;
+    Bounds bounds() const override {
+        Refresh();
+        Bounds b;
+        b.center = m_worldCenter;
+        b.extents = {m_worldRadius, m_worldRadius, m_worldRadius};
+        return b;
+    }
     bool OverlapsSphere(const Vector3& center, float radius) const override;
     bool OverlapsBox(const OrientedBox& box) const override;
     bool Overlaps(const Collider& other) const override;
@@ -32,7 +40,15 @@ protected:
 
 private:
     static constexpr float kDefaultRadius = 0.5f;
-    void Refresh() const;
+    // Brings the world centre and radius in line with the transform, the centre and the radius.
+    // Compared bit for bit: a NaN matches itself, and -0 does not match 0.
+    void Refresh() const {
+        if (m_madeAtVersion == transform()->version() && SameBits(m_madeFromCenter, m_center) &&
+            SameBits(m_madeFromRadius, m_radius))
+            return;
+        Remake();
+    }
+    void Remake() const;
 
     Vector3 m_center;
     float m_radius = kDefaultRadius;

@@ -788,3 +788,166 @@ TEST_F(PhysicsTest, OneLayerQueriesFollowLayerChangesJoinsAndLeaves) {
         EXPECT_EQ(colliderNames(Physics::OverlapSphere({0, 0, 10}, 6.0f, tap)), s.overlapping);
     }
 }
+
+// The sweep keeps what it found while nothing changes. Each row is a change between frames, made
+// after frames in which nothing changed, that must start a contact on the next frame, and one that
+// must end it again.
+TEST_F(PhysicsTest, KeptContactsFollowEveryChangeOfTheirColliders) {
+    GameObject* zone = Sphere("zone", {0, 0, 0}, 1.0f, true);
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* zoneSphere = zone->GetComponent<SphereCollider>();
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* mover = Sphere("mover", {5, 0, 0}, 0.5f, false);
+    mover->transform()->SetParent(parent->transform());
+    auto* sphere = mover->GetComponent<SphereCollider>();
+    // A long thin box turned either way about z has the same bounds, and only one way reaches the
+    // small zone at its tip.
+    GameObject* bar = Box("bar", {20, 0, 0});
+    bar->GetComponent<BoxCollider>()->SetSize({4, 0.2f, 0.2f});
+    bar->transform()->SetEulerAngles({0, 0, -30});
+    GameObject* tip = Sphere("tip", {20 + 1.5f * 0.8660254f, 0.75f, 0}, 0.05f, true);
+    auto* tipLog = tip->AddComponent<ContactLog>();
+
+    struct Case {
+        const char* what;
+        std::function<void()> into;
+        std::function<void()> apart;
+        ContactLog* heard;
+        const char* other;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             mover->transform()->SetPosition({0.8f, 0, 0});
+         },
+         [&] {
+             mover->transform()->SetPosition({5, 0, 0});
+         },
+         log, "mover"},
+        {"parent moved",
+         [&] {
+             parent->transform()->SetPosition({-4.5f, 0, 0});
+         },
+         [&] {
+             parent->transform()->SetPosition({0, 0, 0});
+         },
+         log, "mover"},
+        {"resized", [&] { sphere->SetRadius(4.5f); }, [&] { sphere->SetRadius(0.5f); }, log, "mover"},
+        {"zone resized", [&] { zoneSphere->SetRadius(4.6f); }, [&] { zoneSphere->SetRadius(1.0f); }, log, "mover"},
+        {"turned inside the same bounds",
+         [&] {
+             bar->transform()->SetEulerAngles({0, 0, 30});
+         },
+         [&] {
+             bar->transform()->SetEulerAngles({0, 0, -30});
+         },
+         tipLog, "bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->entries.clear();
+        tipLog->entries.clear();
+        world.Step(kFrame);
+        world.Step(kFrame);
+        EXPECT_TRUE(c.heard->entries.empty());
+        c.into();
+        world.Step(kFrame);
+        world.Step(kFrame);
+        c.apart();
+        world.Step(kFrame);
+        world.Step(kFrame);
+        EXPECT_EQ(c.heard->entries,
+                  (std::vector<std::string>{std::string("enter ") + c.other, std::string("exit ") + c.other}));
+    }
+
+    // Inside the zone: what makes the mover stop or start taking part, or stop being a pair.
+    log->entries.clear();
+    mover->transform()->SetPosition({0.8f, 0, 0});
+    world.Step(kFrame);
+    const Case parts[] = {
+        {"collider disabled", [&] { sphere->SetEnabled(true); }, [&] { sphere->SetEnabled(false); }, log, "mover"},
+        {"object deactivated", [&] { mover->SetActive(true); }, [&] { mover->SetActive(false); }, log, "mover"},
+        {"zone no longer a trigger", [&] { zoneSphere->SetIsTrigger(true); }, [&] { zoneSphere->SetIsTrigger(false); },
+         log, "mover"},
+        {"mover on another layer (layers do not matter)", [&] { mover->SetLayer(0); }, [&] { mover->SetLayer(5); }, log,
+         "nobody"},
+    };
+    for (const Case& c : parts) {
+        SCOPED_TRACE(c.what);
+        log->entries.clear();
+        world.Step(kFrame);
+        c.apart();
+        world.Step(kFrame);
+        world.Step(kFrame);
+        c.into();
+        world.Step(kFrame);
+        const std::vector<std::string> told = c.other == std::string("nobody")
+                                                  ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{"exit mover", "enter mover"};
+        EXPECT_EQ(log->entries, told);
+    }
+    log->entries.clear();
+    world.Destroy(mover);
+    world.Step(kFrame);
+    world.Step(kFrame);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"exit mover"}));
+    EXPECT_EQ(physics.ContactCount(), 0u);
+}
+
+// The mesh's triangles are kept in world space; every change of the mesh in use must show in the
+// next ray: its contents, another mesh on the collider or on the filter, a filter added or taken
+// away, and the texture coordinates it has.
+TEST_F(PhysicsTest, KeptMeshTrianglesFollowEveryChangeOfTheMesh) {
+    GameObject* ground = world.CreateGameObject("ground");
+    auto* collider = ground->AddComponent<MeshCollider>();
+    // A square on the x-z plane around the origin, at height y, made of two triangles.
+    const auto square = [](float half, float y) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetVertices({{-half, y, -half}, {half, y, -half}, {half, y, half}, {-half, y, half}});
+        mesh->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+        return mesh;
+    };
+    const Ray down({0.5f, 10, -0.5f}, Vector3::Down());
+    const auto heightHit = [&]() -> float {
+        RaycastHit hit;
+        return Physics::Raycast(down, hit) ? hit.point.y : Mathf::NegativeInfinity;
+    };
+    EXPECT_EQ(heightHit(), Mathf::NegativeInfinity) << "no mesh";
+    auto* filter = ground->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(square(1, 1));
+    EXPECT_FLOAT_EQ(heightHit(), 1) << "a filter added after the collider answered";
+    filter->SetSharedMesh(square(1, 2));
+    EXPECT_FLOAT_EQ(heightHit(), 2) << "the filter's mesh swapped";
+    collider->SetSharedMesh(square(1, 3));
+    EXPECT_FLOAT_EQ(heightHit(), 3) << "the collider's own mesh before the filter's";
+    collider->sharedMesh()->SetVertices({{-1, 4, -1}, {1, 4, -1}, {1, 4, 1}, {-1, 4, 1}});
+    EXPECT_FLOAT_EQ(heightHit(), 4) << "the contents changed";
+    collider->sharedMesh()->MutableVertices()[2] = {1, 5, 1};
+    collider->sharedMesh()->MarkChanged();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, hit));
+    EXPECT_GT(hit.point.y, 4.0f) << "a corner raised in place";
+    collider->sharedMesh()->SetTriangles({0, 2, 3});
+    EXPECT_FALSE(Physics::Raycast(down)) << "the hit triangle taken out";
+    collider->SetSharedMesh(nullptr);
+    EXPECT_FLOAT_EQ(heightHit(), 2) << "back to the filter's";
+    world.Destroy(filter);
+    world.Step(kFrame);
+    EXPECT_EQ(heightHit(), Mathf::NegativeInfinity) << "the filter gone";
+
+    // Two triangles over each other at the same height: the later one in the mesh gives the hit.
+    auto twice = square(1, 0);
+    twice->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    twice->SetTriangles({0, 1, 2, 2, 1, 0});
+    collider->SetSharedMesh(twice);
+    ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 10, -0.5f}, Vector3::Down()), hit));
+    const Vector2 first = hit.textureCoord;
+    twice->SetUV({{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}});
+    ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 10, -0.5f}, Vector3::Down()), hit));
+    EXPECT_TRUE(ApproxEqual(hit.textureCoord, first * 0.5f, kEps)) << "the texture coordinates changed";
+    twice->SetUV({});
+    ASSERT_TRUE(Physics::Raycast(Ray({0.5f, 10, -0.5f}, Vector3::Down()), hit));
+    EXPECT_EQ(hit.textureCoord, Vector2::Zero()) << "no texture coordinates";
+    EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Up(), kEps)) << "the normal faces the ray";
+}
