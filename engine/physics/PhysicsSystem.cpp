@@ -206,7 +206,7 @@ bool PhysicsSystem::RefreshEntries(bool& anyListens) {
         m_entries.clear();
         for (const Handle<Collider>& h : Physics::Registered())
             if (Collider* c = h.Get())
-                m_entries.push_back({{}, {}, c, c->gameObject(), {}, 0, 0, false, false, c->IsSphere()});
+                m_entries.push_back({{}, {}, c, c->gameObject(), {}, 0, 0, false, false, c->IsSphere(), false});
         changed = true;
     }
     anyListens = false;
@@ -243,7 +243,8 @@ bool PhysicsSystem::RefreshBounds() {
         const uint64_t version = c.transform()->version();
         // A sphere is its box's centre and size; another shape can turn inside the same box.
         const Bounds b = e.sphere ? static_cast<const SphereCollider&>(c).SphereCollider::bounds() : c.bounds();
-        if (SameBits(b, e.bounds) && (e.sphere || version == e.transformVersion) && e.transformVersion != 0) continue;
+        e.moved = !SameBits(b, e.bounds) || (!e.sphere && version != e.transformVersion) || e.transformVersion == 0;
+        if (!e.moved) continue;
         e.bounds = b;
         e.min = b.min();
         e.max = b.max();
@@ -293,31 +294,30 @@ void PhysicsSystem::BeginFrame() {
         if (fromScratch) {
             // The entries taking part, in registration order.
             m_keys.clear();
+            m_partListeners.clear();
             for (size_t i = 0; i < m_entries.size(); ++i) {
                 const Entry& e = m_entries[i];
-                if (e.live && (m_plainTakePart || e.role != 0)) m_keys.push_back({e.min.x, static_cast<uint32_t>(i)});
+                if (!e.live || (!m_plainTakePart && e.role == 0)) continue;
+                m_keys.push_back({e.min.x, static_cast<uint32_t>(i)});
+                if (e.role & kListens) m_partListeners.push_back(static_cast<uint32_t>(i));
             }
         }
         const bool moved = RefreshBounds();
         // Nothing joined, left, moved or changed its part: the pairs are the last sweep's.
-        if (fromScratch || moved) {
+        if ((fromScratch || moved) && (fromScratch || !SweepMoved())) {
             SortEntries(fromScratch);
             m_found.clear();
             Sweep();
-            m_foundCurrent = true;
         }
+        m_foundCurrent = true;
     }
-    // Most frames find the pairs of the frame before in the same order: its sorted order is kept.
+    // Most frames find the pairs of the frame before.
     const bool same = m_found.size() == m_sweptKeys.size() &&
                       std::equal(m_found.begin(), m_found.end(), m_sweptKeys.begin(),
                                  [](const Found& found, const Key& key) { return found.key == key; });
     if (!same) {
         m_sweptKeys.clear();
         for (const Found& found : m_found) m_sweptKeys.push_back(found.key);
-        m_order.resize(m_found.size());
-        for (size_t i = 0; i < m_order.size(); ++i) m_order[i] = static_cast<uint32_t>(i);
-        std::sort(m_order.begin(), m_order.end(),
-                  [this](uint32_t l, uint32_t r) { return m_found[l].key < m_found[r].key; });
     }
     // The pairs kept are always among the last sweep's (only a leaving collider ends one between
     // sweeps): when as many are kept as were found again, no pair starts or ends this frame, and
@@ -328,29 +328,35 @@ void PhysicsSystem::BeginFrame() {
     TellContacts();
 }
 
+void PhysicsSystem::Consider(const Entry& ei, const Entry& ej) {
+    if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
+    // Bounds::Intersects, from the corners already at hand.
+    if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
+          ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
+        return;
+    Collider* a = ei.collider;
+    Collider* b = ej.collider;
+    // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their boxes
+    // already hold (nothing has moved since), whichever comes first.
+    const bool meet = ei.sphere && ej.sphere ? SpheresMeet(ei.bounds, ej.bounds) : a->Overlaps(*b);
+    if (!meet) return;
+    const Key key = KeyOf(*a, *b);
+    auto ea = static_cast<uint32_t>(&ei - m_entries.data());
+    auto eb = static_cast<uint32_t>(&ej - m_entries.data());
+    if (Pack(a->id()) > Pack(b->id())) {
+        std::swap(a, b);
+        std::swap(ea, eb);
+    }
+    m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ea, eb, ei.staysHeard || ej.staysHeard});
+}
+
 void PhysicsSystem::Sweep() {
     // The entry at place i of the sweep order.
     const auto at = [this](size_t i) -> const Entry& { return m_entries[m_keys[i].entry]; };
 
-    // Along x: only boxes whose x ranges meet can overlap.
+    // Along x: only boxes whose x ranges meet can overlap. An entry is tried against the ones after
+    // it in the sweep.
     const size_t n = m_keys.size();
-    // ei comes before ej in the sweep.
-    const auto consider = [this](const Entry& ei, const Entry& ej) {
-        if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
-        // Bounds::Intersects, from the corners already at hand.
-        if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
-              ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
-            return;
-        Collider* a = ei.collider;
-        Collider* b = ej.collider;
-        // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their
-        // boxes already hold (nothing has moved since).
-        const bool meet = ei.sphere && ej.sphere ? SpheresMeet(ei.bounds, ej.bounds) : a->Overlaps(*b);
-        if (!meet) return;
-        const Key key = KeyOf(*a, *b);
-        if (Pack(a->id()) > Pack(b->id())) std::swap(a, b);
-        m_found.push_back({key, Handle<Collider>(a), Handle<Collider>(b), ei.staysHeard || ej.staysHeard});
-    };
     // Every pair has a listener: one that does not listen is only tried against the listeners after it.
     m_listeners.clear();
     for (size_t i = 0; i < n; ++i)
@@ -361,12 +367,42 @@ void PhysicsSystem::Sweep() {
         const float reach = ei.max.x;
         while (nextListener < m_listeners.size() && m_listeners[nextListener] <= i) ++nextListener;
         if (ei.role & kListens) {
-            for (size_t j = i + 1; j < n && m_keys[j].minX <= reach; ++j) consider(ei, at(j));
+            for (size_t j = i + 1; j < n && m_keys[j].minX <= reach; ++j) Consider(ei, at(j));
         } else {
             for (size_t k = nextListener; k < m_listeners.size() && m_keys[m_listeners[k]].minX <= reach; ++k)
-                consider(ei, at(m_listeners[k]));
+                Consider(ei, at(m_listeners[k]));
         }
     }
+    std::sort(m_found.begin(), m_found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+}
+
+bool PhysicsSystem::SweepMoved() {
+    // A moved entry is tried against every other that can pair with it (a listener against all,
+    // another only against the listeners), and a pair of two moved ones once, from the first of
+    // them. The sweep tests the shapes of a pair in its order along x: two spheres meet the same
+    // either way, other shapes are tested in that order, and a tie leaves it to the sweep.
+    std::erase_if(m_found, [this](const Found& f) { return m_entries[f.entryA].moved || m_entries[f.entryB].moved; });
+    bool ordered = true;
+    for (const SweepKey& key : m_keys) {
+        const Entry& moved = m_entries[key.entry];
+        if (!moved.moved) continue;
+        const auto tryWith = [&](uint32_t other) {
+            const Entry& e = m_entries[other];
+            if (other == key.entry || (e.moved && other < key.entry)) return;
+            if (moved.sphere && e.sphere) Consider(moved, e);
+            else if (moved.min.x < e.min.x) Consider(moved, e);
+            else if (e.min.x < moved.min.x) Consider(e, moved);
+            else ordered = false;
+        };
+        if (moved.role & kListens) {
+            for (const SweepKey& k : m_keys) tryWith(k.entry);
+        } else {
+            for (uint32_t listener : m_partListeners) tryWith(listener);
+        }
+        if (!ordered) return false;
+    }
+    std::sort(m_found.begin(), m_found.end(), [](const Found& l, const Found& r) { return l.key < r.key; });
+    return true;
 }
 
 void PhysicsSystem::TellContacts() {
@@ -374,18 +410,18 @@ void PhysicsSystem::TellContacts() {
     m_staying.clear();
     m_started.clear();
     size_t f = 0;
-    const size_t found = m_order.size();
+    const size_t found = m_found.size();
     for (auto it = m_pairs.begin(); it != m_pairs.end(); ++it) {
         const Key& key = it->first;
-        while (f < found && m_found[m_order[f]].key < key) m_started.push_back(m_found[m_order[f++]]);
-        if (f < found && m_found[m_order[f]].key == key) {
-            if (m_found[m_order[f]].staysHeard) m_staying.push_back({key, it});
+        while (f < found && m_found[f].key < key) m_started.push_back(m_found[f++]);
+        if (f < found && m_found[f].key == key) {
+            if (m_found[f].staysHeard) m_staying.push_back({key, it});
             ++f;
         } else {
             m_ended.push_back(key);
         }
     }
-    for (; f < found; ++f) m_started.push_back(m_found[m_order[f]]);
+    for (; f < found; ++f) m_started.push_back(m_found[f]);
 
     for (const Key& key : m_ended) Exit(key);
     // Exits erase only ended pairs, so the staying pairs' places hold until a collider leaves.

@@ -30,6 +30,10 @@ class World;
 // frame. Once its lists have grown to the scene's size a frame allocates nothing (a new pair takes
 // one map node).
 //
+// What it found is kept from frame to frame: a frame in which no collider joined, left, moved,
+// changed its shape or its part keeps the last frame's pairs, and one in which some moved finds
+// again only the pairs of those.
+//
 // Made by the program (and by tests) after its world, and gone before it:
 //     engine::World world;
 //     engine::PhysicsSystem physics(world);   // adds itself to the world, removes itself when gone
@@ -76,6 +80,7 @@ private:
         bool live;
         bool staysHeard; // some component takes OnTriggerStay and hears it now
         bool sphere;     // a SphereCollider: bounds holds its world centre and radius
+        bool moved;      // its box changed this frame
     };
     // Where an entry falls in the sweep: sorting these small keys instead of the entries moves
     // them in exactly the same order (the sort sees the same comparisons).
@@ -87,6 +92,8 @@ private:
         Key key;
         Handle<Collider> a;
         Handle<Collider> b;
+        uint32_t entryA; // a's and b's places in m_entries
+        uint32_t entryB;
         bool staysHeard; // either side takes OnTriggerStay
     };
     // Contacts come and go every frame: their nodes are recycled.
@@ -110,8 +117,14 @@ private:
     bool RefreshEntries(bool& anyListens);
     // Takes the boxes of the entries in m_keys that changed; true when one did.
     bool RefreshBounds();
-    // Finds the overlapping pairs among the entries in m_keys into m_found.
+    // Finds the overlapping pairs among the entries in m_keys into m_found, in key order.
     void Sweep();
+    // The same, from the last frame's pairs, when only some entries moved: their pairs are found
+    // again, the others kept. False (m_found spoilt) when it cannot tell the order in which the
+    // sweep would test two shapes.
+    bool SweepMoved();
+    // Adds the pair of two entries to m_found when they make one (their boxes, then shapes, meet).
+    void Consider(const Entry& ei, const Entry& ej);
     // Puts the entries taking part in sweep order (by min.x) into m_keys: from registration
     // order after a change of who takes part, else from the last sweep's order.
     void SortEntries(bool fromScratch);
@@ -136,10 +149,11 @@ private:
     // A frame's working lists, kept for the next frame.
     std::vector<SweepKey> m_keys;      // the entries taking part, in the last sweep's order
     std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
+    // The entries taking part that listen.
+    std::vector<uint32_t> m_partListeners;
     std::vector<Found> m_found;
-    // The last frame's pairs as the sweep found them, and sorted by key.
+    // The last frame's pairs.
     std::vector<Key> m_sweptKeys;
-    std::vector<uint32_t> m_order; // m_found's indices in key order
     std::vector<Key> m_ended;
     // The pairs of colliders leaving now (EndPairsOf), as a stack.
     std::vector<Key> m_leavingKeys;

@@ -833,6 +833,16 @@ TEST_F(PhysicsTest, KeptContactsFollowEveryChangeOfTheirColliders) {
          },
          log, "mover"},
         {"resized", [&] { sphere->SetRadius(4.5f); }, [&] { sphere->SetRadius(0.5f); }, log, "mover"},
+        {"both moved",
+         [&] {
+             mover->transform()->SetPosition({2.5f, 0, 0});
+             zone->transform()->SetPosition({1.2f, 0, 0});
+         },
+         [&] {
+             mover->transform()->SetPosition({5, 0, 0});
+             zone->transform()->SetPosition({0, 0, 0});
+         },
+         log, "mover"},
         {"zone resized", [&] { zoneSphere->SetRadius(4.6f); }, [&] { zoneSphere->SetRadius(1.0f); }, log, "mover"},
         {"turned inside the same bounds",
          [&] {
