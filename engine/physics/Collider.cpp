@@ -12,8 +12,6 @@ Collider::~Collider() {
 
 void Collider::Describe(TypeBuilder& b) { b.Field("isTrigger", &Collider::m_isTrigger); }
 
-bool Collider::IsLive() const { return !IsDestroying() && isActiveAndEnabled(); }
-
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     if (!IsLive() || !(maxDistance >= 0.0f) || ray.direction.sqrMagnitude() == 0.0f) return false;
     RaycastHit found;

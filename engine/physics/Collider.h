@@ -45,7 +45,7 @@ public:
     virtual bool Overlaps(const Collider& other) const;
 
     // Enabled on an active object and not marked for destruction.
-    bool IsLive() const;
+    bool IsLive() const { return !IsDestroying() && isActiveAndEnabled(); }
     // A SphereCollider: its bounds hold its world centre and radius.
     bool IsSphere() const { return m_isSphere; }
 

@@ -187,16 +187,6 @@ void PhysicsSystem::Stay(Pairs::iterator at) {
     if (pair.bTold && Live(pair.a) && Live(pair.b)) Tell(*pair.b->gameObject(), Contact::Stay, pair.a.Get());
 }
 
-void PhysicsSystem::HooksOf(Collider& collider, bool& listens, bool& staysHeard) {
-    const GameObject& object = *collider.gameObject();
-    if (collider.m_hooksVersion != object.componentsVersion()) {
-        Listening(object, collider.m_objectListens, collider.m_objectTakesStay);
-        collider.m_hooksVersion = object.componentsVersion();
-    }
-    listens = collider.m_objectListens;
-    staysHeard = collider.m_objectTakesStay && AnyTakes(object, Contact::Stay);
-}
-
 bool PhysicsSystem::RefreshEntries(bool& anyListens) {
     bool changed = false;
     if (!m_entriesMade || m_registryEpoch != Physics::registryEpoch()) {
@@ -206,21 +196,27 @@ bool PhysicsSystem::RefreshEntries(bool& anyListens) {
         m_entries.clear();
         for (const Handle<Collider>& h : Physics::Registered())
             if (Collider* c = h.Get())
-                m_entries.push_back({{}, {}, c, c->gameObject(), {}, 0, 0, false, false, c->IsSphere(), false});
+                m_entries.push_back({{}, {}, c, c->gameObject(), {}, 0, 0, 0, false, false, c->IsSphere(), false});
         changed = true;
     }
     anyListens = false;
     bool anyBoth = false;
     for (Entry& e : m_entries) {
-        const bool live = e.collider->IsLive();
-        if (!live) {
+        Collider& c = *e.collider;
+        if (!c.IsLive()) {
             changed = changed || e.live;
             e.live = false;
             continue;
         }
-        bool listens = false, staysHeard = false;
-        HooksOf(*e.collider, listens, staysHeard);
-        const uint8_t role = static_cast<uint8_t>((listens ? kListens : 0) | (e.collider->isTrigger() ? kTrigger : 0));
+        // What the object listens to, kept on the collider until the object's components change.
+        const GameObject& object = *e.object;
+        if (c.m_hooksVersion != object.componentsVersion()) {
+            Listening(object, c.m_objectListens, c.m_objectTakesStay);
+            c.m_hooksVersion = object.componentsVersion();
+        }
+        const bool listens = c.m_objectListens;
+        const bool staysHeard = c.m_objectTakesStay && AnyTakes(object, Contact::Stay);
+        const auto role = static_cast<uint8_t>((listens ? kListens : 0) | (c.isTrigger() ? kTrigger : 0));
         changed = changed || !e.live || role != e.role || staysHeard != e.staysHeard;
         e.live = true;
         e.role = role;
@@ -236,23 +232,37 @@ bool PhysicsSystem::RefreshEntries(bool& anyListens) {
 }
 
 bool PhysicsSystem::RefreshBounds() {
-    bool moved = false;
+    m_moved.clear();
     for (SweepKey& key : m_keys) {
         Entry& e = m_entries[key.entry];
         const Collider& c = *e.collider;
         const uint64_t version = c.transform()->version();
-        // A sphere is its box's centre and size; another shape can turn inside the same box.
-        const Bounds b = e.sphere ? static_cast<const SphereCollider&>(c).SphereCollider::bounds() : c.bounds();
-        e.moved = !SameBits(b, e.bounds) || (!e.sphere && version != e.transformVersion) || e.transformVersion == 0;
+        Bounds b;
+        if (e.sphere) {
+            // A sphere is its box's centre and size, which stay while its serial does.
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            const uint64_t serial = sphere.worldShapeSerial();
+            if (serial == e.shapeSerial && e.transformVersion != 0) {
+                e.moved = false;
+                continue;
+            }
+            e.shapeSerial = serial;
+            b = sphere.SphereCollider::bounds();
+            e.moved = !SameBits(b, e.bounds) || e.transformVersion == 0;
+        } else {
+            // Another shape can turn inside the same box.
+            b = c.bounds();
+            e.moved = !SameBits(b, e.bounds) || version != e.transformVersion || e.transformVersion == 0;
+        }
+        e.transformVersion = version;
         if (!e.moved) continue;
         e.bounds = b;
         e.min = b.min();
         e.max = b.max();
-        e.transformVersion = version;
         key.minX = e.min.x;
-        moved = true;
+        m_moved.push_back(key.entry);
     }
-    return moved;
+    return !m_moved.empty();
 }
 
 void PhysicsSystem::SortEntries(bool fromScratch) {
@@ -382,13 +392,17 @@ bool PhysicsSystem::SweepMoved() {
     // them. The sweep tests the shapes of a pair in its order along x: two spheres meet the same
     // either way, other shapes are tested in that order, and a tie leaves it to the sweep.
     std::erase_if(m_found, [this](const Found& f) { return m_entries[f.entryA].moved || m_entries[f.entryB].moved; });
+    m_listenerBoxes.clear();
+    for (uint32_t listener : m_partListeners) {
+        const Entry& e = m_entries[listener];
+        m_listenerBoxes.push_back({e.min, e.max, listener});
+    }
     bool ordered = true;
-    for (const SweepKey& key : m_keys) {
-        const Entry& moved = m_entries[key.entry];
-        if (!moved.moved) continue;
+    for (uint32_t index : m_moved) {
+        const Entry& moved = m_entries[index];
         const auto tryWith = [&](uint32_t other) {
             const Entry& e = m_entries[other];
-            if (other == key.entry || (e.moved && other < key.entry)) return;
+            if (other == index || (e.moved && other < index)) return;
             if (moved.sphere && e.sphere) Consider(moved, e);
             else if (moved.min.x < e.min.x) Consider(moved, e);
             else if (e.min.x < moved.min.x) Consider(e, moved);
@@ -397,7 +411,12 @@ bool PhysicsSystem::SweepMoved() {
         if (moved.role & kListens) {
             for (const SweepKey& k : m_keys) tryWith(k.entry);
         } else {
-            for (uint32_t listener : m_partListeners) tryWith(listener);
+            // Only listeners whose boxes meet this one's can pair with it.
+            const Vector3 lo = moved.min, hi = moved.max;
+            for (const ListenerBox& l : m_listenerBoxes)
+                if (lo.x <= l.max.x && hi.x >= l.min.x && lo.y <= l.max.y && hi.y >= l.min.y && lo.z <= l.max.z &&
+                    hi.z >= l.min.z)
+                    tryWith(l.entry);
         }
         if (!ordered) return false;
     }

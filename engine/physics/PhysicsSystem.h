@@ -74,8 +74,10 @@ private:
         Collider* collider;
         const GameObject* object;
         Bounds bounds;
-        // The transform's version when the box was taken (0: never taken).
+        // The transform's version when the box was taken (0: never taken), and for a sphere its
+        // world shape's serial then.
         uint64_t transformVersion;
+        uint64_t shapeSerial;
         uint8_t role;
         bool live;
         bool staysHeard; // some component takes OnTriggerStay and hears it now
@@ -105,8 +107,6 @@ private:
     };
 
     static Key KeyOf(const Collider& a, const Collider& b);
-    // What the collider's object listens to (kept on the collider until its components change).
-    static void HooksOf(Collider& collider, bool& listens, bool& staysHeard);
     void EndPairsOf(Collider& leaving);
     void Enter(const Key& key, Collider& a, Collider& b);
     void Exit(const Key& key);
@@ -115,7 +115,7 @@ private:
     // Brings m_entries in line with the registry (when it changed) and the live colliders' roles.
     // Returns whether the sweep must run again because who takes part, or how, changed.
     bool RefreshEntries(bool& anyListens);
-    // Takes the boxes of the entries in m_keys that changed; true when one did.
+    // Takes the boxes of the entries in m_keys that changed (into m_moved); true when one did.
     bool RefreshBounds();
     // Finds the overlapping pairs among the entries in m_keys into m_found, in key order.
     void Sweep();
@@ -149,8 +149,16 @@ private:
     // A frame's working lists, kept for the next frame.
     std::vector<SweepKey> m_keys;      // the entries taking part, in the last sweep's order
     std::vector<uint32_t> m_listeners; // the entries that listen, in sweep order
-    // The entries taking part that listen.
+    // The entries taking part that listen, and their boxes as SweepMoved reads them.
     std::vector<uint32_t> m_partListeners;
+    struct ListenerBox {
+        Vector3 min;
+        Vector3 max;
+        uint32_t entry;
+    };
+    std::vector<ListenerBox> m_listenerBoxes;
+    // The entries taking part whose boxes changed this frame, in sweep order.
+    std::vector<uint32_t> m_moved;
     std::vector<Found> m_found;
     // The last frame's pairs.
     std::vector<Key> m_sweptKeys;

@@ -23,6 +23,7 @@ void SphereCollider::Remake() const {
     m_madeFromCenter = m_center;
     m_madeFromRadius = m_radius;
     m_madeAtVersion = t->version();
+    ++m_remakes;
 }
 
 Vector3 SphereCollider::worldCenter() const {

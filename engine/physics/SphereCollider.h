@@ -23,6 +23,12 @@ public:
     // Kept until the transform, the centre or the radius changes.
     Vector3 worldCenter() const;
     float worldRadius() const;
+    // Changes whenever the world centre and radius are worked out again (after the transform, the
+    // centre or the radius changed): while it stays, so do they.
+    uint64_t worldShapeSerial() const {
+        Refresh();
+        return m_remakes;
+    }
 
     Bounds bounds() const override {
         Refresh();
@@ -58,6 +64,7 @@ private:
     mutable Vector3 m_madeFromCenter;
     mutable float m_madeFromRadius = 0.0f;
     mutable uint64_t m_madeAtVersion = 0;
+    mutable uint64_t m_remakes = 0;
 };
 
 } // namespace engine
