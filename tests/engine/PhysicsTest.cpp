@@ -933,6 +933,11 @@ TEST_F(PhysicsTest, KeptMeshTrianglesFollowEveryChangeOfTheMesh) {
     EXPECT_FLOAT_EQ(heightHit(), 3) << "the collider's own mesh before the filter's";
     collider->sharedMesh()->SetVertices({{-1, 4, -1}, {1, 4, -1}, {1, 4, 1}, {-1, 4, 1}});
     EXPECT_FLOAT_EQ(heightHit(), 4) << "the contents changed";
+    EXPECT_FALSE(Physics::Raycast(down, 5.5f)) << "the same ray with a shorter reach";
+    EXPECT_TRUE(Physics::Raycast(down, 6.0f));
+    ground->transform()->SetPosition({0, 0.5f, 0});
+    EXPECT_FLOAT_EQ(heightHit(), 4.5f) << "the collider moved";
+    ground->transform()->SetPosition({0, 0, 0});
     collider->sharedMesh()->MutableVertices()[2] = {1, 5, 1};
     collider->sharedMesh()->MarkChanged();
     RaycastHit hit;
