@@ -369,8 +369,7 @@ template <typename Test>
 bool MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                     Test&& test, bool bListOrder) const {
     vObjList.clear();
-    // The distance test first: it turns most monsters away, and both tests are pure.
-    const auto hit = [&](const Monster& m, float& d) { return InRange(m, vPos, fRange, d) && test(m); };
+    const auto hit = [&](const Monster& m, float& d) { return test(m) && InRange(m, vPos, fRange, d); };
     if (NearCandidates(vPos, fRange)) return CollectNear(vObjList, hit, bListOrder);
     for (Monster* m : m_vMonsterList) {
         float d = 0.0f;
@@ -403,8 +402,15 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
+    // The distance test before the tower's colour rule: it turns most monsters away, and both are
+    // pure (a monster in range is measured again by the collection).
     const bool ordered = CollectInRange(
-        vObjList, vPos, fRange, [coTower](const Monster& m) { return MayTarget(coTower, m); }, false);
+        vObjList, vPos, fRange,
+        [&](const Monster& m) {
+            float d = 0.0f;
+            return InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
+        },
+        false);
     SortFurthestFirst(vObjList, ordered);
 }
 
