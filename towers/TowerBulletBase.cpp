@@ -39,11 +39,14 @@ void TowerBulletBase::Join() {
     HookClock();
     if (s_vBullets.capacity() < kListReserve) s_vBullets.reserve(kListReserve);
     const unsigned long long joined = LogicManager::IsRaising() ? LogicManager::RaiseSerial() : 0;
-    s_vBullets.push_back(Listed{engine::Handle<TowerBulletBase>(this), m_nLife, joined});
+    s_vBullets.push_back(Listed{this, m_nLife, joined});
 }
 
 void TowerBulletBase::OnDestroy() {
-    // The list drops the entry on its next walk (its handle reads null by then).
+    // The list drops the entries on its next walk; they are cleared now, as the object will be
+    // freed (an earlier life's entry may still be there too).
+    for (Listed& entry : s_vBullets)
+        if (entry.bullet == this) entry.bullet = nullptr;
     m_eBulletState = STATE_NOT_ACTIVE;
     if (m_pPool && m_pPool->made > 0) --m_pPool->made;
 }
@@ -55,12 +58,12 @@ void TowerBulletBase::TickAll(ETick tick) {
     for (size_t i = 0; i < n; ++i) {
         // The projectiles lie apart in memory: ask for one a few places ahead while this one ticks.
         if (i + kPrefetchAhead < n)
-            if (const TowerBulletBase* ahead = s_vBullets[i + kPrefetchAhead].bullet.Get()) {
+            if (const TowerBulletBase* ahead = s_vBullets[i + kPrefetchAhead].bullet) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->m_nLife);
             }
         const Listed entry = s_vBullets[i];
-        TowerBulletBase* bullet = entry.bullet.Get();
+        TowerBulletBase* bullet = entry.bullet;
         if (!bullet || bullet->m_nLife != entry.life || bullet->IsRemoved()) continue;
         s_vBullets[kept++] = entry;
         if (entry.joinedRaise == raise) continue;

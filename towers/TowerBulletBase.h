@@ -158,7 +158,9 @@ protected:
 private:
     enum class ETick { Update, Late, Draw };
     struct Listed {
-        engine::Handle<TowerBulletBase> bullet;
+        // The projectile's OnDestroy clears it, so the list never holds a freed one (and a walk
+        // reads the projectile itself, not the object table).
+        TowerBulletBase* bullet = nullptr;
         unsigned life = 0;
         // The raise during which it joined (0: joined outside a raise).
         unsigned long long joinedRaise = 0;
