@@ -45,12 +45,76 @@ Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     return Color::Lerp(lo->color, hi->color, (t - lo->time) / span);
 }
 
+// Below this length a vector normalizes to zero (as Vector3::normalized does).
+constexpr float kNormalizeEpsilon = 1e-5f;
+
 Vector3 SafeNormalized(const Vector3& v, const Vector3& fallback) {
     const float len = v.magnitude();
     return len > kTinyLength ? v / len : fallback;
 }
 
+// What Random::NextRange(a, b) gives for a range of one value, whatever it draws.
+float FixedRange(float a, float b) { return Mathf::Clamp(a + (b - a) * 0.0f, Mathf::Min(a, b), Mathf::Max(a, b)); }
+
+// A range whose draw cannot change the value (both ends the same finite number).
+bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(range.x); }
+
+// Random::NextRange(a, b) for a particle's start value. A fixed range gives its value without the
+// arithmetic but still takes its draw: particles share the global generator with the game, and
+// the game's draws must come out the same whatever the particles' ranges are.
+[[gnu::always_inline]] inline float DrawRange(Random& rng, const Vector2& range, bool fixed, float fixedValue) {
+    if (fixed) {
+        static_cast<void>(rng.NextUInt());
+        return fixedValue;
+    }
+    return rng.NextRange(range.x, range.y);
+}
+
 } // namespace
+
+struct ParticleSystem::Birth {
+    bool world = false;
+    Matrix4x4 toWorld;
+    Quaternion rotation;
+    // The object's rotation is not the identity (world space only).
+    bool turns = false;
+    bool lifetimeFixed = false, speedFixed = false, sizeFixed = false, rotationFixed = false, spinFixed = false,
+         colorFixed = false;
+    float lifetime = 0.0f, speed = 0.0f, size = 0.0f, rotationValue = 0.0f, spin = 0.0f;
+    Color color;
+    float coneSin = 0.0f, coneCos = 1.0f;
+    float blend = 0.0f;
+};
+
+void ParticleSystem::Store::Reserve(size_t room) {
+    if (room <= m_capacity) return;
+    auto data = std::make_unique_for_overwrite<float[]>(room * kFieldCount);
+    if (m_data)
+        for (size_t f = 0; f < kFieldCount; ++f)
+            std::copy_n(m_data.get() + f * m_capacity, count, data.get() + f * room);
+    m_data = std::move(data);
+    m_kept = std::make_unique_for_overwrite<uint32_t[]>(room);
+    m_capacity = room;
+}
+
+void ParticleSystem::Store::DropDead() {
+    if (dead == 0) return;
+    size_t kept = 0;
+    size_t keptBefore = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i == born) keptBefore = kept;
+        if (Alive(i)) m_kept[kept++] = static_cast<uint32_t>(i);
+    }
+    if (born >= count) keptBefore = kept;
+    for (size_t f = 0; f < kFieldCount; ++f) {
+        float* v = m_data.get() + f * m_capacity;
+        // Every kept slot moves down or stays, so one forward pass is safe.
+        for (size_t k = 0; k < kept; ++k) v[k] = v[m_kept[k]];
+    }
+    count = kept;
+    born = keptBefore;
+    dead = 0;
+}
 
 void ParticleSystem::Describe(TypeBuilder& b) {
     Renderer::Describe(b);
@@ -93,7 +157,7 @@ ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::Awake() {
     // Room for the working size when made, so a pooled effect's first emission allocates nothing.
-    if (const size_t room = WorkingRoom(); m_particles.capacity() < room) m_particles.reserve(room);
+    m_store.Reserve(WorkingRoom());
     if (playOnAwake) Play();
 }
 
@@ -106,7 +170,7 @@ void ParticleSystem::LateUpdate() {
 }
 
 bool ParticleSystem::CanSleep() const {
-    if (!m_particles.empty() || m_paused) return false;
+    if (m_store.live() > 0 || m_paused) return false;
     if (!m_playing) return !m_wasAlive;
     return looping && !m_emissionEnabled && !m_durationDone && m_wasAlive;
 }
@@ -135,7 +199,7 @@ void ParticleSystem::SetEmissionEnabled(bool enabled) {
 }
 
 Bounds ParticleSystem::bounds() const {
-    if (m_particles.empty()) return Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
+    if (m_store.live() == 0) return Bounds(transform() ? transform()->position() : Vector3::Zero(), Vector3::Zero());
     if (m_boundsDirty) ComputeBounds();
     return m_bounds;
 }
@@ -170,7 +234,10 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
         ps.m_paused = false;
         ps.m_durationDone = false;
         ps.m_time = 0.0f;
-        if (clear) ps.m_particles.clear();
+        if (clear) {
+            ps.m_store.Empty();
+            ps.m_spinning = false;
+        }
     });
 }
 
@@ -184,7 +251,8 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps.Wake();
-        ps.m_particles.clear();
+        ps.m_store.Empty();
+        ps.m_spinning = false;
         ps.UpdateBounds();
         ++ps.m_simVersion;
     });
@@ -205,7 +273,7 @@ void ParticleSystem::Emit(int count) {
     if (count > 0) {
         UpdateBounds();
         ++m_simVersion;
-        if (!m_particles.empty()) m_wasAlive = true;
+        if (m_store.live() > 0) m_wasAlive = true;
     }
 }
 
@@ -231,25 +299,55 @@ size_t ParticleSystem::WorkingRoom() const {
 
 void ParticleSystem::EmitMany(int n) {
     if (n <= 0) return;
-    // The first growth makes room for the working size at once, so a system stops growing early.
-    const size_t needed = m_particles.size() + static_cast<size_t>(n);
-    if (needed > m_particles.capacity())
-        m_particles.reserve(std::max({needed, 2 * m_particles.capacity(), WorkingRoom()}));
-    const bool world = simulationSpace == ParticleSimulationSpace::World;
-    const Matrix4x4 toWorld = world ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
-    const Quaternion rotation = world ? transform()->rotation() : Quaternion::Identity();
-    for (int i = 0; i < n; ++i) EmitOne(toWorld, rotation);
+    const size_t needed = m_store.count + static_cast<size_t>(n);
+    if (needed > m_store.capacity()) {
+        // The dead go first; what is still short makes room for the working size at once, so a
+        // system stops growing early.
+        m_store.DropDead();
+        const size_t still = m_store.count + static_cast<size_t>(n);
+        if (still > m_store.capacity()) m_store.Reserve(std::max({still, 2 * m_store.capacity(), WorkingRoom()}));
+    }
+    Birth birth;
+    birth.world = simulationSpace == ParticleSimulationSpace::World;
+    if (birth.world) {
+        birth.toWorld = transform()->localToWorldMatrix();
+        birth.rotation = transform()->rotation();
+        birth.turns = birth.rotation != Quaternion::Identity();
+    }
+    birth.lifetimeFixed = IsFixed(startLifetime);
+    birth.lifetime = FixedRange(startLifetime.x, startLifetime.y);
+    birth.speedFixed = IsFixed(startSpeed);
+    birth.speed = FixedRange(startSpeed.x, startSpeed.y);
+    birth.sizeFixed = IsFixed(startSize);
+    birth.size = FixedRange(startSize.x, startSize.y);
+    birth.rotationFixed = IsFixed(startRotation);
+    birth.rotationValue = FixedRange(startRotation.x, startRotation.y);
+    birth.spinFixed = IsFixed(angularVelocity);
+    birth.spin = FixedRange(angularVelocity.x, angularVelocity.y);
+    birth.colorFixed = startColorMin == startColorMax && std::isfinite(startColorMin.r) &&
+                       std::isfinite(startColorMin.g) && std::isfinite(startColorMin.b) &&
+                       std::isfinite(startColorMin.a);
+    birth.color = Color::LerpUnclamped(startColorMin, startColorMax, 0.0f);
+    if (shape == ParticleShape::Cone) {
+        const float angle = Mathf::Clamp(shapeAngle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad;
+        birth.coneSin = std::sin(angle);
+        birth.coneCos = std::cos(angle);
+    }
+    birth.blend = Mathf::Clamp01(randomizeDirection);
+    for (int i = 0; i < n; ++i) EmitOne(birth);
 }
 
-void ParticleSystem::EmitOne(const Matrix4x4& toWorld, const Quaternion& rotation) {
+void ParticleSystem::EmitOne(const Birth& birth) {
     Random& rng = Random::Global();
-    Particle p;
-    p.lifetime = Mathf::Max(rng.NextRange(startLifetime.x, startLifetime.y), 0.0f);
-    const float speed = rng.NextRange(startSpeed.x, startSpeed.y);
-    p.startSize = rng.NextRange(startSize.x, startSize.y);
-    p.startColor = Color::Lerp(startColorMin, startColorMax, rng.NextValue());
-    p.rotation = rng.NextRange(startRotation.x, startRotation.y);
-    p.angularVelocity = rng.NextRange(angularVelocity.x, angularVelocity.y);
+    // The draws in this order, one each, whatever the ranges (see DrawRange).
+    const float lifetime = Mathf::Max(DrawRange(rng, startLifetime, birth.lifetimeFixed, birth.lifetime), 0.0f);
+    const float speed = DrawRange(rng, startSpeed, birth.speedFixed, birth.speed);
+    const float size = DrawRange(rng, startSize, birth.sizeFixed, birth.size);
+    Color color = birth.color;
+    if (birth.colorFixed) static_cast<void>(rng.NextUInt());
+    else color = Color::Lerp(startColorMin, startColorMax, rng.NextValue());
+    const float rotation = DrawRange(rng, startRotation, birth.rotationFixed, birth.rotationValue);
+    const float spin = DrawRange(rng, angularVelocity, birth.spinFixed, birth.spin);
 
     Vector3 pos;
     Vector3 dir = Vector3::Forward();
@@ -259,7 +357,8 @@ void ParticleSystem::EmitOne(const Matrix4x4& toWorld, const Quaternion& rotatio
         Vector3 d = emitFromShell ? rng.NextOnUnitSphere() : rng.NextInsideUnitSphere();
         if (shape == ParticleShape::Hemisphere) d.z = Mathf::Abs(d.z);
         pos = d * shapeRadius;
-        dir = d.magnitude() > kTinyLength ? d.normalized() : Vector3::Forward();
+        const float len = d.magnitude();
+        if (len > kTinyLength) dir = len > kNormalizeEpsilon ? d / len : Vector3::Zero();
         break;
     }
     case ParticleShape::Cone: {
@@ -271,9 +370,7 @@ void ParticleSystem::EmitOne(const Matrix4x4& toWorld, const Quaternion& rotatio
             c = rng.NextInsideUnitCircle();
         }
         pos = Vector3(c.x * shapeRadius, c.y * shapeRadius, 0.0f);
-        const float angle = Mathf::Clamp(shapeAngle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad;
-        dir =
-            SafeNormalized(Vector3(c.x * std::sin(angle), c.y * std::sin(angle), std::cos(angle)), Vector3::Forward());
+        dir = SafeNormalized(Vector3(c.x * birth.coneSin, c.y * birth.coneSin, birth.coneCos), Vector3::Forward());
         break;
     }
     case ParticleShape::Box:
@@ -282,55 +379,152 @@ void ParticleSystem::EmitOne(const Matrix4x4& toWorld, const Quaternion& rotatio
         dir = Vector3::Forward();
         break;
     }
-    if (randomizeDirection > 0.0f)
-        dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), Mathf::Clamp01(randomizeDirection)), dir);
-    if (simulationSpace == ParticleSimulationSpace::World) {
+    if (randomizeDirection > 0.0f) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
+    if (birth.world) {
         // As TransformPoint and TransformDirection give them.
-        pos = toWorld.MultiplyPoint3x4(pos);
-        dir = SafeNormalized(rotation * dir, dir);
+        pos = birth.toWorld.MultiplyPoint3x4(pos);
+        dir = SafeNormalized(birth.turns ? birth.rotation * dir : dir, dir);
     }
-    p.position = pos;
-    p.velocity = dir * speed;
-    m_particles.push_back(p);
-    m_lookDirty = true;
+    const Vector3 velocity = dir * speed;
+    const size_t stride = m_store.capacity();
+    float* slot = m_store[Store::kPosX] + m_store.count++;
+    const auto put = [slot, stride](Store::Field f, float v) { slot[f * stride] = v; };
+    put(Store::kPosX, pos.x);
+    put(Store::kPosY, pos.y);
+    put(Store::kPosZ, pos.z);
+    put(Store::kVelX, velocity.x);
+    put(Store::kVelY, velocity.y);
+    put(Store::kVelZ, velocity.z);
+    put(Store::kAge, 0.0f);
+    put(Store::kLifetime, lifetime);
+    put(Store::kRotation, rotation);
+    put(Store::kSpin, spin);
+    put(Store::kStartSize, size);
+    put(Store::kColorR, color.r);
+    put(Store::kColorG, color.g);
+    put(Store::kColorB, color.b);
+    put(Store::kColorA, color.a);
+    if (spin != 0.0f) m_spinning = true;
 }
 
+namespace {
+
+// One step of n particles' motion, one axis a run: v = (v + pull) * damping when accelerating,
+// then p += v * dt.
+template <bool kAccelerates>
+void Move(float* __restrict px, float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
+          float* __restrict vz, size_t n, Vector3 pull, float damping, float dt) {
+    const float gx = pull.x, gy = pull.y, gz = pull.z;
+    for (size_t i = 0; i < n; ++i) {
+        float x = vx[i], y = vy[i], z = vz[i];
+        if constexpr (kAccelerates) {
+            x = (x + gx) * damping;
+            y = (y + gy) * damping;
+            z = (z + gz) * damping;
+            vx[i] = x;
+            vy[i] = y;
+            vz[i] = z;
+        }
+        px[i] += x * dt;
+        py[i] += y * dt;
+        pz[i] += z * dt;
+    }
+}
+
+// p[i] += v[i] * dt, for n values.
+void Turn(float* __restrict p, const float* __restrict v, size_t n, float dt) {
+    for (size_t i = 0; i < n; ++i) p[i] += v[i] * dt;
+}
+
+// Ages n particles by dt; returns how many are then at or past their lifetime.
+size_t Age(float* __restrict age, const float* __restrict life, size_t n, float dt) {
+    // Counted in 32-bit lanes beside the floats (exact: a system holds far fewer than 2^31).
+    int32_t dead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float a = age[i] + dt;
+        age[i] = a;
+        dead += a >= life[i] ? 1 : 0;
+    }
+    return static_cast<size_t>(dead);
+}
+
+} // namespace
+
 void ParticleSystem::AdvanceParticles(float dt) {
-    if (m_particles.empty()) return;
+    Store& st = m_store;
+    const size_t n = st.count;
+    if (st.live() == 0) {
+        st.Empty();
+        m_spinning = false;
+        return;
+    }
     Vector3 gravity(0.0f, kGravity * gravityModifier, 0.0f);
     if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0.0f)
         gravity = transform()->InverseTransformDirection(gravity);
-    const float damping = velocityDamping > 0.0f ? std::exp(-velocityDamping * dt) : 1.0f;
+    // The damping factor for this step (the same step and rate as last time give the same factor).
+    if (velocityDamping != m_dampingRate || dt != m_dampingStep) {
+        m_dampingRate = velocityDamping;
+        m_dampingStep = dt;
+        m_damping = velocityDamping > 0.0f ? std::exp(-velocityDamping * dt) : 1.0f;
+    }
+    const float damping = m_damping;
     // Without gravity or damping the velocity stays as it is.
     const bool accelerates = gravity != Vector3::Zero() || damping != 1.0f;
-    size_t kept = 0;
-    for (size_t i = 0; i < m_particles.size(); ++i) {
-        Particle& p = m_particles[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) continue;
-        if (accelerates) {
-            p.velocity += gravity * dt;
-            p.velocity *= damping;
-        }
-        p.position += p.velocity * dt;
-        p.rotation += p.angularVelocity * dt;
-        if (kept != i) m_particles[kept] = p;
-        ++kept;
-    }
-    m_particles.resize(kept);
-    m_lookDirty = true;
+    // Dead slots move on too: nothing reads them, and the loops stay straight (one field a loop).
+    st.dead = Age(st[Store::kAge], st[Store::kLifetime], n, dt);
+    float* px = st[Store::kPosX];
+    float* py = st[Store::kPosY];
+    float* pz = st[Store::kPosZ];
+    float* vx = st[Store::kVelX];
+    float* vy = st[Store::kVelY];
+    float* vz = st[Store::kVelZ];
+    if (accelerates) Move<true>(px, py, pz, vx, vy, vz, n, gravity * dt, damping, dt);
+    else Move<false>(px, py, pz, vx, vy, vz, n, gravity * dt, damping, dt);
+    if (m_spinning) Turn(st[Store::kRotation], st[Store::kSpin], n, dt);
+    // The dead are dropped once they are half the slots (all of them when none lives).
+    st.born = n;
+    if (2 * st.dead >= st.count) st.DropDead();
+    if (st.count == 0) m_spinning = false;
 }
 
-void ParticleSystem::RefreshLook() const {
-    if (!m_lookDirty) return;
-    m_lookDirty = false;
-    const bool sizeCurve = !sizeOverLifetime.keys.empty();
-    for (Particle& p : m_particles) {
-        // A particle not yet aged has the look of its birth, whatever its lifetime.
-        const float t = p.age > 0.0f ? p.normalizedAge() : 0.0f;
-        p.color = p.startColor * EvaluateGradient(colorOverLifetime, t);
-        p.size = p.startSize * (sizeCurve ? sizeOverLifetime.Evaluate(t) : 1.0f);
+float ParticleSystem::LookTime(size_t i) const {
+    // A particle not yet aged has the look of its birth, whatever its lifetime.
+    const float age = m_store[Store::kAge][i];
+    const float life = m_store[Store::kLifetime][i];
+    return age > 0.0f ? (life > 0.0f ? age / life : 1.0f) : 0.0f;
+}
+
+Color ParticleSystem::LookColor(size_t i, float t) const {
+    const Color start(m_store[Store::kColorR][i], m_store[Store::kColorG][i], m_store[Store::kColorB][i],
+                      m_store[Store::kColorA][i]);
+    return start * EvaluateGradient(colorOverLifetime, t);
+}
+
+float ParticleSystem::LookSize(size_t i, float t) const {
+    return m_store[Store::kStartSize][i] * (sizeOverLifetime.keys.empty() ? 1.0f : sizeOverLifetime.Evaluate(t));
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    m_view.clear();
+    const Store& st = m_store;
+    for (size_t i = 0; i < st.count; ++i) {
+        Particle p;
+        if (!st.Alive(i)) continue;
+        p.age = st[Store::kAge][i];
+        p.lifetime = st[Store::kLifetime][i];
+        p.position = Vector3(st[Store::kPosX][i], st[Store::kPosY][i], st[Store::kPosZ][i]);
+        p.velocity = Vector3(st[Store::kVelX][i], st[Store::kVelY][i], st[Store::kVelZ][i]);
+        p.startSize = st[Store::kStartSize][i];
+        p.startColor =
+            Color(st[Store::kColorR][i], st[Store::kColorG][i], st[Store::kColorB][i], st[Store::kColorA][i]);
+        p.rotation = st[Store::kRotation][i];
+        p.angularVelocity = st[Store::kSpin][i];
+        const float t = LookTime(i);
+        p.color = LookColor(i, t);
+        p.size = LookSize(i, t);
+        m_view.push_back(p);
     }
+    return m_view;
 }
 
 void ParticleSystem::FireBursts(float from, float to, bool includeEnd) {
@@ -386,12 +580,12 @@ void ParticleSystem::Simulate(float dt) {
     Wake();
     if (m_paused) return;
     if (!(dt > 0.0f)) dt = 0.0f;
-    const bool hadParticles = !m_particles.empty();
+    const bool hadParticles = m_store.live() > 0;
     AdvanceParticles(dt);
     if (m_playing) AdvanceEmission(dt);
     // Without particles before or after there is nothing to bound or build (a playing system that
     // emits nothing, as pooled effects waiting for their next burst do, only runs its clock).
-    if (hadParticles || !m_particles.empty()) {
+    if (hadParticles || m_store.live() > 0) {
         UpdateBounds();
         ++m_simVersion;
     }
@@ -399,7 +593,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::CheckFinished() {
-    if (m_playing && m_durationDone && m_particles.empty()) {
+    if (m_playing && m_durationDone && m_store.live() == 0) {
         m_playing = false;
         m_durationDone = false;
         m_time = 0.0f;
@@ -419,19 +613,24 @@ void ParticleSystem::CheckFinished() {
 
 void ParticleSystem::ComputeBounds() const {
     m_boundsDirty = false;
-    if (m_particles.empty()) return; // bounds() answers the object's position
-    RefreshLook();
+    if (m_store.live() == 0) return; // bounds() answers the object's position
+    const Store& st = m_store;
     const bool local = simulationSpace != ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
-    const auto world = [&](const Particle& p) { return local ? toWorld.MultiplyPoint3x4(p.position) : p.position; };
-    Vector3 lo = world(m_particles[0]);
-    Vector3 hi = lo;
+    const auto world = [&](size_t i) {
+        const Vector3 p(st[Store::kPosX][i], st[Store::kPosY][i], st[Store::kPosZ][i]);
+        return local ? toWorld.MultiplyPoint3x4(p) : p;
+    };
+    bool first = true;
+    Vector3 lo, hi;
     float reach = 0.0f;
-    for (const Particle& p : m_particles) {
-        const Vector3 w = world(p);
-        lo = Vector3::Min(lo, w);
-        hi = Vector3::Max(hi, w);
-        reach = Mathf::Max(reach, Mathf::Abs(p.size) * kHalfDiagonal);
+    for (size_t i = 0; i < st.count; ++i) {
+        if (!st.Alive(i)) continue;
+        const Vector3 w = world(i);
+        lo = first ? w : Vector3::Min(lo, w);
+        hi = first ? w : Vector3::Max(hi, w);
+        first = false;
+        reach = Mathf::Max(reach, Mathf::Abs(LookSize(i, LookTime(i))) * kHalfDiagonal);
     }
     const Vector3 pad(reach, reach, reach);
     m_bounds.SetMinMax(lo - pad, hi + pad);
@@ -454,15 +653,15 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     const int tilesY = static_cast<int>(Mathf::Clamp(textureSheetTiles.y, 1.0f, kMaxSheetTiles));
     const int frames = tilesX * tilesY;
 
-    RefreshLook();
-    const size_t n = m_particles.size();
+    const Store& st = m_store;
+    const size_t n = st.live();
     auto& verts = m_mesh->MutableVertices();
     auto& uvs = m_mesh->MutableUV();
     auto& colors = m_mesh->MutableColors();
     auto& tris = m_mesh->MutableTriangles();
     // The buffers keep room for every particle the system has room for, so they grow with it
     // rather than at each new high of the live count.
-    const size_t room = m_particles.capacity();
+    const size_t room = st.capacity();
     if (verts.capacity() < room * kVerticesPerParticle) {
         verts.reserve(room * kVerticesPerParticle);
         uvs.reserve(room * kVerticesPerParticle);
@@ -473,14 +672,22 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     uvs.resize(n * kVerticesPerParticle);
     colors.resize(n * kVerticesPerParticle);
     tris.resize(n * kIndicesPerParticle);
-    for (size_t i = 0; i < n; ++i) {
-        const Particle& p = m_particles[i];
-        const Vector3 c = WorldPosition(p);
-        const float half = p.size * 0.5f;
+    const bool local = simulationSpace != ParticleSimulationSpace::World;
+    const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
+    size_t i = 0;
+    for (size_t slot = 0; slot < st.count; ++slot) {
+        if (!st.Alive(slot)) continue;
+        const Vector3 at(st[Store::kPosX][slot], st[Store::kPosY][slot], st[Store::kPosZ][slot]);
+        const Vector3 c = local ? toWorld.MultiplyPoint3x4(at) : at;
+        const float lookTime = LookTime(slot);
+        const float half = LookSize(slot, lookTime) * 0.5f;
+        const float rotation = st[Store::kRotation][slot];
+        const float age = st[Store::kAge][slot];
+        const float lifetime = st[Store::kLifetime][slot];
         Vector3 r = right * half;
         Vector3 u = up * half;
-        if (p.rotation != 0.0f) {
-            const float a = p.rotation * Mathf::Deg2Rad;
+        if (rotation != 0.0f) {
+            const float a = rotation * Mathf::Deg2Rad;
             const float cs = std::cos(a), sn = std::sin(a);
             const Vector3 rr = r * cs + u * sn;
             u = u * cs - r * sn;
@@ -494,7 +701,8 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
 
         int frame = 0;
         if (frames > 1) {
-            const float cell = std::floor(p.normalizedAge() * textureSheetCycles * static_cast<float>(frames));
+            const float normalizedAge = lifetime > 0.0f ? age / lifetime : 1.0f;
+            const float cell = std::floor(normalizedAge * textureSheetCycles * static_cast<float>(frames));
             float wrapped = std::isfinite(cell) ? std::fmod(cell, static_cast<float>(frames)) : 0.0f;
             if (wrapped < 0.0f) wrapped += static_cast<float>(frames);
             frame = Mathf::Clamp(static_cast<int>(wrapped), 0, frames - 1);
@@ -507,7 +715,8 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
         uvs[v + 1] = Vector2(u1, v0);
         uvs[v + 2] = Vector2(u1, v1);
         uvs[v + 3] = Vector2(u0, v1);
-        for (int k = 0; k < kVerticesPerParticle; ++k) colors[v + static_cast<size_t>(k)] = p.color;
+        const Color color = LookColor(slot, lookTime);
+        for (int k = 0; k < kVerticesPerParticle; ++k) colors[v + static_cast<size_t>(k)] = color;
 
         const auto base = static_cast<uint32_t>(v);
         const size_t t = i * kIndicesPerParticle;
@@ -517,6 +726,7 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
         tris[t + 3] = base + 0;
         tris[t + 4] = base + 3;
         tris[t + 5] = base + 2;
+        ++i;
     }
     m_mesh->RecalculateBounds();
     m_mesh->MarkChanged();
@@ -530,7 +740,7 @@ void ParticleSystem::PrepareForDraw(const Camera& camera) {
     BuildMesh(rot);
 }
 
-const Mesh* ParticleSystem::drawMesh() const { return m_particles.empty() ? nullptr : m_mesh.get(); }
+const Mesh* ParticleSystem::drawMesh() const { return m_store.live() == 0 ? nullptr : m_mesh.get(); }
 
 Matrix4x4 ParticleSystem::drawMatrix() const { return Matrix4x4::Identity(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -156,19 +157,18 @@ public:
     // particles have died. False while paused.
     bool isPlaying() const { return m_playing && !m_paused; }
     bool isPaused() const { return m_paused; }
-    bool isStopped() const { return !m_playing && !m_paused && m_particles.empty(); }
+    bool isStopped() const { return !m_playing && !m_paused && m_store.live() == 0; }
     // Playing and still in its duration: new particles come from the rate and the bursts.
     bool isEmitting() const;
     // Playing or with live particles.
-    bool isAlive() const { return m_playing || !m_particles.empty(); }
+    bool isAlive() const { return m_playing || m_store.live() > 0; }
     // Asleep until told something (see the class comment).
     bool isSleeping() const { return lateUpdateAsleep(); }
-    int particleCount() const { return static_cast<int>(m_particles.size()); }
-    // The live particles, their colour and size as of their age.
-    const std::vector<Particle>& particles() const {
-        RefreshLook();
-        return m_particles;
-    }
+    int particleCount() const { return static_cast<int>(m_store.live()); }
+    // The live particles in birth order, their colour and size as of their age. A copy made when
+    // asked (for tools and tests; the simulation keeps its particles field by field), valid until
+    // the next call or change.
+    const std::vector<Particle>& particles() const;
     // Seconds into the current cycle of the duration.
     float time() const;
     void SetTime(float t);
@@ -192,21 +192,72 @@ public:
     void LateUpdate() override;
 
 private:
+    // The live particles, one run of floats a field, in birth order: the simulation walks each
+    // field as one straight run. Grows by doubling (at least to the working room) and keeps its
+    // room.
+    class Store {
+    public:
+        enum Field : size_t {
+            kPosX,
+            kPosY,
+            kPosZ,
+            kVelX,
+            kVelY,
+            kVelZ,
+            kAge,
+            kLifetime,
+            kRotation,
+            kSpin,
+            kStartSize,
+            kColorR,
+            kColorG,
+            kColorB,
+            kColorA,
+            kFieldCount
+        };
+        float* operator[](Field f) { return m_data.get() + f * m_capacity; }
+        const float* operator[](Field f) const { return m_data.get() + f * m_capacity; }
+        size_t capacity() const { return m_capacity; }
+        // Room for `room` particles, those held kept.
+        void Reserve(size_t room);
+        // Slots in use, in birth order. Those from `born` on were born since the last step and
+        // live until it whatever their lifetime; of the others, `dead` hold particles past their
+        // lifetime (age only grows, so a dead one stays dead), dropped together once they are
+        // half the slots.
+        size_t count = 0;
+        size_t born = 0;
+        size_t dead = 0;
+        size_t live() const { return count - dead; }
+        bool Alive(size_t i) const { return i >= born || !((*this)[kAge][i] >= (*this)[kLifetime][i]); }
+        void Empty() { count = born = dead = 0; }
+        // Drops the dead, keeping the order of the rest.
+        void DropDead();
+
+    private:
+        std::unique_ptr<float[]> m_data;
+        size_t m_capacity = 0;
+        // Scratch for DropDead: the slots kept.
+        std::unique_ptr<uint32_t[]> m_kept;
+    };
+    // What every particle born in one emission shares, worked out once for the emission.
+    struct Birth;
+
     // The particles it is likely to hold at once, at most maxParticles.
     size_t WorkingRoom() const;
     // Emits n particles (the caller keeps to maxParticles); the transform is read once for all.
     void EmitMany(int n);
-    // One particle; toWorld and rotation are the object's, read only for world space.
-    void EmitOne(const Matrix4x4& toWorld, const Quaternion& rotation);
+    // One particle, at the store's end (the caller has made room).
+    void EmitOne(const Birth& birth);
     void AdvanceParticles(float dt);
     void AdvanceEmission(float dt);
     void FireBursts(float from, float to, bool includeEnd);
     // The particles changed: bounds() works the box out again when next asked.
     void UpdateBounds() { m_boundsDirty = true; }
     void ComputeBounds() const;
-    // Each particle's colour and size by its age, when they are out of date. They serve only
-    // reading and drawing, so the simulation leaves them to this.
-    void RefreshLook() const;
+    // Particle i's normalized age for its look (0 before it has aged), and its colour and size then.
+    float LookTime(size_t i) const;
+    Color LookColor(size_t i, float t) const;
+    float LookSize(size_t i, float t) const;
     void CheckFinished();
     int EffectiveMax() const;
     template <class F>
@@ -218,9 +269,15 @@ private:
     // The clock moved on by the scaled time asleep (the clock itself while awake).
     float ClockNow() const;
 
-    // Mutable for the colour and size RefreshLook fills in.
-    mutable std::vector<Particle> m_particles;
-    mutable bool m_lookDirty = false;
+    Store m_store;
+    // The damping factor of the last step, and the rate and step it was worked out for.
+    float m_damping = 1.0f;
+    float m_dampingRate = 0.0f;
+    float m_dampingStep = 0.0f;
+    // Some live particle turns (its spin is not 0): only then do rotations advance.
+    bool m_spinning = false;
+    // What particles() hands out.
+    mutable std::vector<Particle> m_view;
     std::shared_ptr<Mesh> m_mesh;
     mutable Bounds m_bounds;
     mutable bool m_boundsDirty = false;

@@ -215,6 +215,86 @@ TEST(ParticleDeterminism, SameSeedGivesSamePositionsAndAnotherSeedDiffers) {
     EXPECT_NE(a, run(8));
 }
 
+// Particles draw from the game's generator, so each particle must take the same draws whatever its
+// ranges are (a range of one value still takes its draw): otherwise the game's own later draws
+// would change with an effect's settings.
+TEST(ParticleDraws, EveryParticleTakesTheSameDrawsWhateverItsRanges) {
+    struct Case {
+        const char* name;
+        ParticleShape shape;
+        bool shell;
+        float randomize;
+        ParticleSimulationSpace space;
+    };
+    const Case cases[] = {
+        {"sphere", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World},
+        {"sphere shell", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local},
+        {"hemisphere", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World},
+        {"cone", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local},
+        {"cone shell", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World},
+        {"box", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local},
+    };
+    const auto stateAfter = [](const Case& c, bool fixed) {
+        Time::Reset();
+        World world;
+        Random::InitState(99);
+        GameObject* obj = world.CreateGameObject("Fx");
+        obj->transform()->SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
+        ParticleSystem* ps = obj->AddComponent<ParticleSystem>();
+        ps->rateOverTime = 0.0f;
+        ps->shape = c.shape;
+        ps->emitFromShell = c.shell;
+        ps->randomizeDirection = c.randomize;
+        ps->simulationSpace = c.space;
+        const Vector2 range = fixed ? Vector2(0.5f, 0.5f) : Vector2(0.25f, 0.75f);
+        ps->startLifetime = ps->startSpeed = ps->startSize = ps->startRotation = ps->angularVelocity = range;
+        ps->startColorMin = Color(1.0f, 0.5f, 0.25f, 1.0f);
+        ps->startColorMax = fixed ? ps->startColorMin : Color::White();
+        ps->Emit(50);
+        ps->Emit(); // the count's own draw
+        return Random::GetState();
+    };
+    for (const Case& c : cases) EXPECT_EQ(stateAfter(c, true), stateAfter(c, false)) << c.name;
+}
+
+// Particles of mixed lifetimes die out of birth order; the rest keep it, and what is counted,
+// listed, bounded and drawn is exactly the particles still alive.
+TEST_F(ParticleTest, MixedLifetimesLeaveTheLivingInBirthOrder) {
+    ps->looping = true;
+    ps->rateOverTime = 120.0f;
+    ps->startLifetime = Vector2(0.05f, 0.6f);
+    ps->startSpeed = Vector2(1.0f, 2.0f);
+    ps->velocityDamping = 1.0f;
+    ps->gravityModifier = 0.3f;
+    ps->angularVelocity = Vector2(-90.0f, 90.0f);
+    ps->startSize = Vector2(0.1f, 0.1f);
+    GameObject* camGo = world.CreateGameObject("Camera");
+    Camera* cam = camGo->AddComponent<Camera>();
+    for (int frame = 0; frame < 90; ++frame) {
+        Step();
+        const std::vector<Particle>& list = ps->particles();
+        ASSERT_EQ(static_cast<int>(list.size()), ps->particleCount()) << frame;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_LT(list[i].age, list[i].lifetime) << frame;
+            if (i > 0) {
+                EXPECT_GE(list[i - 1].age, list[i].age) << "birth order, frame " << frame;
+            }
+            EXPECT_TRUE(ps->bounds().Contains(ps->WorldPosition(list[i]))) << frame;
+        }
+        if (frame % 10 == 0) {
+            ps->PrepareForDraw(*cam);
+            ASSERT_NE(ps->drawMesh(), nullptr);
+            EXPECT_EQ(ps->drawMesh()->vertexCount(),
+                      static_cast<int>(list.size()) * ParticleSystem::kVerticesPerParticle);
+        }
+    }
+    EXPECT_GT(ps->particleCount(), 20);
+    ps->Stop();
+    Step(40); // past the longest lifetime
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_EQ(ps->drawMesh(), nullptr);
+}
+
 TEST_F(ParticleTest, LifetimeModulesShapeColourSizeAndMotion) {
     Quiet();
     ps->startLifetime = Vector2(1.0f, 1.0f);
