@@ -1,6 +1,7 @@
 #include "towers/TowerBullet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -358,8 +359,31 @@ void TowerBullet::UpdateExploding() {
     }
 }
 
+TowerBullet::HitEntry& TowerBullet::HitList::Find(const Monster* monster) {
+    // Fibonacci hashing of the address (its low bits are alignment); the table is a power of two.
+    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(monster) >> 4);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; i = (i + 1) & mask) {
+        HitEntry& e = slots[i];
+        if (e.monster == monster || !e.monster) return e;
+    }
+}
+
+void TowerBullet::HitList::Grow() {
+    std::vector<HitEntry> old(slots.size() * 2);
+    old.swap(slots);
+    for (const HitEntry& e : old)
+        if (e.monster) Find(e.monster) = e;
+}
+
+void TowerBullet::HitList::Empty() {
+    if (used > 0)
+        for (HitEntry& e : slots) e.monster = nullptr;
+    used = 0;
+}
+
 void TowerBullet::TakeHitList() {
-    if (m_Hits.capacity() > 0) return;
+    if (!m_Hits.slots.empty()) return;
     if (!s_vSpareHits.empty()) {
         std::swap(m_Hits, s_vSpareHits.back());
         s_vSpareHits.pop_back();
@@ -372,33 +396,38 @@ void TowerBullet::TakeHitList() {
         std::min(std::max(kMinSpareHits, s_nHitListsMade / kSpareHitsShare), kSpareHitsRoom - s_vSpareHits.size());
     for (size_t i = 0; i < spares; ++i) {
         s_vSpareHits.emplace_back();
-        s_vSpareHits.back().reserve(kHitRoom);
+        s_vSpareHits.back().slots.resize(kHitSlots);
     }
     s_nHitListsMade += spares + 1;
-    m_Hits.reserve(kHitRoom);
+    m_Hits.slots.resize(kHitSlots);
 }
 
 void TowerBullet::GiveBackHitList() {
-    m_Hits.clear();
+    m_Hits.Empty();
     m_nHits = 0;
-    if (m_Hits.capacity() == 0 || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
+    if (m_Hits.slots.empty() || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
     s_vSpareHits.push_back(std::move(m_Hits));
     m_Hits = HitList();
 }
 
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
-    const auto byAddress = [](const HitEntry& e, const Monster* m) { return e.monster < m; };
-    auto it = std::lower_bound(m_Hits.begin(), m_Hits.end(), monster, byAddress);
+    if (m_Hits.slots.empty()) TakeHitList();
     const engine::ObjectId id = monster->id();
     const unsigned life = monster->Life();
-    if (it != m_Hits.end() && it->monster == monster) {
+    HitEntry* e = &m_Hits.Find(monster);
+    if (e->monster == monster) {
         // The same monster still (its object and life), or another one on that object now.
-        if (it->id == id && it->life == life) return false;
-        it->id = id;
-        it->life = life;
+        if (e->id == id && e->life == life) return false;
+        e->id = id;
+        e->life = life;
     } else {
-        m_Hits.insert(it, HitEntry{monster, id, life});
+        if (2 * (m_Hits.used + 1) > m_Hits.slots.size()) {
+            m_Hits.Grow();
+            e = &m_Hits.Find(monster);
+        }
+        *e = HitEntry{monster, id, life};
+        ++m_Hits.used;
     }
     ++m_nHits;
     return true;

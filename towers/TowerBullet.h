@@ -132,17 +132,29 @@ protected:
     bool m_bIsKilled = false;
     bool m_bReachEndMoving = false;
     engine::Vector3 m_vBasicScale;
-    // The monsters the explosion has hit, one entry a monster object (by address, for NoteHit's
-    // look-up) with the id and life it last held, and how many distinct monsters that makes. Only
-    // an explosion needs the list: it takes one (with the room it grew to) from a class-wide stack
-    // when it begins and gives it back when the shot is removed, so a busy fight keeps as many
-    // lists as explosions it has had at once and stops allocating once they have grown.
+    // The monsters the explosion has hit, one entry a monster object with the id and life it last
+    // held, and how many distinct monsters that makes. The entries sit in a table found by the
+    // monster's address (open addressing, at most half full), so NoteHit costs the same however
+    // many the explosion has hit. Only an explosion needs the list: it takes one (with the room it
+    // grew to) from a class-wide stack when it begins and gives it back, emptied, when the shot is
+    // removed, so a busy fight keeps as many lists as explosions it has had at once and stops
+    // allocating once they have grown.
     struct HitEntry {
-        const Monster* monster = nullptr;
+        const Monster* monster = nullptr; // null: a free slot
         engine::ObjectId id;
         unsigned life = 0;
     };
-    using HitList = std::vector<HitEntry>;
+    struct HitList {
+        // A power of two in size (or empty: no list taken).
+        std::vector<HitEntry> slots;
+        size_t used = 0;
+        // The slot holding the monster, or the free slot where it would go.
+        HitEntry& Find(const Monster* monster);
+        // Twice the slots, the entries kept.
+        void Grow();
+        // Every slot free again.
+        void Empty();
+    };
     HitList m_Hits;
     int m_nHits = 0;
     // Takes a list for an explosion (a spare one when the stack holds some); gives it back.
@@ -161,8 +173,8 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
-    // Room new hit lists start with: a crowded road's worth of monsters.
-    static constexpr size_t kHitRoom = 128;
+    // Slots new hit lists start with: room for a crowded road's worth of monsters (half of them).
+    static constexpr size_t kHitSlots = 256;
     // Hit lists no explosion holds now, and the most the stack keeps.
     static inline std::vector<HitList> s_vSpareHits;
     static constexpr size_t kSpareHitsRoom = 1024;

@@ -22,6 +22,14 @@ constexpr size_t kSpareShare = 4;
 } // namespace
 
 void TowerBulletBase::HookClock() {
+    // The clock's lists are long (every monster and tower listens): during a raise they are
+    // searched for the first projectile that joins, not for every one (the clock is cleared only
+    // between raises).
+    const bool raising = LogicManager::IsRaising();
+    const unsigned long long raise = LogicManager::RaiseSerial();
+    if (raising && s_bCheckedInRaise && raise == s_nHookCheckedAt) return;
+    s_bCheckedInRaise = raising;
+    s_nHookCheckedAt = raise;
     const engine::Callback<> update(&TowerBulletBase::TickAllUpdate);
     const engine::Callback<> late(&TowerBulletBase::TickAllLate);
     const engine::Callback<> draw(&TowerBulletBase::TickAllDraw);

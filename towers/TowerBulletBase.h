@@ -194,6 +194,10 @@ private:
     static void TickAllDraw() { TickAll(ETick::Draw); }
 
     static inline std::vector<Listed> s_vBullets;
+    // The raise serial when HookClock last made sure of the hooks, and whether that was inside the
+    // raise.
+    static inline unsigned long long s_nHookCheckedAt = 0;
+    static inline bool s_bCheckedInRaise = false;
     static inline std::vector<Lingering> s_vLingering;
     // The pools by template name.
     static inline std::unordered_map<std::string, Pool> s_mPools;

@@ -35,7 +35,9 @@ void TrailRenderer::Awake() { KeepRoom(Time::deltaTime()); }
 void TrailRenderer::LateUpdate() { Simulate(Time::deltaTime()); }
 
 void TrailRenderer::KeepRoom(float dt) {
-    if (!(dt > 0.0f)) return;
+    if (!(dt > 0.0f) || (dt == m_roomStep && time == m_roomTime)) return;
+    m_roomStep = dt;
+    m_roomTime = time;
     const float most = Mathf::Min(time / dt, static_cast<float>(kMostRoom));
     const size_t room = (most > 0.0f ? static_cast<size_t>(most) : 0) + 2;
     if (m_points.capacity() < room) m_points.reserve(room);

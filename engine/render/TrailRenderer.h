@@ -80,6 +80,9 @@ private:
     // Room for every point the trail can hold at the frame time dt, so it stops growing at once;
     // taken when the trail is made (at that frame's time) and again should a step need more.
     void KeepRoom(float dt);
+    // The step and time KeepRoom last made room for (the same again need nothing more).
+    float m_roomStep = 0.0f;
+    float m_roomTime = 0.0f;
     // Notes what the bounds are made of after a step (`pos` the object's position then; read only
     // when it heads the line or there is no line); they are worked out when first read.
     void NoteBounds(const Vector3& pos);

@@ -105,6 +105,26 @@ TEST_F(TowerBulletTest, EachExplosionNotesItsOwnFirstHits) {
     EXPECT_EQ(sound->Count(m->SfxHit), 6);
 }
 
+// A crowd larger than a hit list's first room: every monster is noted once (one first hit with
+// its slow and sound each), however the list grew.
+TEST_F(TowerBulletTest, AnExplosionOverACrowdNotesEachMonsterOnce) {
+    weapon->BulletActiveTime = 0.5f;
+    constexpr int kCrowd = 300;
+    std::vector<Monster*> crowd;
+    for (int i = 0; i < kCrowd; ++i)
+        crowd.push_back(MakeMonster(
+            Monster::MONSTER_RED,
+            engine::Vector3(1.0f + 0.002f * static_cast<float>(i % 20), 0.0f, 0.002f * static_cast<float>(i / 20)),
+            1.0e6f));
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, crowd[0]);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 120), 0);
+    Step(3);
+    EXPECT_EQ(shot->NumHitMonsters(), kCrowd);
+    ASSERT_GT(UntilRemoved(shot), 0);
+    EXPECT_EQ(sound->Count(crowd[0]->SfxHit), kCrowd);
+    EXPECT_TRUE(std::all_of(crowd.begin(), crowd.end(), Slowed));
+}
+
 TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
     weapon->BulletActiveTime = 1.0f;
     // Explodes on arriving at a point 1 above the ground; monsters stand at ground distances from
