@@ -30,7 +30,7 @@ constexpr float kHalfDiagonal = 0.70710678f;
 // Texture-sheet tiles a side at most (a sheet is a texture; more is a data mistake).
 constexpr float kMaxSheetTiles = 256.0f;
 
-Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
+[[gnu::always_inline]] inline Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     if (keys.empty()) return Color::White();
     const ParticleColorKey* lo = nullptr;
     const ParticleColorKey* hi = nullptr;
@@ -674,16 +674,34 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     tris.resize(n * kIndicesPerParticle);
     const bool local = simulationSpace != ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
+    // The fields read, fetched once (the calls in the loop would make the compiler fetch them again).
+    const float* px = st[Store::kPosX];
+    const float* py = st[Store::kPosY];
+    const float* pz = st[Store::kPosZ];
+    const float* ages = st[Store::kAge];
+    const float* lifetimes = st[Store::kLifetime];
+    const float* rotations = st[Store::kRotation];
+    const float* startSizes = st[Store::kStartSize];
+    const float* cr = st[Store::kColorR];
+    const float* cg = st[Store::kColorG];
+    const float* cb = st[Store::kColorB];
+    const float* ca = st[Store::kColorA];
+    const size_t slots = st.count;
+    const size_t born = st.born;
+    const bool sizeCurve = !sizeOverLifetime.keys.empty();
     size_t i = 0;
-    for (size_t slot = 0; slot < st.count; ++slot) {
-        if (!st.Alive(slot)) continue;
-        const Vector3 at(st[Store::kPosX][slot], st[Store::kPosY][slot], st[Store::kPosZ][slot]);
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const float age = ages[slot];
+        const float lifetime = lifetimes[slot];
+        if (slot < born && age >= lifetime) continue; // dead (see Store::Alive)
+        const Vector3 at(px[slot], py[slot], pz[slot]);
         const Vector3 c = local ? toWorld.MultiplyPoint3x4(at) : at;
-        const float lookTime = LookTime(slot);
-        const float half = LookSize(slot, lookTime) * 0.5f;
-        const float rotation = st[Store::kRotation][slot];
-        const float age = st[Store::kAge][slot];
-        const float lifetime = st[Store::kLifetime][slot];
+        // As LookTime, LookSize and LookColor give them.
+        const float lookTime = age > 0.0f ? (lifetime > 0.0f ? age / lifetime : 1.0f) : 0.0f;
+        const float half = startSizes[slot] * (sizeCurve ? sizeOverLifetime.Evaluate(lookTime) : 1.0f) * 0.5f;
+        const Color color =
+            Color(cr[slot], cg[slot], cb[slot], ca[slot]) * EvaluateGradient(colorOverLifetime, lookTime);
+        const float rotation = rotations[slot];
         Vector3 r = right * half;
         Vector3 u = up * half;
         if (rotation != 0.0f) {
@@ -715,7 +733,6 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
         uvs[v + 1] = Vector2(u1, v0);
         uvs[v + 2] = Vector2(u1, v1);
         uvs[v + 3] = Vector2(u0, v1);
-        const Color color = LookColor(slot, lookTime);
         for (int k = 0; k < kVerticesPerParticle; ++k) colors[v + static_cast<size_t>(k)] = color;
 
         const auto base = static_cast<uint32_t>(v);
