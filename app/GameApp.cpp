@@ -281,7 +281,7 @@ bool GameApp::ShutDown() {
         m_world = nullptr;
         // The objects go (their hooks may still store progress); the memory left goes with the
         // app, or with the process (EndProcess).
-        m_runtime->ShutDown();
+        m_runtime->ShutDown(!m_leaveMemory);
     }
     if (m_backend) {
         m_backend->Close();

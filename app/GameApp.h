@@ -31,6 +31,9 @@ public:
     // with a leak checker (kFreeAtExit) return from main instead, so that their check sees the
     // whole teardown.
     [[noreturn]] static void EndProcess(int code);
+    // Asked before Run by a program that will end through EndProcess: the teardown at the end of
+    // Run then runs every object's hooks but leaves the objects' memory to the system too.
+    void LeaveMemoryAtExit() { m_leaveMemory = true; }
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr bool kFreeAtExit = true;
 #elif defined(__has_feature)
@@ -67,6 +70,7 @@ private:
     Options m_options;
     std::string m_dataDir;
     bool m_saveAlertShown = false;
+    bool m_leaveMemory = false;
     std::unique_ptr<engine::EngineRuntime> m_runtime;
     engine::World* m_world = nullptr;
     std::unique_ptr<engine::Backend> m_backend;

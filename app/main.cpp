@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         GameApp app(std::move(options));
+        if (!GameApp::kFreeAtExit) app.LeaveMemoryAtExit();
         code = app.Run();
         if (!GameApp::kFreeAtExit) GameApp::EndProcess(code);
     }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/DataFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -161,16 +159,18 @@ bool SpriteManager::LoadCellTable() {
         return false;
     };
     if (path.empty()) return fail("", "the name leaves the data folder");
-    nlohmann::json j;
-    if (std::string why; !engine::DataFile::ReadJson(path, j, why)) return fail("", why);
+    engine::JsonDocument document;
+    if (std::string why; !engine::DataFile::ReadJson(path, document, why)) return fail("", why);
+    const engine::JsonValue& j = document.root();
+    // A number equal to the expected one (1 and 1.0 alike).
+    auto isNumber = [](const engine::JsonValue& v, double n) { return v.is_number() && v.get<double>() == n; };
     if (!j.is_object()) return fail("", "not a JSON object");
-    if (!j.contains("format") || j["format"] != kCellTableFormat)
-        return fail("format", "expected " + std::to_string(kCellTableFormat));
+    if (!isNumber(j["format"], kCellTableFormat)) return fail("format", "expected " + std::to_string(kCellTableFormat));
     if (!j.contains("cells") || !j["cells"].is_array()) return fail("cells", "expected a list");
     const auto& cells = j["cells"];
     if (cells.empty() || cells.size() > static_cast<size_t>(kMaxTableCells))
         return fail("cells", "expected 1.." + std::to_string(kMaxTableCells) + " cells");
-    auto readPair = [](const nlohmann::json& v, Vector2& out) {
+    auto readPair = [](const engine::JsonValue& v, Vector2& out) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
         out = Vector2(v[0].get<float>(), v[1].get<float>());
         return std::isfinite(out.x) && std::isfinite(out.y);
@@ -181,7 +181,7 @@ bool SpriteManager::LoadCellTable() {
         const std::string key = "cells[" + std::to_string(i) + "]";
         const auto& c = cells[i];
         if (!c.is_object()) return fail(key, "expected an object");
-        if (c.contains("index") && c["index"] != static_cast<int>(i))
+        if (c.contains("index") && !isNumber(c["index"], static_cast<double>(i)))
             return fail(key + ".index", "expected " + std::to_string(i));
         Sprite s;
         if (!c.contains("UvStart") || !readPair(c["UvStart"], s.UvStart))

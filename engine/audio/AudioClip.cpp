@@ -86,18 +86,34 @@ bool AudioClip::SetData(std::vector<float> interleaved) {
     return true;
 }
 
+namespace {
+// What DataFile says of a path that is no file to read (nothing there, a folder, a device).
+bool NoFileThere(const std::string& why) {
+    return why == "no such file" || why == "is a folder, not a file" || why == "is not a regular file";
+}
+} // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, std::string name,
                                                std::string& error) {
+    return ReadClip(path.string(), std::move(name), error, nullptr);
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadClip(const std::string& path, std::string name, std::string& error,
+                                               bool* noFile) {
     // Only the header is needed here (the samples are read by whoever plays the file): of a WAVE
     // file the head is read first, and the whole file only when its header reaches past the head.
     // An Ogg stream's length is in its last page, so all of it is read.
-    const bool ogg = EndsWith(path.string(), ".ogg");
+    const bool ogg = EndsWith(path, ".ogg");
     std::string bytes;
     std::string why;
     std::uintmax_t fileBytes = 0;
     const std::uintmax_t head = ogg ? DataFile::kMaxAssetBytes : kHeaderBytes;
-    if (!DataFile::ReadHead(path, DataFile::kMaxAssetBytes, head, bytes, fileBytes, why)) {
-        error = "sound '" + name + "': cannot open " + path.string() + " (" + why + ")";
+    if (!DataFile::ReadHead(path.c_str(), DataFile::kMaxAssetBytes, head, bytes, fileBytes, why)) {
+        if (noFile && NoFileThere(why)) {
+            *noFile = true;
+            return nullptr;
+        }
+        error = "sound '" + name + "': cannot open " + path + " (" + why + ")";
         Log::Error(error);
         return Silent(name);
     }
@@ -109,15 +125,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& path
     };
     bool read = readInfo(std::move(bytes));
     if (!read && fileBytes > head) {
-        if (!DataFile::Read(path, DataFile::kMaxAssetBytes, bytes, why)) {
-            error = "sound '" + name + "': cannot open " + path.string() + " (" + why + ")";
+        if (!DataFile::Read(std::filesystem::path(path), DataFile::kMaxAssetBytes, bytes, why)) {
+            error = "sound '" + name + "': cannot open " + path + " (" + why + ")";
             Log::Error(error);
             return Silent(name);
         }
         read = readInfo(std::move(bytes));
     }
     if (!read) {
-        error = "sound '" + name + "': " + path.string() + ": " + why;
+        error = "sound '" + name + "': " + path + ": " + why;
         Log::Error(error);
         return Silent(name);
     }
@@ -135,28 +151,37 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& name, std::st
     const std::filesystem::path& root = ContentRoot();
     if (auto known = ByName().find(name); known != ByName().end() && known->second.root.native() == root.native())
         if (auto shared = known->second.clip.lock()) return shared;
-    const std::filesystem::path folder = root / kSoundsFolder;
-    std::vector<std::filesystem::path> candidates;
+    // The files it may be, put together as text (root/sounds/NAME.wav, then .ogg): each is read
+    // at once, and one that is not there leads to the next.
+    std::string folder = root.native();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    folder.append(kSoundsFolder).append(1, '/');
+    std::string candidates[2];
+    std::size_t count = 0;
     if (EndsWith(name, ".wav") || EndsWith(name, ".ogg")) {
-        candidates.push_back(folder / name);
+        candidates[count++] = folder + name;
     } else {
-        candidates.push_back(folder / (name + ".wav"));
-        candidates.push_back(folder / (name + ".ogg"));
+        candidates[count++] = folder + name + ".wav";
+        candidates[count++] = folder + name + ".ogg";
     }
-    for (const auto& path : candidates) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        auto& slot = Cache()[path.string()];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& path = candidates[i];
+        auto& slot = Cache()[path];
         auto clip = slot.lock();
         if (!clip) {
-            clip = LoadFile(path, name, error);
+            bool noFile = false;
+            clip = ReadClip(path, name, error, &noFile);
+            if (noFile) {
+                Cache().erase(path);
+                continue;
+            }
             slot = clip;
         }
         ByName()[name] = NamedClip{root, clip};
         return clip;
     }
-    error = "sound '" + name + "' not found: no " + candidates.front().string() +
-            (candidates.size() > 1 ? " or " + candidates.back().string() : std::string());
+    error =
+        "sound '" + name + "' not found: no " + candidates[0] + (count > 1 ? " or " + candidates[1] : std::string());
     Log::Error(error);
     return Silent(name);
 }

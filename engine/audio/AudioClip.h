@@ -43,6 +43,11 @@ public:
     bool SetData(std::vector<float> interleaved);
 
 private:
+    // LoadFile of a path put together as text. With `noFile` given, a path that is no file to read
+    // (nothing there, a folder) sets it and gives null, logging nothing.
+    static std::shared_ptr<AudioClip> ReadClip(const std::string& path, std::string name, std::string& error,
+                                               bool* noFile);
+
     std::string m_name;
     int64_t m_samples = 0;
     int m_channels = 0;

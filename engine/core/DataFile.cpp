@@ -54,8 +54,8 @@ private:
 
 // Opens a regular file of at most `maxBytes` (non-blocking, so a FIFO without a writer cannot hang
 // the open; checked to be a regular file before a byte is read). -1 with `error` otherwise.
-int OpenChecked(const std::filesystem::path& path, std::uintmax_t maxBytes, struct stat& info, std::string& error) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+int OpenChecked(const char* path, std::uintmax_t maxBytes, struct stat& info, std::string& error) {
+    FileDescriptor fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         error = errno == ENOENT ? "no such file" : std::string("cannot be opened: ") + std::strerror(errno);
         return -1;
@@ -81,7 +81,7 @@ int OpenChecked(const std::filesystem::path& path, std::uintmax_t maxBytes, stru
 
 // Reads the file, or only its first `headBytes` (then `fileBytes` tells how long it is).
 template <typename Bytes>
-bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, Bytes& out, std::string& error,
+bool ReadFile(const char* path, std::uintmax_t maxBytes, Bytes& out, std::string& error,
               std::uintmax_t headBytes = std::numeric_limits<std::uintmax_t>::max(),
               std::uintmax_t* fileBytes = nullptr, std::uintmax_t tailBytes = 0, std::string* tail = nullptr) {
     out.clear();
@@ -730,29 +730,29 @@ private:
 } // namespace
 
 bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out, std::string& error) {
-    return ReadFile(path, maxBytes, out, error);
+    return ReadFile(path.c_str(), maxBytes, out, error);
 }
 
 bool DataFile::Read(const std::filesystem::path& path, std::uintmax_t maxBytes, std::vector<unsigned char>& out,
                     std::string& error) {
-    return ReadFile(path, maxBytes, out, error);
+    return ReadFile(path.c_str(), maxBytes, out, error);
 }
 
 bool DataFile::ReadHead(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
                         std::string& out, std::uintmax_t& fileBytes, std::string& error) {
-    return ReadFile(path, maxBytes, out, error, headBytes, &fileBytes);
+    return ReadHead(path.c_str(), maxBytes, headBytes, out, fileBytes, error);
 }
 
 bool DataFile::ReadEnds(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t headBytes,
                         std::uintmax_t tailBytes, std::string& head, std::string& tail, std::uintmax_t& fileBytes,
                         std::string& error) {
-    return ReadFile(path, maxBytes, head, error, headBytes, &fileBytes, tailBytes, &tail);
+    return ReadFile(path.c_str(), maxBytes, head, error, headBytes, &fileBytes, tailBytes, &tail);
 }
 
 int DataFile::Open(const std::filesystem::path& path, std::uintmax_t maxBytes, std::uintmax_t& fileBytes,
                    std::string& error) {
     struct stat info {};
-    const int fd = OpenChecked(path, maxBytes, info, error);
+    const int fd = OpenChecked(path.c_str(), maxBytes, info, error);
     fileBytes = fd < 0 ? 0 : static_cast<std::uintmax_t>(info.st_size);
     return fd;
 }
@@ -816,8 +816,17 @@ bool DataFile::ParseJson(std::string_view text, JsonDocument& out, std::string& 
 }
 
 bool DataFile::ReadJson(const std::filesystem::path& path, JsonDocument& out, std::string& error) {
+    return ReadJson(path.c_str(), out, error);
+}
+
+bool DataFile::ReadJson(const char* path, JsonDocument& out, std::string& error) {
     std::string& text = TextBuffer();
-    return Read(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+    return ReadFile(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+}
+
+bool DataFile::ReadHead(const char* path, std::uintmax_t maxBytes, std::uintmax_t headBytes, std::string& out,
+                        std::uintmax_t& fileBytes, std::string& error) {
+    return ReadFile(path, maxBytes, out, error, headBytes, &fileBytes);
 }
 
 bool DataFile::ReadJson(std::istream& in, JsonDocument& out, std::string& error) {

@@ -69,6 +69,12 @@ public:
     static bool ParseJson(std::string_view text, JsonDocument& out, std::string& error);
     static bool ReadJson(const std::filesystem::path& path, JsonDocument& out, std::string& error);
     static bool ReadJson(std::istream& in, JsonDocument& out, std::string& error);
+
+    // The same reads of a path already put together as text: no std::filesystem::path is made of
+    // it (splitting one into its parts costs more than a small file's read).
+    static bool ReadHead(const char* path, std::uintmax_t maxBytes, std::uintmax_t headBytes, std::string& out,
+                         std::uintmax_t& fileBytes, std::string& error);
+    static bool ReadJson(const char* path, JsonDocument& out, std::string& error);
 };
 
 } // namespace engine

@@ -15,18 +15,32 @@
 
 namespace engine {
 
+namespace {
+// The order of the name index: shorter names first, names of one length by their bytes (most
+// probes are settled by the length alone).
+bool NameBefore(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a.compare(b) < 0;
+}
+} // namespace
+
 const FieldInfo* FieldTable::Find(std::string_view n) const {
-    for (const FieldInfo& f : m_fields)
-        if (f.name == n) return &f;
-    return nullptr;
+    const auto at =
+        std::lower_bound(m_byName.begin(), m_byName.end(), n,
+                         [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
+    return at != m_byName.end() && m_fields[*at].name == n ? &m_fields[*at] : nullptr;
 }
 
 void FieldTable::Add(FieldInfo info) {
-    for (FieldInfo& f : m_fields)
-        if (f.name == info.name) {
-            f = std::move(info); // a derived class re-declaring a base field replaces it
-            return;
-        }
+    const std::string_view name = info.name;
+    const auto at =
+        std::lower_bound(m_byName.begin(), m_byName.end(), name,
+                         [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
+    if (at != m_byName.end() && m_fields[*at].name == name) {
+        m_fields[*at] = std::move(info); // a derived class re-declaring a base field replaces it
+        return;
+    }
+    m_byName.insert(at, static_cast<std::uint32_t>(m_fields.size()));
     m_fields.push_back(std::move(info));
 }
 

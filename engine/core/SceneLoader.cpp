@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -274,21 +275,28 @@ GameObject* SceneLoader::CloneInto(const GameObject& original, Transform* parent
 
 void SceneLoader::ReadFields() {
     static const std::vector<std::string> ignored{"type", "enabled"};
+    // The component being read; the error callback is made once, small enough to need no allocation.
+    struct Reading {
+        const PendingFields* pf = nullptr;
+        Component* c = nullptr;
+    } at;
+    const std::function<void(const std::string&, const std::string&)> onError = [this, &at](const std::string& k,
+                                                                                            const std::string& msg) {
+        // Only a field the type does not have is a warning; a value that cannot be used (a missing
+        // mesh or material included) is an error.
+        const bool unknown = msg == "unknown field";
+        std::string text = m_file + ": " + at.pf->key + "." + k + ": " + msg;
+        if (unknown) {
+            Log::Warning(text, at.c->gameObject());
+        } else {
+            Log::Error(text, at.c->gameObject());
+            if (m_firstFieldError.message.empty()) m_firstFieldError = ContentError{m_file, at.pf->key + "." + k, msg};
+        }
+    };
     for (PendingFields& pf : m_fields) {
         Component* c = pf.component.Get();
         if (!c) continue;
-        // Only a field the type does not have is a warning; a value that cannot be used (a missing
-        // mesh or material included) is an error.
-        auto onError = [&](const std::string& k, const std::string& msg) {
-            const bool unknown = msg == "unknown field";
-            std::string text = m_file + ": " + pf.key + "." + k + ": " + msg;
-            if (unknown) {
-                Log::Warning(text, c->gameObject());
-            } else {
-                Log::Error(text, c->gameObject());
-                if (m_firstFieldError.message.empty()) m_firstFieldError = ContentError{m_file, pf.key + "." + k, msg};
-            }
-        };
+        at = Reading{&pf, c};
         if (pf.data) c->type().fields.Read(*pf.data, static_cast<Component*>(c), this, onError, ignored);
         else c->type().fields.Read(pf.owned, static_cast<Component*>(c), this, onError, ignored);
     }

@@ -59,12 +59,14 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-void World::DestroyAllObjects() {
+void World::DestroyAllObjects(bool freeMemory) {
     // Tear down without calling gameplay hooks on half-destroyed neighbours: disable and destroy
     // every object, then free.
     for (auto& go : m_objects)
         if (go && !go->transform()->parent()) MarkDestroy(go.get());
+    m_leaveMemory = !freeMemory;
     Flush();
+    m_leaveMemory = false;
 }
 
 World& World::Current() {
@@ -343,7 +345,7 @@ const JsonValue* World::TemplateData(std::string_view name, ContentError* error)
     };
     if (!SafeContentName(name)) return fail("", "bad template name '" + std::string(name) + "'");
     JsonDocument data(m_templateArena);
-    if (std::string why; !DataFile::ReadJson(std::filesystem::path(err.file), data, why))
+    if (std::string why; !DataFile::ReadJson(err.file.c_str(), data, why))
         return fail("", why == "no such file" ? "no template '" + std::string(name) + "'" : why);
     if (!IsFormat(data.root()["format"])) return fail("format", "expected format " + std::to_string(kSceneFormat));
     if (!data.root()["object"].is_object()) return fail("object", "expected an object entry");

@@ -91,8 +91,10 @@ public:
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
     // Disables and destroys every object, as the world's own teardown does (their hooks run, none
-    // on a half-destroyed neighbour). The world stays, empty, with its cached content.
-    void DestroyAllObjects();
+    // on a half-destroyed neighbour). The world stays, empty, with its cached content. With
+    // `freeMemory` false the objects leave the world after their hooks but their memory is not
+    // given back (a process that is ending leaves it to the system); their handles still read them.
+    void DestroyAllObjects(bool freeMemory = true);
 
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
@@ -262,6 +264,7 @@ private:
     bool m_inFrame = false;
     // A flush is running: another may not start inside it (a hook that asks is refused).
     bool m_flushing = false;
+    bool m_leaveMemory = false; // DestroyAllObjects(false) is running
     bool m_quitRequested = false;
     UpdateLists m_lists;
     RoutineScheduler m_routines; // destroyed first: routine frames go before the objects they saw

@@ -180,10 +180,19 @@ void World::FreeLeaving(const std::vector<GameObject*>& doomed, const std::vecto
         std::erase_if(p->m_children, [&](const Transform* t) {
             return std::binary_search(s.leavingRoots.begin(), s.leavingRoots.end(), t);
         });
-    // The world owns every object: freeing one is dropping it from the list.
-    for (GameObject* g : objects) m_objects[g->m_worldIndex].reset();
-    std::erase(m_objects, nullptr);
-    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_worldIndex = i;
+    // The world owns every object: freeing one is dropping it from the list. A process that is
+    // ending only drops them, and leaves their memory to the system.
+    // Only the list from the first object freed on moves (the newest objects, freed most often,
+    // are at its end).
+    size_t first = m_objects.size();
+    for (GameObject* g : objects) first = std::min(first, g->m_worldIndex);
+    if (m_leaveMemory)
+        for (GameObject* g : objects) (void)m_objects[g->m_worldIndex].release();
+    else
+        for (GameObject* g : objects) m_objects[g->m_worldIndex].reset();
+    const auto from = m_objects.begin() + static_cast<std::ptrdiff_t>(first);
+    m_objects.erase(std::remove(from, m_objects.end(), nullptr), m_objects.end());
+    for (size_t i = first; i < m_objects.size(); ++i) m_objects[i]->m_worldIndex = i;
 }
 
 } // namespace engine

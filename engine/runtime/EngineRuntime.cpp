@@ -34,7 +34,7 @@ EngineRuntime::~EngineRuntime() {
     m_input.reset();
 }
 
-void EngineRuntime::ShutDown() {
+void EngineRuntime::ShutDown(bool freeObjects) {
     if (m_shutDown) return;
     m_shutDown = true;
     ImmediateGui::SetPointerSource(nullptr);
@@ -42,7 +42,7 @@ void EngineRuntime::ShutDown() {
     // The physics goes first, so that no trigger hook runs on a neighbour being torn down; then the
     // objects, while the audio and input systems they talk to still exist.
     m_physics.reset();
-    m_world->DestroyAllObjects();
+    m_world->DestroyAllObjects(freeObjects);
 }
 
 } // namespace engine

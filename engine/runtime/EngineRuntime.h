@@ -28,8 +28,10 @@ public:
     // Ends the run as the destructor does up to the freeing: the pointer sources go, then the
     // physics, then every object (their hooks run). What is left is memory: the empty world with
     // its cached content and the remaining systems, freed by the destructor (or, in a program that
-    // is ending, by the system). No frame may be stepped after it.
-    void ShutDown();
+    // is ending, by the system). No frame may be stepped after it. With `freeObjects` false the
+    // objects' memory is left too (for a process that ends right after; see
+    // World::DestroyAllObjects).
+    void ShutDown(bool freeObjects = true);
 
 private:
     std::unique_ptr<World> m_world;

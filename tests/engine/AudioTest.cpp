@@ -355,6 +355,14 @@ TEST(AudioClipFiles, HeadersGiveTheLength) {
         EXPECT_EQ(clip->filePath(), dir.path() / "sounds" / c.file) << c.file;
         EXPECT_EQ(AudioClip::LoadAsset(name, error), clip) << c.file << ": a clip in use is shared";
     }
+    // A folder where the .wav would be is no sound: the .ogg beside it is.
+    fs::create_directories(dir.path() / "sounds" / "boxed.wav");
+    WriteFile(dir.path() / "sounds" / "boxed.ogg", Ogg(1, kRate, kRate));
+    std::string error;
+    auto boxed = AudioClip::LoadAsset("boxed", error);
+    EXPECT_EQ(error, "");
+    EXPECT_NEAR(boxed->length(), 1.0f, 1e-6);
+    EXPECT_EQ(boxed->filePath(), dir.path() / "sounds" / "boxed.ogg");
 }
 
 TEST(AudioClipFiles, MissingOrBadFileIsLoggedAndSilent) {

@@ -117,3 +117,39 @@ TEST(FieldCodec, ListsOfBoolsReadAndWrite) {
     const std::vector<bool> v{false, true};
     EXPECT_EQ(CodecFor<std::vector<bool>>().Write(&v), json::parse("[false, true]"));
 }
+
+// A table finds each field by name whatever order they were declared in, keeps declaration order
+// for walking them, and a name declared again replaces the first in its place.
+TEST(FieldTable, FindsEveryFieldByNameAndARedeclaredOneReplacesTheFirst) {
+    struct Owner {
+        float a = 0, b = 0, c = 0;
+    };
+    const auto field = [](const char* name, float Owner::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.codec = &CodecFor<float>();
+        f.address = [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); };
+        return f;
+    };
+    FieldTable table;
+    for (const char* name : {"zeta", "alpha", "mid", "alphabet", "Zed", "m"}) table.Add(field(name, &Owner::a));
+    table.Add(field("mid", &Owner::b)); // declared again: the new member, the old place
+    std::vector<std::string> order;
+    for (const FieldInfo& f : table.fields()) order.push_back(f.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"zeta", "alpha", "mid", "alphabet", "Zed", "m"}));
+    for (const std::string& name : order) {
+        const FieldInfo* f = table.Find(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(f->name, name);
+    }
+    for (const char* missing : {"", "a", "alph", "mi", "zz", "zeta2"})
+        EXPECT_EQ(table.Find(missing), nullptr) << missing;
+    Owner o;
+    JsonDocument doc;
+    std::string error;
+    ASSERT_TRUE(DataFile::ParseJson(R"({"mid": 2, "zeta": 3})", doc, error));
+    table.Read(doc.root(), &o, nullptr, [&](const std::string& k, const std::string& m) { error += k + ": " + m; });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.a, 3.0f);
+    EXPECT_EQ(o.b, 2.0f);
+}

@@ -610,3 +610,45 @@ TEST_F(LifecycleTest, PlacingAtOneWorldPositionFollowsMovedAndChangedParents) {
     EXPECT_EQ(child->localPosition(), Vector3(4, 0, -7));
     EXPECT_EQ(child->position(), at);
 }
+
+// Destroys in the middle of the object list keep every later object findable and destroyable (the
+// list is only moved from the first object freed on).
+TEST_F(LifecycleTest, ObjectsFreedFromTheMiddleLeaveTheRestInOrder) {
+    std::vector<GameObject*> made;
+    for (const char* n : {"A", "B", "C", "D", "E"}) made.push_back(Make(n)->gameObject());
+    Step();
+    world.Destroy(made[1]);
+    world.Destroy(made[3]);
+    Step();
+    EXPECT_EQ(world.AllObjects(), (std::vector<GameObject*>{made[0], made[2], made[4]}));
+    world.Destroy(made[4]);
+    world.Destroy(made[2]);
+    Step();
+    EXPECT_EQ(world.AllObjects(), (std::vector<GameObject*>{made[0]}));
+    EXPECT_EQ(world.Find("A"), made[0]);
+    world.DestroyImmediate(made[0]);
+    EXPECT_TRUE(world.AllObjects().empty());
+}
+
+// The teardown runs every object's hooks, children first, whether the memory is given back or left
+// to the system (an ending process): either way the world is empty after it.
+TEST_F(LifecycleTest, TeardownRunsEveryHookWhetherOrNotItFreesTheObjects) {
+    for (const bool freeMemory : {true, false}) {
+        SCOPED_TRACE(freeMemory);
+        Bench t;
+        Recorder* a = t.Make("A");
+        Recorder* b = t.Make("B");
+        b->transform()->SetParent(a->transform());
+        t.Make("C", false);
+        t.Step();
+        std::vector<GameObject*> all = t.world.AllObjects();
+        Handle<GameObject> ha = a->gameObject();
+        g_log.clear();
+        t.world.DestroyAllObjects(freeMemory);
+        EXPECT_EQ(g_log, (Log_{"B:OnDisable", "B:OnDestroy", "A:OnDisable", "A:OnDestroy"}));
+        EXPECT_TRUE(t.world.AllObjects().empty());
+        EXPECT_EQ(ha.Get() == nullptr, freeMemory);
+        if (!freeMemory)
+            for (GameObject* g : all) delete g; // what the system would take back
+    }
+}
