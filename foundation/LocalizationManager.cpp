@@ -38,8 +38,14 @@ constexpr size_t kListedIDs = 5;
 int Column(LocalizationManager::ELanguageID language) { return static_cast<int>(language) + 1; }
 
 int LanguageFromName(std::string_view name) {
-    for (int i = 0; i < LocalizationManager::kNumLanguages; ++i)
-        if (name == kLanguageNames[static_cast<size_t>(i)]) return i;
+    // The names as views, measured once: every key of every text is looked up here.
+    static const auto kViews = [] {
+        std::array<std::string_view, LocalizationManager::kNumLanguages> views;
+        for (size_t i = 0; i < views.size(); ++i) views[i] = kLanguageNames[i];
+        return views;
+    }();
+    for (size_t i = 0; i < kViews.size(); ++i)
+        if (name == kViews[i]) return static_cast<int>(i);
     return -1;
 }
 

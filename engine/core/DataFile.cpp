@@ -13,6 +13,7 @@
 #include <array>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -27,12 +28,41 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // nlohmann's id for a number that does not fit its type.
 constexpr int kNumberOverflowId = 406;
 
+// Room for a file's text that is not filled before the file is read into it (a std::string would
+// write zeros over every byte first). Holds what it held when it grows.
+class TextRoom {
+public:
+    void clear() { m_size = 0; }
+    void resize(std::size_t size) {
+        if (size > m_capacity) {
+            const std::size_t capacity = std::max(size, m_capacity * 2);
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (m_size) std::memcpy(grown.get(), m_data.get(), m_size);
+            m_data = std::move(grown);
+            m_capacity = capacity;
+        }
+        m_size = size;
+    }
+    char* data() { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    std::string_view view() const { return {m_data.get(), m_size}; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
 // A file's text is needed only while it is parsed: one buffer per thread serves every file, so that
 // loading hundreds of files does not allocate and free a large block for each.
-std::string& TextBuffer() {
-    thread_local std::string text;
+TextRoom& TextBuffer() {
+    thread_local TextRoom text;
     return text;
 }
+
+// Read into text (not a list of bytes): the whole file at once, into room of its size.
+template <typename Bytes>
+constexpr bool kText = std::is_same_v<Bytes, std::string> || std::is_same_v<Bytes, TextRoom>;
 
 std::string TooLarge(std::uintmax_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
 
@@ -93,7 +123,7 @@ bool ReadFile(const char* path, std::uintmax_t maxBytes, Bytes& out, std::string
     // A file is read up to the size it gave when it was opened (one written meanwhile gives at most
     // what it held then); only a file that gives no size is read until its end.
     const bool sized = info.st_size > 0;
-    if constexpr (std::is_same_v<Bytes, std::string>) {
+    if constexpr (kText<Bytes>) {
         // Text is read straight into its buffer.
         out.resize(static_cast<std::size_t>(want));
     } else {
@@ -107,7 +137,7 @@ bool ReadFile(const char* path, std::uintmax_t maxBytes, Bytes& out, std::string
         char* into = chunk;
         std::size_t room =
             static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof chunk, (sized ? want : headBytes) - have));
-        if constexpr (std::is_same_v<Bytes, std::string>) {
+        if constexpr (kText<Bytes>) {
             if (have == out.size()) // a file without a size: the buffer grows as it is read
                 out.resize(
                     static_cast<std::size_t>(std::min<std::uintmax_t>(have + std::max(have, kReadChunk), headBytes)));
@@ -125,7 +155,7 @@ bool ReadFile(const char* path, std::uintmax_t maxBytes, Bytes& out, std::string
             error = TooLarge(maxBytes);
             return false;
         }
-        if constexpr (!std::is_same_v<Bytes, std::string>) out.insert(out.end(), chunk, chunk + got);
+        if constexpr (!kText<Bytes>) out.insert(out.end(), chunk, chunk + got);
         have += static_cast<std::size_t>(got);
     }
     out.resize(have);
@@ -820,8 +850,8 @@ bool DataFile::ReadJson(const std::filesystem::path& path, JsonDocument& out, st
 }
 
 bool DataFile::ReadJson(const char* path, JsonDocument& out, std::string& error) {
-    std::string& text = TextBuffer();
-    return ReadFile(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+    TextRoom& text = TextBuffer();
+    return ReadFile(path, kMaxJsonBytes, text, error) && ParseJson(text.view(), out, error);
 }
 
 bool DataFile::ReadHead(const char* path, std::uintmax_t maxBytes, std::uintmax_t headBytes, std::string& out,
@@ -835,8 +865,8 @@ bool DataFile::ReadJson(std::istream& in, JsonDocument& out, std::string& error)
 }
 
 bool DataFile::ReadJson(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
-    std::string& text = TextBuffer();
-    return Read(path, kMaxJsonBytes, text, error) && ParseJson(text, out, error);
+    TextRoom& text = TextBuffer();
+    return ReadFile(path.c_str(), kMaxJsonBytes, text, error) && ParseJson(text.view(), out, error);
 }
 
 bool DataFile::ReadJson(std::istream& in, nlohmann::json& out, std::string& error) {

@@ -16,8 +16,11 @@
 namespace engine {
 
 namespace {
-// The order of the name index: shorter names first, names of one length by their bytes (most
-// probes are settled by the length alone).
+// A table of at most this many fields is walked to find a name (comparing lengths first, that is
+// quicker than any search over so few); a larger one keeps an index of its names.
+constexpr std::size_t kWalkedFields = 16;
+
+// The order of the name index: shorter names first, names of one length by their bytes.
 bool NameBefore(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return a.size() < b.size();
     return a.compare(b) < 0;
@@ -25,6 +28,11 @@ bool NameBefore(std::string_view a, std::string_view b) {
 } // namespace
 
 const FieldInfo* FieldTable::Find(std::string_view n) const {
+    if (m_byName.empty()) {
+        for (const FieldInfo& f : m_fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
     const auto at =
         std::lower_bound(m_byName.begin(), m_byName.end(), n,
                          [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
@@ -32,16 +40,24 @@ const FieldInfo* FieldTable::Find(std::string_view n) const {
 }
 
 void FieldTable::Add(FieldInfo info) {
-    const std::string_view name = info.name;
+    if (FieldInfo* same = const_cast<FieldInfo*>(Find(info.name))) {
+        *same = std::move(info); // a derived class re-declaring a base field replaces it
+        return;
+    }
+    m_fields.push_back(std::move(info));
+    if (m_fields.size() <= kWalkedFields) return;
+    if (m_byName.empty()) {
+        m_byName.resize(m_fields.size());
+        for (std::size_t i = 0; i < m_byName.size(); ++i) m_byName[i] = static_cast<std::uint32_t>(i);
+        std::sort(m_byName.begin(), m_byName.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return NameBefore(m_fields[a].name, m_fields[b].name); });
+        return;
+    }
+    const std::string_view name = m_fields.back().name;
     const auto at =
         std::lower_bound(m_byName.begin(), m_byName.end(), name,
                          [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
-    if (at != m_byName.end() && m_fields[*at].name == name) {
-        m_fields[*at] = std::move(info); // a derived class re-declaring a base field replaces it
-        return;
-    }
-    m_byName.insert(at, static_cast<std::uint32_t>(m_fields.size()));
-    m_fields.push_back(std::move(info));
+    m_byName.insert(at, static_cast<std::uint32_t>(m_fields.size() - 1));
 }
 
 void FieldTable::Read(const nlohmann::json& object, void* owner, FieldContext* ctx,

@@ -68,14 +68,17 @@ bool IsIndexBelow(const JsonValue& v, int count) {
     return false;
 }
 
-// `key` + `part` + "[i]" + `tail`: the key of an entry in a list (made for every entry, so in one
-// allocation).
-std::string ListKey(const std::string& key, std::string_view part, std::size_t i, std::string_view tail = {}) {
+// `key` + `part` + "[i]" + `tail` (in parentheses when `inParentheses`): the key of an entry in a
+// list (made for every entry, so in one allocation).
+std::string ListKey(const std::string& key, std::string_view part, std::size_t i, std::string_view tail = {},
+                    bool inParentheses = false) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
     std::string out;
-    out.reserve(key.size() + part.size() + static_cast<std::size_t>(end - digits) + tail.size() + 2);
-    out.append(key).append(part).append(1, '[').append(digits, end).append(1, ']').append(tail);
+    out.reserve(key.size() + part.size() + static_cast<std::size_t>(end - digits) + tail.size() + 4);
+    out.append(key).append(part).append(1, '[').append(digits, end).append(1, ']');
+    if (inParentheses) out.append(1, '(').append(tail).append(1, ')');
+    else out.append(tail);
     return out;
 }
 
@@ -194,7 +197,7 @@ GameObject* SceneLoader::BuildInto(const JsonValue& entry, Transform* parent, co
             if (type == ce.end() || !type->is_string())
                 return Fail(ListKey(key, ".components", i), "expected an object with a \"type\""), nullptr;
             const std::string_view typeName = type->text();
-            std::string ckey = ListKey(key, ".components", i, "(" + std::string(typeName) + ")");
+            std::string ckey = ListKey(key, ".components", i, typeName, true);
             Component* target = nullptr;
             // An entry over a template adds to the template's component of the same type.
             for (const auto& c : go->components())

@@ -330,9 +330,13 @@ const JsonValue* World::TemplateData(std::string_view name, ContentError* error)
     // A template read before costs a lookup (the file name is made only for a caller that asks).
     if (it != m_templates.end() && !error) return &it->second.root();
     // Put together as text: asked for by every build of a template.
-    ContentError err{m_contentRoot.native(), "", ""};
+    constexpr std::string_view kFolder = "templates/", kExtension = ".json";
+    const std::string& root = m_contentRoot.native();
+    ContentError err;
+    err.file.reserve(root.size() + 1 + kFolder.size() + name.size() + kExtension.size());
+    err.file = root;
     if (!err.file.empty() && err.file.back() != '/') err.file += '/';
-    err.file.append("templates/").append(name).append(".json");
+    err.file.append(kFolder).append(name).append(kExtension);
     if (it != m_templates.end()) {
         *error = err;
         return &it->second.root();

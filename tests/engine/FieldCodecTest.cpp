@@ -144,6 +144,18 @@ TEST(FieldTable, FindsEveryFieldByNameAndARedeclaredOneReplacesTheFirst) {
     }
     for (const char* missing : {"", "a", "alph", "mi", "zz", "zeta2"})
         EXPECT_EQ(table.Find(missing), nullptr) << missing;
+    // A large table (searched through its index) finds the same way, the re-declared one included.
+    FieldTable large;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) names.push_back((i % 3 ? "f" : "long_field_") + std::to_string((i * 17) % 40));
+    for (const std::string& name : names) large.Add(field(name.c_str(), &Owner::a));
+    large.Add(field(names[5].c_str(), &Owner::c));
+    ASSERT_EQ(large.fields().size(), names.size());
+    EXPECT_EQ(large.fields()[5].name, names[5]);
+    for (const std::string& name : names) EXPECT_NE(large.Find(name), nullptr) << name;
+    for (const char* missing : {"f", "f40", "long_field_", "g1"}) EXPECT_EQ(large.Find(missing), nullptr) << missing;
+    Owner redeclared;
+    EXPECT_EQ(large.Find(names[5])->address(&redeclared), &redeclared.c);
     Owner o;
     JsonDocument doc;
     std::string error;
