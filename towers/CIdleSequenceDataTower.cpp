@@ -5,15 +5,13 @@
 #include "towers/TowerAnimation.h"
 
 engine::AnimationState* CIdleSequenceDataTower::StateOf(int clipIndex, engine::Animation** outAnim) {
-    engine::GameObject* go = m_GOAnim.Get();
-    engine::Animation* anim = nullptr;
-    if (go) {
-        // Components join at the end of the list, so the first Animation stays the first while it lives.
-        anim = m_anim.Get();
-        if (!anim) {
-            anim = go->GetComponent<engine::Animation>();
-            m_anim = anim;
-        }
+    // Components join at the end of the list, so the first Animation stays the first while it
+    // lives (and while it lives, so does its object).
+    engine::Animation* anim = m_anim.Get();
+    if (!anim) {
+        engine::GameObject* go = m_GOAnim.Get();
+        anim = go ? go->GetComponent<engine::Animation>() : nullptr;
+        m_anim = anim;
     }
     if (outAnim) *outAnim = anim;
     if (!anim || !m_COAnim) return nullptr;

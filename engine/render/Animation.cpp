@@ -51,7 +51,6 @@ void Animation::Resync() {
         // Room for the clip's targets, so its first play allocates nothing.
         m_states.back()->m_targets.reserve(c->curves().size());
         m_states.back()->m_missingReported.reserve(c->curves().size());
-        m_states.back()->m_cursors.reserve(c->curves().size());
     };
     for (const auto& c : clips) ensure(c);
     ensure(clip);
@@ -74,8 +73,6 @@ void Animation::Resync() {
             curves += s->m_clip->curves().size();
         }
     m_pose.Reserve(curves);
-    if (m_heldSources.capacity() < m_states.size()) m_heldSources.reserve(m_states.size());
-    if (m_heldTargets.capacity() < curves) m_heldTargets.reserve(curves);
     events = std::min(events, static_cast<size_t>(kMaxEventsPerFrame));
     if (m_hits.capacity() < events) m_hits.reserve(events);
     if (m_stateHits.capacity() < events) m_stateHits.reserve(events);
@@ -278,9 +275,8 @@ void Animation::CollectEvents(const AnimationState& s, float prev, float cur) {
 void Animation::PrepareTargets(AnimationState& s) {
     const size_t count = s.m_clip->curves().size();
     if (s.m_targetsFor == s.m_clip.get() && s.m_targetsCurveCount == count) return;
-    s.m_targets.assign(count, Handle<Transform>());
+    s.m_targets.assign(count, AnimationState::CurveTarget{});
     s.m_missingReported.assign(count, false);
-    s.m_cursors.assign(count, 0);
     s.m_targetsFor = s.m_clip.get();
     s.m_targetsCurveCount = count;
 }
@@ -288,7 +284,7 @@ void Animation::PrepareTargets(AnimationState& s) {
 Transform* Animation::ResolveTarget(AnimationState& s, size_t i) {
     const std::string& path = s.m_clip->curves()[i].path;
     Transform* t = path.empty() ? transform() : transform()->Find(path);
-    s.m_targets[i] = Handle<Transform>(t);
+    s.m_targets[i].target = Handle<Transform>(t);
     if (!t && !s.m_missingReported[i]) {
         s.m_missingReported[i] = true;
         Log::Warning("Animation: clip '" + s.m_clip->name() + "' animates '" + path + "', which is not under '" +
@@ -298,22 +294,24 @@ Transform* Animation::ResolveTarget(AnimationState& s, size_t i) {
     return t;
 }
 
+namespace {
+bool InPose(const AnimationState& s) { return s.enabled() && s.weight() > 0.0f && s.clip(); }
+} // namespace
+
 bool Animation::PoseStillHeld() const {
-    if (m_heldRevision != m_statesRevision) return false;
-    size_t k = 0;
+    if (m_writtenRevision != m_statesRevision) return false;
     for (const auto& sp : m_states) {
         const AnimationState& s = *sp;
-        if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
-        if (k == m_heldSources.size()) return false;
-        const PoseSource& held = m_heldSources[k++];
-        if (held.state != &s || held.clip != s.m_clip.get() || held.curvesRevision != s.m_clip->curvesRevision() ||
-            !SameBits(held.weight, s.m_weight) || !SameBits(held.at, s.sampleTime()))
+        const bool in = InPose(s);
+        if (in != s.m_inPose) return false;
+        if (!in) continue;
+        if (s.m_poseClip != s.m_clip.get() || s.m_poseCurves != s.m_clip->curvesRevision() ||
+            !SameBits(s.m_poseWeight, s.m_weight) || !SameBits(s.m_poseAt, s.sampleTime()))
             return false;
-    }
-    if (k != m_heldSources.size()) return false;
-    for (const PoseTarget& p : m_heldTargets) {
-        const Transform* t = p.target.Get();
-        if (!t || t->version() != p.version) return false;
+        for (const AnimationState::CurveTarget& c : s.m_targets) {
+            const Transform* t = c.target.Get();
+            if (!t || t->version() != c.version) return false;
+        }
     }
     return true;
 }
@@ -321,41 +319,48 @@ bool Animation::PoseStillHeld() const {
 void Animation::WritePose() {
     if (m_poseHeld && PoseStillHeld()) return;
     m_poseHeld = false;
-    m_heldSources.clear();
+    // Held only from the second write running of the same states: a pose in motion pays no
+    // bookkeeping, and one that comes to rest is held a frame later.
+    bool repeat = m_writtenRevision == m_statesRevision;
     bool holdable = true;
     m_pose.Begin();
     for (const auto& sp : m_states) {
         AnimationState& s = *sp;
-        if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
+        if (!InPose(s)) {
+            repeat = repeat && !s.m_inPose;
+            s.m_inPose = false;
+            continue;
+        }
         PrepareTargets(s);
         const float at = s.sampleTime();
         const AnimationClip& clip = *s.m_clip;
+        repeat = repeat && s.m_inPose && s.m_poseClip == &clip && s.m_poseCurves == clip.curvesRevision() &&
+                 SameBits(s.m_poseAt, at) && SameBits(s.m_poseWeight, s.m_weight);
+        s.m_inPose = true;
+        s.m_poseClip = &clip;
+        s.m_poseCurves = clip.curvesRevision();
+        s.m_poseAt = at;
+        s.m_poseWeight = s.m_weight;
         const auto& curves = clip.curves();
         for (size_t i = 0; i < curves.size(); ++i) {
-            Transform* t = s.m_targets[i].Get();
+            AnimationState::CurveTarget& c = s.m_targets[i];
+            Transform* t = c.target.Get();
             if (!t && !(t = ResolveTarget(s, i))) {
                 // A missing object is looked for again next frame.
                 holdable = false;
                 continue;
             }
-            m_pose.Add(t, curves[i], curves[i].curve.Evaluate(at, s.m_cursors[i]), s.m_weight);
+            m_pose.Add(t, curves[i], curves[i].curve.Evaluate(at, c.cursor), s.m_weight);
         }
         holdable = holdable && s.m_weight >= AnimationPose::kFullWeight && clip.DrivesTransformsOnly();
-        m_heldSources.push_back(PoseSource{&s, &clip, clip.curvesRevision(), at, s.m_weight});
     }
     m_pose.Apply();
-    if (!holdable) return;
-    m_heldTargets.clear();
+    m_writtenRevision = m_statesRevision;
+    if (!holdable || !repeat) return;
     for (const auto& sp : m_states) {
-        const AnimationState& s = *sp;
-        if (!s.m_enabled || !(s.m_weight > 0.0f) || !s.m_clip) continue;
-        for (const Handle<Transform>& h : s.m_targets) {
-            // Curves of one object come one after another: one stamp stands for them.
-            if (!m_heldTargets.empty() && m_heldTargets.back().target == h) continue;
-            m_heldTargets.push_back(PoseTarget{h, h.Get()->version()});
-        }
+        if (!sp->m_inPose) continue;
+        for (AnimationState::CurveTarget& c : sp->m_targets) c.version = c.target.Get()->version();
     }
-    m_heldRevision = m_statesRevision;
     m_poseHeld = true;
 }
 
@@ -363,16 +368,15 @@ void Animation::Advance(float dt) {
     SyncStates();
     if (!(dt > 0.0f)) dt = 0.0f;
     m_hits.clear();
-    for (size_t i = 0; i < m_states.size(); ++i) {
-        AnimationState& s = *m_states[i];
-        if (!s.m_enabled) continue;
-        const float prev = s.m_time;
-        const float cur = prev + dt * s.m_speed;
-        s.m_time = cur;
-        CollectEvents(s, prev, cur);
-    }
+    // Each state's time, then its fade: states do not read one another, so one pass does both.
     for (const auto& sp : m_states) {
         AnimationState& s = *sp;
+        if (s.m_enabled) {
+            const float prev = s.m_time;
+            const float cur = prev + dt * s.m_speed;
+            s.m_time = cur;
+            if (prev != cur && s.m_clip && !s.m_clip->events().empty()) CollectEvents(s, prev, cur);
+        }
         if (!s.m_fading) continue;
         s.m_fadeElapsed += dt;
         const float f = s.m_fadeLength > 0.0f ? Mathf::Clamp01(s.m_fadeElapsed / s.m_fadeLength) : 1.0f;

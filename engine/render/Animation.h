@@ -107,20 +107,6 @@ private:
         size_t eventIndex = 0;
         std::shared_ptr<AnimationClip> clip;
     };
-    // What the last pose written was made of: while every source is the same (the same state and
-    // clip at the same sample time and weight), no weight is below full, every curve drives a
-    // transform and every target transform is as it was left, writing again would change nothing.
-    struct PoseSource {
-        const AnimationState* state = nullptr;
-        const AnimationClip* clip = nullptr;
-        uint64_t curvesRevision = 0;
-        float at = 0.0f;
-        float weight = 0.0f;
-    };
-    struct PoseTarget {
-        Handle<Transform> target;
-        uint64_t version = 0;
-    };
     static uint64_t NextRevision();
     void SyncStates() {
         if (!ClipsAsSynced()) Resync();
@@ -134,6 +120,8 @@ private:
             if (m_syncedClips[i + 1] != clips[i].get()) return false;
         return true;
     }
+    // While every state plays as it did in the held pose (the same clip and curves at the same
+    // sample time and weight) and its target transforms are as that pose left them.
     bool PoseStillHeld() const;
     AnimationState* FindState(std::string_view name) const;
     void CollectEvents(const AnimationState& s, float prev, float cur);
@@ -153,9 +141,10 @@ private:
     AnimationPose m_pose;
     // Stamped whenever a state is added or removed or given another clip.
     uint64_t m_statesRevision = NextRevision();
-    std::vector<PoseSource> m_heldSources;
-    std::vector<PoseTarget> m_heldTargets;
-    uint64_t m_heldRevision = 0;
+    // m_statesRevision at the last pose written.
+    uint64_t m_writtenRevision = 0;
+    // The last pose written was held: written twice running from the same states at full weight,
+    // all on transforms, every target found, and each state's targets' versions kept.
     bool m_poseHeld = false;
 };
 

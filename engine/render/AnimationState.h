@@ -68,13 +68,24 @@ private:
     float m_fadeElapsed = 0.0f;
     bool m_stopWhenFaded = false;
 
-    // Resolved objects of the clip's curves, by curve index (re-resolved when freed).
-    std::vector<Handle<Transform>> m_targets;
+    // Per curve of the clip, by index: its object (found again when freed), that object's
+    // version() as the last held pose left it, and the key search memo (AnimationCurve::Evaluate).
+    struct CurveTarget {
+        Handle<Transform> target;
+        uint64_t version = 0;
+        uint32_t cursor = 0;
+    };
+    std::vector<CurveTarget> m_targets;
     std::vector<bool> m_missingReported;
-    // Each curve's key search memo (AnimationCurve::Evaluate).
-    std::vector<uint32_t> m_cursors;
     const AnimationClip* m_targetsFor = nullptr;
     size_t m_targetsCurveCount = 0;
+    // What this state gave the last pose written: whether it played in it, and from which curves
+    // at which clip time and weight.
+    bool m_inPose = false;
+    float m_poseAt = 0.0f;
+    float m_poseWeight = 0.0f;
+    const AnimationClip* m_poseClip = nullptr;
+    uint64_t m_poseCurves = 0;
 };
 
 } // namespace engine
