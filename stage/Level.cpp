@@ -265,10 +265,12 @@ std::shared_ptr<engine::Template> Level::GetTowerPrefab(const std::string& strNa
 
 bool Level::GetCoinMask(const engine::Vector3& vPosition) const {
     if (!MaskForCoins) return true;
+    // Straight down: the direction is unit length already, so it needs no normalizing.
+    engine::Ray down;
+    down.origin = vPosition;
+    down.direction = engine::Vector3::Down();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(engine::Ray(vPosition, engine::Vector3::Down()), hit, engine::Mathf::Infinity,
-                                  kCoinMaskLayerMask))
-        return true;
+    if (!engine::Physics::Raycast(down, hit, engine::Mathf::Infinity, kCoinMaskLayerMask)) return true;
     const int w = MaskForCoins->width();
     const int h = MaskForCoins->height();
     if (w <= 0 || h <= 0) return true;

@@ -13,7 +13,11 @@ Collider::~Collider() {
 void Collider::Describe(TypeBuilder& b) { b.Field("isTrigger", &Collider::m_isTrigger); }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
-    if (!IsLive() || !(maxDistance >= 0.0f) || ray.direction.sqrMagnitude() == 0.0f) return false;
+    if (!IsLive() || !RayCanHit(ray, maxDistance)) return false;
+    return RaycastLive(ray, maxDistance, hit);
+}
+
+bool Collider::RaycastLive(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     RaycastHit found;
     if (!RaycastShape(ray, maxDistance, found) || found.distance > maxDistance) return false;
     found.collider = const_cast<Collider*>(this);

@@ -61,7 +61,14 @@ protected:
     bool m_isSphere = false;
 
 private:
+    friend class Physics;
     friend class PhysicsSystem;
+    // Whether a ray can hit anything within maxDistance (a direction and a reach of zero or more).
+    static bool RayCanHit(const Ray& ray, float maxDistance) {
+        return maxDistance >= 0.0f && ray.direction.sqrMagnitude() != 0.0f;
+    }
+    // Raycast for a collider known to be live and a ray that can hit.
+    bool RaycastLive(const Ray& ray, float maxDistance, RaycastHit& hit) const;
     bool m_registered = false;
     // Which trigger hooks the object's components take, kept by the contact sweep until the
     // object's component list changes.

@@ -100,13 +100,14 @@ void Physics::ActiveColliders(std::vector<Collider*>& out) {
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     // The shape tests run no game code, so the registry is walked as it stands.
+    if (!Collider::RayCanHit(ray, maxDistance)) return false;
     bool found = false;
     float best = maxDistance;
     RaycastHit candidate;
     for (const auto& h : Candidates(layerMask)) {
         const Collider* c = h.Get();
         if (!c || !Queryable(*c, layerMask)) continue;
-        if (c->Raycast(ray, best, candidate) && (!found || candidate.distance < best)) {
+        if (c->RaycastLive(ray, best, candidate) && (!found || candidate.distance < best)) {
             best = candidate.distance;
             hit = candidate;
             found = true;
