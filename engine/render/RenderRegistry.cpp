@@ -257,8 +257,10 @@ void RenderRegistry::CollectDrawItems(const Camera& camera, std::vector<DrawItem
         if (i + kPrefetchObjects < all)
             if (const Renderer* ahead = s_walk[i + kPrefetchObjects]) __builtin_prefetch(ahead->gameObject());
         Renderer* r = s_walk[i];
-        if (!r || !r->gameObject() || !r->isActiveAndEnabled()) continue;
-        if (!camera.DrawsLayer(r->gameObject()->layer())) continue;
+        // isActiveAndEnabled, read here without a call.
+        if (!r || !r->enabled()) continue;
+        const GameObject* go = r->gameObject();
+        if (!go || !go->activeInHierarchy() || !camera.DrawsLayer(go->layer())) continue;
         r->PrepareForDraw(camera);
         s_walk[seen++] = r;
     }

@@ -95,11 +95,6 @@ std::shared_ptr<Material> Renderer::drawMaterial() const {
     return first ? first : fallbackMaterial();
 }
 
-const Material* Renderer::drawMaterialPointer() const {
-    if (const Material* first = FirstMaterial().get()) return first;
-    return fallbackMaterial().get();
-}
-
 Matrix4x4 Renderer::drawMatrix() const { return transform()->localToWorldMatrix(); }
 
 Bounds Renderer::localBounds() const {

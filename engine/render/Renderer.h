@@ -65,7 +65,12 @@ public:
     virtual std::shared_ptr<Material> drawMaterial() const;
     // drawMaterial() without taking a reference: valid while this renderer keeps its materials (and
     // the fallback's owner keeps the fallback). For the draw build.
-    const Material* drawMaterialPointer() const;
+    const Material* drawMaterialPointer() const {
+        const Material* first = m_materialField != m_seenField ? m_materialField.get()
+                                : m_materials.empty()          ? nullptr
+                                                               : m_materials[0].get();
+        return first ? first : fallbackMaterial().get();
+    }
     // What draws (and what material() copies) when no material is set: null means the
     // registry's plain white default. A text renderer answers its font's material. The material
     // must be kept alive by someone else (drawMaterialPointer does not hold it).

@@ -84,7 +84,7 @@ template <bool kHasUv, bool kHasColors, bool kTrackUv>
 void WriteVertices(const float* mvp, const Vector3* positions, const Vector2* uvs, const Color* colors,
                    std::size_t count, const Color& tint, const Vector2& scale, const Vector2& offset, DrawVertex* out,
                    Extent& e) {
-    static_assert(sizeof(Color) == sizeof(V4) &&
+    static_assert(sizeof(Color) == sizeof(V4) && sizeof(Vector2) == sizeof(V2) &&
                   offsetof(DrawVertex, r) == offsetof(DrawVertex, u) + 2 * sizeof(float));
     const V4 c0 = Load4(mvp), c1 = Load4(mvp + kN), c2 = Load4(mvp + 2 * kN), c3 = Load4(mvp + 3 * kN);
     const V4 t = V4{tint.r, tint.g, tint.b, tint.a};
