@@ -15,49 +15,19 @@
 
 namespace engine {
 
-namespace {
-// A table of at most this many fields is walked to find a name (comparing lengths first, that is
-// quicker than any search over so few); a larger one keeps an index of its names.
-constexpr std::size_t kWalkedFields = 16;
-
-// The order of the name index: shorter names first, names of one length by their bytes.
-bool NameBefore(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a.compare(b) < 0;
-}
-} // namespace
-
 const FieldInfo* FieldTable::Find(std::string_view n) const {
-    if (m_byName.empty()) {
-        for (const FieldInfo& f : m_fields)
-            if (f.name == n) return &f;
-        return nullptr;
-    }
-    const auto at =
-        std::lower_bound(m_byName.begin(), m_byName.end(), n,
-                         [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
-    return at != m_byName.end() && m_fields[*at].name == n ? &m_fields[*at] : nullptr;
+    for (const FieldInfo& f : m_fields)
+        if (f.name == n) return &f;
+    return nullptr;
 }
 
 void FieldTable::Add(FieldInfo info) {
-    if (FieldInfo* same = const_cast<FieldInfo*>(Find(info.name))) {
-        *same = std::move(info); // a derived class re-declaring a base field replaces it
-        return;
-    }
+    for (FieldInfo& f : m_fields)
+        if (f.name == info.name) {
+            f = std::move(info); // a derived class re-declaring a base field replaces it
+            return;
+        }
     m_fields.push_back(std::move(info));
-    if (m_fields.size() <= kWalkedFields) return;
-    if (m_byName.empty()) {
-        m_byName.resize(m_fields.size());
-        for (std::size_t i = 0; i < m_byName.size(); ++i) m_byName[i] = static_cast<std::uint32_t>(i);
-        std::sort(m_byName.begin(), m_byName.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return NameBefore(m_fields[a].name, m_fields[b].name); });
-        return;
-    }
-    const std::string_view name = m_fields.back().name;
-    const auto at =
-        std::lower_bound(m_byName.begin(), m_byName.end(), name,
-                         [this](std::uint32_t i, std::string_view key) { return NameBefore(m_fields[i].name, key); });
-    m_byName.insert(at, static_cast<std::uint32_t>(m_fields.size() - 1));
 }
 
 void FieldTable::Read(const nlohmann::json& object, void* owner, FieldContext* ctx,

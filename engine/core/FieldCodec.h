@@ -94,8 +94,6 @@ private:
                   const std::vector<std::string>& ignoredKeys) const;
 
     std::vector<FieldInfo> m_fields;
-    // Indices into m_fields in the order of their names, for Find (a type may have a hundred).
-    std::vector<std::uint32_t> m_byName;
 };
 
 // Types that describe their fields for records: `static void DescribeRecord(RecordBuilder<T>&)`.
