@@ -97,6 +97,12 @@ bool SpheresMeet(const Bounds& a, const Bounds& b) {
     return (b.center - a.center).sqrMagnitude() <= reach * reach;
 }
 
+// Bounds::Intersects, from the corners already at hand.
+bool BoxesMeet(const Vector3& aMin, const Vector3& aMax, const Vector3& bMin, const Vector3& bMax) {
+    return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y && aMin.z <= bMax.z &&
+           aMax.z >= bMin.z;
+}
+
 bool Live(const Handle<Collider>& h) {
     const Collider* c = h.Get();
     return c && c->IsLive();
@@ -340,10 +346,7 @@ void PhysicsSystem::BeginFrame() {
 
 void PhysicsSystem::Consider(const Entry& ei, const Entry& ej) {
     if ((ei.role | ej.role) != kBoth || ei.object == ej.object) return;
-    // Bounds::Intersects, from the corners already at hand.
-    if (!(ei.min.x <= ej.max.x && ei.max.x >= ej.min.x && ei.min.y <= ej.max.y && ei.max.y >= ej.min.y &&
-          ei.min.z <= ej.max.z && ei.max.z >= ej.min.z))
-        return;
+    if (!BoxesMeet(ei.min, ei.max, ej.min, ej.max)) return;
     Collider* a = ei.collider;
     Collider* b = ej.collider;
     // Two spheres meet as SphereCollider::Overlaps says, from the centres and radii their boxes
@@ -412,11 +415,8 @@ bool PhysicsSystem::SweepMoved() {
             for (const SweepKey& k : m_keys) tryWith(k.entry);
         } else {
             // Only listeners whose boxes meet this one's can pair with it.
-            const Vector3 lo = moved.min, hi = moved.max;
             for (const ListenerBox& l : m_listenerBoxes)
-                if (lo.x <= l.max.x && hi.x >= l.min.x && lo.y <= l.max.y && hi.y >= l.min.y && lo.z <= l.max.z &&
-                    hi.z >= l.min.z)
-                    tryWith(l.entry);
+                if (BoxesMeet(moved.min, moved.max, l.min, l.max)) tryWith(l.entry);
         }
         if (!ordered) return false;
     }
