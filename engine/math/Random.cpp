@@ -7,8 +7,6 @@
 namespace engine {
 
 namespace {
-constexpr float kTwoPi = 2.0f * Mathf::PI;
-
 constinit Random g_global{Random::kDefaultSeed};
 } // namespace
 
@@ -30,27 +28,6 @@ int Random::NextRange(int a, int b) {
     std::uint32_t r = NextUInt();
     while (r < threshold) r = NextUInt();
     return static_cast<int>(static_cast<std::int64_t>(a) + (r % span));
-}
-
-Vector3 Random::NextInsideUnitSphere() {
-    for (;;) {
-        const Vector3 p(NextRange(-1.0f, 1.0f), NextRange(-1.0f, 1.0f), NextRange(-1.0f, 1.0f));
-        if (p.sqrMagnitude() <= 1.0f) return p;
-    }
-}
-
-Vector3 Random::NextOnUnitSphere() {
-    const float z = NextRange(-1.0f, 1.0f);
-    const float phi = NextRange(0.0f, kTwoPi);
-    const float r = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
-    return Vector3(r * std::cos(phi), r * std::sin(phi), z).normalized();
-}
-
-Vector2 Random::NextInsideUnitCircle() {
-    for (;;) {
-        const Vector2 p(NextRange(-1.0f, 1.0f), NextRange(-1.0f, 1.0f));
-        if (p.sqrMagnitude() <= 1.0f) return p;
-    }
 }
 
 Quaternion Random::NextRotation() {

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -61,9 +62,27 @@ public:
     }
     // Uniform in [a, b): at most b - 1; returns a when b <= a.
     int NextRange(int a, int b);
-    Vector3 NextInsideUnitSphere();
-    Vector3 NextOnUnitSphere();
-    Vector2 NextInsideUnitCircle();
+    // Uniform inside the unit sphere / circle: three (two) draws a try, tried again outside it.
+    // Inline, so that a generator copied into a loop stays in registers.
+    Vector3 NextInsideUnitSphere() {
+        for (;;) {
+            const Vector3 p(NextSigned(), NextSigned(), NextSigned());
+            if (p.sqrMagnitude() <= 1.0f) return p;
+        }
+    }
+    // Uniform on the unit sphere (two draws).
+    Vector3 NextOnUnitSphere() {
+        const float z = NextSigned();
+        const float phi = NextRange(0.0f, kTwoPi);
+        const float r = std::sqrt(Mathf::Max(0.0f, 1.0f - z * z));
+        return Vector3(r * std::cos(phi), r * std::sin(phi), z).normalized();
+    }
+    Vector2 NextInsideUnitCircle() {
+        for (;;) {
+            const Vector2 p(NextSigned(), NextSigned());
+            if (p.sqrMagnitude() <= 1.0f) return p;
+        }
+    }
     Quaternion NextRotation();
 
     // Static interface on Global().
@@ -79,6 +98,11 @@ public:
     static Quaternion rotation() { return Global().NextRotation(); }
 
 private:
+    static constexpr float kTwoPi = 2.0f * Mathf::PI;
+    // NextRange(-1, 1) without its clamp, which cannot act there: -1 + 2u is exact in the doubling
+    // and rounds to within [-1, 1], both ends being floats.
+    float NextSigned() { return -1.0f + 2.0f * NextValue(); }
+
     // The top 24 bits of a draw give a float in [0, 1] with every step exactly representable.
     static constexpr unsigned kFloatBits = 24u;
     static constexpr float kFloatSteps = static_cast<float>((1u << kFloatBits) - 1u);

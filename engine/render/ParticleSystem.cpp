@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -59,32 +60,22 @@ float FixedRange(float a, float b) { return Mathf::Clamp(a + (b - a) * 0.0f, Mat
 // A range whose draw cannot change the value (both ends the same finite number).
 bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(range.x); }
 
-// Random::NextRange(a, b) for a particle's start value. A fixed range gives its value without the
-// arithmetic but still takes its draw: particles share the global generator with the game, and
-// the game's draws must come out the same whatever the particles' ranges are.
-[[gnu::always_inline]] inline float DrawRange(Random& rng, const Vector2& range, bool fixed, float fixedValue) {
-    if (fixed) {
-        static_cast<void>(rng.NextUInt());
-        return fixedValue;
-    }
-    return rng.NextRange(range.x, range.y);
+// A point through a matrix, as Matrix4x4::MultiplyPoint3x4 gives it.
+[[gnu::always_inline]] inline Vector3 ThroughMatrix(const Matrix4x4& a, const Vector3& p) {
+    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
 }
 
 } // namespace
 
-struct ParticleSystem::Birth {
-    bool world = false;
-    Matrix4x4 toWorld;
-    Quaternion rotation;
-    // The object's rotation is not the identity (world space only).
-    bool turns = false;
-    bool lifetimeFixed = false, speedFixed = false, sizeFixed = false, rotationFixed = false, spinFixed = false,
-         colorFixed = false;
-    float lifetime = 0.0f, speed = 0.0f, size = 0.0f, rotationValue = 0.0f, spin = 0.0f;
-    Color color;
-    float coneSin = 0.0f, coneCos = 1.0f;
-    float blend = 0.0f;
-};
+void ParticleSystem::DrawnRange::Set(const Vector2& range) {
+    fixed = IsFixed(range);
+    base = fixed ? FixedRange(range.x, range.y) : range.x;
+    span = range.y - range.x;
+    lo = Mathf::Min(range.x, range.y);
+    hi = Mathf::Max(range.x, range.y);
+}
 
 void ParticleSystem::Store::Reserve(size_t room) {
     if (room <= m_capacity) return;
@@ -95,21 +86,30 @@ void ParticleSystem::Store::Reserve(size_t room) {
     m_data = std::move(data);
     m_kept = std::make_unique_for_overwrite<uint32_t[]>(room);
     m_capacity = room;
+    for (size_t f = 0; f < kFieldCount; ++f) m_fields[f] = m_data.get() + f * room;
 }
 
 void ParticleSystem::Store::DropDead() {
     if (dead == 0) return;
+    // The slots kept, in order: each slot is written and counted only when alive (no branch).
+    const float* age = m_fields[kAge];
+    const float* life = m_fields[kLifetime];
+    uint32_t* keep = m_kept.get();
+    const size_t aged = std::min(born, count);
     size_t kept = 0;
-    size_t keptBefore = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (i == born) keptBefore = kept;
-        if (Alive(i)) m_kept[kept++] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < aged; ++i) {
+        keep[kept] = static_cast<uint32_t>(i);
+        kept += age[i] >= life[i] ? 0 : 1;
     }
-    if (born >= count) keptBefore = kept;
+    const size_t keptBefore = kept;
+    for (size_t i = aged; i < count; ++i) keep[kept++] = static_cast<uint32_t>(i);
+    // The first dead slot: the kept ones before it stay where they are.
+    size_t from = 0;
+    while (from < kept && keep[from] == from) ++from;
     for (size_t f = 0; f < kFieldCount; ++f) {
-        float* v = m_data.get() + f * m_capacity;
+        float* v = m_fields[f];
         // Every kept slot moves down or stays, so one forward pass is safe.
-        for (size_t k = 0; k < kept; ++k) v[k] = v[m_kept[k]];
+        for (size_t k = from; k < kept; ++k) v[k] = v[keep[k]];
     }
     count = kept;
     born = keptBefore;
@@ -297,6 +297,32 @@ size_t ParticleSystem::WorkingRoom() const {
     return room > 0.0f ? static_cast<size_t>(room) : 0;
 }
 
+const ParticleSystem::Birth& ParticleSystem::BirthNow() {
+    const BirthSettings now{startLifetime, startSpeed,    startSize,  startRotation,     angularVelocity,
+                            startColorMin, startColorMax, shapeAngle, randomizeDirection};
+    static_assert(sizeof(BirthSettings) == 20 * sizeof(float), "compared as plain bytes");
+    Birth& b = m_birth;
+    if (b.ready && std::memcmp(&now, &b.from, sizeof now) == 0) return b;
+    b.from = now;
+    b.ready = true;
+    b.lifetime.Set(startLifetime);
+    b.speed.Set(startSpeed);
+    b.size.Set(startSize);
+    b.rotation.Set(startRotation);
+    b.spin.Set(angularVelocity);
+    b.colorFixed = startColorMin == startColorMax && std::isfinite(startColorMin.r) && std::isfinite(startColorMin.g) &&
+                   std::isfinite(startColorMin.b) && std::isfinite(startColorMin.a);
+    // As Color::LerpUnclamped(min, max, 0) and Color::Lerp(min, max, u) give them.
+    b.color = b.colorFixed ? Color::LerpUnclamped(startColorMin, startColorMax, 0.0f) : startColorMin;
+    b.colorSpan = Color(startColorMax.r - startColorMin.r, startColorMax.g - startColorMin.g,
+                        startColorMax.b - startColorMin.b, startColorMax.a - startColorMin.a);
+    const float angle = Mathf::Clamp(shapeAngle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad;
+    b.coneSin = std::sin(angle);
+    b.coneCos = std::cos(angle);
+    b.blend = Mathf::Clamp01(randomizeDirection);
+    return b;
+}
+
 void ParticleSystem::EmitMany(int n) {
     if (n <= 0) return;
     const size_t needed = m_store.count + static_cast<size_t>(n);
@@ -307,104 +333,118 @@ void ParticleSystem::EmitMany(int n) {
         const size_t still = m_store.count + static_cast<size_t>(n);
         if (still > m_store.capacity()) m_store.Reserve(std::max({still, 2 * m_store.capacity(), WorkingRoom()}));
     }
-    Birth birth;
-    birth.world = simulationSpace == ParticleSimulationSpace::World;
-    if (birth.world) {
-        birth.toWorld = transform()->localToWorldMatrix();
-        birth.rotation = transform()->rotation();
-        birth.turns = birth.rotation != Quaternion::Identity();
+    const Birth& birth = BirthNow();
+    const Matrix4x4* toWorld = nullptr;
+    const Quaternion* turn = nullptr;
+    if (simulationSpace == ParticleSimulationSpace::World) {
+        const Transform* t = transform();
+        toWorld = &t->localToWorldMatrix();
+        // The world rotation only changes with the shape stamp (a rotation or scale of the object
+        // or an ancestor, or a new parent), however the object moves.
+        if (t->shapeVersion() != m_birthShapeVersion) {
+            m_birthShapeVersion = t->shapeVersion();
+            m_birthRotation = t->rotation();
+            m_birthTurns = m_birthRotation != Quaternion::Identity();
+        }
+        if (m_birthTurns) turn = &m_birthRotation;
     }
-    birth.lifetimeFixed = IsFixed(startLifetime);
-    birth.lifetime = FixedRange(startLifetime.x, startLifetime.y);
-    birth.speedFixed = IsFixed(startSpeed);
-    birth.speed = FixedRange(startSpeed.x, startSpeed.y);
-    birth.sizeFixed = IsFixed(startSize);
-    birth.size = FixedRange(startSize.x, startSize.y);
-    birth.rotationFixed = IsFixed(startRotation);
-    birth.rotationValue = FixedRange(startRotation.x, startRotation.y);
-    birth.spinFixed = IsFixed(angularVelocity);
-    birth.spin = FixedRange(angularVelocity.x, angularVelocity.y);
-    birth.colorFixed = startColorMin == startColorMax && std::isfinite(startColorMin.r) &&
-                       std::isfinite(startColorMin.g) && std::isfinite(startColorMin.b) &&
-                       std::isfinite(startColorMin.a);
-    birth.color = Color::LerpUnclamped(startColorMin, startColorMax, 0.0f);
-    if (shape == ParticleShape::Cone) {
-        const float angle = Mathf::Clamp(shapeAngle, 0.0f, kMaxConeAngle) * Mathf::Deg2Rad;
-        birth.coneSin = std::sin(angle);
-        birth.coneCos = std::cos(angle);
+    const auto count = static_cast<size_t>(n);
+    switch (shape) {
+    case ParticleShape::Sphere: EmitRun<ParticleShape::Sphere>(count, birth, toWorld, turn); break;
+    case ParticleShape::Hemisphere: EmitRun<ParticleShape::Hemisphere>(count, birth, toWorld, turn); break;
+    case ParticleShape::Cone: EmitRun<ParticleShape::Cone>(count, birth, toWorld, turn); break;
+    case ParticleShape::Box: EmitRun<ParticleShape::Box>(count, birth, toWorld, turn); break;
     }
-    birth.blend = Mathf::Clamp01(randomizeDirection);
-    for (int i = 0; i < n; ++i) EmitOne(birth);
 }
 
-void ParticleSystem::EmitOne(const Birth& birth) {
-    Random& rng = Random::Global();
-    // The draws in this order, one each, whatever the ranges (see DrawRange).
-    const float lifetime = Mathf::Max(DrawRange(rng, startLifetime, birth.lifetimeFixed, birth.lifetime), 0.0f);
-    const float speed = DrawRange(rng, startSpeed, birth.speedFixed, birth.speed);
-    const float size = DrawRange(rng, startSize, birth.sizeFixed, birth.size);
-    Color color = birth.color;
-    if (birth.colorFixed) static_cast<void>(rng.NextUInt());
-    else color = Color::Lerp(startColorMin, startColorMax, rng.NextValue());
-    const float rotation = DrawRange(rng, startRotation, birth.rotationFixed, birth.rotationValue);
-    const float spin = DrawRange(rng, angularVelocity, birth.spinFixed, birth.spin);
-
-    Vector3 pos;
-    Vector3 dir = Vector3::Forward();
-    switch (shape) {
-    case ParticleShape::Sphere:
-    case ParticleShape::Hemisphere: {
-        Vector3 d = emitFromShell ? rng.NextOnUnitSphere() : rng.NextInsideUnitSphere();
-        if (shape == ParticleShape::Hemisphere) d.z = Mathf::Abs(d.z);
-        pos = d * shapeRadius;
-        const float len = d.magnitude();
-        if (len > kTinyLength) dir = len > kNormalizeEpsilon ? d / len : Vector3::Zero();
-        break;
-    }
-    case ParticleShape::Cone: {
-        Vector2 c;
-        if (emitFromShell) {
-            const float a = rng.NextRange(0.0f, 2.0f * Mathf::PI);
-            c = Vector2(std::cos(a), std::sin(a));
-        } else {
-            c = rng.NextInsideUnitCircle();
+template <ParticleShape kShape>
+void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWorld, const Quaternion* turn) {
+    // The generator is worked on in a copy for the run (kept in registers) and written back after.
+    Random& global = Random::Global();
+    Random rng = global;
+    // Random::NextRange(a, b) for a start value; a fixed range still takes its draw: particles
+    // share the generator with the game, whose draws must come out the same whatever the ranges.
+    const auto draw = [&rng](const DrawnRange& r) {
+        if (r.fixed) {
+            static_cast<void>(rng.NextUInt());
+            return r.base;
         }
-        pos = Vector3(c.x * shapeRadius, c.y * shapeRadius, 0.0f);
-        dir = SafeNormalized(Vector3(c.x * birth.coneSin, c.y * birth.coneSin, birth.coneCos), Vector3::Forward());
-        break;
+        return Mathf::Clamp(r.base + r.span * rng.NextValue(), r.lo, r.hi);
+    };
+    const bool shell = emitFromShell;
+    const float radius = shapeRadius;
+    const Vector3 box = shapeBoxSize;
+    const bool randomize = randomizeDirection > 0.0f;
+    Store& st = m_store;
+    const size_t at = st.count;
+    bool spinning = false;
+    for (size_t i = 0; i < n; ++i) {
+        // The draws in this order, one each, whatever the ranges.
+        const float lifetime = Mathf::Max(draw(birth.lifetime), 0.0f);
+        const float speed = draw(birth.speed);
+        const float size = draw(birth.size);
+        Color color = birth.color;
+        if (birth.colorFixed) {
+            static_cast<void>(rng.NextUInt());
+        } else {
+            const float u = rng.NextValue();
+            color = Color(birth.color.r + birth.colorSpan.r * u, birth.color.g + birth.colorSpan.g * u,
+                          birth.color.b + birth.colorSpan.b * u, birth.color.a + birth.colorSpan.a * u);
+        }
+        const float rotation = draw(birth.rotation);
+        const float spin = draw(birth.spin);
+
+        Vector3 pos;
+        Vector3 dir = Vector3::Forward();
+        if constexpr (kShape == ParticleShape::Sphere || kShape == ParticleShape::Hemisphere) {
+            Vector3 d = shell ? rng.NextOnUnitSphere() : rng.NextInsideUnitSphere();
+            if constexpr (kShape == ParticleShape::Hemisphere) d.z = Mathf::Abs(d.z);
+            pos = d * radius;
+            const float len = d.magnitude();
+            if (len > kTinyLength) dir = len > kNormalizeEpsilon ? d / len : Vector3::Zero();
+        } else if constexpr (kShape == ParticleShape::Cone) {
+            Vector2 c;
+            if (shell) {
+                const float a = rng.NextRange(0.0f, 2.0f * Mathf::PI);
+                c = Vector2(std::cos(a), std::sin(a));
+            } else {
+                c = rng.NextInsideUnitCircle();
+            }
+            pos = Vector3(c.x * radius, c.y * radius, 0.0f);
+            dir = SafeNormalized(Vector3(c.x * birth.coneSin, c.y * birth.coneSin, birth.coneCos), Vector3::Forward());
+        } else {
+            pos = Vector3(rng.NextRange(-0.5f, 0.5f) * box.x, rng.NextRange(-0.5f, 0.5f) * box.y,
+                          rng.NextRange(-0.5f, 0.5f) * box.z);
+        }
+        if (randomize) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
+        if (toWorld) {
+            // As TransformPoint and TransformDirection give them.
+            pos = ThroughMatrix(*toWorld, pos);
+            dir = SafeNormalized(turn ? *turn * dir : dir, dir);
+        }
+        const Vector3 velocity = dir * speed;
+        const size_t slot = at + i;
+        const auto put = [&st, slot](Store::Field f, float v) { st[f][slot] = v; };
+        put(Store::kPosX, pos.x);
+        put(Store::kPosY, pos.y);
+        put(Store::kPosZ, pos.z);
+        put(Store::kVelX, velocity.x);
+        put(Store::kVelY, velocity.y);
+        put(Store::kVelZ, velocity.z);
+        put(Store::kAge, 0.0f);
+        put(Store::kLifetime, lifetime);
+        put(Store::kRotation, rotation);
+        put(Store::kSpin, spin);
+        put(Store::kStartSize, size);
+        put(Store::kColorR, color.r);
+        put(Store::kColorG, color.g);
+        put(Store::kColorB, color.b);
+        put(Store::kColorA, color.a);
+        spinning |= spin != 0.0f;
     }
-    case ParticleShape::Box:
-        pos = Vector3(rng.NextRange(-0.5f, 0.5f) * shapeBoxSize.x, rng.NextRange(-0.5f, 0.5f) * shapeBoxSize.y,
-                      rng.NextRange(-0.5f, 0.5f) * shapeBoxSize.z);
-        dir = Vector3::Forward();
-        break;
-    }
-    if (randomizeDirection > 0.0f) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
-    if (birth.world) {
-        // As TransformPoint and TransformDirection give them.
-        pos = birth.toWorld.MultiplyPoint3x4(pos);
-        dir = SafeNormalized(birth.turns ? birth.rotation * dir : dir, dir);
-    }
-    const Vector3 velocity = dir * speed;
-    const size_t stride = m_store.capacity();
-    float* slot = m_store[Store::kPosX] + m_store.count++;
-    const auto put = [slot, stride](Store::Field f, float v) { slot[f * stride] = v; };
-    put(Store::kPosX, pos.x);
-    put(Store::kPosY, pos.y);
-    put(Store::kPosZ, pos.z);
-    put(Store::kVelX, velocity.x);
-    put(Store::kVelY, velocity.y);
-    put(Store::kVelZ, velocity.z);
-    put(Store::kAge, 0.0f);
-    put(Store::kLifetime, lifetime);
-    put(Store::kRotation, rotation);
-    put(Store::kSpin, spin);
-    put(Store::kStartSize, size);
-    put(Store::kColorR, color.r);
-    put(Store::kColorG, color.g);
-    put(Store::kColorB, color.b);
-    put(Store::kColorA, color.a);
-    if (spin != 0.0f) m_spinning = true;
+    st.count += n;
+    if (spinning) m_spinning = true;
+    global = rng;
 }
 
 namespace {

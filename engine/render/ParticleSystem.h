@@ -215,8 +215,8 @@ private:
             kColorA,
             kFieldCount
         };
-        float* operator[](Field f) { return m_data.get() + f * m_capacity; }
-        const float* operator[](Field f) const { return m_data.get() + f * m_capacity; }
+        float* operator[](Field f) { return m_fields[f]; }
+        const float* operator[](Field f) const { return m_fields[f]; }
         size_t capacity() const { return m_capacity; }
         // Room for `room` particles, those held kept.
         void Reserve(size_t room);
@@ -236,18 +236,47 @@ private:
     private:
         std::unique_ptr<float[]> m_data;
         size_t m_capacity = 0;
+        // Where each field's run starts.
+        float* m_fields[kFieldCount] = {};
         // Scratch for DropDead: the slots kept.
         std::unique_ptr<uint32_t[]> m_kept;
     };
-    // What every particle born in one emission shares, worked out once for the emission.
-    struct Birth;
+    // The settings a birth's start values come from.
+    struct BirthSettings {
+        Vector2 lifetime, speed, size, rotation, spin;
+        Color colorMin, colorMax;
+        float shapeAngle = 0.0f;
+        float randomize = 0.0f;
+    };
+    // A start value's range as a draw uses it: base + span * u, kept inside [lo, hi]; a fixed range
+    // (one finite value) gives `base` without the arithmetic but still takes its draw.
+    struct DrawnRange {
+        float base = 0.0f, span = 0.0f, lo = 0.0f, hi = 0.0f;
+        bool fixed = true;
+        void Set(const Vector2& range);
+    };
+    // What every birth shares, worked out again only when a setting it comes from has changed.
+    struct Birth {
+        BirthSettings from;
+        bool ready = false;
+        DrawnRange lifetime, speed, size, rotation, spin;
+        // The start colour: `color` when fixed, else color + colorSpan * u.
+        bool colorFixed = true;
+        Color color;
+        Color colorSpan;
+        float coneSin = 0.0f, coneCos = 1.0f;
+        float blend = 0.0f;
+    };
 
     // The particles it is likely to hold at once, at most maxParticles.
     size_t WorkingRoom() const;
     // Emits n particles (the caller keeps to maxParticles); the transform is read once for all.
     void EmitMany(int n);
-    // One particle, at the store's end (the caller has made room).
-    void EmitOne(const Birth& birth);
+    // The shared birth values for the current settings.
+    const Birth& BirthNow();
+    // n particles with the shape's own draws, at the store's end (the caller has made room).
+    template <ParticleShape kShape>
+    void EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWorld, const Quaternion* turn);
     void AdvanceParticles(float dt);
     void AdvanceEmission(float dt);
     void FireBursts(float from, float to, bool includeEnd);
@@ -270,6 +299,11 @@ private:
     float ClockNow() const;
 
     Store m_store;
+    Birth m_birth;
+    // The world rotation of the object for world-space births, as of the transform's shape stamp.
+    Quaternion m_birthRotation;
+    bool m_birthTurns = false;
+    uint64_t m_birthShapeVersion = 0;
     // The damping factor of the last step, and the rate and step it was worked out for.
     float m_damping = 1.0f;
     float m_dampingRate = 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 
@@ -257,6 +258,97 @@ TEST(ParticleDraws, EveryParticleTakesTheSameDrawsWhateverItsRanges) {
     for (const Case& c : cases) EXPECT_EQ(stateAfter(c, true), stateAfter(c, false)) << c.name;
 }
 
+// A fixed seed gives the very same particles, bit for bit, and leaves the generator in the same
+// state, for every shape, both spaces, ranges of one value and of many, and an emitter whose parent
+// turns and scales it. Pinned against the values the simulation has always produced: a change to
+// how particles are born or moved that alters a single bit (and so the pictures) or a single draw
+// (and so the game's later draws) fails here.
+TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
+    struct Case {
+        const char* name;
+        ParticleShape shape;
+        bool shell;
+        float randomize;
+        ParticleSimulationSpace space;
+        bool fixedRanges;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {"sphere world", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false,
+         9156355850526177486ull},
+        {"sphere shell local", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local, false,
+         12689730148065833416ull},
+        {"sphere world fixed", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, true,
+         8029242791307464621ull},
+        {"hemisphere world", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World, false,
+         2614747046714225342ull},
+        {"cone local", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local, false, 8243908975957598962ull},
+        {"cone shell world", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World, false,
+         5803853999965236791ull},
+        {"cone world fixed", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, true,
+         17272180397069099671ull},
+        {"box local", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local, false, 13953982059238378838ull},
+        {"box world", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, 12491452502976482078ull},
+    };
+    const auto fingerprint = [](const Case& c) {
+        Time::Reset();
+        World world;
+        Random::InitState(4321);
+        GameObject* parent = world.CreateGameObject("Holder");
+        parent->transform()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
+        parent->transform()->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
+        parent->transform()->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
+        GameObject* obj = world.CreateGameObject("Fx");
+        obj->transform()->SetParent(parent->transform(), false);
+        obj->transform()->SetLocalPosition(Vector3(0.5f, 0.0f, 0.0f));
+        ParticleSystem* ps = obj->AddComponent<ParticleSystem>();
+        ps->shape = c.shape;
+        ps->emitFromShell = c.shell;
+        ps->randomizeDirection = c.randomize;
+        ps->simulationSpace = c.space;
+        ps->shapeRadius = 0.3f;
+        ps->shapeAngle = 35.0f;
+        ps->shapeBoxSize = Vector3(0.2f, 0.4f, 0.6f);
+        ps->rateOverTime = 45.0f;
+        ps->gravityModifier = 0.3f;
+        ps->velocityDamping = 2.0f;
+        ps->maxParticles = 60;
+        if (c.fixedRanges) {
+            ps->startLifetime = Vector2(0.4f, 0.4f);
+            ps->startSpeed = Vector2(2.0f, 2.0f);
+            ps->startSize = Vector2(0.1f, 0.1f);
+        } else {
+            ps->startLifetime = Vector2(0.15f, 0.6f);
+            ps->startSpeed = Vector2(0.2f, 3.0f);
+            ps->startSize = Vector2(0.06f, 0.3f);
+            ps->startRotation = Vector2(0.0f, 360.0f);
+            ps->angularVelocity = Vector2(-90.0f, 90.0f);
+            ps->startColorMin = Color(1.0f, 0.5f, 0.25f, 1.0f);
+        }
+        uint64_t h = 1469598103934665603ull;
+        const auto mix = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        };
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame % 7 == 3) ps->Emit(9);
+            if (frame == 20) obj->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 45.0f));
+            parent->transform()->SetPosition(Vector3(1.0f + 0.1f * static_cast<float>(frame), 2.0f, 3.0f));
+            world.Step(kFrame);
+            for (const Particle& p : ps->particles()) {
+                const float f[] = {
+                    p.position.x,   p.position.y,   p.position.z,   p.velocity.x, p.velocity.y,      p.velocity.z,
+                    p.age,          p.lifetime,     p.startSize,    p.rotation,   p.angularVelocity, p.startColor.r,
+                    p.startColor.g, p.startColor.b, p.startColor.a, p.size,       p.color.a};
+                mix(f, sizeof(f));
+            }
+        }
+        const Random::State st = Random::GetState();
+        mix(st.s.data(), sizeof(st.s));
+        return h;
+    };
+    for (const Case& c : cases) EXPECT_EQ(fingerprint(c), c.expected) << c.name;
+}
+
 // Particles of mixed lifetimes die out of birth order; the rest keep it, and what is counted,
 // listed, bounded and drawn is exactly the particles still alive.
 TEST_F(ParticleTest, MixedLifetimesLeaveTheLivingInBirthOrder) {
@@ -376,6 +468,64 @@ TEST_F(ParticleTest, ShapesEmitWhereAndWhichWayTheySay) {
         EXPECT_NEAR(p.position.magnitude(), 2.0f, 1e-4f);
         EXPECT_NEAR(Vector3::Dot(p.position.normalized(), p.velocity), 1.0f, 1e-4f) << "outwards";
     }
+}
+
+// Births reuse what they share from one emission to the next: a setting changed between emissions,
+// a turn of the object or of its parent, and a stop and play must all show in the next particles.
+TEST_F(ParticleTest, ASettingOrATurnChangedBetweenEmissionsShowsInTheNextParticles) {
+    Quiet();
+    GameObject* holder = world.CreateGameObject("Holder");
+    go->transform()->SetParent(holder->transform(), false);
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->shape = ParticleShape::Cone;
+    ps->shapeRadius = 0.0f;
+    ps->shapeAngle = 0.0f;
+    ps->startSpeed = Vector2(2.0f, 2.0f);
+    const auto newest = [this] { return ps->particles().back(); };
+    const auto expectVelocity = [&](const Vector3& v, const char* what) {
+        const Vector3 got = newest().velocity;
+        EXPECT_NEAR(got.x, v.x, 1e-5f) << what;
+        EXPECT_NEAR(got.y, v.y, 1e-5f) << what;
+        EXPECT_NEAR(got.z, v.z, 1e-5f) << what;
+    };
+    ps->Emit(1);
+    expectVelocity(Vector3(0, 0, 2), "as set");
+
+    ps->startSpeed = Vector2(3.0f, 3.0f);
+    ps->startLifetime = Vector2(4.0f, 4.0f);
+    ps->startColorMin = ps->startColorMax = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    ps->Emit(1);
+    expectVelocity(Vector3(0, 0, 3), "a new speed");
+    EXPECT_FLOAT_EQ(newest().lifetime, 4.0f);
+    EXPECT_EQ(newest().startColor, Color(0.0f, 1.0f, 0.0f, 1.0f));
+
+    ps->startSpeed = Vector2(1.0f, 5.0f);
+    ps->Emit(1);
+    EXPECT_GE(newest().velocity.z, 1.0f);
+    EXPECT_LE(newest().velocity.z, 5.0f);
+    ps->startSpeed = Vector2(3.0f, 3.0f);
+
+    go->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    ps->Emit(1);
+    expectVelocity(Vector3(3, 0, 0), "the object turned");
+    holder->transform()->SetRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    ps->Emit(1);
+    expectVelocity(Vector3(0, 0, -3), "its parent turned too");
+    holder->transform()->SetPosition(Vector3(4.0f, 0.0f, 0.0f));
+    ps->Emit(1);
+    expectVelocity(Vector3(0, 0, -3), "moved, not turned");
+    EXPECT_EQ(newest().position, Vector3(4.0f, 0.0f, 0.0f));
+    go->transform()->SetParent(nullptr, true);
+    holder->transform()->SetRotation(Quaternion::Identity());
+    ps->Emit(1);
+    expectVelocity(Vector3(0, 0, -3), "unparented, its own turn kept");
+
+    ps->Stop(false, true);
+    ps->startSpeed = Vector2(1.0f, 1.0f);
+    ps->Play();
+    ps->Emit(1);
+    ASSERT_EQ(ps->particleCount(), 1);
+    expectVelocity(Vector3(0, 0, -1), "stopped, changed and played");
 }
 
 TEST_F(ParticleTest, WorldSpaceParticlesStayBehindAndLocalOnesFollowTheObject) {
