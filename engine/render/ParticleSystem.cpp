@@ -30,6 +30,8 @@ constexpr float kMaxConeAngle = 90.0f;
 constexpr float kHalfDiagonal = 0.70710678f;
 // Texture-sheet tiles a side at most (a sheet is a texture; more is a data mistake).
 constexpr float kMaxSheetTiles = 256.0f;
+// The simulation steps particles in blocks of this many slots (four floats a vector register).
+constexpr size_t kBlockSlots = 4;
 
 [[gnu::always_inline]] inline Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     if (keys.empty()) return Color::White();
@@ -79,7 +81,10 @@ void ParticleSystem::DrawnRange::Set(const Vector2& range) {
 
 void ParticleSystem::Store::Reserve(size_t room) {
     if (room <= m_capacity) return;
-    auto data = std::make_unique_for_overwrite<float[]>(room * kFieldCount);
+    // Whole blocks, the spare slots holding finite numbers (zero-filled here; later whatever a
+    // dropped particle left), so the step may run over them.
+    room = (room + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
+    auto data = std::make_unique<float[]>(room * kFieldCount);
     if (m_data)
         for (size_t f = 0; f < kFieldCount; ++f)
             std::copy_n(m_data.get() + f * m_capacity, count, data.get() + f * room);
@@ -449,43 +454,43 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
 
 namespace {
 
-// One step of n particles' motion, one axis a run: v = (v + pull) * damping when accelerating,
-// then p += v * dt.
+// One step of the particles in the first `slots` slots (a whole number of blocks), a block of
+// kBlockSlots at a time: each ages by dt, then v = (v + pull) * damping when accelerating, then
+// p += v * dt. Returns how many of those slots are then at or past their lifetime.
 template <bool kAccelerates>
-void Move(float* __restrict px, float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
-          float* __restrict vz, size_t n, Vector3 pull, float damping, float dt) {
+size_t Step(float* __restrict px, float* __restrict py, float* __restrict pz, float* __restrict vx,
+            float* __restrict vy, float* __restrict vz, float* __restrict age, const float* __restrict life,
+            size_t slots, Vector3 pull, float damping, float dt) {
     const float gx = pull.x, gy = pull.y, gz = pull.z;
-    for (size_t i = 0; i < n; ++i) {
-        float x = vx[i], y = vy[i], z = vz[i];
-        if constexpr (kAccelerates) {
-            x = (x + gx) * damping;
-            y = (y + gy) * damping;
-            z = (z + gz) * damping;
-            vx[i] = x;
-            vy[i] = y;
-            vz[i] = z;
-        }
-        px[i] += x * dt;
-        py[i] += y * dt;
-        pz[i] += z * dt;
-    }
-}
-
-// p[i] += v[i] * dt, for n values.
-void Turn(float* __restrict p, const float* __restrict v, size_t n, float dt) {
-    for (size_t i = 0; i < n; ++i) p[i] += v[i] * dt;
-}
-
-// Ages n particles by dt; returns how many are then at or past their lifetime.
-size_t Age(float* __restrict age, const float* __restrict life, size_t n, float dt) {
     // Counted in 32-bit lanes beside the floats (exact: a system holds far fewer than 2^31).
     int32_t dead = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const float a = age[i] + dt;
-        age[i] = a;
-        dead += a >= life[i] ? 1 : 0;
+    for (size_t b = 0; b < slots; b += kBlockSlots) {
+        for (size_t j = 0; j < kBlockSlots; ++j) {
+            const size_t i = b + j;
+            const float a = age[i] + dt;
+            age[i] = a;
+            dead += a >= life[i] ? 1 : 0;
+            float x = vx[i], y = vy[i], z = vz[i];
+            if constexpr (kAccelerates) {
+                x = (x + gx) * damping;
+                y = (y + gy) * damping;
+                z = (z + gz) * damping;
+                vx[i] = x;
+                vy[i] = y;
+                vz[i] = z;
+            }
+            px[i] += x * dt;
+            py[i] += y * dt;
+            pz[i] += z * dt;
+        }
     }
     return static_cast<size_t>(dead);
+}
+
+// p[i] += v[i] * dt, for the first `slots` values (a whole number of blocks).
+void Turn(float* __restrict p, const float* __restrict v, size_t slots, float dt) {
+    for (size_t b = 0; b < slots; b += kBlockSlots)
+        for (size_t j = 0; j < kBlockSlots; ++j) p[b + j] += v[b + j] * dt;
 }
 
 } // namespace
@@ -510,17 +515,22 @@ void ParticleSystem::AdvanceParticles(float dt) {
     const float damping = m_damping;
     // Without gravity or damping the velocity stays as it is.
     const bool accelerates = gravity != Vector3::Zero() || damping != 1.0f;
-    // Dead slots move on too: nothing reads them, and the loops stay straight (one field a loop).
-    st.dead = Age(st[Store::kAge], st[Store::kLifetime], n, dt);
+    // Dead slots move on too, and so do the spare slots that fill the last block: nothing reads
+    // them, and the loops run whole blocks without a tail.
+    const size_t slots = (n + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
+    float* age = st[Store::kAge];
+    const float* life = st[Store::kLifetime];
     float* px = st[Store::kPosX];
     float* py = st[Store::kPosY];
     float* pz = st[Store::kPosZ];
     float* vx = st[Store::kVelX];
     float* vy = st[Store::kVelY];
     float* vz = st[Store::kVelZ];
-    if (accelerates) Move<true>(px, py, pz, vx, vy, vz, n, gravity * dt, damping, dt);
-    else Move<false>(px, py, pz, vx, vy, vz, n, gravity * dt, damping, dt);
-    if (m_spinning) Turn(st[Store::kRotation], st[Store::kSpin], n, dt);
+    size_t dead = accelerates ? Step<true>(px, py, pz, vx, vy, vz, age, life, slots, gravity * dt, damping, dt)
+                              : Step<false>(px, py, pz, vx, vy, vz, age, life, slots, gravity * dt, damping, dt);
+    for (size_t i = n; i < slots; ++i) dead -= age[i] >= life[i] ? 1 : 0;
+    st.dead = dead;
+    if (m_spinning) Turn(st[Store::kRotation], st[Store::kSpin], slots, dt);
     // The dead are dropped once they are half the slots (all of them when none lives).
     st.born = n;
     if (2 * st.dead >= st.count) st.DropDead();
