@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -62,6 +63,19 @@ float FixedRange(float a, float b) { return Mathf::Clamp(a + (b - a) * 0.0f, Mat
 // A range whose draw cannot change the value (both ends the same finite number).
 bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(range.x); }
 
+// Whether two plain values of floats hold the same bits (a NaN equals itself, -0 differs from 0).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<T>);
+    constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
+    uint32_t wa[kWords], wb[kWords];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
+    return differ == 0;
+}
+
 // A point through a matrix, as Matrix4x4::MultiplyPoint3x4 gives it.
 [[gnu::always_inline]] inline Vector3 ThroughMatrix(const Matrix4x4& a, const Vector3& p) {
     return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
@@ -96,25 +110,33 @@ void ParticleSystem::Store::Reserve(size_t room) {
 
 void ParticleSystem::Store::DropDead() {
     if (dead == 0) return;
-    // The slots kept, in order: each slot is written and counted only when alive (no branch).
+    // The slots kept, in order: each slot is written and counted only when alive (no branch), and
+    // the end of the last dead one noted.
     const float* age = m_fields[kAge];
     const float* life = m_fields[kLifetime];
     uint32_t* keep = m_kept.get();
     const size_t aged = std::min(born, count);
     size_t kept = 0;
+    size_t lastDeadEnd = 0;
     for (size_t i = 0; i < aged; ++i) {
         keep[kept] = static_cast<uint32_t>(i);
-        kept += age[i] >= life[i] ? 0 : 1;
+        const bool dies = age[i] >= life[i];
+        kept += dies ? 0 : 1;
+        lastDeadEnd = dies ? i + 1 : lastDeadEnd;
     }
     const size_t keptBefore = kept;
-    for (size_t i = aged; i < count; ++i) keep[kept++] = static_cast<uint32_t>(i);
-    // The first dead slot: the kept ones before it stay where they are.
+    kept += count - aged;
+    // The kept slots before the first dead one stay where they are; those after the last dead one
+    // move down as one run; the ones between are gathered one by one.
     size_t from = 0;
-    while (from < kept && keep[from] == from) ++from;
+    while (from < keptBefore && keep[from] == from) ++from;
+    const size_t tailAt = lastDeadEnd - (aged - keptBefore);
+    const size_t tail = count - lastDeadEnd;
     for (size_t f = 0; f < kFieldCount; ++f) {
         float* v = m_fields[f];
         // Every kept slot moves down or stays, so one forward pass is safe.
-        for (size_t k = from; k < kept; ++k) v[k] = v[keep[k]];
+        for (size_t k = from; k < tailAt; ++k) v[k] = v[keep[k]];
+        if (tail > 0 && tailAt != lastDeadEnd) std::memmove(v + tailAt, v + lastDeadEnd, tail * sizeof(float));
     }
     count = kept;
     born = keptBefore;
@@ -307,7 +329,7 @@ const ParticleSystem::Birth& ParticleSystem::BirthNow() {
                             startColorMin, startColorMax, shapeAngle, randomizeDirection};
     static_assert(sizeof(BirthSettings) == 20 * sizeof(float), "compared as plain bytes");
     Birth& b = m_birth;
-    if (b.ready && std::memcmp(&now, &b.from, sizeof now) == 0) return b;
+    if (b.ready && SameBits(now, b.from)) return b;
     b.from = now;
     b.ready = true;
     b.lifetime.Set(startLifetime);
@@ -588,29 +610,31 @@ void ParticleSystem::AdvanceEmission(float dt) {
     const float prev = m_time;
     float next = prev + dt;
     float emitTime = dt;
+    // Bursts are looked for only when there are any.
+    const bool bursting = m_emissionEnabled && !bursts.empty();
     if (looping) {
         if (next < dur) {
-            if (m_emissionEnabled) FireBursts(prev, next, false);
+            if (bursting) FireBursts(prev, next, false);
         } else {
-            if (m_emissionEnabled) FireBursts(prev, dur, true);
+            if (bursting) FireBursts(prev, dur, true);
             float rest = next - dur;
             for (int cycle = 0; rest >= dur; ++cycle) {
                 if (cycle >= kMaxCyclesPerFrame) {
                     rest = std::fmod(rest, dur);
                     break;
                 }
-                if (m_emissionEnabled) FireBursts(0.0f, dur, true);
+                if (bursting) FireBursts(0.0f, dur, true);
                 rest -= dur;
             }
-            if (m_emissionEnabled) FireBursts(0.0f, rest, false);
+            if (bursting) FireBursts(0.0f, rest, false);
             next = rest;
         }
     } else if (next >= dur) {
-        if (m_emissionEnabled) FireBursts(prev, dur, true);
+        if (bursting) FireBursts(prev, dur, true);
         emitTime = dur - prev;
         next = dur;
         m_durationDone = true;
-    } else if (m_emissionEnabled) {
+    } else if (bursting) {
         FireBursts(prev, next, false);
     }
     m_time = next;
