@@ -778,8 +778,25 @@ void Monster::UpdateHealthBarUV() {
 
 // ---- reuse ----
 
+Monster::Serial::Serial() {
+    if (s_vFree.empty()) {
+        value = s_nMade++;
+        return;
+    }
+    value = s_vFree.back();
+    s_vFree.pop_back();
+}
+
+Monster::Serial::~Serial() { s_vFree.push_back(value); }
+
+uint32_t Monster::NextLifeStamp() {
+    if (++s_nLifeStamps == 0) ++s_nLifeStamps;
+    return s_nLifeStamps;
+}
+
 void Monster::ResetData(const Monster& t, const ScaleObjFromZero* templateScale) {
     ++m_nLife;
+    m_nLifeStamp = NextLifeStamp();
     m_GOPowerUp.reset();
     MonsterType = t.MonsterType;
     splineSpeed = t.splineSpeed;

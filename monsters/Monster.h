@@ -278,6 +278,14 @@ public:
     // hands the object out again as a new monster, so whoever holds a monster across ticks can
     // tell it from a later one on the same object.
     unsigned Life() const { return m_nLife; }
+    // A number no other monster object now alive holds, kept for the object's lifetime; numbers of
+    // objects gone are handed out again, so they stay below HitSerialsInUse() and a table indexed
+    // by them stays as small as the monsters alive.
+    uint32_t HitSerial() const { return m_Serial.value; }
+    static uint32_t HitSerialsInUse() { return Serial::s_nMade; }
+    // A number no other life of any monster object has held (0 is never one): it changes with
+    // Life() and differs between objects, so a hit record can tell this monster from any other.
+    uint32_t LifeStamp() const { return m_nLifeStamp; }
 
     // ---- operations ----
     // One entering step: the blend from the emit point onto the path.
@@ -381,4 +389,18 @@ protected:
     int m_nStandInGems = 0;
     unsigned m_nLife = 0;
     EManagerList m_eManagerList = EManagerList::NONE;
+    // The object's hit serial: taken when it is made, given back when it is gone.
+    struct Serial {
+        Serial();
+        ~Serial();
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) { return *this; }
+        uint32_t value = 0;
+        static inline uint32_t s_nMade = 0;
+        static inline std::vector<uint32_t> s_vFree;
+    };
+    Serial m_Serial;
+    static uint32_t NextLifeStamp();
+    static inline uint32_t s_nLifeStamps = 0;
+    uint32_t m_nLifeStamp = NextLifeStamp();
 };

@@ -1,6 +1,7 @@
 #include "monsters/MonsterManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "foundation/GubboPrefs.h"
 #include "foundation/ManagerInstance.h"
 #include "foundation/PlayerPrefsWrapper.h"
@@ -23,6 +25,14 @@
 #include "towers/Tower.h"
 
 namespace {
+// A path place as a key that sorts furthest first: the float's bits made to order as the numbers
+// do, then reversed; every place that is not a number sorts last.
+uint32_t FurthestFirstKey(float at) {
+    if (std::isnan(at)) return 0xFFFFFFFFu;
+    const auto bits = std::bit_cast<uint32_t>(at);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    return ~ascending;
+}
 constexpr const char* kPrototypesName = "MonsterTemplates";
 // The grid's boxes are widened by this share and this much, so that float rounding in the exact
 // tests can never take in a monster the box left out.
@@ -247,6 +257,53 @@ bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, floa
     return outDist < reach * reach;
 }
 
+bool MonsterManager::InRange(const Seen& s, const engine::Vector3& vPos, float fRange, float& outDist) {
+    // The same sums as for the monster itself, so both tests agree to the last bit.
+    const float dx = s.x - vPos.x;
+    const float dz = s.z - vPos.z;
+    outDist = dx * dx + dz * dz;
+    const float reach = s.radius + fRange;
+    return outDist < reach * reach;
+}
+
+const MonsterManager::Seen& MonsterManager::SeenAt(uint32_t rank) const {
+    const Seen& s = m_vSeen[rank];
+#ifndef NDEBUG
+    const Monster* m = m_vMonsterList[s.index];
+    const engine::Vector3 p = m->Position();
+    assert(s.monster == m && m_vRankOf[s.index] == rank && engine::SameBits(s.x, p.x) && engine::SameBits(s.z, p.z) &&
+           engine::SameBits(s.radius, m->Radius()) && engine::SameBits(s.at, m->SplinePos()) &&
+           "a monster moved while the grid stood");
+#endif
+    return s;
+}
+
+void MonsterManager::Mark(std::vector<uint64_t>& marks, uint32_t at, uint32_t rank, float fDist) const {
+    marks[at >> 6] |= uint64_t{1} << (at & 63u);
+    m_vDistOf[rank] = fDist;
+}
+
+bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, bool bByRank,
+                                std::vector<CMonsterDistPair>& vObjList) const {
+    bool distinct = true;
+    bool first = true;
+    float last = 0.0f;
+    for (size_t w = 0; w < marks.size(); ++w) {
+        for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+            const auto at = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            const uint32_t rank = bByRank ? at : m_vRankOf[at];
+            const Seen& s = m_vSeen[rank];
+            // Ranks come furthest first: equal neighbours are equal places.
+            if (bByRank && (std::isnan(s.at) || (!first && !(last != s.at)))) distinct = false;
+            first = false;
+            last = s.at;
+            vObjList.emplace_back(m_vDistOf[rank], s.monster);
+        }
+        marks[w] = 0;
+    }
+    return distinct;
+}
+
 bool MonsterManager::MayTarget(const Tower* coTower, const Monster& m) { return coTower && coTower->CheckTarget(m); }
 
 bool MonsterManager::GridWindowOpen() const {
@@ -267,17 +324,37 @@ bool MonsterManager::GridUsable() const {
     if (m_nGridQueries < kQueriesForGrid) ++m_nGridQueries;
     if (!m_bGridBuilt && m_nGridQueries < kQueriesForGrid && m_nGridQueriesBefore < kQueriesForGrid) return false;
     if (!m_bGridBuilt) {
-        m_Grid.Clear();
+        const size_t n = m_vMonsterList.size();
+        m_vSeenByList.resize(n);
+        m_vRankKeys.resize(n);
         float lo = 0.0f, hi = 0.0f;
         bool any = false;
-        for (const Monster* m : m_vMonsterList) {
+        for (size_t i = 0; i < n; ++i) {
+            Monster* m = m_vMonsterList[i];
             const engine::Vector3 p = m->Position();
-            m_Grid.Add(p.x, p.z);
             const float r = m->Radius();
+            const float at = m->SplinePos();
+            m_vSeenByList[i] = Seen{p.x, p.z, r, at, m, static_cast<uint32_t>(i)};
+            m_vRankKeys[i] = uint64_t{FurthestFirstKey(at)} << 32 | i;
             if (std::isnan(r)) continue;
             lo = any ? std::min(lo, r) : r;
             hi = any ? std::max(hi, r) : r;
             any = true;
+        }
+        // Furthest first, places that are not numbers last (equal places in any order: a question
+        // that meets them orders them from the list).
+        std::sort(m_vRankKeys.begin(), m_vRankKeys.end());
+        m_vSeen.resize(n);
+        for (size_t rank = 0; rank < n; ++rank) m_vSeen[rank] = m_vSeenByList[m_vRankKeys[rank] & 0xFFFFFFFFu];
+        m_vRankOf.resize(n);
+        m_vDistOf.resize(n);
+        m_vRankMarks.assign((n + 63) / 64, 0);
+        m_vListMarks.assign((n + 63) / 64, 0);
+        m_Grid.Clear();
+        for (size_t rank = 0; rank < n; ++rank) {
+            const Seen& s = m_vSeen[rank];
+            m_vRankOf[s.index] = static_cast<uint32_t>(rank);
+            m_Grid.Add(s.x, s.z);
         }
         m_Grid.Build();
         m_fGridMinRadius = lo;
@@ -293,7 +370,7 @@ void MonsterManager::CheckNearBox([[maybe_unused]] Inside&& inside) const {
     std::vector<uint32_t> near;
     m_Grid.Candidates(m_NearBox.minX, m_NearBox.minZ, m_NearBox.maxX, m_NearBox.maxZ, near);
     std::vector<char> listed(m_vMonsterList.size(), 0);
-    for (uint32_t i : near) listed[i] = 1;
+    for (uint32_t rank : near) listed[m_vSeen[rank].index] = 1;
     for (size_t i = 0; i < m_vMonsterList.size(); ++i)
         assert((listed[i] || !inside(*m_vMonsterList[i])) && "a monster the question covers was left out of the grid");
 #endif
@@ -325,57 +402,59 @@ bool MonsterManager::NearSegmentCandidates(const engine::Vector3& vStart, const 
 }
 
 template <typename Test>
-bool MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder) const {
-    m_vNearHits.clear();
-    bool ordered = true;
-    ForEachNear([&](uint32_t i) {
-        Monster* m = m_vMonsterList[i];
+void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const {
+    ForEachNear([&](uint32_t rank) {
+        const Seen& s = SeenAt(rank);
         float d = 0.0f;
-        if (!test(*m, d)) return true;
-        if (!m_vNearHits.empty() && m_vNearHits.back().first > i) ordered = false;
-        m_vNearHits.emplace_back(i, CMonsterDistPair(d, m));
+        if (test(s, d)) Mark(m_vListMarks, s.index, rank, d);
         return true;
     });
-    // Back into the active list's order (the candidates come cell by cell).
-    if (!ordered && bListOrder) {
-        NearHitsInListOrder();
-        ordered = true;
-    }
-    for (const auto& hit : m_vNearHits) vObjList.push_back(hit.second);
-    return ordered;
+    TakeMarked(m_vListMarks, false, vObjList);
 }
 
-void MonsterManager::NearHitsInListOrder() const {
-    std::sort(m_vNearHits.begin(), m_vNearHits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-void MonsterManager::SortFurthestFirst(std::vector<CMonsterDistPair>& vObjList, bool bInListOrder) const {
-    if (vObjList.size() < 2) return;
-    std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
-    if (bInListOrder) return;
-    // Without equal path positions the order is the only one there is, whatever order the sort
-    // began from; with them, it is the order the sort gives from the active list's order.
-    for (size_t i = 1; i < vObjList.size(); ++i) {
-        if (m_SortDist.Compare(vObjList[i - 1], vObjList[i]) != 0) continue;
-        NearHitsInListOrder();
-        vObjList.clear();
-        for (const auto& hit : m_vNearHits) vObjList.push_back(hit.second);
-        std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
+template <typename Test>
+void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                    Test&& test) const {
+    vObjList.clear();
+    if (NearCandidates(vPos, fRange)) {
+        CollectNear(vObjList, [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d) && test(*s.monster); });
         return;
+    }
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (InRange(*m, vPos, fRange, d) && test(*m)) vObjList.emplace_back(d, m);
     }
 }
 
 template <typename Test>
-bool MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
-                                    Test&& test, bool bListOrder) const {
+void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                   Test&& test) const {
     vObjList.clear();
-    const auto hit = [&](const Monster& m, float& d) { return test(m) && InRange(m, vPos, fRange, d); };
-    if (NearCandidates(vPos, fRange)) return CollectNear(vObjList, hit, bListOrder);
-    for (Monster* m : m_vMonsterList) {
-        float d = 0.0f;
-        if (hit(*m, d)) vObjList.emplace_back(d, m);
+    if (NearCandidates(vPos, fRange)) {
+        // Taken by rank they come furthest first. Without equal path places (or places that are
+        // not numbers) that is the only order a sort can give, whatever order it starts from.
+        const auto hit = [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d) && test(*s.monster); };
+        bool any = false;
+        ForEachNear([&](uint32_t rank) {
+            const Seen& s = SeenAt(rank);
+            float d = 0.0f;
+            if (hit(s, d)) {
+                Mark(m_vRankMarks, rank, rank, d);
+                any = true;
+            }
+            return true;
+        });
+        if (!any || TakeMarked(m_vRankMarks, true, vObjList)) return;
+        // Equal places: the order the sort gives from the active list's order.
+        vObjList.clear();
+        CollectNear(vObjList, hit);
+    } else {
+        for (Monster* m : m_vMonsterList) {
+            float d = 0.0f;
+            if (InRange(*m, vPos, fRange, d) && test(*m)) vObjList.emplace_back(d, m);
+        }
     }
-    return true;
+    if (vObjList.size() > 1) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
 }
 
 void MonsterManager::GetMonstersInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
@@ -395,23 +474,12 @@ void MonsterManager::GetMonstersInRangeNotPaseedHealthpool(std::vector<CMonsterD
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange) const {
-    const bool ordered = CollectInRange(
-        vObjList, vPos, fRange, [](const Monster&) { return true; }, false);
-    SortFurthestFirst(vObjList, ordered);
+    CollectSorted(vObjList, vPos, fRange, [](const Monster&) { return true; });
 }
 
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
-    // The distance test before the tower's colour rule: it turns most monsters away, and both are
-    // pure (a monster in range is measured again by the collection).
-    const bool ordered = CollectInRange(
-        vObjList, vPos, fRange,
-        [&](const Monster& m) {
-            float d = 0.0f;
-            return InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
-        },
-        false);
-    SortFurthestFirst(vObjList, ordered);
+    CollectSorted(vObjList, vPos, fRange, [&](const Monster& m) { return MayTarget(coTower, m); });
 }
 
 Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPair>& vScratch,
@@ -421,10 +489,7 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
     Monster* best = nullptr;
     float bestPos = 0.0f;
     bool decided = true;
-    const auto consider = [&](Monster* m) {
-        float d = 0.0f;
-        if (!InRange(*m, vPos, fRange, d)) return;
-        const float at = m->SplinePos();
+    const auto consider = [&](Monster* m, float at) {
         if (std::isnan(at)) decided = false;
         if (!best || at > bestPos) {
             best = m;
@@ -434,12 +499,17 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
         }
     };
     if (NearCandidates(vPos, fRange)) {
-        ForEachNear([&](uint32_t i) {
-            consider(m_vMonsterList[i]);
+        ForEachNear([&](uint32_t rank) {
+            const Seen& s = SeenAt(rank);
+            float d = 0.0f;
+            if (InRange(s, vPos, fRange, d)) consider(s.monster, s.at);
             return true;
         });
     } else {
-        for (Monster* m : m_vMonsterList) consider(m);
+        for (Monster* m : m_vMonsterList) {
+            float d = 0.0f;
+            if (InRange(*m, vPos, fRange, d)) consider(m, m->SplinePos());
+        }
     }
     vScratch.clear();
     if (decided || !best) return best;
@@ -450,14 +520,17 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
 }
 
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
-    const auto hit = [&](const Monster& m) {
-        float d = 0.0f;
-        return InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
-    };
     // The first one found answers, whatever order the grid gives.
-    if (NearCandidates(vPos, fRange)) return !ForEachNear([&](uint32_t i) { return !hit(*m_vMonsterList[i]); });
-    for (const Monster* m : m_vMonsterList)
-        if (hit(*m)) return true;
+    if (NearCandidates(vPos, fRange))
+        return !ForEachNear([&](uint32_t rank) {
+            const Seen& s = SeenAt(rank);
+            float d = 0.0f;
+            return !(InRange(s, vPos, fRange, d) && MayTarget(coTower, *s.monster));
+        });
+    for (const Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (InRange(*m, vPos, fRange, d) && MayTarget(coTower, *m)) return true;
+    }
     return false;
 }
 
@@ -465,27 +538,25 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
                                                            const Tower* coTower) const {
     Monster* best = nullptr;
     float bestPos = -1.0f;
-    const auto qualifies = [&](const Monster& m, float above) {
-        float d = 0.0f;
-        return m.SplinePos() > above && InRange(m, vPos, fRange, d) && MayTarget(coTower, m);
-    };
     if (NearCandidates(vPos, fRange)) {
         // Furthest along, the earliest in the list among equals, whatever order the grid gives.
         uint32_t bestIndex = 0;
-        ForEachNear([&](uint32_t i) {
-            Monster* m = m_vMonsterList[i];
-            const bool better = best && m->SplinePos() == bestPos ? i < bestIndex : m->SplinePos() > bestPos;
-            if (better && qualifies(*m, -1.0f)) {
-                best = m;
-                bestPos = m->SplinePos();
-                bestIndex = i;
+        ForEachNear([&](uint32_t rank) {
+            const Seen& s = SeenAt(rank);
+            const bool better = best && s.at == bestPos ? s.index < bestIndex : s.at > bestPos;
+            float d = 0.0f;
+            if (better && InRange(s, vPos, fRange, d) && MayTarget(coTower, *s.monster)) {
+                best = s.monster;
+                bestPos = s.at;
+                bestIndex = s.index;
             }
             return true;
         });
         return best;
     }
     for (Monster* m : m_vMonsterList) {
-        if (qualifies(*m, bestPos)) {
+        float d = 0.0f;
+        if (m->SplinePos() > bestPos && InRange(*m, vPos, fRange, d) && MayTarget(coTower, *m)) {
             best = m;
             bestPos = m->SplinePos();
         }
@@ -530,9 +601,11 @@ void MonsterManager::GetMonstersRayCollision(std::vector<CMonsterDistPair>& vObj
                                              const engine::Vector3& vRayEnd) const {
     vObjList.clear();
     if (NearSegmentCandidates(vRayStart, vRayEnd)) {
-        CollectNear(vObjList, [&](const Monster& m, float& d) {
+        CollectNear(vObjList, [&](const Seen& s, float& d) {
             d = 0.0f;
-            return CircleLineSegmentIntersection(vRayStart, vRayEnd, m.Position(), m.Radius());
+            return IntersectCircleSegment(engine::Vector2(s.x, s.z), s.radius,
+                                          engine::Vector2(vRayStart.x, vRayStart.z),
+                                          engine::Vector2(vRayEnd.x, vRayEnd.z));
         });
         return;
     }

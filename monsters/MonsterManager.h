@@ -202,7 +202,30 @@ private:
     // A template's object, made once inside an inactive holder so it never wakes: the editor
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
+    // What the grid's questions read of an active monster: its ground position, radius and path
+    // place as they were when the grid was built, its place in m_vMonsterList, side by side so a
+    // question touches no monster it turns away. Only the walk changes them, and the grid is
+    // built again after it. The copies stand furthest along the path first (places that are not
+    // numbers last), and the grid files them in that order: a monster's rank is its place here.
+    struct Seen {
+        float x = 0.0f;
+        float z = 0.0f;
+        float radius = 0.0f;
+        float at = 0.0f;
+        Monster* monster = nullptr;
+        uint32_t index = 0;
+    };
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
+    static bool InRange(const Seen& s, const engine::Vector3& vPos, float fRange, float& outDist);
+    // The grid's copy of the monster of that rank (checked against the monster in builds with
+    // assertions).
+    const Seen& SeenAt(uint32_t rank) const;
+    // Marks the rank (or the list place) of a monster a question keeps, with its distance.
+    void Mark(std::vector<uint64_t>& marks, uint32_t at, uint32_t rank, float fDist) const;
+    // Appends the marked monsters in the order of the marks (ranks: furthest first; list places:
+    // the active list's order) and clears the marks. False when two of them share a path place
+    // (or one has a place that is not a number), for a walk by rank.
+    bool TakeMarked(std::vector<uint64_t>& marks, bool bByRank, std::vector<CMonsterDistPair>& vObjList) const;
     // The grid's box around the active monsters that may be within fRange of the point (plus
     // their radius), into m_NearBox; false when the grid may not be used now (then every monster
     // counts).
@@ -228,18 +251,18 @@ private:
     // inside(monster).
     template <typename Inside>
     void CheckNearBox(Inside&& inside) const;
-    // The candidates of m_NearBox that pass test(monster, distance), also kept with their places in
-    // m_vNearHits; in active list order unless !bListOrder. True when the answer is in list order.
+    // The candidates of m_NearBox that pass test(seen, distance), in active list order.
     template <typename Test>
-    bool CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test, bool bListOrder = true) const;
+    void CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const;
     // The monsters in range that pass test(monster), the same way.
     template <typename Test>
-    bool CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange, Test&& test,
-                        bool bListOrder = true) const;
-    void NearHitsInListOrder() const;
-    // Sorts an answer furthest along first, exactly as sorting it from the active list's order
-    // would (an answer not in that order comes from m_vNearHits).
-    void SortFurthestFirst(std::vector<CMonsterDistPair>& vObjList, bool bInListOrder) const;
+    void CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                        Test&& test) const;
+    // The monsters in range that pass test(monster), furthest along the path first, exactly as
+    // sorting them from the active list's order would give.
+    template <typename Test>
+    void CollectSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                       Test&& test) const;
     // The tower's colour rule (Tower::CheckTarget); no tower targets nothing.
     static bool MayTarget(const Tower* coTower, const Monster& m);
     static bool IsBossObject(const Monster& m);
@@ -269,7 +292,16 @@ private:
         float maxZ = 0.0f;
     };
     mutable GridBox m_NearBox;
-    mutable std::vector<std::pair<uint32_t, CMonsterDistPair>> m_vNearHits;
+    mutable std::vector<Seen> m_vSeen;
+    // The build's copies in list order, and their sort keys (path place key, then list place).
+    mutable std::vector<Seen> m_vSeenByList;
+    mutable std::vector<uint64_t> m_vRankKeys;
+    // The rank of each list place; a question's squared distance by rank; the marks of a question
+    // by rank and by list place (one bit each, all clear between questions).
+    mutable std::vector<uint32_t> m_vRankOf;
+    mutable std::vector<float> m_vDistOf;
+    mutable std::vector<uint64_t> m_vRankMarks;
+    mutable std::vector<uint64_t> m_vListMarks;
     unsigned long long m_nWalkEndSerial = 0;
     bool m_bWalkEnded = false;
     mySortDistClass m_SortDist;

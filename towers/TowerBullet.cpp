@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,7 +23,28 @@ using engine::Vector3;
 
 namespace {
 
-float HalfWidth(const engine::MeshRenderer* r) { return r ? r->bounds().extents.x : 0.0f; }
+// The x half-extent of the renderer's world bounds, bounds().extents.x to the last bit: the same
+// corners in the same order, each grown into the box the same way, but the x axis alone (the box's
+// axes are worked out independently, so the other two change nothing here).
+float HalfWidth(const engine::MeshRenderer* r) {
+    if (!r) return 0.0f;
+    const engine::Bounds local = r->localBounds();
+    const engine::Matrix4x4 m = r->drawMatrix();
+    if (local.extents == Vector3::Zero() && !r->drawMesh()) return 0.0f;
+    const Vector3 lo = local.min(), hi = local.max();
+    const auto cornerX = [&](const Vector3& c) { return m(0, 0) * c.x + m(0, 1) * c.y + m(0, 2) * c.z + m(0, 3); };
+    float centre = cornerX(lo);
+    float extent = 0.0f;
+    constexpr int kCorners = 8;
+    for (int i = 1; i < kCorners; ++i) {
+        const float x = cornerX(Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
+        const float mn = engine::Mathf::Min(centre - extent, x);
+        const float mx = engine::Mathf::Max(centre + extent, x);
+        extent = (mx - mn) * 0.5f;
+        centre = mn + extent;
+    }
+    return extent;
+}
 
 // Monsters a shot's lists hold before they first grow.
 constexpr size_t kListRoom = 32;
@@ -359,34 +382,26 @@ void TowerBullet::UpdateExploding() {
     }
 }
 
-TowerBullet::HitEntry& TowerBullet::HitList::Find(const Monster* monster) {
-    // Fibonacci hashing of the address (its low bits are alignment); the table is a power of two.
-    const auto key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(monster) >> 4);
-    const size_t mask = slots.size() - 1;
-    for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; i = (i + 1) & mask) {
-        HitEntry& e = slots[i];
-        if (e.monster == monster || !e.monster) return e;
-    }
-}
-
-void TowerBullet::HitList::Grow() {
-    std::vector<HitEntry> old(slots.size() * 2);
-    old.swap(slots);
-    for (const HitEntry& e : old)
-        if (e.monster) Find(e.monster) = e;
+void TowerBullet::HitList::Fit() {
+    const size_t need = std::max<size_t>(1, Monster::HitSerialsInUse());
+    if (stamps.size() >= need) return;
+    // Twice the room needed when it must grow, so a fight that makes a few more monsters does
+    // not grow every list again.
+    if (stamps.capacity() < need) stamps.reserve(std::max(kHitRoom, 2 * need));
+    stamps.resize(need, 0);
 }
 
 void TowerBullet::HitList::Empty() {
-    if (used > 0)
-        for (HitEntry& e : slots) e.monster = nullptr;
-    used = 0;
+    if (used) std::fill(stamps.begin(), stamps.end(), 0u);
+    used = false;
 }
 
 void TowerBullet::TakeHitList() {
-    if (!m_Hits.slots.empty()) return;
+    if (!m_Hits.stamps.empty()) return;
     if (!s_vSpareHits.empty()) {
         std::swap(m_Hits, s_vSpareHits.back());
         s_vSpareHits.pop_back();
+        m_Hits.Fit();
         return;
     }
     // The stack has room for every list there will be, so giving one back never allocates; it
@@ -396,39 +411,32 @@ void TowerBullet::TakeHitList() {
         std::min(std::max(kMinSpareHits, s_nHitListsMade / kSpareHitsShare), kSpareHitsRoom - s_vSpareHits.size());
     for (size_t i = 0; i < spares; ++i) {
         s_vSpareHits.emplace_back();
-        s_vSpareHits.back().slots.resize(kHitSlots);
+        s_vSpareHits.back().Fit();
     }
     s_nHitListsMade += spares + 1;
-    m_Hits.slots.resize(kHitSlots);
+    m_Hits.Fit();
 }
 
 void TowerBullet::GiveBackHitList() {
     m_Hits.Empty();
     m_nHits = 0;
-    if (m_Hits.slots.empty() || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
+    if (m_Hits.stamps.empty() || s_vSpareHits.size() == s_vSpareHits.capacity()) return;
     s_vSpareHits.push_back(std::move(m_Hits));
     m_Hits = HitList();
 }
 
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
-    if (m_Hits.slots.empty()) TakeHitList();
-    const engine::ObjectId id = monster->id();
-    const unsigned life = monster->Life();
-    HitEntry* e = &m_Hits.Find(monster);
-    if (e->monster == monster) {
-        // The same monster still (its object and life), or another one on that object now.
-        if (e->id == id && e->life == life) return false;
-        e->id = id;
-        e->life = life;
-    } else {
-        if (2 * (m_Hits.used + 1) > m_Hits.slots.size()) {
-            m_Hits.Grow();
-            e = &m_Hits.Find(monster);
-        }
-        *e = HitEntry{monster, id, life};
-        ++m_Hits.used;
-    }
+    if (m_Hits.stamps.empty()) TakeHitList();
+    const uint32_t serial = monster->HitSerial();
+    // A monster made since the list was taken.
+    if (serial >= m_Hits.stamps.size()) m_Hits.Fit();
+    uint32_t& seen = m_Hits.stamps[serial];
+    // The same monster still (its object and life), or another one holding that serial now.
+    const uint32_t stamp = monster->LifeStamp();
+    if (seen == stamp) return false;
+    seen = stamp;
+    m_Hits.used = true;
     ++m_nHits;
     return true;
 }
@@ -448,17 +456,20 @@ void TowerBullet::CheckHitExploding() {
     m_vHitCentre = m_COTransform->position();
     m_fHitPower = m_fBulletPower * LogicManager::deltaTime();
     m_bHitBoom = m_COMeshObjExploding.Get() != nullptr;
+    // A tower is destroyed at the frame's end at the earliest, so it stands for the whole tick.
+    m_pHitTower = m_COParentTower.Get();
     for (const MonsterManager::CMonsterDistPair& pair : found) {
         if (IsRemoved()) break;
         const bool first = NoteHit(pair.m_COObj);
         OnHitExploding(pair.m_COObj, first);
     }
     m_fHitRadius = -1.0f;
+    m_pHitTower = nullptr;
     found.clear();
 }
 
 void TowerBullet::OnHitExploding(Monster* monster, bool bHitFirstTime) {
-    const Tower* tower = m_COParentTower.Get();
+    const Tower* tower = m_fHitRadius >= 0.0f ? m_pHitTower : m_COParentTower.Get();
     if (monster && tower && tower->CheckTarget(*monster)) HitMonster(monster, bHitFirstTime);
 }
 

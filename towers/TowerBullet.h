@@ -132,27 +132,19 @@ protected:
     bool m_bIsKilled = false;
     bool m_bReachEndMoving = false;
     engine::Vector3 m_vBasicScale;
-    // The monsters the explosion has hit, one entry a monster object with the id and life it last
-    // held, and how many distinct monsters that makes. The entries sit in a table found by the
-    // monster's address (open addressing, at most half full), so NoteHit costs the same however
-    // many the explosion has hit. Only an explosion needs the list: it takes one (with the room it
-    // grew to) from a class-wide stack when it begins and gives it back, emptied, when the shot is
-    // removed, so a busy fight keeps as many lists as explosions it has had at once and stops
-    // allocating once they have grown.
-    struct HitEntry {
-        const Monster* monster = nullptr; // null: a free slot
-        engine::ObjectId id;
-        unsigned life = 0;
-    };
+    // The monsters the explosion has hit: by monster hit serial, the life stamp the monster had
+    // when it was first hit (0: none), and how many distinct monsters that makes. A blow reads one
+    // number at a place known from the monster, however many the explosion has hit. Only an
+    // explosion needs the list: it takes one (with the room it grew to) from a class-wide stack
+    // when it begins and gives it back, emptied, when the shot is removed, so a busy fight keeps
+    // as many lists as explosions it has had at once and stops allocating once they have grown.
     struct HitList {
-        // A power of two in size (or empty: no list taken).
-        std::vector<HitEntry> slots;
-        size_t used = 0;
-        // The slot holding the monster, or the free slot where it would go.
-        HitEntry& Find(const Monster* monster);
-        // Twice the slots, the entries kept.
-        void Grow();
-        // Every slot free again.
+        // Empty: no list taken.
+        std::vector<uint32_t> stamps;
+        bool used = false;
+        // Room for every hit serial in use (never less than one entry).
+        void Fit();
+        // Every monster unhit again.
         void Empty();
     };
     HitList m_Hits;
@@ -173,8 +165,8 @@ protected:
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
-    // Slots new hit lists start with: room for a crowded road's worth of monsters (half of them).
-    static constexpr size_t kHitSlots = 256;
+    // Room new hit lists start with, in monsters alive at once.
+    static constexpr size_t kHitRoom = 512;
     // Hit lists no explosion holds now, and the most the stack keeps.
     static inline std::vector<HitList> s_vSpareHits;
     static constexpr size_t kSpareHitsRoom = 1024;
@@ -224,7 +216,9 @@ protected:
     bool m_bFxFlyLingers = false;
     bool m_bTrailLingers = false;
     // While one tick's blows are dealt: the explosion's radius (-1 otherwise), its centre, the
-    // power of a blow at the centre and whether it has an explosion object.
+    // power of a blow at the centre, whether it has an explosion object and the tower it fires
+    // for.
+    const Tower* m_pHitTower = nullptr;
     float m_fHitRadius = -1.0f;
     engine::Vector3 m_vHitCentre;
     float m_fHitPower = 0.0f;

@@ -125,6 +125,38 @@ TEST_F(TowerBulletTest, AnExplosionOverACrowdNotesEachMonsterOnce) {
     EXPECT_TRUE(std::all_of(crowd.begin(), crowd.end(), Slowed));
 }
 
+// The explosion knows a monster by its object and its life: one made while it burns and one
+// killed, pooled and handed out again inside it are each new to it (a first hit with its slow),
+// and a monster it has hit is not hit first again.
+TEST_F(TowerBulletTest, AMonsterMadeOrReusedInsideAnExplosionIsNewToIt) {
+    weapon->BulletActiveTime = 2.0f;
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 1.0e6f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 120), 0);
+    Step(2);
+    EXPECT_EQ(shot->NumHitMonsters(), 1);
+    Monster* late = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1.0f, 0.0f, 0.1f), 1.0e6f);
+    Step(2);
+    EXPECT_EQ(shot->NumHitMonsters(), 2) << "a monster made after the explosion began";
+    EXPECT_TRUE(Slowed(late));
+
+    const unsigned life = m->Life();
+    monsters->EvKillMonster(m);
+    Step();
+    EXPECT_EQ(shot->NumHitMonsters(), 2) << "a pooled monster is out of reach";
+    m->ResetData(*late, nullptr);
+    ASSERT_NE(m->Life(), life);
+    m->gameObject()->SetActive(true);
+    m->BugFixSetPosition(engine::Vector3(1, 0, 0));
+    m->SetPosition(engine::Vector3(1, 0, 0));
+    monsters->EvCreateMonster(m);
+    ASSERT_FALSE(Slowed(m));
+    Step(2);
+    EXPECT_EQ(shot->NumHitMonsters(), 3) << "the object handed out again is a new monster";
+    EXPECT_TRUE(Slowed(m));
+    ASSERT_GT(UntilRemoved(shot), 0);
+}
+
 TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
     weapon->BulletActiveTime = 1.0f;
     // Explodes on arriving at a point 1 above the ground; monsters stand at ground distances from
