@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/SameBits.h"
 #include "engine/math/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -294,7 +295,35 @@ void Monster::MyLogicUpdate() {
         case ANIM_DIE: UpdateAnimDie(); break;
         }
     }
-    m_COTransform->SetPosition(d.m_vDrawPos);
+    WriteDrawPosition(d.m_vDrawPos);
+}
+
+void Monster::WriteDrawPosition(const engine::Vector3& p) {
+    engine::Transform* t = m_COTransform;
+    const engine::Transform* parent = t->parent();
+    if (!parent) {
+        t->SetLocalPosition(p);
+        return;
+    }
+    // A parent's version changes whenever it or one above it moves, turns, scales or is
+    // re-parented, and no two transforms share one, so it also tells a new parent.
+    if (parent->version() != m_nParentsSeen) {
+        m_nParentsSeen = parent->version();
+        m_bParentsAtRest = true;
+        for (const engine::Transform* up = parent; up; up = up->parent()) {
+            const engine::Vector3& at = up->localPosition();
+            const engine::Quaternion& turn = up->localRotation();
+            const engine::Vector3& scale = up->localScale();
+            // Exactly +0 (p - (+0) is p to the bit), no turn and unit scale: the inverse is p.
+            if (!engine::SameBits(at, engine::Vector3::Zero()) || turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f ||
+                scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
+                m_bParentsAtRest = false;
+                break;
+            }
+        }
+    }
+    if (m_bParentsAtRest) t->SetLocalPosition(p);
+    else t->SetPosition(p);
 }
 
 void Monster::UpdateWalkAnimation(float dt) {
@@ -343,7 +372,7 @@ bool Monster::UpdateHealthEntering(float dt) {
     return false;
 }
 
-void Monster::UpdateSpeed(float dt) {
+const RNS* Monster::UpdateSpeed(float dt) {
     PrivateData& d = m_PrivateData;
     float speed = splineSpeed;
     if (IsSlowActive()) {
@@ -363,10 +392,11 @@ void Monster::UpdateSpeed(float dt) {
     }
     m_fCurrentSpeed = speed;
     const RNS* spline = m_COSpline.Get();
-    if (!spline) return;
+    if (!spline) return nullptr;
     // A path of no length is its own end.
     const float length = spline->MaxDistance();
     d.m_fSplinePos = length > 0.0f ? d.m_fSplinePos + speed * dt / length : 1.0f;
+    return spline;
 }
 
 void Monster::DropScaleFromZero() {
@@ -386,9 +416,8 @@ void Monster::UpdateEntering(float deltaTime) {
     } else if (UpdateHealthEntering(deltaTime)) {
         return;
     }
-    UpdateSpeed(LogicManager::deltaTime());
+    const RNS* spline = UpdateSpeed(LogicManager::deltaTime());
     d.m_fTimer -= deltaTime;
-    const RNS* spline = m_COSpline.Get();
     if (!spline) return;
     if (d.m_fTimer > 0.0f) {
         d.m_vPosition += d.m_vForce * kEnterForceStep;
@@ -419,8 +448,7 @@ void Monster::UpdateMoving(float dt) {
         // Dead: it left play this step and walks no further.
         return;
     }
-    UpdateSpeed(dt);
-    const RNS* spline = m_COSpline.Get();
+    const RNS* spline = UpdateSpeed(dt);
     if (!spline) return;
     engine::Vector3 next;
     if (d.m_fSplinePos >= 1.0f) {

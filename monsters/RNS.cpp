@@ -50,6 +50,7 @@ void RNS::Init() {
     m_Nodes.clear();
     m_Nodes.reserve(transform()->children().size());
     m_SegmentEnds.clear();
+    m_sortedNodes = 0;
     nodeCount = 0;
     for (const engine::Transform* child : transform()->children()) AddNode(child->position());
     if (nodeCount < 2) return;
@@ -79,6 +80,7 @@ void RNS::AddNode(const engine::Vector3& pos) {
         m_SegmentEnds[i] = sum;
     }
     if (!sortable) m_SegmentEnds.clear();
+    m_sortedNodes = m_SegmentEnds.size() == m_Nodes.size() ? m_Nodes.size() : 0;
 }
 
 void RNS::BuildSpline() { SplineMath::BuildTangents(m_Nodes.data(), static_cast<size_t>(nodeCount)); }
@@ -110,7 +112,7 @@ engine::Vector3 RNS::GetPosition(float time) const {
     return GetPosition(time, hint);
 }
 
-engine::Vector3 RNS::GetPosition(float time, size_t& hint) const {
+engine::Vector3 RNS::FindPosition(float time, size_t& hint) const {
     if (nodeCount == 0) return transform()->position();
     const size_t n = static_cast<size_t>(nodeCount);
     if (m_SegmentEnds.size() == n && m_Nodes.size() == n)

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "monsters/RNSData.h"
+#include "monsters/SplineMath.h"
 
 namespace engine {
 class Mesh;
@@ -54,8 +56,22 @@ public:
     // object's own position when it has none.
     engine::Vector3 GetPosition(float time) const;
     // The same point; `hint` is the walker's own memo of where it was on this path (see
-    // SplineMath::LookupSorted), any value to start with.
-    engine::Vector3 GetPosition(float time, size_t& hint) const;
+    // SplineMath::LookupSorted), any value to start with. A walker still inside the segment it was
+    // in last time (nearly every step) gets that segment's cubic here, with the arithmetic of the
+    // full lookup, so the point is the same to the bit.
+    engine::Vector3 GetPosition(float time, size_t& hint) const {
+        const size_t i = hint;
+        if (time > 0.0f && time < 1.0f && i + 1 < m_sortedNodes) {
+            const float s = maxDistance * time;
+            const float* ends = m_SegmentEnds.data();
+            const RNSData& node = m_Nodes[i];
+            if (!(ends[i] < s) && (i == 0 || ends[i - 1] < s) && node.distance > 0.0f) {
+                const float sum = i == 0 ? 0.0f : ends[i - 1];
+                return SplineMath::EvalCubic(node.matrix, std::clamp((s - sum) / node.distance, 0.0f, 1.0f));
+            }
+        }
+        return FindPosition(time, hint);
+    }
     // The total chord length.
     float MaxDistance() const { return maxDistance; }
     // StartAngle..EndAngle, linear in `time` clamped to 0..1 (the menu camera's turn in degrees).
@@ -93,7 +109,13 @@ public:
     bool IsValidPath() const;
 
 private:
+    // GetPosition's full lookup.
+    engine::Vector3 FindPosition(float time, size_t& hint) const;
+
     float maxDistance = 0.0f;
+    // The node count while the running lengths are usable (m_SegmentEnds and m_Nodes both hold
+    // one entry a node), 0 otherwise.
+    size_t m_sortedNodes = 0;
     int nodeCount = 0;
     std::vector<RNSData> m_Nodes;
     // Running chord length through each node's segment, as the lookup sums it; empty while a

@@ -39,15 +39,6 @@ void SplineMath::CalcMatrix(RNSData& cur, const RNSData& next, const engine::Mat
     cur.matrix = (hermite * g).transpose();
 }
 
-engine::Vector3 SplineMath::EvalCubic(const engine::Matrix4x4& m, float u) {
-    // The first three rows of m x (u^3, u^2, u, 1), column by column (the fourth row is 0).
-    const float u2 = u * u;
-    const float u3 = u2 * u;
-    const float* c = m.m;
-    return {c[0] * u3 + c[4] * u2 + c[8] * u + c[12], c[1] * u3 + c[5] * u2 + c[9] * u + c[13],
-            c[2] * u3 + c[6] * u2 + c[10] * u + c[14]};
-}
-
 engine::Vector3 SplineMath::EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& t0,
                                         const engine::Vector3& t1, float u, const engine::Matrix4x4& hermite) {
     engine::Matrix4x4 g;

@@ -57,7 +57,14 @@ public:
     static engine::Vector3 EvalHermite(const engine::Vector3& p0, const engine::Vector3& p1, const engine::Vector3& t0,
                                        const engine::Vector3& t1, float u, const engine::Matrix4x4& hermite);
     // The first three components of m x (u^3, u^2, u, 1).
-    static engine::Vector3 EvalCubic(const engine::Matrix4x4& m, float u);
+    static engine::Vector3 EvalCubic(const engine::Matrix4x4& m, float u) {
+        // Column by column (the fourth row is 0).
+        const float u2 = u * u;
+        const float u3 = u2 * u;
+        const float* c = m.m;
+        return {c[0] * u3 + c[4] * u2 + c[8] * u + c[12], c[1] * u3 + c[5] * u2 + c[9] * u + c[13],
+                c[2] * u3 + c[6] * u2 + c[10] * u + c[14]};
+    }
     // The point at chord fraction `time`: the first node at or below 0 (and for NaN), the last at
     // or above 1, otherwise the segment whose running length first reaches time x maxDistance, at
     // a parameter linear in chord length. `fallback` when there is no node.

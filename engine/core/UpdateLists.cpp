@@ -1,6 +1,7 @@
 #include "engine/core/UpdateLists.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -55,17 +56,44 @@ void UpdateLists::Reinsert(std::vector<Component*>& list, Component* c) {
     const auto at = std::lower_bound(list.begin(), list.end(), c, UpdateOrder);
     const auto index = static_cast<size_t>(at - list.begin());
     list.insert(at, c);
-    if (m_running == &list && index <= m_cursor) ++m_cursor;
+    if (m_running != &list) return;
+    if (index <= m_cursor) ++m_cursor;
+    for (Found& f : m_found)
+        if (f.index >= index) ++f.index;
+}
+
+bool UpdateLists::SetAside(Component* c, bool late) {
+    if (c->IsDestroying()) return false;
+    const bool live = c->m_enabledCalled || (c->m_enabled && c->m_gameObject->activeInHierarchy());
+    if (live && !(late ? c->m_lateUpdateAsleep : c->m_updateAsleep)) return false;
+    (late ? c->m_lateUpdateDormant : c->m_updateDormant) = true;
+    return true;
 }
 
 void UpdateLists::SetAsideSleepers(std::vector<Component*>& list, bool late) {
-    std::erase_if(list, [late](Component* c) {
-        if (c->IsDestroying()) return false;
-        const bool live = c->m_enabledCalled || (c->m_enabled && c->m_gameObject->activeInHierarchy());
-        if (live && !(late ? c->m_lateUpdateAsleep : c->m_updateAsleep)) return false;
-        (late ? c->m_lateUpdateDormant : c->m_updateDormant) = true;
-        return true;
-    });
+    bool hold = m_foundHold;
+    for (const Found& f : m_found)
+        if (f.index >= list.size() || list[f.index] != f.c) hold = false;
+    if (!hold) {
+        std::erase_if(list, [late](Component* c) { return SetAside(c, late); });
+        return;
+    }
+    // Only the found places are looked at; the runs between them slide down whole.
+    size_t write = 0;
+    size_t read = 0;
+    for (const Found& f : m_found) {
+        if (!SetAside(f.c, late)) continue;
+        if (write != read)
+            std::copy(list.begin() + static_cast<std::ptrdiff_t>(read),
+                      list.begin() + static_cast<std::ptrdiff_t>(f.index),
+                      list.begin() + static_cast<std::ptrdiff_t>(write));
+        write += f.index - read;
+        read = f.index + 1;
+    }
+    if (read == 0) return;
+    std::copy(list.begin() + static_cast<std::ptrdiff_t>(read), list.end(),
+              list.begin() + static_cast<std::ptrdiff_t>(write));
+    list.resize(write + (list.size() - read));
 }
 
 void UpdateLists::Join() {
@@ -114,23 +142,35 @@ void UpdateLists::RunPass(std::vector<Component*>& list) {
     // Only components put back during the pass can lengthen the list; components that join the
     // lists during it wait for the next Join.
     m_running = &list;
-    bool sleepers = false;
+    m_found.clear();
+    m_foundHold = true;
+    // Room for every component of the list, so a pass allocates only when its list has grown.
+    if (m_found.capacity() < list.size()) m_found.reserve(list.size() * 2);
     for (m_cursor = 0; m_cursor < list.size(); ++m_cursor) {
         Component* c = list[m_cursor];
         if (Late ? c->m_lateUpdateAsleep : c->m_updateAsleep) {
-            sleepers = true;
+            m_found.push_back({m_cursor, c});
             continue;
         }
-        if (!c->m_enabledCalled) sleepers = true;
-        if (!c->m_started || c->IsDestroying() || !c->m_enabled || !c->m_gameObject->activeInHierarchy()) continue;
+        // A component whose OnEnable ran is enabled on an active object (going inactive or disabled
+        // calls its OnDisable at once), so its object is read only for one that is not live.
+        if (!c->m_enabledCalled) {
+            m_found.push_back({m_cursor, c});
+            if (!c->m_enabled || !c->m_gameObject->activeInHierarchy()) continue;
+        }
+        assert(c->m_enabled && c->m_gameObject->activeInHierarchy());
+        if (!c->m_started || c->IsDestroying()) continue;
         if constexpr (Late) CallHook(c, "LateUpdate", [&] { c->LateUpdate(); });
         else CallHook(c, "Update", [&] { c->Update(); });
     }
     m_running = nullptr;
-    if (sleepers) SetAsideSleepers(list, Late);
+    if (!m_found.empty()) SetAsideSleepers(list, Late);
+    m_found.clear();
 }
 
 void UpdateLists::RemoveDestroying() {
+    // Inside a pass (a flush asked for by an update) the places the pass found no longer hold.
+    if (m_running) m_foundHold = false;
     auto dead = [](const Component* c) { return c->IsDestroying(); };
     for (std::vector<Component*>* v : {&m_update, &m_lateUpdate, &m_pendingAdd, &m_pendingStart})
         v->erase(std::remove_if(v->begin(), v->end(), dead), v->end());

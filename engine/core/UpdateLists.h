@@ -45,7 +45,10 @@ private:
     // Puts a component set aside back in its place in `list`; during that list's pass, a place
     // before the pass's cursor moves the cursor on.
     void Reinsert(std::vector<Component*>& list, Component* c);
-    // Sets aside the components of `list` that are not live or are asleep for its pass.
+    // Whether `c` leaves its list until it is live or awake again; marks it so.
+    static bool SetAside(Component* c, bool late);
+    // Sets aside the components the pass over `list` found not live or asleep (m_found), those
+    // that still are; every such component of the list when the found places no longer hold.
     void SetAsideSleepers(std::vector<Component*>& list, bool late);
     template <bool Late>
     void RunPass(std::vector<Component*>& list);
@@ -61,6 +64,15 @@ private:
     // The list whose pass is running (null between passes) and the index it has reached.
     std::vector<Component*>* m_running = nullptr;
     size_t m_cursor = 0;
+    // The places in the running list of the components its pass found not live or asleep, in
+    // list order, kept up to date as components are put back; false in m_foundHold when the list
+    // changed otherwise during the pass.
+    struct Found {
+        size_t index;
+        Component* c;
+    };
+    std::vector<Found> m_found;
+    bool m_foundHold = true;
 };
 
 } // namespace engine

@@ -446,6 +446,39 @@ TEST_F(LifecycleTest, AComponentBroughtBackDuringAPassIsCalledIfThePassHasNotRea
     }
 }
 
+// Several components fall asleep in one pass while one set aside earlier is put back in front of
+// them: each of the sleepers, and only they, leave the pass; the one put back keeps its place.
+TEST_F(LifecycleTest, SleepersFoundInAPassLeaveItAndOnePutBackInFrontOfThemStays) {
+    std::vector<Sleeper*> s;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        s.push_back(world.CreateGameObject(name)->AddComponent<Sleeper>());
+    Step();
+    s[1]->SleepUpdate(true);
+    Step();
+    Step(); // B is set aside by now
+    s[2]->SleepUpdate(true);
+    s[4]->SleepUpdate(true);
+    s[5]->onUpdate = [&](Recorder&) { s[1]->SleepUpdate(false); };
+    g_log.clear();
+    Step();
+    const auto updates = [] {
+        Log_ out;
+        for (const std::string& e : g_log)
+            if (e.find(":Update") != std::string::npos) out.push_back(e);
+        return out;
+    };
+    EXPECT_EQ(updates(), (Log_{"A:Update", "D:Update", "F:Update"}));
+    s[5]->onUpdate = nullptr;
+    g_log.clear();
+    Step();
+    EXPECT_EQ(updates(), (Log_{"A:Update", "B:Update", "D:Update", "F:Update"}));
+    s[2]->SleepUpdate(false);
+    s[4]->SleepUpdate(false);
+    g_log.clear();
+    Step();
+    EXPECT_EQ(updates(), (Log_{"A:Update", "B:Update", "C:Update", "D:Update", "E:Update", "F:Update"}));
+}
+
 TEST_F(LifecycleTest, TimeScaleWriteTakesEffectNextFrame) {
     Step();
     Time::SetTimeScale(2.0f);

@@ -59,6 +59,44 @@ TEST_F(MonsterTest, WalksItsPathAtItsSpeedOnTheGround) {
     }
 }
 
+TEST_F(MonsterTest, StandsAtItsDrawPositionWhateverItsParentsDo) {
+    // The manager's object at rest, then moved, turned and scaled (by it or by a holder above it),
+    // then back at rest: after every step the object stands where the monster walks.
+    engine::GameObject* holder = world.CreateGameObject("Holder");
+    Monster* m = MakeMonster(path, {.speed = 1.0f});
+    engine::Transform* mt = manager->transform();
+    const engine::Quaternion turn = engine::Quaternion::Euler(0.0f, 30.0f, 0.0f);
+    struct Case {
+        const char* name;
+        engine::Transform* parent;
+        Vector3 at;
+        engine::Quaternion rotation;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"at rest", nullptr, {}, engine::Quaternion::Identity(), Vector3::One()},
+        {"moved", nullptr, {1, 0, 2}, engine::Quaternion::Identity(), Vector3::One()},
+        {"turned", nullptr, {}, turn, Vector3::One()},
+        {"scaled", nullptr, {}, engine::Quaternion::Identity(), {2, 2, 2}},
+        {"back at rest", nullptr, {}, engine::Quaternion::Identity(), Vector3::One()},
+        {"under a moved holder", holder->transform(), {}, engine::Quaternion::Identity(), Vector3::One()},
+        {"off the holder again", nullptr, {}, engine::Quaternion::Identity(), Vector3::One()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mt->SetParent(c.parent);
+        holder->transform()->SetPosition(c.parent ? Vector3(0, 0, -3) : Vector3::Zero());
+        mt->SetLocalPosition(c.at);
+        mt->SetLocalRotation(c.rotation);
+        mt->SetLocalScale(c.scale);
+        Step(1);
+        EXPECT_TRUE(Near(m->transform()->position(), m->Position())) << "the object stands at the draw position";
+        // The parents stay as they are for a second step: the look at them is not redone.
+        Step(1);
+        EXPECT_TRUE(Near(m->transform()->position(), m->Position()));
+    }
+}
+
 TEST_F(MonsterTest, SlowsMultiplyAndExpireAndTheFloorHoldsOnlyWhileSlowed) {
     Monster* m = MakeMonster(path, {.speed = 1.0f});
     engine::GameObject* cloud = world.CreateGameObject("SlowCloud", m->transform());
