@@ -132,6 +132,8 @@ private:
     // Taken off the update (late-update) list while not live; put back when it goes live.
     bool m_updateDormant = false;
     bool m_lateUpdateDormant = false;
+    // On the lists' queue of components waiting for their Start.
+    bool m_startPending = false;
     // m_type describes this object's own class, so its answers to lookups by class hold for it.
     bool m_typeExact = false;
 };

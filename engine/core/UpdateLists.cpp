@@ -17,10 +17,6 @@ bool UpdateOrder(const Component* a, const Component* b) {
     return a->GetInstanceID() < b->GetInstanceID();
 }
 
-bool Contains(const std::vector<Component*>& v, const Component* c) {
-    return std::find(v.begin(), v.end(), c) != v.end();
-}
-
 // Adds `more` to the sorted `list`, keeping it sorted.
 void MergeSorted(std::vector<Component*>& list, std::vector<Component*>& more) {
     if (more.empty()) return;
@@ -37,7 +33,13 @@ void UpdateLists::Add(Component* c) { m_pendingAdd.push_back(c); }
 void UpdateLists::NoteLive(Component* c) {
     if (c->IsDestroying()) return;
     NoteAwake(c);
-    if (!c->m_started && c->m_onUpdateList && !Contains(m_pendingStart, c)) m_pendingStart.push_back(c);
+    if (!c->m_started && c->m_onUpdateList) QueueStart(c);
+}
+
+void UpdateLists::QueueStart(Component* c) {
+    if (c->m_startPending) return;
+    c->m_startPending = true;
+    m_pendingStart.push_back(c);
 }
 
 void UpdateLists::NoteAwake(Component* c) {
@@ -111,7 +113,7 @@ void UpdateLists::Join() {
         c->m_onUpdateList = true;
         if (c->type().hasUpdate) upd.push_back(c);
         if (c->type().hasLateUpdate) late.push_back(c);
-        if (!c->m_started && c->m_enabledCalled && !Contains(m_pendingStart, c)) m_pendingStart.push_back(c);
+        if (!c->m_started && c->m_enabledCalled) QueueStart(c);
     }
     MergeSorted(m_update, upd);
     MergeSorted(m_lateUpdate, late);
@@ -122,6 +124,8 @@ void UpdateLists::RunStarts() {
     // The waiting list's buffer and this one's trade places, so neither is allocated again.
     m_starting.clear();
     m_starting.swap(m_pendingStart);
+    // Off the queue: a Start below may queue any of them again, for the next RunStarts.
+    for (Component* c : m_starting) c->m_startPending = false;
     std::sort(m_starting.begin(), m_starting.end(), UpdateOrder);
     for (Component* c : m_starting) {
         if (c->IsDestroying() || c->m_started) continue;
@@ -171,6 +175,8 @@ void UpdateLists::RunPass(std::vector<Component*>& list) {
 void UpdateLists::RemoveDestroying() {
     // Inside a pass (a flush asked for by an update) the places the pass found no longer hold.
     if (m_running) m_foundHold = false;
+    for (Component* c : m_pendingStart)
+        if (c->IsDestroying()) c->m_startPending = false;
     auto dead = [](const Component* c) { return c->IsDestroying(); };
     for (std::vector<Component*>* v : {&m_update, &m_lateUpdate, &m_pendingAdd, &m_pendingStart})
         v->erase(std::remove_if(v->begin(), v->end(), dead), v->end());

@@ -45,6 +45,8 @@ private:
     // Puts a component set aside back in its place in `list`; during that list's pass, a place
     // before the pass's cursor moves the cursor on.
     void Reinsert(std::vector<Component*>& list, Component* c);
+    // Puts `c` on the queue for its Start, unless it is on it.
+    void QueueStart(Component* c);
     // Whether `c` leaves its list until it is live or awake again; marks it so.
     static bool SetAside(Component* c, bool late);
     // Sets aside the components the pass over `list` found not live or asleep (m_found), those
