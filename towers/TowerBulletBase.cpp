@@ -45,15 +45,20 @@ void TowerBulletBase::Awake() {
 
 void TowerBulletBase::Join() {
     HookClock();
-    if (s_vBullets.capacity() < kListReserve) s_vBullets.reserve(kListReserve);
     const unsigned long long joined = LogicManager::IsRaising() ? LogicManager::RaiseSerial() : 0;
-    s_vBullets.push_back(Listed{this, m_nLife, joined});
+    for (std::vector<Listed>& list : s_vBullets) {
+        if (list.capacity() < kListReserve) list.reserve(kListReserve);
+        list.push_back(Listed{this, m_nLife, joined});
+    }
 }
 
 void TowerBulletBase::OnDestroy() {
-    // The list drops the entries on its next walk; they are cleared now, as the object will be
+    // The lists drop the entries on their next walks; they are cleared now, as the object will be
     // freed (an earlier life's entry may still be there too).
-    for (Listed& entry : s_vBullets)
+    for (std::vector<Listed>& list : s_vBullets)
+        for (Listed& entry : list)
+            if (entry.bullet == this) entry.bullet = nullptr;
+    for (Lingering& entry : s_vLingering)
         if (entry.bullet == this) entry.bullet = nullptr;
     m_eBulletState = STATE_NOT_ACTIVE;
     if (m_pPool && m_pPool->made > 0) --m_pPool->made;
@@ -61,35 +66,37 @@ void TowerBulletBase::OnDestroy() {
 
 void TowerBulletBase::TickAll(ETick tick) {
     const unsigned long long raise = LogicManager::RaiseSerial();
-    const size_t n = s_vBullets.size();
+    std::vector<Listed>& list = s_vBullets[static_cast<size_t>(tick)];
+    const size_t n = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         // The projectiles lie apart in memory: ask for one a few places ahead while this one ticks.
         if (i + kPrefetchAhead < n)
-            if (const TowerBulletBase* ahead = s_vBullets[i + kPrefetchAhead].bullet) {
+            if (const TowerBulletBase* ahead = list[i + kPrefetchAhead].bullet) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(&ahead->m_nLife);
             }
-        const Listed entry = s_vBullets[i];
+        const Listed entry = list[i];
         TowerBulletBase* bullet = entry.bullet;
         if (!bullet || bullet->m_nLife != entry.life || bullet->IsRemoved()) continue;
-        s_vBullets[kept++] = entry;
+        bool takes = false;
+        switch (tick) {
+        case ETick::Update: takes = bullet->m_bUpdateTick; break;
+        case ETick::Late: takes = bullet->m_bLateTick; break;
+        case ETick::Draw: takes = bullet->m_bDrawTick; break;
+        }
+        if (!takes) continue;
+        list[kept++] = entry;
         if (entry.joinedRaise == raise) continue;
         switch (tick) {
-        case ETick::Update:
-            if (bullet->m_bUpdateTick) bullet->LogicUpdate();
-            break;
-        case ETick::Late:
-            if (bullet->m_bLateTick) bullet->LogicLateUpdate();
-            break;
-        case ETick::Draw:
-            if (bullet->m_bDrawTick) bullet->LogicDraw();
-            break;
+        case ETick::Update: bullet->LogicUpdate(); break;
+        case ETick::Late: bullet->LogicLateUpdate(); break;
+        case ETick::Draw: bullet->LogicDraw(); break;
         }
     }
     // Projectiles that joined during this walk keep their place behind the others.
-    for (size_t i = n; i < s_vBullets.size(); ++i) s_vBullets[kept++] = s_vBullets[i];
-    s_vBullets.resize(kept);
+    for (size_t i = n; i < list.size(); ++i) list[kept++] = list[i];
+    list.resize(kept);
     if (tick == ETick::Draw) TickLingering();
 }
 
@@ -175,7 +182,7 @@ void TowerBulletBase::Release() {
     OnRelease();
     const float linger = LingerTime();
     transform()->SetParent(PoolHolder(), true);
-    if (linger > 0.0f) s_vLingering.push_back(Lingering{engine::Handle<TowerBulletBase>(this), m_nLife, linger});
+    if (linger > 0.0f) s_vLingering.push_back(Lingering{this, m_nLife, linger});
     else Park();
 }
 
@@ -194,7 +201,7 @@ void TowerBulletBase::TickLingering() {
     size_t kept = 0;
     for (size_t i = 0; i < s_vLingering.size(); ++i) {
         Lingering entry = s_vLingering[i];
-        TowerBulletBase* bullet = entry.bullet.Get();
+        TowerBulletBase* bullet = entry.bullet;
         if (!bullet || bullet->m_nLife != entry.life || bullet->IsDestroying()) continue;
         entry.timeLeft -= dt;
         if (entry.timeLeft <= 0.0f) {

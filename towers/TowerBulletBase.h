@@ -29,9 +29,11 @@ class TowerWeapon;
 // the logic tick moves (STATE_MOVING: UpdateMoving, STATE_EXPLODING: UpdateExploding) while the
 // stage is in MODE_NORMAL or END_GAME; the late tick tests hits (CheckHitMoving, CheckHitExploding)
 // in MODE_NORMAL only. Kinds may replace either tick, and a kind that draws on the logic-draw event
-// asks for it in its wake (SetDrawTick). Every projectile joins one class-wide list in the order it
-// woke, and that list, not each projectile, listens to the clock's three events: joining and
-// leaving cost nothing per listener and allocate nothing. The clock's rule is kept: a projectile
+// asks for it in its wake (SetDrawTick). Every projectile joins three class-wide lists, one a tick,
+// in the order it woke, and those lists, not each projectile, listen to the clock's three events:
+// joining and leaving cost nothing per listener and allocate nothing. A list lets go, on its next
+// walk, of a projectile that does not take its tick (the choice is made once, in the wake), so a
+// walk reaches only the projectiles it ticks. The clock's rule is kept: a projectile
 // that wakes while an event is being raised is first reached by the next raise (a projectile made
 // in a tower's logic tick has its first late tick in that sub-step and its first logic tick in the
 // next one).
@@ -95,8 +97,9 @@ public:
     const engine::Vector3& StartPos() const { return m_vStartPos; }
     float BulletPower() const { return m_fBulletPower; }
 
-    // Projectiles on the class-wide list (live or not yet dropped); for tests and benchmarks.
-    static size_t NumListed() { return s_vBullets.size(); }
+    // Projectiles on the class-wide list of the logic tick (live or not yet dropped); for tests and
+    // benchmarks.
+    static size_t NumListed() { return s_vBullets[0].size(); }
 
     // A projectile object of the template at the position (no rotation) as a child of `parent`:
     // a pooled one when the pool holds one, else a new instance; null, logged by the engine, when
@@ -156,7 +159,8 @@ protected:
     float m_fWaitTime = 0.0f;
 
 private:
-    enum class ETick { Update, Late, Draw };
+    enum class ETick { Update = 0, Late = 1, Draw = 2 };
+    static constexpr size_t kNumTicks = 3;
     struct Listed {
         // The projectile's OnDestroy clears it, so the list never holds a freed one (and a walk
         // reads the projectile itself, not the object table).
@@ -166,7 +170,8 @@ private:
         unsigned long long joinedRaise = 0;
     };
     struct Lingering {
-        engine::Handle<TowerBulletBase> bullet;
+        // Cleared by the projectile's OnDestroy, as the lists' entries are.
+        TowerBulletBase* bullet = nullptr;
         unsigned life = 0;
         float timeLeft = 0.0f;
     };
@@ -193,7 +198,8 @@ private:
     static void TickAllLate() { TickAll(ETick::Late); }
     static void TickAllDraw() { TickAll(ETick::Draw); }
 
-    static inline std::vector<Listed> s_vBullets;
+    // The lists of the three ticks, by ETick.
+    static inline std::vector<Listed> s_vBullets[kNumTicks];
     // The raise serial when HookClock last made sure of the hooks, and whether that was inside the
     // raise.
     static inline unsigned long long s_nHookCheckedAt = 0;

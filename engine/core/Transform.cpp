@@ -37,6 +37,7 @@ void Transform::Invalidate(bool shape) {
 }
 
 void Transform::NoteRotationAndScale() {
+    m_inverseRotationSet = false;
     m_rotated = m_localRotation.x != 0.0f || m_localRotation.y != 0.0f || m_localRotation.z != 0.0f;
     m_scaled = m_localScale != Vector3::One();
 }
@@ -71,9 +72,31 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
-Vector3 Transform::position() const {
-    if (!m_parent) return m_localPosition;
-    return m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
+void Transform::WorkOutPosition() const {
+    m_position = m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
+    m_positionAt = m_version;
+}
+
+const Quaternion& Transform::InverseLocalRotation() const {
+    if (!m_inverseRotationSet) {
+        m_inverseRotation = Quaternion::Inverse(m_localRotation);
+        m_inverseRotationSet = true;
+    }
+    return m_inverseRotation;
+}
+
+bool Transform::IsPlainChain() const {
+    NoteChain();
+    return m_plain;
+}
+
+void Transform::NoteChain() const {
+    if (m_plainAt == m_version) return;
+    // The version changes with every write to this transform or an ancestor, so what it notes of
+    // the chain holds while the version does.
+    m_plainAbove = !m_parent || m_parent->IsPlainChain();
+    m_plain = m_plainAbove && !m_rotated && !m_scaled && SameBits(m_localPosition, Vector3());
+    m_plainAt = m_version;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -90,7 +113,10 @@ void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(m_setLocal);
 }
 
-Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+void Transform::WorkOutRotation() const {
+    m_rotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    m_rotationAt = m_shapeVersion;
+}
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->rotation()) * q : q);
@@ -105,9 +131,12 @@ Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldM
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     // Exact inverse of TRS chains without a general matrix inverse; no rotation and unit scale
     // (the common case) are skipped, which changes nothing in the result.
-    const Vector3 local = m_parent ? m_parent->InverseTransformPoint(p) : p;
+    // Steps of a plain chain (p - +0) change nothing and are left out.
+    NoteChain();
+    if (m_plain) return p;
+    const Vector3 local = m_plainAbove ? p : m_parent->InverseTransformPoint(p);
     Vector3 d = local - m_localPosition;
-    if (m_rotated) d = Quaternion::Inverse(m_localRotation) * d;
+    if (m_rotated) d = InverseLocalRotation() * d;
     if (m_scaled) d = Vector3::Scale(d, SafeInverse(m_localScale));
     return d;
 }
@@ -144,13 +173,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Log::Error("SetParent: '" + newParent->name() + "' is inside '" + name() + "'", gameObject());
         return;
     }
-    Vector3 wp = position();
-    Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    // The world values are kept only when asked to.
+    const bool stays = worldPositionStays;
+    const Vector3 wp = stays ? position() : Vector3();
+    const Quaternion wr = stays ? rotation() : Quaternion::Identity();
+    const Vector3 ws = stays ? lossyScale() : Vector3::One();
     if (m_parent) m_parent->RemoveChild(this);
     m_parent = newParent;
     if (newParent) newParent->m_children.push_back(this);
-    if (worldPositionStays) {
+    if (stays) {
         m_localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         m_localRotation = newParent ? Quaternion::Inverse(newParent->rotation()) * wr : wr;
         m_localScale = newParent ? Vector3::Scale(ws, SafeInverse(newParent->lossyScale())) : ws;

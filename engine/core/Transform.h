@@ -24,9 +24,18 @@ public:
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
+    // Kept until this transform or an ancestor moves.
+    Vector3 position() const {
+        if (!m_parent) return m_localPosition;
+        if (m_positionAt != m_version) WorkOutPosition();
+        return m_position;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    // Kept until the rotation of this transform or an ancestor changes, or one is re-parented.
+    Quaternion rotation() const {
+        if (m_rotationAt != m_shapeVersion) WorkOutRotation();
+        return m_rotation;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -88,6 +97,15 @@ private:
     // Brings m_rotated and m_scaled in line with the local rotation and scale.
     void NoteRotationAndScale();
     void RemoveChild(Transform* child);
+    void WorkOutPosition() const;
+    void WorkOutRotation() const;
+    // The inverse of the local rotation, worked out when first needed after a rotation write.
+    const Quaternion& InverseLocalRotation() const;
+    // This transform and every ancestor sit at +0 with no rotation and unit scale (a holder at the
+    // origin): a point is its own local position under it, bit for bit.
+    bool IsPlainChain() const;
+    // Brings m_plain and m_plainAbove in line with the chain.
+    void NoteChain() const;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
@@ -100,6 +118,19 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;
     mutable bool m_worldDirty = true;
+    mutable bool m_inverseRotationSet = false;
+    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up, and
+    // from the parent up.
+    mutable bool m_plain = false;
+    mutable bool m_plainAbove = false;
+    mutable Quaternion m_inverseRotation;
+    // The world position at the version m_positionAt (0: not worked out).
+    mutable Vector3 m_position;
+    mutable uint64_t m_positionAt = 0;
+    // The world rotation at the shape version m_rotationAt (0: not worked out).
+    mutable Quaternion m_rotation;
+    mutable uint64_t m_rotationAt = 0;
+    mutable uint64_t m_plainAt = 0;
     uint64_t m_version = NextStamp();
     uint64_t m_shapeVersion = m_version;
     // The last SetPosition: the world position asked for and the local position it came to, which

@@ -53,7 +53,7 @@ void TrailRenderer::Clear() {
 
 void TrailRenderer::Simulate(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
-    KeepRoom(dt);
+    if (dt != m_roomStep || time != m_roomTime) KeepRoom(dt);
     // Every point ages by the same step and the oldest come first, so the points that have
     // outlived the trail's time are a run at the front.
     size_t expired = 0;
@@ -68,8 +68,10 @@ void TrailRenderer::Simulate(float dt) {
             m_points.push_back(Point{pos, 0.0f});
             m_lastRecorded = pos;
             m_hasRecorded = true;
+            NoteBounds(pos, true);
+        } else {
+            NoteBounds(pos);
         }
-        NoteBounds(pos);
     } else {
         // The position is needed only when there is no line.
         NoteBounds(m_points.empty() ? transform()->position() : Vector3::Zero());
@@ -85,10 +87,12 @@ void TrailRenderer::CollectLine() {
     for (size_t i = m_points.size(); i-- > 0;) m_line.push_back(m_points[i]);
 }
 
-void TrailRenderer::NoteBounds(const Vector3& pos) {
+void TrailRenderer::NoteBounds(const Vector3& pos, bool justRecorded) {
     m_boundsDirty = true;
     m_head = pos;
-    m_hasHead = emitting && !m_points.empty() && Vector3::Distance(m_points.back().position, pos) > kTinyLength;
+    // A point just recorded at `pos` is no distance from it.
+    m_hasHead = !justRecorded && emitting && !m_points.empty() &&
+                Vector3::Distance(m_points.back().position, pos) > kTinyLength;
     m_boundsHalfWidth = Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)) * 0.5f;
 }
 

@@ -85,7 +85,7 @@ private:
     float m_roomTime = 0.0f;
     // Notes what the bounds are made of after a step (`pos` the object's position then; read only
     // when it heads the line or there is no line); they are worked out when first read.
-    void NoteBounds(const Vector3& pos);
+    void NoteBounds(const Vector3& pos, bool justRecorded = false);
     const Bounds& CurrentBounds() const;
     // The ribbon's centre line, head first (the object's position, then the points newest first).
     void CollectLine();

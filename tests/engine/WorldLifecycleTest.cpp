@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/SameBits.h"
 
 using namespace engine;
 
@@ -642,6 +643,78 @@ TEST_F(LifecycleTest, PlacingAtOneWorldPositionFollowsMovedAndChangedParents) {
     child->SetPosition(at);
     EXPECT_EQ(child->localPosition(), Vector3(4, 0, -7));
     EXPECT_EQ(child->position(), at);
+}
+
+// World positions and rotations are kept between reads: read again after any write to the object,
+// an ancestor or the chain's shape, they are what the chain makes of the local values then.
+TEST_F(LifecycleTest, KeptWorldValuesFollowEveryWriteAboveThem) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& grand, Transform& parent, Transform& child, Transform& other)> write;
+    };
+    const std::vector<Case> cases = {
+        {"the child moved", [](Transform&, Transform&, Transform& c, Transform&) { c.SetPosition(Vector3(3, 1, 2)); }},
+        {"the parent moved",
+         [](Transform&, Transform& p, Transform&, Transform&) { p.SetLocalPosition(Vector3(0, 2, 0)); }},
+        {"the grandparent turned",
+         [](Transform& g, Transform&, Transform&, Transform&) { g.SetLocalRotation(Quaternion::Euler(0, 40, 0)); }},
+        {"the grandparent grew",
+         [](Transform& g, Transform&, Transform&, Transform&) { g.SetLocalScale(Vector3(3, 1, 2)); }},
+        {"the parent re-parented", [](Transform&, Transform& p, Transform&, Transform& o) { p.SetParent(&o, false); }},
+        {"the child re-parented", [](Transform&, Transform&, Transform& c, Transform& o) { c.SetParent(&o, false); }},
+    };
+    for (const Case& c : cases) {
+        Transform* grand = world.CreateGameObject("Grand")->transform();
+        Transform* parent = world.CreateGameObject("Parent", grand)->transform();
+        Transform* child = world.CreateGameObject("Child", parent)->transform();
+        Transform* other = world.CreateGameObject("Other")->transform();
+        grand->SetLocalPosition(Vector3(1, 0, 5));
+        other->SetLocalPosition(Vector3(-4, 0, 0));
+        other->SetLocalRotation(Quaternion::Euler(0, -30, 0));
+        parent->SetLocalPosition(Vector3(0, 0, 1));
+        child->SetLocalPosition(Vector3(2, 0, 0));
+        const Vector3 before = child->position();
+        const Quaternion turnedBefore = child->rotation();
+        EXPECT_EQ(child->position(), before) << c.name;
+        EXPECT_EQ(child->rotation(), turnedBefore) << c.name;
+        c.write(*grand, *parent, *child, *other);
+        const Vector3 expected = child->parent()->localToWorldMatrix().MultiplyPoint3x4(child->localPosition());
+        EXPECT_TRUE(SameBits(child->position(), expected)) << c.name;
+        const Quaternion turned = child->parent()->parent()
+                                      ? child->parent()->parent()->localRotation() * child->parent()->localRotation()
+                                      : child->parent()->localRotation();
+        EXPECT_TRUE(SameBits(child->rotation(), turned * child->localRotation())) << c.name;
+        EXPECT_NE(child->position(), before) << c.name;
+    }
+}
+
+// Holders that sit at the origin unturned add nothing to a point brought under them: the local
+// position is the point itself, bit for bit, under the holders and under a turned child of them,
+// and a holder that moves (even to -0) counts again.
+TEST_F(LifecycleTest, PlainHoldersGiveBackThePointBitForBit) {
+    Transform* holder = world.CreateGameObject("Holder")->transform();
+    Transform* inner = world.CreateGameObject("Inner", holder)->transform();
+    Transform* turned = world.CreateGameObject("Turned", inner)->transform();
+    Transform* child = world.CreateGameObject("Child", inner)->transform();
+    Transform* end = world.CreateGameObject("End", turned)->transform();
+    turned->SetLocalPosition(Vector3(0.3f, 0.7f, -1.1f));
+    turned->SetLocalRotation(Quaternion::Euler(0, 33, 0));
+    const Vector3 at(-0.0f, 0.1f, 2.7f);
+    child->SetPosition(at);
+    EXPECT_TRUE(SameBits(child->localPosition(), at));
+    end->SetPosition(at);
+    const Vector3 byHand = Quaternion::Inverse(turned->localRotation()) * (at - turned->localPosition());
+    EXPECT_TRUE(SameBits(end->localPosition(), byHand));
+
+    holder->SetLocalPosition(Vector3(-0.0f, 0, 0));
+    child->SetPosition(at);
+    EXPECT_TRUE(SameBits(child->localPosition(), Vector3(at.x - -0.0f, at.y, at.z))) << "-0 - -0 is +0";
+    holder->SetLocalPosition(Vector3(0, 0, 1));
+    end->SetPosition(at);
+    const Vector3 moved =
+        Quaternion::Inverse(turned->localRotation()) * ((at - Vector3(0, 0, 1)) - turned->localPosition());
+    EXPECT_TRUE(SameBits(end->localPosition(), moved));
+    EXPECT_TRUE(SameBits(end->position(), turned->localToWorldMatrix().MultiplyPoint3x4(moved)));
 }
 
 // Destroys in the middle of the object list keep every later object findable and destroyable (the
