@@ -95,17 +95,17 @@ void ParticleSystem::DrawnRange::Set(const Vector2& range) {
 
 void ParticleSystem::Store::Reserve(size_t room) {
     if (room <= m_capacity) return;
-    // Whole blocks, the spare slots holding finite numbers (zero-filled here; later whatever a
-    // dropped particle left), so the step may run over them.
-    room = (room + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
-    auto data = std::make_unique<float[]>(room * kFieldCount);
+    // Each field's run is laid out in whole blocks, its spare slots holding finite numbers
+    // (zero-filled here; later whatever a dropped particle left), so the step may run over them.
+    // The room itself is what was asked, so that when a system grows does not depend on the blocks.
+    const size_t stride = (room + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
+    auto data = std::make_unique<float[]>(stride * kFieldCount);
     if (m_data)
-        for (size_t f = 0; f < kFieldCount; ++f)
-            std::copy_n(m_data.get() + f * m_capacity, count, data.get() + f * room);
+        for (size_t f = 0; f < kFieldCount; ++f) std::copy_n(m_fields[f], count, data.get() + f * stride);
     m_data = std::move(data);
     m_kept = std::make_unique_for_overwrite<uint32_t[]>(room);
     m_capacity = room;
-    for (size_t f = 0; f < kFieldCount; ++f) m_fields[f] = m_data.get() + f * room;
+    for (size_t f = 0; f < kFieldCount; ++f) m_fields[f] = m_data.get() + f * stride;
 }
 
 void ParticleSystem::Store::DropDead() {
