@@ -234,12 +234,12 @@ void MonsterManager::Walk(std::vector<Monster*>& list, bool dying) {
 void MonsterManager::UpdateMonsters() {
     // Everything moves during the walk: the grid waits for its end.
     m_bWalkEnded = false;
-    ListChanged();
+    m_bGridBuilt = false;
     Walk(m_vMonsterList, false);
     Walk(m_vMonsterDyingList, true);
     m_nWalkEndSerial = LogicManager::RaiseSerial();
     m_bWalkEnded = true;
-    ListChanged();
+    m_bGridBuilt = false;
 }
 
 void MonsterManager::DrawMonsters() {
@@ -335,15 +335,31 @@ bool MonsterManager::GridUsable() const {
             const float r = m->Radius();
             const float at = m->SplinePos();
             m_vSeenByList[i] = Seen{p.x, p.z, r, at, m, static_cast<uint32_t>(i)};
-            m_vRankKeys[i] = uint64_t{FurthestFirstKey(at)} << 32 | i;
             if (std::isnan(r)) continue;
             lo = any ? std::min(lo, r) : r;
             hi = any ? std::max(hi, r) : r;
             any = true;
         }
         // Furthest first, places that are not numbers last (equal places in any order: a question
-        // that meets them orders them from the list).
-        std::sort(m_vRankKeys.begin(), m_vRankKeys.end());
+        // that meets them orders them from the list). The monsters walk on in much the same order,
+        // so while the list holds the same monsters in the same places, the keys start from the
+        // last build's order and an insertion sort has little to move.
+        const auto key = [&](size_t i) {
+            return uint64_t{FurthestFirstKey(m_vSeenByList[i].at)} << 32 | static_cast<uint64_t>(i);
+        };
+        if (m_nSeenListVersion == m_nListVersion && m_vSeen.size() == n) {
+            for (size_t rank = 0; rank < n; ++rank) m_vRankKeys[rank] = key(m_vSeen[rank].index);
+            for (size_t k = 1; k < n; ++k) {
+                const uint64_t v = m_vRankKeys[k];
+                size_t j = k;
+                for (; j > 0 && m_vRankKeys[j - 1] > v; --j) m_vRankKeys[j] = m_vRankKeys[j - 1];
+                m_vRankKeys[j] = v;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) m_vRankKeys[i] = key(i);
+            std::sort(m_vRankKeys.begin(), m_vRankKeys.end());
+        }
+        m_nSeenListVersion = m_nListVersion;
         m_vSeen.resize(n);
         for (size_t rank = 0; rank < n; ++rank) m_vSeen[rank] = m_vSeenByList[m_vRankKeys[rank] & 0xFFFFFFFFu];
         m_vRankOf.resize(n);

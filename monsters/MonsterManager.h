@@ -239,8 +239,11 @@ private:
     // built. Few monsters are always scanned; the first questions of a sub-step are scanned unless
     // the last sub-step asked many.
     bool GridUsable() const;
-    // The active list changed or monsters moved: the grid is built again when next asked.
-    void ListChanged() { m_bGridBuilt = false; }
+    // The active list changed: the grid is built again when next asked.
+    void ListChanged() {
+        m_bGridBuilt = false;
+        ++m_nListVersion;
+    }
     // Calls visit(index) for each monster of m_NearBox, in the grid's order, until visit returns
     // false; false when it stopped.
     template <typename Visit>
@@ -296,6 +299,9 @@ private:
     // The build's copies in list order, and their sort keys (path place key, then list place).
     mutable std::vector<Seen> m_vSeenByList;
     mutable std::vector<uint64_t> m_vRankKeys;
+    // Changes whenever the active list does; the list's change the copies were made at.
+    unsigned long long m_nListVersion = 0;
+    mutable unsigned long long m_nSeenListVersion = ~0ull;
     // The rank of each list place; a question's squared distance by rank; the marks of a question
     // by rank and by list place (one bit each, all clear between questions).
     mutable std::vector<uint32_t> m_vRankOf;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -363,4 +364,58 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
     ASSERT_EQ(afterLeaving.size(), scannedAfter.size());
     for (size_t i = 0; i < scannedAfter.size(); ++i) EXPECT_EQ(afterLeaving[i], scannedAfter[i]);
     EXPECT_NE(afterLeaving, inStep) << "the monster that left was in some answers";
+}
+
+// Between sub-steps monsters overtake each other without the active list changing: the grid's
+// furthest-first order follows them, and its answers stay those of the scan.
+TEST_F(MonsterManagerTest, TheGridsOrderFollowsMonstersThatOvertakeBetweenSubSteps) {
+    std::vector<Monster*> all;
+    constexpr int kCount = 48;
+    for (int i = 0; i < kCount; ++i) {
+        Monster* m = MakeMonster<StillMonster>(nullptr, {.speed = 0.0f, .radius = 0.4f});
+        m->SetPosition(Vector3(0.25f * static_cast<float>(i), 0.0f, 0.0f));
+        m->SetSplinePos(0.01f * static_cast<float>(i));
+        all.push_back(m);
+    }
+    const auto answers = [&] {
+        std::vector<std::vector<const Monster*>> out;
+        Pairs found;
+        for (int q = 0; q < 12; ++q) {
+            manager->GetMonstersInRangeSorted(found, Vector3(1.0f * static_cast<float>(q), 0.0f, 0.0f), 1.2f);
+            out.push_back(Monsters(found));
+        }
+        return out;
+    };
+    std::vector<std::vector<const Monster*>> inStep;
+    bool gridUsed = false;
+    const engine::Callback<> probe = engine::Callback<>::Bind(&gridUsed, [&] {
+        inStep = answers();
+        gridUsed = manager->UsesGridNow();
+    });
+    LogicManager::EventLogicLateUpdate += probe;
+    // Sub-step one: the order of the list; then the back half overtakes the front half, and
+    // then a few swap places with their neighbours, two of them onto the same place.
+    const std::vector<std::function<void()>> reorders = {
+        [] {},
+        [&] {
+            for (int i = 0; i < kCount; ++i)
+                all[i]->SetSplinePos(0.01f * static_cast<float>((i + kCount / 2) % kCount));
+        },
+        [&] {
+            for (int i = 0; i + 1 < kCount; i += 5) {
+                const float a = all[i]->SplinePos();
+                all[i]->SetSplinePos(all[i + 1]->SplinePos());
+                all[i + 1]->SetSplinePos(a);
+            }
+            all[7]->SetSplinePos(all[30]->SplinePos());
+        }};
+    for (size_t step = 0; step < reorders.size(); ++step) {
+        reorders[step]();
+        const auto scanned = answers();
+        gridUsed = false;
+        Step();
+        EXPECT_TRUE(gridUsed) << "sub-step " << step;
+        EXPECT_EQ(inStep, scanned) << "sub-step " << step;
+    }
+    LogicManager::EventLogicLateUpdate -= probe;
 }
