@@ -64,8 +64,11 @@ void TowerBulletBase::OnDestroy() {
     if (m_pPool && m_pPool->made > 0) --m_pPool->made;
 }
 
+int TowerBulletBase::StageNow() { return s_pWalkLevel ? s_pWalkLevel->StageState() : Tower::StageState(); }
+
 void TowerBulletBase::TickAll(ETick tick) {
     const unsigned long long raise = LogicManager::RaiseSerial();
+    s_pWalkLevel = Level::instance.Get();
     std::vector<Listed>& list = s_vBullets[static_cast<size_t>(tick)];
     const size_t n = list.size();
     size_t kept = 0;
@@ -97,6 +100,7 @@ void TowerBulletBase::TickAll(ETick tick) {
     // Projectiles that joined during this walk keep their place behind the others.
     for (size_t i = n; i < list.size(); ++i) list[kept++] = list[i];
     list.resize(kept);
+    s_pWalkLevel = nullptr;
     if (tick == ETick::Draw) TickLingering();
 }
 
@@ -227,7 +231,7 @@ void TowerBulletBase::OnReuse() {
 
 void TowerBulletBase::LogicUpdate() {
     if (IsRemoved()) return;
-    const int stage = Tower::StageState();
+    const int stage = StageNow();
     if (stage != Level::MODE_NORMAL && stage != Level::END_GAME) return;
     switch (m_eBulletState) {
     case STATE_MOVING: UpdateMoving(); break;
@@ -238,7 +242,7 @@ void TowerBulletBase::LogicUpdate() {
 
 void TowerBulletBase::LogicLateUpdate() {
     if (IsRemoved()) return;
-    if (Tower::StageState() != Level::MODE_NORMAL) return;
+    if (StageNow() != Level::MODE_NORMAL) return;
     switch (m_eBulletState) {
     case STATE_MOVING: CheckHitMoving(); break;
     case STATE_EXPLODING: CheckHitExploding(); break;

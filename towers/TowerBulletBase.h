@@ -17,6 +17,7 @@ class Template;
 class Transform;
 } // namespace engine
 
+class Level;
 class Monster;
 class Tower;
 class TowerWeapon;
@@ -200,6 +201,10 @@ private:
 
     // The lists of the three ticks, by ETick.
     static inline std::vector<Listed> s_vBullets[kNumTicks];
+    // The level during a walk (found once for it; null outside walks). The stage's state is still
+    // read from it for every projectile, as a blow may end the stage in the middle of a walk.
+    static inline const Level* s_pWalkLevel = nullptr;
+    static int StageNow();
     // The raise serial when HookClock last made sure of the hooks, and whether that was inside the
     // raise.
     static inline unsigned long long s_nHookCheckedAt = 0;
