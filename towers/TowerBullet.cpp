@@ -7,8 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,28 +21,7 @@ using engine::Vector3;
 
 namespace {
 
-// The x half-extent of the renderer's world bounds, bounds().extents.x to the last bit: the same
-// corners in the same order, each grown into the box the same way, but the x axis alone (the box's
-// axes are worked out independently, so the other two change nothing here).
-float HalfWidth(const engine::MeshRenderer* r) {
-    if (!r) return 0.0f;
-    const engine::Bounds local = r->localBounds();
-    const engine::Matrix4x4 m = r->drawMatrix();
-    if (local.extents == Vector3::Zero() && !r->drawMesh()) return 0.0f;
-    const Vector3 lo = local.min(), hi = local.max();
-    const auto cornerX = [&](const Vector3& c) { return m(0, 0) * c.x + m(0, 1) * c.y + m(0, 2) * c.z + m(0, 3); };
-    float centre = cornerX(lo);
-    float extent = 0.0f;
-    constexpr int kCorners = 8;
-    for (int i = 1; i < kCorners; ++i) {
-        const float x = cornerX(Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
-        const float mn = engine::Mathf::Min(centre - extent, x);
-        const float mx = engine::Mathf::Max(centre + extent, x);
-        extent = (mx - mn) * 0.5f;
-        centre = mn + extent;
-    }
-    return extent;
-}
+float HalfWidth(const engine::MeshRenderer* r) { return r ? r->halfWidth() : 0.0f; }
 
 // Monsters a shot's lists hold before they first grow.
 constexpr size_t kListRoom = 32;

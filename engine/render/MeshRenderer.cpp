@@ -29,4 +29,13 @@ const Mesh* MeshRenderer::drawMesh() const {
     return m_drawMesh;
 }
 
+float MeshRenderer::halfWidth() const {
+    const Bounds local = localBounds();
+    // Nothing drawn: bounds() is a point.
+    if (local.extents == Vector3::Zero() && !drawMesh()) return 0.0f;
+    float centre = 0.0f, extent = 0.0f;
+    TransformAxis(local, drawMatrix(), 0, centre, extent);
+    return extent;
+}
+
 } // namespace engine

@@ -16,6 +16,8 @@ public:
     const Mesh* drawMesh() const override;
     // Called by the filter: the next draw looks the mesh up again.
     void ForgetMesh() { m_meshKnown = false; }
+    // bounds().extents.x, to the last bit, with the x axis worked out alone.
+    float halfWidth() const;
 
 private:
     const Mesh* LookUpMesh() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
@@ -110,14 +111,28 @@ Bounds Renderer::bounds() const {
     return TransformBounds(local, m);
 }
 
-Bounds Renderer::TransformBounds(const Bounds& local, const Matrix4x4& m) {
+void Renderer::TransformAxis(const Bounds& local, const Matrix4x4& m, int axis, float& centre, float& extent) {
     const Vector3 lo = local.min(), hi = local.max();
+    // The axis's row of MultiplyPoint3x4, term for term.
+    const auto at = [&](const Vector3& c) {
+        return m(axis, 0) * c.x + m(axis, 1) * c.y + m(axis, 2) * c.z + m(axis, 3);
+    };
+    centre = at(lo);
+    extent = 0.0f;
     constexpr int kCorners = 8;
-    Bounds out(m.MultiplyPoint3x4(lo), Vector3::Zero());
     for (int i = 1; i < kCorners; ++i) {
-        const Vector3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        out.Encapsulate(m.MultiplyPoint3x4(c));
+        const float v = at(Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z));
+        // Bounds::SetMinMax over the grown min and max.
+        const float mn = Mathf::Min(centre - extent, v);
+        const float mx = Mathf::Max(centre + extent, v);
+        extent = (mx - mn) * 0.5f;
+        centre = mn + extent;
     }
+}
+
+Bounds Renderer::TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    Bounds out;
+    for (int axis = 0; axis < 3; ++axis) TransformAxis(local, m, axis, out.center[axis], out.extents[axis]);
     return out;
 }
 

@@ -80,6 +80,11 @@ public:
     virtual Bounds localBounds() const;
     virtual Bounds bounds() const;
 
+    // One world axis (0 x, 1 y, 2 z) of the box the eight corners of local make when carried by m:
+    // its centre and half-size, grown corner by corner as Bounds::Encapsulate grows a box, so an
+    // axis worked out alone is the same to the last bit as that axis of TransformBounds.
+    static void TransformAxis(const Bounds& local, const Matrix4x4& m, int axis, float& centre, float& extent);
+
     // Position of this renderer in the registry's list (internal).
     size_t registryIndex() const { return m_registryIndex; }
 

@@ -328,3 +328,55 @@ TEST_F(RenderMaterialTest, DrawListOrderHoldsForLargeMixedCrowds) {
         world.Step(kFrame);
     }
 }
+
+// A renderer's world box is its mesh's box carried through the eight corners; its half-width,
+// worked out on the x axis alone, matches that box to the last bit wherever the object stands.
+TEST_F(RenderMaterialTest, WorldBoxAndHalfWidthFollowEveryTransform) {
+    struct Case {
+        const char* what;
+        Vector3 parentPos, parentEuler, parentScale, pos, euler, scale;
+    };
+    const Case cases[] = {
+        {"at rest", {}, {}, {1, 1, 1}, {}, {}, {1, 1, 1}},
+        {"moved", {}, {}, {1, 1, 1}, {3.25f, -1.5f, 7.0f}, {}, {1, 1, 1}},
+        {"turned", {}, {}, {1, 1, 1}, {0.3f, 0, 0}, {10, 33, -71}, {1, 1, 1}},
+        {"scaled unevenly", {}, {}, {1, 1, 1}, {}, {0, 45, 0}, {2.5f, 0.3f, 1.7f}},
+        {"mirrored", {}, {}, {1, 1, 1}, {}, {90, 0, 12}, {-1.2f, 1, 1}},
+        {"under a turned, scaled parent",
+         {5, 0.5f, -2},
+         {0, 120, 30},
+         {0.7f, 1.3f, 0.7f},
+         {1, 0, 1},
+         {15, 0, 0},
+         {1.1f, 1.1f, 1.1f}},
+    };
+    GameObject* parent = world.CreateGameObject("Parent");
+    GameObject* go = Quad("Shape", Vector3::Zero(), nullptr);
+    go->GetComponent<MeshFilter>()->SetSharedMesh(Mesh::Quad(1.3f, 0.6f));
+    go->transform()->SetParent(parent->transform());
+    const MeshRenderer* r = go->GetComponent<MeshRenderer>();
+    for (const Case& c : cases) {
+        parent->transform()->SetPosition(c.parentPos);
+        parent->transform()->SetRotation(Quaternion::Euler(c.parentEuler.x, c.parentEuler.y, c.parentEuler.z));
+        parent->transform()->SetLocalScale(c.parentScale);
+        go->transform()->SetLocalPosition(c.pos);
+        go->transform()->SetLocalRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+        go->transform()->SetLocalScale(c.scale);
+        // The whole box grown corner by corner, as a box grows to take in points.
+        const Bounds local = r->localBounds();
+        const Matrix4x4 m = r->drawMatrix();
+        const Vector3 lo = local.min(), hi = local.max();
+        Bounds want(m.MultiplyPoint3x4(lo), Vector3::Zero());
+        for (int i = 1; i < 8; ++i)
+            want.Encapsulate(
+                m.MultiplyPoint3x4(Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z)));
+        const Bounds got = r->bounds();
+        EXPECT_EQ(got.center, want.center) << c.what;
+        EXPECT_EQ(got.extents, want.extents) << c.what;
+        EXPECT_EQ(r->halfWidth(), got.extents.x) << c.what;
+    }
+    // Nothing drawn: the box is a point and the half-width nothing.
+    go->GetComponent<MeshFilter>()->SetSharedMesh(nullptr);
+    EXPECT_EQ(r->halfWidth(), 0.0f);
+    EXPECT_EQ(r->bounds().extents, Vector3::Zero());
+}
