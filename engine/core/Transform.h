@@ -118,6 +118,15 @@ private:
     std::vector<Transform*> m_children;
     mutable Matrix4x4 m_world;
     mutable bool m_worldDirty = true;
+    uint64_t m_version = NextStamp();
+    uint64_t m_shapeVersion = m_version;
+    // The last SetPosition: the world position asked for and the local position it came to, which
+    // hold while the parent's version is still m_setUnder (0: none).
+    Vector3 m_setWorld;
+    Vector3 m_setLocal;
+    uint64_t m_setUnder = 0;
+    // Memos of the world position and rotation and of the plain chain, after the fields a draw reads
+    // (the world matrix and the versions), so those stay together.
     mutable bool m_inverseRotationSet = false;
     // At the version m_plainAt (0: not noted since): whether the chain is plain from here up, and
     // from the parent up.
@@ -131,13 +140,6 @@ private:
     mutable Quaternion m_rotation;
     mutable uint64_t m_rotationAt = 0;
     mutable uint64_t m_plainAt = 0;
-    uint64_t m_version = NextStamp();
-    uint64_t m_shapeVersion = m_version;
-    // The last SetPosition: the world position asked for and the local position it came to, which
-    // hold while the parent's version is still m_setUnder (0: none).
-    Vector3 m_setWorld;
-    Vector3 m_setLocal;
-    uint64_t m_setUnder = 0;
 };
 
 } // namespace engine
