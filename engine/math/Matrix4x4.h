@@ -59,7 +59,12 @@ public:
     // Full transform with the perspective divide by w (w of 0 leaves the result undivided).
     Vector3 MultiplyPoint(const Vector3& p) const;
     // Affine transform: the bottom row is ignored.
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        const Matrix4x4& a = *this;
+        return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
+                a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
+                a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
+    }
     // Direction transform: no translation.
     Vector3 MultiplyVector(const Vector3& v) const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -49,9 +49,6 @@ constexpr size_t kBlockSlots = 4;
     return Color::Lerp(lo->color, hi->color, (t - lo->time) / span);
 }
 
-// Below this length a vector normalizes to zero (as Vector3::normalized does).
-constexpr float kNormalizeEpsilon = 1e-5f;
-
 Vector3 SafeNormalized(const Vector3& v, const Vector3& fallback) {
     const float len = v.magnitude();
     return len > kTinyLength ? v / len : fallback;
@@ -62,26 +59,6 @@ float FixedRange(float a, float b) { return Mathf::Clamp(a + (b - a) * 0.0f, Mat
 
 // A range whose draw cannot change the value (both ends the same finite number).
 bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(range.x); }
-
-// Whether two plain values of floats hold the same bits (a NaN equals itself, -0 differs from 0).
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint32_t) == 0 && std::is_trivially_copyable_v<T>);
-    constexpr size_t kWords = sizeof(T) / sizeof(uint32_t);
-    uint32_t wa[kWords], wb[kWords];
-    std::memcpy(wa, &a, sizeof(T));
-    std::memcpy(wb, &b, sizeof(T));
-    uint32_t differ = 0;
-    for (size_t i = 0; i < kWords; ++i) differ |= wa[i] ^ wb[i];
-    return differ == 0;
-}
-
-// A point through a matrix, as Matrix4x4::MultiplyPoint3x4 gives it.
-[[gnu::always_inline]] inline Vector3 ThroughMatrix(const Matrix4x4& a, const Vector3& p) {
-    return {a(0, 0) * p.x + a(0, 1) * p.y + a(0, 2) * p.z + a(0, 3),
-            a(1, 0) * p.x + a(1, 1) * p.y + a(1, 2) * p.z + a(1, 3),
-            a(2, 0) * p.x + a(2, 1) * p.y + a(2, 2) * p.z + a(2, 3)};
-}
 
 } // namespace
 
@@ -427,8 +404,7 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
             Vector3 d = shell ? rng.NextOnUnitSphere() : rng.NextInsideUnitSphere();
             if constexpr (kShape == ParticleShape::Hemisphere) d.z = Mathf::Abs(d.z);
             pos = d * radius;
-            const float len = d.magnitude();
-            if (len > kTinyLength) dir = len > kNormalizeEpsilon ? d / len : Vector3::Zero();
+            if (d.magnitude() > kTinyLength) dir = d.normalized();
         } else if constexpr (kShape == ParticleShape::Cone) {
             Vector2 c;
             if (shell) {
@@ -446,7 +422,7 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
         if (randomize) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
         if (toWorld) {
             // As TransformPoint and TransformDirection give them.
-            pos = ThroughMatrix(*toWorld, pos);
+            pos = toWorld->MultiplyPoint3x4(pos);
             dir = SafeNormalized(turn ? *turn * dir : dir, dir);
         }
         const Vector3 velocity = dir * speed;
