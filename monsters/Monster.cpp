@@ -11,7 +11,6 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/SameBits.h"
 #include "engine/math/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -295,35 +294,7 @@ void Monster::MyLogicUpdate() {
         case ANIM_DIE: UpdateAnimDie(); break;
         }
     }
-    WriteDrawPosition(d.m_vDrawPos);
-}
-
-void Monster::WriteDrawPosition(const engine::Vector3& p) {
-    engine::Transform* t = m_COTransform;
-    const engine::Transform* parent = t->parent();
-    if (!parent) {
-        t->SetLocalPosition(p);
-        return;
-    }
-    // A parent's version changes whenever it or one above it moves, turns, scales or is
-    // re-parented, and no two transforms share one, so it also tells a new parent.
-    if (parent->version() != m_nParentsSeen) {
-        m_nParentsSeen = parent->version();
-        m_bParentsAtRest = true;
-        for (const engine::Transform* up = parent; up; up = up->parent()) {
-            const engine::Vector3& at = up->localPosition();
-            const engine::Quaternion& turn = up->localRotation();
-            const engine::Vector3& scale = up->localScale();
-            // Exactly +0 (p - (+0) is p to the bit), no turn and unit scale: the inverse is p.
-            if (!engine::SameBits(at, engine::Vector3::Zero()) || turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f ||
-                scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) {
-                m_bParentsAtRest = false;
-                break;
-            }
-        }
-    }
-    if (m_bParentsAtRest) t->SetLocalPosition(p);
-    else t->SetPosition(p);
+    m_COTransform->SetPosition(d.m_vDrawPos);
 }
 
 void Monster::UpdateWalkAnimation(float dt) {

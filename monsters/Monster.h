@@ -353,10 +353,6 @@ protected:
     void ApplyHealthScale();
     // Speed and slows, then the path position advances; the path (null without one).
     const RNS* UpdateSpeed(float dt);
-    // Puts the monster's object at `p` in the world. Under parents that neither move, turn nor
-    // scale it (the monster manager's own object, as a rule) the world place is the local one, so
-    // the parents' inverse is skipped; it is looked at again when a parent changes.
-    void WriteDrawPosition(const engine::Vector3& p);
     void UpdateWalkAnimation(float dt);
     void UpdateMoving(float dt);
     void UpdateFlying(float dt);
@@ -385,10 +381,6 @@ protected:
     std::vector<GemTaken> m_vGemsTaken;
     bool m_bCanUpdate = false;
     engine::Transform* m_COTransform = nullptr;
-    // The parent's version when WriteDrawPosition last looked at the parents, and whether they
-    // were all at rest then (no offset, turn or scale).
-    uint64_t m_nParentsSeen = 0;
-    bool m_bParentsAtRest = false;
     engine::Handle<engine::Transform> m_COMonsterTransform;
     engine::Handle<engine::MeshFilter> m_COMeshFilter;
     std::array<std::shared_ptr<engine::Mesh>, 2> m_Meshes;
