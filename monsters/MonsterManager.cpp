@@ -429,6 +429,15 @@ void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&&
 }
 
 template <typename Test>
+void MonsterManager::ScanInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                                 Test&& test) const {
+    for (Monster* m : m_vMonsterList) {
+        float d = 0.0f;
+        if (InRange(*m, vPos, fRange, d) && test(*m)) vObjList.emplace_back(d, m);
+    }
+}
+
+template <typename Test>
 void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                     Test&& test) const {
     vObjList.clear();
@@ -436,10 +445,7 @@ void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, con
         CollectNear(vObjList, [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d) && test(*s.monster); });
         return;
     }
-    for (Monster* m : m_vMonsterList) {
-        float d = 0.0f;
-        if (InRange(*m, vPos, fRange, d) && test(*m)) vObjList.emplace_back(d, m);
-    }
+    ScanInRange(vObjList, vPos, fRange, test);
 }
 
 template <typename Test>
@@ -465,10 +471,7 @@ void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, cons
         vObjList.clear();
         CollectNear(vObjList, hit);
     } else {
-        for (Monster* m : m_vMonsterList) {
-            float d = 0.0f;
-            if (InRange(*m, vPos, fRange, d) && test(*m)) vObjList.emplace_back(d, m);
-        }
+        ScanInRange(vObjList, vPos, fRange, test);
     }
     if (vObjList.size() > 1) std::sort(vObjList.begin(), vObjList.end(), m_SortDist);
 }

@@ -257,6 +257,10 @@ private:
     // The candidates of m_NearBox that pass test(seen, distance), in active list order.
     template <typename Test>
     void CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const;
+    // Every active monster in range that passes test(monster), appended in active list order.
+    template <typename Test>
+    void ScanInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
+                     Test&& test) const;
     // The monsters in range that pass test(monster), the same way.
     template <typename Test>
     void CollectInRange(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
