@@ -3,8 +3,6 @@
 namespace engine {
 
 namespace {
-// Below this length a vector counts as zero when normalising.
-constexpr float kNormalizeEpsilon = 1e-5f;
 constexpr float kMinSmoothTime = 0.0001f;
 } // namespace
 

@@ -41,7 +41,8 @@ struct Vector3 {
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
-    // Unit vector in the same direction; a (near) zero vector gives zero.
+    // Unit vector in the same direction; a vector no longer than kNormalizeEpsilon gives zero.
+    static constexpr float kNormalizeEpsilon = 1e-5f;
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
     void Set(float xv, float yv, float zv) {

@@ -404,7 +404,9 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
             Vector3 d = shell ? rng.NextOnUnitSphere() : rng.NextInsideUnitSphere();
             if constexpr (kShape == ParticleShape::Hemisphere) d.z = Mathf::Abs(d.z);
             pos = d * radius;
-            if (d.magnitude() > kTinyLength) dir = d.normalized();
+            // Vector3::normalized, with the length already at hand.
+            const float len = d.magnitude();
+            if (len > kTinyLength) dir = len > Vector3::kNormalizeEpsilon ? d / len : Vector3::Zero();
         } else if constexpr (kShape == ParticleShape::Cone) {
             Vector2 c;
             if (shell) {
