@@ -28,7 +28,7 @@ constexpr size_t kListRoom = 32;
 
 } // namespace
 
-float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
+float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer, HalfWidthChain& chain) {
     if (!renderer) return 0.0f;
     const engine::Mesh* mesh = renderer->drawMesh();
     const engine::Bounds local = mesh ? mesh->bounds() : engine::Bounds();
@@ -39,11 +39,11 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
     if (same && own->shapeVersion() == m_nShapeVersion) return m_fValue;
     size_t n = 0;
     for (const engine::Transform* t = own; t && same; t = t->parent(), ++n) {
-        if (n >= m_nChain) {
+        if (n >= chain.n) {
             same = false;
             break;
         }
-        const Link& link = m_aChain[n];
+        const HalfWidthChain::Link& link = chain.links[n];
         // A transform whose version has not moved has kept itself and every ancestor as they were.
         if (t == link.transform && t->version() == link.version) {
             m_nShapeVersion = own->shapeVersion();
@@ -51,18 +51,18 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer) {
         }
         same = t == link.transform && t->localRotation() == link.rotation && t->localScale() == link.scale;
     }
-    if (same && n == m_nChain) {
+    if (same && n == chain.n) {
         m_nShapeVersion = own->shapeVersion();
         return m_fValue;
     }
-    m_nChain = 0;
+    chain.n = 0;
     m_bValid = true;
     for (const engine::Transform* t = renderer->transform(); t; t = t->parent()) {
-        if (m_nChain == kChainRoom) {
+        if (chain.n == HalfWidthChain::kRoom) {
             m_bValid = false;
             break;
         }
-        m_aChain[m_nChain++] = Link{t, t->version(), t->localRotation(), t->localScale()};
+        chain.links[chain.n++] = HalfWidthChain::Link{t, t->version(), t->localRotation(), t->localScale()};
     }
     m_pRenderer = renderer;
     m_nShapeVersion = own->shapeVersion();
@@ -139,6 +139,8 @@ float TowerBullet::InitBulletPoint(TowerWeapon* weapon, const Vector3& target, T
         } else {
             m_GOStartTrail = start->gameObject();
             m_GOEndTrail = end->gameObject();
+            m_TrailStart = start;
+            m_TrailEnd = end;
             m_nTrailStartVersion = 0;
             start->SetRotation(engine::Quaternion::FromToRotation(Vector3(-1.0f, 0.0f, 0.0f), m_vDir));
             const Vector3 p(m_vStartPos.x, StageHeight::MaxY(), m_vStartPos.z);
@@ -204,13 +206,12 @@ void TowerBullet::UpdateMoving() {
 }
 
 void TowerBullet::UpdateTrail() {
-    engine::GameObject* start = m_GOStartTrail.Get();
-    engine::GameObject* end = m_GOEndTrail.Get();
-    if (!start || !end) return;
-    end->transform()->SetPosition(m_COTransform->position());
+    engine::Transform* from = m_TrailStart.Get();
+    engine::Transform* end = m_TrailEnd.Get();
+    if (!from || !end) return;
+    end->SetPosition(m_COTransform->position());
     // The start keeps the place it was given until something moves it or the trail's holder: only
     // then is it placed again (the same place gives the same local position).
-    engine::Transform* from = start->transform();
     if (from->version() != m_nTrailStartVersion || !(m_vTrailStartAt == m_vStartPos)) {
         from->SetPosition(m_vStartPos);
         m_vTrailStartAt = m_vStartPos;
@@ -482,6 +483,8 @@ float TowerBullet::GetPower(Monster* monster) {
     return m_fBulletPower * dt * std::max(0.0f, 1.0f - d / reach);
 }
 
-float TowerBullet::GetExplosionRadius() const { return m_ExplosionWidth.Get(m_COMeshObjExploding.Get()); }
+float TowerBullet::GetExplosionRadius() const {
+    return m_ExplosionWidth.Get(m_COMeshObjExploding.Get(), m_ExplosionChain);
+}
 
-float TowerBullet::GetFlightRadius() const { return m_FlightWidth.Get(m_COMeshObjMoving.Get()); }
+float TowerBullet::GetFlightRadius() const { return m_FlightWidth.Get(m_COMeshObjMoving.Get(), m_FlightChain); }

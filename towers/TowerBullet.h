@@ -122,16 +122,40 @@ protected:
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
 
-    float m_fBulletSpeed = 1.0f;
-    float m_fBulletScaleRadius = 1.0f;
-    float m_fBulletActiveTime = 1.0f;
-    float m_fSlow = 0.0f;
-    float m_fSlowTime = 0.0f;
-    float m_fDeltaScale = 0.0f;
-    float m_fCurrentScale = 1.0f;
-    bool m_bIsKilled = false;
-    bool m_bReachEndMoving = false;
-    engine::Vector3 m_vBasicScale;
+    // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
+    // box and the rotation and scale of every transform from its object up to the root are
+    // compared with those it was worked out for (a flight only moves the shot), up to the first
+    // transform whose version has not moved since (nothing above it has changed either); while
+    // the renderer transform's shape version stays as it was when they were last found the same,
+    // they are not compared again. The chain of transforms is kept apart (HalfWidthChain), away
+    // from the fields every tick reads.
+    struct HalfWidthChain;
+    class HalfWidthCache {
+    public:
+        float Get(const engine::MeshRenderer* renderer, HalfWidthChain& chain);
+        void Reset() { m_bValid = false; }
+
+    private:
+        bool m_bValid = false;
+        const engine::MeshRenderer* m_pRenderer = nullptr;
+        // The renderer transform's shape version when the chain was last found the same.
+        uint64_t m_nShapeVersion = 0;
+        engine::Vector3 m_vBoundsCenter;
+        engine::Vector3 m_vBoundsExtents;
+        float m_fValue = 0.0f;
+    };
+    struct HalfWidthChain {
+        struct Link {
+            const engine::Transform* transform = nullptr;
+            uint64_t version = 0;
+            engine::Quaternion rotation;
+            engine::Vector3 scale;
+        };
+        // Deeper chains are not kept (the value is worked out on every call).
+        static constexpr size_t kRoom = 8;
+        std::array<Link, kRoom> links{};
+        size_t n = 0;
+    };
     // The monsters the explosion has hit: by monster hit serial, the life stamp the monster had
     // when it was first hit (0: none), and how many distinct monsters that makes. A blow reads one
     // number at a place known from the monster, however many the explosion has hit. Only an
@@ -147,22 +171,66 @@ protected:
         // Every monster unhit again.
         void Empty();
     };
-    HitList m_Hits;
-    int m_nHits = 0;
     // Takes a list for an explosion (a spare one when the stack holds some); gives it back.
     void TakeHitList();
     void GiveBackHitList();
-    engine::Handle<engine::GameObject> m_GOTrail;
-    engine::Handle<engine::GameObject> m_GOStartTrail;
-    engine::Handle<engine::GameObject> m_GOEndTrail;
+
+    // The fields are laid out by use, each group starting a cache line: a flight tick reads the
+    // first line, its hit test the second too, an explosion tick the next ones; the rest is read
+    // when a shot is made, ends or is removed.
+    // ---- flight ----
+    alignas(64) float m_fBulletSpeed = 1.0f;
+    float m_fBulletActiveTime = 1.0f;
+    bool m_bReachEndMoving = false;
+    bool m_bIsKilled = false;
+    // The flight effect and the trail linger after the flight.
+    bool m_bFxFlyLingers = false;
+    bool m_bTrailLingers = false;
+    engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
+    // The transforms of m_GOStartTrail and m_GOEndTrail (they live and go with their objects), so
+    // a tick reads no object.
+    engine::Handle<engine::Transform> m_TrailStart;
+    engine::Handle<engine::Transform> m_TrailEnd;
     // Where UpdateTrail last placed the trail's start, and the start's version just after (0: not
     // placed since the flight began).
     engine::Vector3 m_vTrailStartAt;
     uint64_t m_nTrailStartVersion = 0;
+    // ---- the flight's hit test ----
+    alignas(64) mutable HalfWidthCache m_FlightWidth;
+    // ---- explosion ----
+    alignas(64) mutable HalfWidthCache m_ExplosionWidth;
+    float m_fDeltaScale = 0.0f;
+    float m_fCurrentScale = 1.0f;
+    engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
+    HitList m_Hits;
+    int m_nHits = 0;
+    float m_fBulletScaleRadius = 1.0f;
+    float m_fSlow = 0.0f;
+    float m_fSlowTime = 0.0f;
+    // While one tick's blows are dealt: the explosion's radius (-1 otherwise), its centre, the
+    // power of a blow at the centre, whether it has an explosion object and the tower it fires
+    // for.
+    const Tower* m_pHitTower = nullptr;
+    float m_fHitRadius = -1.0f;
+    engine::Vector3 m_vHitCentre;
+    float m_fHitPower = 0.0f;
+    bool m_bHitBoom = false;
+    // ---- made, ended, removed ----
+    engine::Vector3 m_vBasicScale;
+    engine::Handle<engine::GameObject> m_GOTrail;
+    engine::Handle<engine::GameObject> m_GOStartTrail;
+    engine::Handle<engine::GameObject> m_GOEndTrail;
     engine::Handle<engine::GameObject> m_GOFxFly;
     std::vector<engine::Handle<engine::ParticleSystem>> m_FxFly;
-    engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
-    engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;
+    engine::Handle<engine::GameObject> m_GOMovingObj;
+    engine::Handle<engine::GameObject> m_GOExplodingObj;
+    // The trail's renderers, found once when the trail is made (a reused shot clears them).
+    std::vector<engine::Handle<engine::TrailRenderer>> m_vTrailRenderers;
+    // TimeExplosionScale as the template gave it (the explosion counts it down).
+    float m_fTimeExplosionScaleSet = 0.0f;
+    mutable HalfWidthChain m_FlightChain;
+    mutable HalfWidthChain m_ExplosionChain;
+
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
     // Room new hit lists start with, in monsters alive at once.
@@ -174,53 +242,4 @@ protected:
     static inline size_t s_nHitListsMade = 0;
     static constexpr size_t kSpareHitsShare = 4;
     static constexpr size_t kMinSpareHits = 2;
-    // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
-    // box and the rotation and scale of every transform from its object up to the root are
-    // compared with those it was worked out for (a flight only moves the shot), up to the first
-    // transform whose version has not moved since (nothing above it has changed either); while
-    // the renderer transform's shape version stays as it was when they were last found the same,
-    // they are not compared again.
-    class HalfWidthCache {
-    public:
-        float Get(const engine::MeshRenderer* renderer);
-        void Reset() { m_bValid = false; }
-
-    private:
-        struct Link {
-            const engine::Transform* transform = nullptr;
-            uint64_t version = 0;
-            engine::Quaternion rotation;
-            engine::Vector3 scale;
-        };
-        // Deeper chains are not kept (the value is worked out on every call).
-        static constexpr size_t kChainRoom = 8;
-        bool m_bValid = false;
-        const engine::MeshRenderer* m_pRenderer = nullptr;
-        // The renderer transform's shape version when the chain was last found the same.
-        uint64_t m_nShapeVersion = 0;
-        engine::Vector3 m_vBoundsCenter;
-        engine::Vector3 m_vBoundsExtents;
-        std::array<Link, kChainRoom> m_aChain{};
-        size_t m_nChain = 0;
-        float m_fValue = 0.0f;
-    };
-    mutable HalfWidthCache m_FlightWidth;
-    mutable HalfWidthCache m_ExplosionWidth;
-    engine::Handle<engine::GameObject> m_GOMovingObj;
-    engine::Handle<engine::GameObject> m_GOExplodingObj;
-    // The trail's renderers, found once when the trail is made (a reused shot clears them).
-    std::vector<engine::Handle<engine::TrailRenderer>> m_vTrailRenderers;
-    // TimeExplosionScale as the template gave it (the explosion counts it down).
-    float m_fTimeExplosionScaleSet = 0.0f;
-    // The flight effect and the trail linger after the flight.
-    bool m_bFxFlyLingers = false;
-    bool m_bTrailLingers = false;
-    // While one tick's blows are dealt: the explosion's radius (-1 otherwise), its centre, the
-    // power of a blow at the centre, whether it has an explosion object and the tower it fires
-    // for.
-    const Tower* m_pHitTower = nullptr;
-    float m_fHitRadius = -1.0f;
-    engine::Vector3 m_vHitCentre;
-    float m_fHitPower = 0.0f;
-    bool m_bHitBoom = false;
 };

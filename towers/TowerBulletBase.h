@@ -147,17 +147,37 @@ protected:
     void SetLateTick(bool b) { m_bLateTick = b; }
     void SetDrawTick(bool b) { m_bDrawTick = b; }
 
-    bool m_bEnterHit = false;
-    float m_fBulletPower = 0.0f;
-    engine::Vector3 m_vDir;
-    engine::Vector3 m_vDestPos;
-    engine::Vector3 m_vStartPos;
+    // ---- read by every walk and flight tick: one cache line of their own, after the engine's
+    // Object and Component ----
+    alignas(64) EBulletState m_eBulletState = STATE_MOVING;
+
+private:
+    unsigned m_nLife = 0;
+    bool m_bUpdateTick = true;
+    bool m_bLateTick = true;
+    bool m_bDrawTick = false;
+
+protected:
     engine::Transform* m_COTransform = nullptr;
+    float m_fBulletPower = 0.0f;
+    engine::Vector3 m_vDestPos;
+    engine::Vector3 m_vDir;
+    engine::Vector3 m_vStartPos;
+    // ---- read by hits, and when a shot is made or removed ----
     engine::Handle<Tower> m_COParentTower;
-    EBulletState m_eBulletState = STATE_MOVING;
-    std::vector<engine::Handle<engine::MeshRenderer>> m_aMeshRenderes;
+    bool m_bEnterHit = false;
     bool m_bVisible = true;
     float m_fWaitTime = 0.0f;
+
+private:
+    struct Pool;
+    // The pool of the template the object was taken for; null for a projectile made otherwise
+    // (the pools' map keeps its entries in place).
+    Pool* m_pPool = nullptr;
+    engine::Vector3 m_vPoolScale{1.0f, 1.0f, 1.0f};
+
+protected:
+    std::vector<engine::Handle<engine::MeshRenderer>> m_aMeshRenderes;
 
 private:
     enum class ETick { Update = 0, Late = 1, Draw = 2 };
@@ -213,12 +233,4 @@ private:
     // The pools by template name.
     static inline std::unordered_map<std::string, Pool> s_mPools;
     static inline engine::Handle<engine::GameObject> s_PoolHolder;
-    // The pool of the template the object was taken for; null for a projectile made otherwise
-    // (the pools' map keeps its entries in place).
-    Pool* m_pPool = nullptr;
-    unsigned m_nLife = 0;
-    engine::Vector3 m_vPoolScale{1.0f, 1.0f, 1.0f};
-    bool m_bUpdateTick = true;
-    bool m_bLateTick = true;
-    bool m_bDrawTick = false;
 };
