@@ -31,8 +31,6 @@ constexpr float kMaxConeAngle = 90.0f;
 constexpr float kHalfDiagonal = 0.70710678f;
 // Texture-sheet tiles a side at most (a sheet is a texture; more is a data mistake).
 constexpr float kMaxSheetTiles = 256.0f;
-// The simulation steps particles in blocks of this many slots (four floats a vector register).
-constexpr size_t kBlockSlots = 4;
 
 [[gnu::always_inline]] inline Color EvaluateGradient(const std::vector<ParticleColorKey>& keys, float t) {
     if (keys.empty()) return Color::White();
@@ -72,49 +70,60 @@ void ParticleSystem::DrawnRange::Set(const Vector2& range) {
 
 void ParticleSystem::Store::Reserve(size_t room) {
     if (room <= m_capacity) return;
-    // Each field's run is laid out in whole blocks, its spare slots holding finite numbers
-    // (zero-filled here; later whatever a dropped particle left), so the step may run over them.
-    // The room itself is what was asked, so that when a system grows does not depend on the blocks.
-    const size_t stride = (room + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
-    auto data = std::make_unique<float[]>(stride * kFieldCount);
-    if (m_data)
-        for (size_t f = 0; f < kFieldCount; ++f) std::copy_n(m_fields[f], count, data.get() + f * stride);
+    // Whole blocks, their spare slots holding finite numbers (zero-filled here; later whatever a
+    // dropped particle left), so the step may run over them. The room itself is what was asked, so
+    // that when a system grows does not depend on the blocks.
+    constexpr size_t kLine = 64;
+    const size_t blocks = (room + kBlockSlots - 1) / kBlockSlots;
+    auto data = std::make_unique<float[]>(blocks * kBlockFloats + kLine / sizeof(float));
+    auto* first = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(data.get()) + kLine - 1) & ~(kLine - 1));
+    if (m_blocks) std::copy_n(m_blocks, (count + kBlockSlots - 1) / kBlockSlots * kBlockFloats, first);
     m_data = std::move(data);
+    m_blocks = first;
     m_kept = std::make_unique_for_overwrite<uint32_t[]>(room);
     m_capacity = room;
-    for (size_t f = 0; f < kFieldCount; ++f) m_fields[f] = m_data.get() + f * stride;
 }
 
 void ParticleSystem::Store::DropDead() {
     if (dead == 0) return;
     // The slots kept, in order: each slot is written and counted only when alive (no branch), and
     // the end of the last dead one noted.
-    const float* age = m_fields[kAge];
-    const float* life = m_fields[kLifetime];
     uint32_t* keep = m_kept.get();
     const size_t aged = std::min(born, count);
     size_t kept = 0;
     size_t lastDeadEnd = 0;
     for (size_t i = 0; i < aged; ++i) {
         keep[kept] = static_cast<uint32_t>(i);
-        const bool dies = age[i] >= life[i];
+        const float* p = Slot(i);
+        const bool dies = p[At(kAge)] >= p[At(kLifetime)];
         kept += dies ? 0 : 1;
         lastDeadEnd = dies ? i + 1 : lastDeadEnd;
     }
     const size_t keptBefore = kept;
     kept += count - aged;
     // The kept slots before the first dead one stay where they are; those after the last dead one
-    // move down as one run; the ones between are gathered one by one.
+    // move down by the number dropped; the ones between are gathered one by one. Every kept slot
+    // moves down or stays, so one forward pass is safe.
     size_t from = 0;
     while (from < keptBefore && keep[from] == from) ++from;
     const size_t tailAt = lastDeadEnd - (aged - keptBefore);
-    const size_t tail = count - lastDeadEnd;
-    for (size_t f = 0; f < kFieldCount; ++f) {
-        float* v = m_fields[f];
-        // Every kept slot moves down or stays, so one forward pass is safe.
-        for (size_t k = from; k < tailAt; ++k) v[k] = v[keep[k]];
-        if (tail > 0 && tailAt != lastDeadEnd) std::memmove(v + tailAt, v + lastDeadEnd, tail * sizeof(float));
+    const size_t shift = lastDeadEnd - tailAt;
+    const auto move = [this](size_t src, size_t dst) {
+        const float* s = Slot(src);
+        float* d = Slot(dst);
+        for (size_t f = 0; f < kFieldCount; ++f) d[f * kBlockSlots] = s[f * kBlockSlots];
+    };
+    for (size_t k = from; k < tailAt; ++k) move(keep[k], k);
+    size_t k = tailAt;
+    if (shift % kBlockSlots == 0) {
+        // A shift by whole blocks moves the tail's whole blocks as they are.
+        for (; k < kept && k % kBlockSlots != 0; ++k) move(k + shift, k);
+        const size_t wholeEnd = k + (kept - k) / kBlockSlots * kBlockSlots;
+        if (wholeEnd > k)
+            std::memmove(Slot(k), Slot(k + shift), (wholeEnd - k) / kBlockSlots * kBlockFloats * sizeof(float));
+        k = wholeEnd;
     }
+    for (; k < kept; ++k) move(k + shift, k);
     count = kept;
     born = keptBefore;
     dead = 0;
@@ -428,23 +437,22 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
             dir = SafeNormalized(turn ? *turn * dir : dir, dir);
         }
         const Vector3 velocity = dir * speed;
-        const size_t slot = at + i;
-        const auto put = [&st, slot](Store::Field f, float v) { st[f][slot] = v; };
-        put(Store::kPosX, pos.x);
-        put(Store::kPosY, pos.y);
-        put(Store::kPosZ, pos.z);
-        put(Store::kVelX, velocity.x);
-        put(Store::kVelY, velocity.y);
-        put(Store::kVelZ, velocity.z);
-        put(Store::kAge, 0.0f);
-        put(Store::kLifetime, lifetime);
-        put(Store::kRotation, rotation);
-        put(Store::kSpin, spin);
-        put(Store::kStartSize, size);
-        put(Store::kColorR, color.r);
-        put(Store::kColorG, color.g);
-        put(Store::kColorB, color.b);
-        put(Store::kColorA, color.a);
+        float* p = st.Slot(at + i);
+        p[Store::At(Store::kPosX)] = pos.x;
+        p[Store::At(Store::kPosY)] = pos.y;
+        p[Store::At(Store::kPosZ)] = pos.z;
+        p[Store::At(Store::kVelX)] = velocity.x;
+        p[Store::At(Store::kVelY)] = velocity.y;
+        p[Store::At(Store::kVelZ)] = velocity.z;
+        p[Store::At(Store::kAge)] = 0.0f;
+        p[Store::At(Store::kLifetime)] = lifetime;
+        p[Store::At(Store::kRotation)] = rotation;
+        p[Store::At(Store::kSpin)] = spin;
+        p[Store::At(Store::kStartSize)] = size;
+        p[Store::At(Store::kColorR)] = color.r;
+        p[Store::At(Store::kColorG)] = color.g;
+        p[Store::At(Store::kColorB)] = color.b;
+        p[Store::At(Store::kColorA)] = color.a;
         spinning |= spin != 0.0f;
     }
     st.count += n;
@@ -452,48 +460,42 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
     global = rng;
 }
 
-namespace {
-
-// One step of the particles in the first `slots` slots (a whole number of blocks), a block of
-// kBlockSlots at a time: each ages by dt, then v = (v + pull) * damping when accelerating, then
-// p += v * dt. Returns how many of those slots are then at or past their lifetime.
 template <bool kAccelerates>
-size_t Step(float* __restrict px, float* __restrict py, float* __restrict pz, float* __restrict vx,
-            float* __restrict vy, float* __restrict vz, float* __restrict age, const float* __restrict life,
-            size_t slots, Vector3 pull, float damping, float dt) {
+size_t ParticleSystem::Step(float* blocks, size_t count, Vector3 pull, float damping, float dt) {
+    using S = Store;
     const float gx = pull.x, gy = pull.y, gz = pull.z;
     // Counted in 32-bit lanes beside the floats (exact: a system holds far fewer than 2^31).
     int32_t dead = 0;
-    for (size_t b = 0; b < slots; b += kBlockSlots) {
-        for (size_t j = 0; j < kBlockSlots; ++j) {
-            const size_t i = b + j;
-            const float a = age[i] + dt;
-            age[i] = a;
-            dead += a >= life[i] ? 1 : 0;
-            float x = vx[i], y = vy[i], z = vz[i];
+    for (size_t b = 0; b < count; ++b) {
+        float* __restrict k = blocks + b * S::kBlockFloats;
+        for (size_t j = 0; j < S::kBlockSlots; ++j) {
+            const float a = k[S::At(S::kAge) + j] + dt;
+            k[S::At(S::kAge) + j] = a;
+            dead += a >= k[S::At(S::kLifetime) + j] ? 1 : 0;
+            float x = k[S::At(S::kVelX) + j], y = k[S::At(S::kVelY) + j], z = k[S::At(S::kVelZ) + j];
             if constexpr (kAccelerates) {
                 x = (x + gx) * damping;
                 y = (y + gy) * damping;
                 z = (z + gz) * damping;
-                vx[i] = x;
-                vy[i] = y;
-                vz[i] = z;
+                k[S::At(S::kVelX) + j] = x;
+                k[S::At(S::kVelY) + j] = y;
+                k[S::At(S::kVelZ) + j] = z;
             }
-            px[i] += x * dt;
-            py[i] += y * dt;
-            pz[i] += z * dt;
+            k[S::At(S::kPosX) + j] += x * dt;
+            k[S::At(S::kPosY) + j] += y * dt;
+            k[S::At(S::kPosZ) + j] += z * dt;
         }
     }
     return static_cast<size_t>(dead);
 }
 
-// p[i] += v[i] * dt, for the first `slots` values (a whole number of blocks).
-void Turn(float* __restrict p, const float* __restrict v, size_t slots, float dt) {
-    for (size_t b = 0; b < slots; b += kBlockSlots)
-        for (size_t j = 0; j < kBlockSlots; ++j) p[b + j] += v[b + j] * dt;
+void ParticleSystem::Turn(float* blocks, size_t count, float dt) {
+    using S = Store;
+    for (size_t b = 0; b < count; ++b) {
+        float* __restrict k = blocks + b * S::kBlockFloats;
+        for (size_t j = 0; j < S::kBlockSlots; ++j) k[S::At(S::kRotation) + j] += k[S::At(S::kSpin) + j] * dt;
+    }
 }
-
-} // namespace
 
 void ParticleSystem::AdvanceParticles(float dt) {
     Store& st = m_store;
@@ -517,20 +519,16 @@ void ParticleSystem::AdvanceParticles(float dt) {
     const bool accelerates = gravity != Vector3::Zero() || damping != 1.0f;
     // Dead slots move on too, and so do the spare slots that fill the last block: nothing reads
     // them, and the loops run whole blocks without a tail.
-    const size_t slots = (n + kBlockSlots - 1) / kBlockSlots * kBlockSlots;
-    float* age = st[Store::kAge];
-    const float* life = st[Store::kLifetime];
-    float* px = st[Store::kPosX];
-    float* py = st[Store::kPosY];
-    float* pz = st[Store::kPosZ];
-    float* vx = st[Store::kVelX];
-    float* vy = st[Store::kVelY];
-    float* vz = st[Store::kVelZ];
-    size_t dead = accelerates ? Step<true>(px, py, pz, vx, vy, vz, age, life, slots, gravity * dt, damping, dt)
-                              : Step<false>(px, py, pz, vx, vy, vz, age, life, slots, gravity * dt, damping, dt);
-    for (size_t i = n; i < slots; ++i) dead -= age[i] >= life[i] ? 1 : 0;
+    const size_t blocks = (n + Store::kBlockSlots - 1) / Store::kBlockSlots;
+    float* first = st.Block(0);
+    size_t dead = accelerates ? Step<true>(first, blocks, gravity * dt, damping, dt)
+                              : Step<false>(first, blocks, gravity * dt, damping, dt);
+    for (size_t i = n; i < blocks * Store::kBlockSlots; ++i) {
+        const float* p = st.Slot(i);
+        dead -= p[Store::At(Store::kAge)] >= p[Store::At(Store::kLifetime)] ? 1 : 0;
+    }
     st.dead = dead;
-    if (m_spinning) Turn(st[Store::kRotation], st[Store::kSpin], slots, dt);
+    if (m_spinning) Turn(first, blocks, dt);
     // The dead are dropped once they are half the slots (all of them when none lives).
     st.born = n;
     if (2 * st.dead >= st.count) st.DropDead();
@@ -539,19 +537,19 @@ void ParticleSystem::AdvanceParticles(float dt) {
 
 float ParticleSystem::LookTime(size_t i) const {
     // A particle not yet aged has the look of its birth, whatever its lifetime.
-    const float age = m_store[Store::kAge][i];
-    const float life = m_store[Store::kLifetime][i];
+    const float age = m_store.Get(Store::kAge, i);
+    const float life = m_store.Get(Store::kLifetime, i);
     return age > 0.0f ? (life > 0.0f ? age / life : 1.0f) : 0.0f;
 }
 
 Color ParticleSystem::LookColor(size_t i, float t) const {
-    const Color start(m_store[Store::kColorR][i], m_store[Store::kColorG][i], m_store[Store::kColorB][i],
-                      m_store[Store::kColorA][i]);
+    const Color start(m_store.Get(Store::kColorR, i), m_store.Get(Store::kColorG, i), m_store.Get(Store::kColorB, i),
+                      m_store.Get(Store::kColorA, i));
     return start * EvaluateGradient(colorOverLifetime, t);
 }
 
 float ParticleSystem::LookSize(size_t i, float t) const {
-    return m_store[Store::kStartSize][i] * (sizeOverLifetime.keys.empty() ? 1.0f : sizeOverLifetime.Evaluate(t));
+    return m_store.Get(Store::kStartSize, i) * (sizeOverLifetime.keys.empty() ? 1.0f : sizeOverLifetime.Evaluate(t));
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {
@@ -560,15 +558,15 @@ const std::vector<Particle>& ParticleSystem::particles() const {
     for (size_t i = 0; i < st.count; ++i) {
         Particle p;
         if (!st.Alive(i)) continue;
-        p.age = st[Store::kAge][i];
-        p.lifetime = st[Store::kLifetime][i];
-        p.position = Vector3(st[Store::kPosX][i], st[Store::kPosY][i], st[Store::kPosZ][i]);
-        p.velocity = Vector3(st[Store::kVelX][i], st[Store::kVelY][i], st[Store::kVelZ][i]);
-        p.startSize = st[Store::kStartSize][i];
-        p.startColor =
-            Color(st[Store::kColorR][i], st[Store::kColorG][i], st[Store::kColorB][i], st[Store::kColorA][i]);
-        p.rotation = st[Store::kRotation][i];
-        p.angularVelocity = st[Store::kSpin][i];
+        p.age = st.Get(Store::kAge, i);
+        p.lifetime = st.Get(Store::kLifetime, i);
+        p.position = Vector3(st.Get(Store::kPosX, i), st.Get(Store::kPosY, i), st.Get(Store::kPosZ, i));
+        p.velocity = Vector3(st.Get(Store::kVelX, i), st.Get(Store::kVelY, i), st.Get(Store::kVelZ, i));
+        p.startSize = st.Get(Store::kStartSize, i);
+        p.startColor = Color(st.Get(Store::kColorR, i), st.Get(Store::kColorG, i), st.Get(Store::kColorB, i),
+                             st.Get(Store::kColorA, i));
+        p.rotation = st.Get(Store::kRotation, i);
+        p.angularVelocity = st.Get(Store::kSpin, i);
         const float t = LookTime(i);
         p.color = LookColor(i, t);
         p.size = LookSize(i, t);
@@ -670,7 +668,7 @@ void ParticleSystem::ComputeBounds() const {
     const bool local = simulationSpace != ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
     const auto world = [&](size_t i) {
-        const Vector3 p(st[Store::kPosX][i], st[Store::kPosY][i], st[Store::kPosZ][i]);
+        const Vector3 p(st.Get(Store::kPosX, i), st.Get(Store::kPosY, i), st.Get(Store::kPosZ, i));
         return local ? toWorld.MultiplyPoint3x4(p) : p;
     };
     bool first = true;
@@ -726,34 +724,25 @@ void ParticleSystem::BuildMesh(const Quaternion& viewRotation) {
     tris.resize(n * kIndicesPerParticle);
     const bool local = simulationSpace != ParticleSimulationSpace::World;
     const Matrix4x4 toWorld = local ? transform()->localToWorldMatrix() : Matrix4x4::Identity();
-    // The fields read, fetched once (the calls in the loop would make the compiler fetch them again).
-    const float* px = st[Store::kPosX];
-    const float* py = st[Store::kPosY];
-    const float* pz = st[Store::kPosZ];
-    const float* ages = st[Store::kAge];
-    const float* lifetimes = st[Store::kLifetime];
-    const float* rotations = st[Store::kRotation];
-    const float* startSizes = st[Store::kStartSize];
-    const float* cr = st[Store::kColorR];
-    const float* cg = st[Store::kColorG];
-    const float* cb = st[Store::kColorB];
-    const float* ca = st[Store::kColorA];
     const size_t slots = st.count;
     const size_t born = st.born;
     const bool sizeCurve = !sizeOverLifetime.keys.empty();
     size_t i = 0;
     for (size_t slot = 0; slot < slots; ++slot) {
-        const float age = ages[slot];
-        const float lifetime = lifetimes[slot];
+        const float* p = st.Slot(slot);
+        const auto field = [p](Store::Field f) { return p[Store::At(f)]; };
+        const float age = field(Store::kAge);
+        const float lifetime = field(Store::kLifetime);
         if (slot < born && age >= lifetime) continue; // dead (see Store::Alive)
-        const Vector3 at(px[slot], py[slot], pz[slot]);
+        const Vector3 at(field(Store::kPosX), field(Store::kPosY), field(Store::kPosZ));
         const Vector3 c = local ? toWorld.MultiplyPoint3x4(at) : at;
         // As LookTime, LookSize and LookColor give them.
         const float lookTime = age > 0.0f ? (lifetime > 0.0f ? age / lifetime : 1.0f) : 0.0f;
-        const float half = startSizes[slot] * (sizeCurve ? sizeOverLifetime.Evaluate(lookTime) : 1.0f) * 0.5f;
+        const float half = field(Store::kStartSize) * (sizeCurve ? sizeOverLifetime.Evaluate(lookTime) : 1.0f) * 0.5f;
         const Color color =
-            Color(cr[slot], cg[slot], cb[slot], ca[slot]) * EvaluateGradient(colorOverLifetime, lookTime);
-        const float rotation = rotations[slot];
+            Color(field(Store::kColorR), field(Store::kColorG), field(Store::kColorB), field(Store::kColorA)) *
+            EvaluateGradient(colorOverLifetime, lookTime);
+        const float rotation = field(Store::kRotation);
         Vector3 r = right * half;
         Vector3 u = up * half;
         if (rotation != 0.0f) {

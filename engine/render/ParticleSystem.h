@@ -192,20 +192,22 @@ public:
     void LateUpdate() override;
 
 private:
-    // The live particles, one run of floats a field, in birth order: the simulation walks each
-    // field as one straight run. Grows by doubling (at least to the working room) and keeps its
-    // room.
+    // The live particles in birth order, in blocks of kBlockSlots slots: a block holds each field
+    // of its slots as a run of kBlockSlots floats, the fields the step reads and writes (age,
+    // lifetime, position, velocity) in its first two cache lines and the look in the other two, so
+    // a step touches only the hot half of each block and a birth writes one block, not a line a
+    // field. Grows by doubling (at least to the working room) and keeps its room.
     class Store {
     public:
         enum Field : size_t {
+            kAge,
+            kLifetime,
             kPosX,
             kPosY,
             kPosZ,
             kVelX,
             kVelY,
             kVelZ,
-            kAge,
-            kLifetime,
             kRotation,
             kSpin,
             kStartSize,
@@ -215,8 +217,17 @@ private:
             kColorA,
             kFieldCount
         };
-        float* operator[](Field f) { return m_fields[f]; }
-        const float* operator[](Field f) const { return m_fields[f]; }
+        // Slots a block (four floats a vector register).
+        static constexpr size_t kBlockSlots = 4;
+        // Floats a block: every field's run and one spare, 256 bytes.
+        static constexpr size_t kBlockFloats = (kFieldCount + 1) * kBlockSlots;
+        // Slot i's fields: its kAge value, the others kBlockSlots floats apart (see At).
+        float* Slot(size_t i) { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
+        const float* Slot(size_t i) const { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
+        static constexpr size_t At(Field f) { return f * kBlockSlots; }
+        float Get(Field f, size_t i) const { return Slot(i)[At(f)]; }
+        // Block b's first float.
+        float* Block(size_t b) { return m_blocks + b * kBlockFloats; }
         size_t capacity() const { return m_capacity; }
         // Room for `room` particles, those held kept.
         void Reserve(size_t room);
@@ -228,16 +239,19 @@ private:
         size_t born = 0;
         size_t dead = 0;
         size_t live() const { return count - dead; }
-        bool Alive(size_t i) const { return i >= born || !((*this)[kAge][i] >= (*this)[kLifetime][i]); }
+        bool Alive(size_t i) const {
+            const float* p = Slot(i);
+            return i >= born || !(p[At(kAge)] >= p[At(kLifetime)]);
+        }
         void Empty() { count = born = dead = 0; }
         // Drops the dead, keeping the order of the rest.
         void DropDead();
 
     private:
         std::unique_ptr<float[]> m_data;
+        // The first block, m_data rounded up to a cache line.
+        float* m_blocks = nullptr;
         size_t m_capacity = 0;
-        // Where each field's run starts.
-        float* m_fields[kFieldCount] = {};
         // Scratch for DropDead: the slots kept.
         std::unique_ptr<uint32_t[]> m_kept;
     };
@@ -278,6 +292,13 @@ private:
     template <ParticleShape kShape>
     void EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWorld, const Quaternion* turn);
     void AdvanceParticles(float dt);
+    // One step of the first `count` blocks: each slot ages by dt, then v = (v + pull) * damping when
+    // accelerating, then p += v * dt. Returns how many of those slots are then at or past their
+    // lifetime.
+    template <bool kAccelerates>
+    static size_t Step(float* blocks, size_t count, Vector3 pull, float damping, float dt);
+    // rotation += spin * dt in the first `count` blocks.
+    static void Turn(float* blocks, size_t count, float dt);
     void AdvanceEmission(float dt);
     void FireBursts(float from, float to, bool includeEnd);
     // The particles changed: bounds() works the box out again when next asked.

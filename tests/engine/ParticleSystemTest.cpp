@@ -387,6 +387,60 @@ TEST_F(ParticleTest, MixedLifetimesLeaveTheLivingInBirthOrder) {
     EXPECT_EQ(ps->drawMesh(), nullptr);
 }
 
+// Bursts of every size with lifetimes from under a frame to many frames: the dead go out in
+// drops of every shape (gaps of any length, tails moved by any amount, the store growing between),
+// and each step leaves exactly the particles that were alive, in the same order, each with its own
+// values moved on by one step.
+TEST_F(ParticleTest, DroppingTheDeadKeepsEveryOtherParticleWholeAndInOrder) {
+    Quiet();
+    ps->maxParticles = 5000;
+    ps->startLifetime = Vector2(0.01f, 0.5f);
+    ps->startSpeed = Vector2(0.5f, 2.0f);
+    ps->startSize = Vector2(0.1f, 0.5f);
+    ps->startRotation = Vector2(0.0f, 360.0f);
+    ps->angularVelocity = Vector2(-90.0f, 90.0f);
+    ps->startColorMin = Color(0.2f, 0.3f, 0.4f, 0.5f);
+    const auto expectSame = [](const std::vector<Particle>& got, const std::vector<Particle>& want, size_t n,
+                               const char* when, int frame) {
+        for (size_t i = 0; i < n; ++i) {
+            const Particle& a = got[i];
+            const Particle& e = want[i];
+            const float g[] = {a.age,        a.lifetime,     a.startSize,    a.rotation,     a.angularVelocity,
+                               a.position.x, a.position.y,   a.position.z,   a.velocity.x,   a.velocity.y,
+                               a.velocity.z, a.startColor.r, a.startColor.g, a.startColor.b, a.startColor.a};
+            const float w[] = {e.age,        e.lifetime,     e.startSize,    e.rotation,     e.angularVelocity,
+                               e.position.x, e.position.y,   e.position.z,   e.velocity.x,   e.velocity.y,
+                               e.velocity.z, e.startColor.r, e.startColor.g, e.startColor.b, e.startColor.a};
+            for (size_t f = 0; f < std::size(g); ++f)
+                ASSERT_EQ(g[f], w[f]) << when << ", frame " << frame << ", particle " << i << ", value " << f;
+        }
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+        // An emission keeps every particle there was and adds its own after them. A lull now and
+        // then lets the dead pile up to be dropped by a step rather than to make room.
+        const std::vector<Particle> held = ps->particles();
+        const int count = frame % 50 < 40 ? 1 + frame * 7 % 23 : 0;
+        ps->Emit(count);
+        const std::vector<Particle> before = ps->particles();
+        ASSERT_EQ(before.size(), held.size() + static_cast<size_t>(count)) << frame;
+        expectSame(before, held, held.size(), "emitting", frame);
+        // A step keeps exactly the particles still alive after it.
+        Step();
+        const float dt = Time::deltaTime();
+        std::vector<Particle> expected;
+        for (Particle p : before) {
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.position += p.velocity * dt;
+            p.rotation += p.angularVelocity * dt;
+            expected.push_back(p);
+        }
+        const std::vector<Particle>& after = ps->particles();
+        ASSERT_EQ(after.size(), expected.size()) << frame;
+        expectSame(after, expected, after.size(), "stepping", frame);
+    }
+}
+
 TEST_F(ParticleTest, LifetimeModulesShapeColourSizeAndMotion) {
     Quiet();
     ps->startLifetime = Vector2(1.0f, 1.0f);
