@@ -98,8 +98,102 @@ public:
     ~ParticleSystem() override;
 
     // ---- designer settings ----
+    // Those every frame's step reads come first, beside the state the step keeps (in the private
+    // part that follows), so that a frame touches few of the object's cache lines.
     float duration = 5.0f;
     bool looping = true;
+    float gravityModifier = 0.0f;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    float velocityDamping = 0.0f;
+    float rateOverTime = 10.0f;
+    int maxParticles = kDefaultMaxParticles;
+    ParticleStopAction stopAction = ParticleStopAction::None;
+    std::vector<ParticleBurst> bursts;
+
+private:
+    // The live particles in birth order, in blocks of kBlockSlots slots: a block holds each field
+    // of its slots as a run of kBlockSlots floats, the fields the step reads and writes (age,
+    // lifetime, position, velocity) in its first two cache lines and the look in the other two, so
+    // a step touches only the hot half of each block and a birth writes one block, not a line a
+    // field. Grows by doubling (at least to the working room) and keeps its room.
+    class Store {
+    public:
+        enum Field : size_t {
+            kAge,
+            kLifetime,
+            kPosX,
+            kPosY,
+            kPosZ,
+            kVelX,
+            kVelY,
+            kVelZ,
+            kRotation,
+            kSpin,
+            kStartSize,
+            kColorR,
+            kColorG,
+            kColorB,
+            kColorA,
+            kFieldCount
+        };
+        // Slots a block (four floats a vector register).
+        static constexpr size_t kBlockSlots = 4;
+        // Floats a block: every field's run and one spare, 256 bytes.
+        static constexpr size_t kBlockFloats = (kFieldCount + 1) * kBlockSlots;
+        // Slot i's fields: its kAge value, the others kBlockSlots floats apart (see At).
+        float* Slot(size_t i) { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
+        const float* Slot(size_t i) const { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
+        static constexpr size_t At(Field f) { return f * kBlockSlots; }
+        float Get(Field f, size_t i) const { return Slot(i)[At(f)]; }
+        // Block b's first float.
+        float* Block(size_t b) { return m_blocks + b * kBlockFloats; }
+        size_t capacity() const { return m_capacity; }
+        // Room for `room` particles, those held kept.
+        void Reserve(size_t room);
+        // Slots in use, in birth order. Those from `born` on were born since the last step and
+        // live until it whatever their lifetime; of the others, `dead` hold particles past their
+        // lifetime (age only grows, so a dead one stays dead), dropped together once they are
+        // half the slots.
+        size_t count = 0;
+        size_t born = 0;
+        size_t dead = 0;
+        size_t live() const { return count - dead; }
+        bool Alive(size_t i) const {
+            const float* p = Slot(i);
+            return i >= born || !(p[At(kAge)] >= p[At(kLifetime)]);
+        }
+        void Empty() { count = born = dead = 0; }
+        // Drops the dead, keeping the order of the rest.
+        void DropDead();
+
+    private:
+        // The first block, m_data rounded up to a cache line.
+        float* m_blocks = nullptr;
+        size_t m_capacity = 0;
+        std::unique_ptr<float[]> m_data;
+        // Scratch for DropDead: the slots kept.
+        std::unique_ptr<uint32_t[]> m_kept;
+    };
+    // The state every frame's step reads and writes.
+    Store m_store;
+    double m_rateAccumulator = 0.0;
+    // Counts the simulation's changes (for the mesh build).
+    uint64_t m_simVersion = 0;
+    float m_time = 0.0f;
+    // The damping factor of the last step, and the rate and step it was worked out for.
+    float m_damping = 1.0f;
+    float m_dampingRate = 0.0f;
+    float m_dampingStep = 0.0f;
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_durationDone = false; // a non-looping system ran past its duration
+    bool m_wasAlive = false;
+    bool m_emissionEnabled = true;
+    // Some live particle turns (its spin is not 0): only then do rotations advance.
+    bool m_spinning = false;
+    mutable bool m_boundsDirty = false;
+
+public:
     bool playOnAwake = true;
     Vector2 startLifetime = Vector2(5.0f, 5.0f);
     Vector2 startSpeed = Vector2(5.0f, 5.0f);
@@ -108,12 +202,7 @@ public:
     Vector2 angularVelocity = Vector2(0.0f, 0.0f);
     Color startColorMin = Color::White();
     Color startColorMax = Color::White();
-    float gravityModifier = 0.0f;
-    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
-    int maxParticles = kDefaultMaxParticles;
 
-    float rateOverTime = 10.0f;
-    std::vector<ParticleBurst> bursts;
     int emitCountMin = 1;
     int emitCountMax = 1;
 
@@ -126,11 +215,9 @@ public:
 
     std::vector<ParticleColorKey> colorOverLifetime;
     AnimationCurve sizeOverLifetime;
-    float velocityDamping = 0.0f;
     Vector2 textureSheetTiles = Vector2(1.0f, 1.0f);
     float textureSheetCycles = 1.0f;
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
-    ParticleStopAction stopAction = ParticleStopAction::None;
 
     // ---- control ----
     // Starts playing (from time 0 unless paused, when it resumes). With `withChildren`, also
@@ -192,69 +279,6 @@ public:
     void LateUpdate() override;
 
 private:
-    // The live particles in birth order, in blocks of kBlockSlots slots: a block holds each field
-    // of its slots as a run of kBlockSlots floats, the fields the step reads and writes (age,
-    // lifetime, position, velocity) in its first two cache lines and the look in the other two, so
-    // a step touches only the hot half of each block and a birth writes one block, not a line a
-    // field. Grows by doubling (at least to the working room) and keeps its room.
-    class Store {
-    public:
-        enum Field : size_t {
-            kAge,
-            kLifetime,
-            kPosX,
-            kPosY,
-            kPosZ,
-            kVelX,
-            kVelY,
-            kVelZ,
-            kRotation,
-            kSpin,
-            kStartSize,
-            kColorR,
-            kColorG,
-            kColorB,
-            kColorA,
-            kFieldCount
-        };
-        // Slots a block (four floats a vector register).
-        static constexpr size_t kBlockSlots = 4;
-        // Floats a block: every field's run and one spare, 256 bytes.
-        static constexpr size_t kBlockFloats = (kFieldCount + 1) * kBlockSlots;
-        // Slot i's fields: its kAge value, the others kBlockSlots floats apart (see At).
-        float* Slot(size_t i) { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
-        const float* Slot(size_t i) const { return m_blocks + i / kBlockSlots * kBlockFloats + i % kBlockSlots; }
-        static constexpr size_t At(Field f) { return f * kBlockSlots; }
-        float Get(Field f, size_t i) const { return Slot(i)[At(f)]; }
-        // Block b's first float.
-        float* Block(size_t b) { return m_blocks + b * kBlockFloats; }
-        size_t capacity() const { return m_capacity; }
-        // Room for `room` particles, those held kept.
-        void Reserve(size_t room);
-        // Slots in use, in birth order. Those from `born` on were born since the last step and
-        // live until it whatever their lifetime; of the others, `dead` hold particles past their
-        // lifetime (age only grows, so a dead one stays dead), dropped together once they are
-        // half the slots.
-        size_t count = 0;
-        size_t born = 0;
-        size_t dead = 0;
-        size_t live() const { return count - dead; }
-        bool Alive(size_t i) const {
-            const float* p = Slot(i);
-            return i >= born || !(p[At(kAge)] >= p[At(kLifetime)]);
-        }
-        void Empty() { count = born = dead = 0; }
-        // Drops the dead, keeping the order of the rest.
-        void DropDead();
-
-    private:
-        std::unique_ptr<float[]> m_data;
-        // The first block, m_data rounded up to a cache line.
-        float* m_blocks = nullptr;
-        size_t m_capacity = 0;
-        // Scratch for DropDead: the slots kept.
-        std::unique_ptr<uint32_t[]> m_kept;
-    };
     // The settings a birth's start values come from.
     struct BirthSettings {
         Vector2 lifetime, speed, size, rotation, spin;
@@ -319,33 +343,17 @@ private:
     // The clock moved on by the scaled time asleep (the clock itself while awake).
     float ClockNow() const;
 
-    Store m_store;
     Birth m_birth;
     // The world rotation of the object for world-space births, as of the transform's shape stamp.
     Quaternion m_birthRotation;
     bool m_birthTurns = false;
     uint64_t m_birthShapeVersion = 0;
-    // The damping factor of the last step, and the rate and step it was worked out for.
-    float m_damping = 1.0f;
-    float m_dampingRate = 0.0f;
-    float m_dampingStep = 0.0f;
-    // Some live particle turns (its spin is not 0): only then do rotations advance.
-    bool m_spinning = false;
     // What particles() hands out.
     mutable std::vector<Particle> m_view;
     std::shared_ptr<Mesh> m_mesh;
     mutable Bounds m_bounds;
-    mutable bool m_boundsDirty = false;
-    float m_time = 0.0f;
-    double m_rateAccumulator = 0.0;
-    bool m_playing = false;
-    bool m_paused = false;
-    bool m_durationDone = false; // a non-looping system ran past its duration
-    bool m_wasAlive = false;
-    bool m_emissionEnabled = true;
     double m_sleptAt = 0.0; // scaled time, this frame's included, when it fell asleep
     // The last build, to skip rebuilding for a second camera with the same view.
-    uint64_t m_simVersion = 0;
     uint64_t m_builtVersion = 0;
     Quaternion m_builtRotation;
 };
