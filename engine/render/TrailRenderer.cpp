@@ -1,5 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -12,6 +14,10 @@ namespace {
 constexpr float kTinyLength = 1e-6f;
 // A trail never keeps room for more points than this ahead of need.
 constexpr int kMostRoom = 4096;
+// The most entries a trail keeps past its room.
+constexpr size_t kMostSlack = 64;
+// The least a trail grows its arrays to when they fill before any room was taken.
+constexpr uint32_t kLeastRoom = 8;
 } // namespace
 
 void TrailRenderer::Describe(TypeBuilder& b) {
@@ -40,59 +46,101 @@ void TrailRenderer::KeepRoom(float dt) {
     m_roomTime = time;
     const float most = Mathf::Min(time / dt, static_cast<float>(kMostRoom));
     const size_t room = (most > 0.0f ? static_cast<size_t>(most) : 0) + 2;
-    if (m_points.capacity() < room) m_points.reserve(room);
+    // Some slack past the room, so that the window of points moves back to the front only once in
+    // a while.
+    const size_t entries = room + std::min(room, kMostSlack);
+    if (m_room < entries) Resize(static_cast<uint32_t>(entries));
     if (m_line.capacity() < room + 1) m_line.reserve(room + 1);
 }
 
+void TrailRenderer::Resize(uint32_t room) {
+    auto ages = std::make_unique<float[]>(room);
+    auto positions = std::make_unique<Vector3[]>(room);
+    std::copy_n(m_ages.get() + m_first, m_count, ages.get());
+    std::copy_n(m_positions.get() + m_first, m_count, positions.get());
+    m_ages = std::move(ages);
+    m_positions = std::move(positions);
+    m_room = room;
+    m_first = 0;
+}
+
+const Vector3& TrailRenderer::HeadPosition() {
+    // The version changes whenever the transform or an ancestor moves, so while it stands the
+    // position is the one read last time.
+    const Transform* t = transform();
+    if (t->version() != m_seenVersion) {
+        m_seenPos = t->position();
+        m_seenVersion = t->version();
+    }
+    return m_seenPos;
+}
+
 void TrailRenderer::Clear() {
-    m_points.clear();
+    m_first = 0;
+    m_count = 0;
     m_hasRecorded = false;
-    const Vector3 pos = transform() ? transform()->position() : Vector3::Zero();
-    NoteBounds(pos);
+    if (transform()) {
+        HeadPosition();
+    } else {
+        m_seenPos = Vector3::Zero();
+        m_seenVersion = 0;
+    }
+    NoteBounds(false);
 }
 
 void TrailRenderer::Simulate(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
     if (dt != m_roomStep || time != m_roomTime) KeepRoom(dt);
+    float* ages = m_ages.get() + m_first;
+    for (uint32_t i = 0; i < m_count; ++i) ages[i] += dt;
     // Every point ages by the same step and the oldest come first, so the points that have
     // outlived the trail's time are a run at the front.
-    size_t expired = 0;
-    for (Point& p : m_points) {
-        p.age += dt;
-        if (p.age >= time) ++expired;
-    }
-    if (expired > 0) m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(expired));
-    if (emitting) {
-        const Vector3 pos = transform()->position();
-        if (!m_hasRecorded || Vector3::Distance(m_lastRecorded, pos) >= minVertexDistance) {
-            m_points.push_back(Point{pos, 0.0f});
-            m_lastRecorded = pos;
-            m_hasRecorded = true;
-            NoteBounds(pos, true);
-        } else {
-            NoteBounds(pos);
-        }
-    } else {
+    uint32_t expired = 0;
+    while (expired < m_count && ages[expired] >= time) ++expired;
+    m_count -= expired;
+    m_first = m_count > 0 ? m_first + expired : 0;
+    if (!emitting) {
         // The position is needed only when there is no line.
-        NoteBounds(m_points.empty() ? transform()->position() : Vector3::Zero());
+        if (m_count == 0) HeadPosition();
+        NoteBounds(false);
+        return;
     }
+    const Vector3& pos = HeadPosition();
+    // The newest point, while there is one, stands at the last position recorded.
+    const float fromLast = m_hasRecorded ? Vector3::Distance(m_lastRecorded, pos) : 0.0f;
+    if (m_hasRecorded && !(fromLast >= minVertexDistance)) {
+        NoteBounds(m_count > 0 && fromLast > kTinyLength);
+        return;
+    }
+    if (m_first + m_count == m_room) {
+        if (m_first > 0) {
+            std::copy_n(m_ages.get() + m_first, m_count, m_ages.get());
+            std::copy_n(m_positions.get() + m_first, m_count, m_positions.get());
+            m_first = 0;
+        } else {
+            Resize(std::max(2 * m_room, kLeastRoom));
+        }
+    }
+    const uint32_t at = m_first + m_count++;
+    m_ages[at] = 0.0f;
+    m_positions[at] = pos;
+    m_lastRecorded = pos;
+    m_hasRecorded = true;
+    NoteBounds(false); // a point just recorded at the head is no distance from it
 }
 
 void TrailRenderer::CollectLine() {
     m_line.clear();
-    if (emitting && !m_points.empty()) {
+    if (emitting && m_count > 0) {
         const Vector3 pos = transform()->position();
-        if (Vector3::Distance(m_points.back().position, pos) > kTinyLength) m_line.push_back(Point{pos, 0.0f});
+        if (Vector3::Distance(m_lastRecorded, pos) > kTinyLength) m_line.push_back(Point{pos, 0.0f});
     }
-    for (size_t i = m_points.size(); i-- > 0;) m_line.push_back(m_points[i]);
+    for (uint32_t i = m_first + m_count; i-- > m_first;) m_line.push_back(Point{m_positions[i], m_ages[i]});
 }
 
-void TrailRenderer::NoteBounds(const Vector3& pos, bool justRecorded) {
+void TrailRenderer::NoteBounds(bool hasHead) {
     m_boundsDirty = true;
-    m_head = pos;
-    // A point just recorded at `pos` is no distance from it.
-    m_hasHead = !justRecorded && emitting && !m_points.empty() &&
-                Vector3::Distance(m_points.back().position, pos) > kTinyLength;
+    m_hasHead = hasHead;
     m_boundsHalfWidth = Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)) * 0.5f;
 }
 
@@ -101,14 +149,14 @@ const Bounds& TrailRenderer::CurrentBounds() const {
     m_boundsDirty = false;
     // The line as CollectLine gives it: the head first (when it is apart from the newest point),
     // then the points newest first.
-    if (!m_hasHead && m_points.empty()) {
-        m_bounds = Bounds(m_head, Vector3::Zero());
+    if (!m_hasHead && m_count == 0) {
+        m_bounds = Bounds(m_seenPos, Vector3::Zero());
         return m_bounds;
     }
-    Vector3 lo = m_hasHead ? m_head : m_points.back().position, hi = lo;
-    for (size_t i = m_points.size(); i-- > 0;) {
-        lo = Vector3::Min(lo, m_points[i].position);
-        hi = Vector3::Max(hi, m_points[i].position);
+    Vector3 lo = m_hasHead ? m_seenPos : m_positions[m_first + m_count - 1], hi = lo;
+    for (uint32_t i = m_first + m_count; i-- > m_first;) {
+        lo = Vector3::Min(lo, m_positions[i]);
+        hi = Vector3::Max(hi, m_positions[i]);
     }
     const float half = m_boundsHalfWidth;
     m_bounds.SetMinMax(lo - Vector3(half, half, half), hi + Vector3(half, half, half));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,20 +48,52 @@ public:
     TrailRenderer();
     ~TrailRenderer() override;
 
-    float time = 5.0f;
+    // The fields a step reads come first, with the step's own state after them: starting a cache
+    // line, they fill two (drawing reads the rest).
+    alignas(64) float time = 5.0f;
+    float minVertexDistance = 0.1f;
     float startWidth = 1.0f;
     float endWidth = 0.0f;
+    bool emitting = true;
+
+private:
+    bool m_hasRecorded = false;
+    bool m_hasHead = false;
+    mutable bool m_boundsDirty = true;
+    // The step and time KeepRoom last made room for (the same again need nothing more).
+    float m_roomStep = 0.0f;
+    float m_roomTime = 0.0f;
+    // The points are the window [m_first, m_first + m_count) of two arrays of m_room entries,
+    // oldest first, ages apart from positions so that ageing reads nothing else. Points that expire
+    // leave the front of the window; new ones join at its end.
+    uint32_t m_first = 0;
+    uint32_t m_count = 0;
+    std::unique_ptr<float[]> m_ages;
+    // The transform's version when its position m_seenPos was last read (0: never; versions start
+    // at 1).
+    uint64_t m_seenVersion = 0;
+    // The last position recorded (it outlives its point, so a resting object adds no more).
+    Vector3 m_lastRecorded;
+    // The object's position as the last step or Clear read it: the line's head, when it has one.
+    Vector3 m_seenPos;
+    // Half the wider end as of the last step, for the bounds.
+    float m_boundsHalfWidth = 0.0f;
+    uint32_t m_room = 0;
+    std::unique_ptr<Vector3[]> m_positions;
+
+public:
+    TrailAlignment alignment = TrailAlignment::View;
     Color startColor = Color::White();
     Color endColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
-    float minVertexDistance = 0.1f;
-    bool emitting = true;
-    TrailAlignment alignment = TrailAlignment::View;
 
     // Forgets every point (the trail starts again from the object's position).
     void Clear();
-    // Recorded points, oldest first.
-    const std::vector<Point>& points() const { return m_points; }
-    int positionCount() const { return static_cast<int>(m_points.size()); }
+    // Recorded points, oldest first: point(0) .. point(positionCount() - 1).
+    int positionCount() const { return static_cast<int>(m_count); }
+    Point point(int i) const {
+        const size_t at = m_first + static_cast<size_t>(i);
+        return Point{m_positions[at], m_ages[at]};
+    }
     // Advances by dt seconds as a frame would (LateUpdate does it with the scaled frame time).
     void Simulate(float dt);
 
@@ -80,27 +113,20 @@ private:
     // Room for every point the trail can hold at the frame time dt, so it stops growing at once;
     // taken when the trail is made (at that frame's time) and again should a step need more.
     void KeepRoom(float dt);
-    // The step and time KeepRoom last made room for (the same again need nothing more).
-    float m_roomStep = 0.0f;
-    float m_roomTime = 0.0f;
-    // Notes what the bounds are made of after a step (`pos` the object's position then; read only
-    // when it heads the line or there is no line); they are worked out when first read.
-    void NoteBounds(const Vector3& pos, bool justRecorded = false);
+    // Arrays of `room` entries (at least the points held), the points moved to their front.
+    void Resize(uint32_t room);
+    // The object's world position, read again only when its transform has moved since.
+    const Vector3& HeadPosition();
+    // Notes what the bounds are made of after a step: the line's points, headed by m_seenPos when
+    // `hasHead`, or m_seenPos alone when there are none. They are worked out when first read.
+    void NoteBounds(bool hasHead);
     const Bounds& CurrentBounds() const;
     // The ribbon's centre line, head first (the object's position, then the points newest first).
     void CollectLine();
 
-    std::vector<Point> m_points;
     std::vector<Point> m_line; // scratch, reused
     std::shared_ptr<Mesh> m_mesh;
     mutable Bounds m_bounds;
-    mutable bool m_boundsDirty = true;
-    Vector3 m_head;
-    bool m_hasHead = false;
-    float m_boundsHalfWidth = 0.0f;
-    // The last position recorded (it outlives its point, so a resting object adds no more).
-    Vector3 m_lastRecorded;
-    bool m_hasRecorded = false;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -37,15 +39,21 @@ TEST_F(TrailTest, PointsAreRecordedByDistanceAndExpireAfterTime) {
     const int recorded = trail->positionCount();
     EXPECT_GE(recorded, 6);
     EXPECT_LE(recorded, 8);
-    for (size_t i = 1; i < trail->points().size(); ++i)
-        EXPECT_GE(Vector3::Distance(trail->points()[i - 1].position, trail->points()[i].position), 0.25f - 1e-5f);
+    for (int i = 1; i < recorded; ++i)
+        EXPECT_GE(Vector3::Distance(trail->point(i - 1).position, trail->point(i).position), 0.25f - 1e-5f);
 
     Step(20); // standing still: nothing new, older points go
-    for (const auto& p : trail->points()) EXPECT_LT(p.age, 0.5f);
+    for (int i = 0; i < trail->positionCount(); ++i) EXPECT_LT(trail->point(i).age, 0.5f);
     Step(20); // 40 frames still: every point is older than 0.5 s
     EXPECT_EQ(trail->positionCount(), 0);
     // ... except when it moves again.
     Move(1, 1.0f);
+    EXPECT_EQ(trail->positionCount(), 1);
+}
+
+TEST_F(TrailTest, AMinimumDistanceOfNoNumberRecordsOnlyTheFirstPoint) {
+    trail->minVertexDistance = std::numeric_limits<float>::quiet_NaN();
+    Move(5, 1.0f);
     EXPECT_EQ(trail->positionCount(), 1);
 }
 
@@ -112,4 +120,61 @@ TEST_F(TrailTest, BoundsHoldTheLineAsTheLastStepLeftIt) {
     EXPECT_EQ(trail->positionCount(), 0);
     EXPECT_EQ(trail->bounds().center, Vector3(10, 0, 2));
     EXPECT_EQ(trail->bounds().extents, Vector3::Zero());
+}
+
+TEST_F(TrailTest, KeepsItsPointsInOrderWhileTheyCycleAndWhenItsTimeGrows) {
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.5f;
+    // A point a frame for far longer than the trail holds, so the points it keeps are renewed
+    // many times over.
+    Move(400, 1.0f);
+    const auto expectLine = [&](const char* when) {
+        const int n = trail->positionCount();
+        ASSERT_GE(n, 2) << when;
+        const float head = go->transform()->position().x;
+        for (int i = 0; i < n; ++i) {
+            const TrailRenderer::Point p = trail->point(i);
+            EXPECT_EQ(p.position.x, head - static_cast<float>(n - 1 - i)) << when << ", point " << i;
+            if (i > 0) {
+                EXPECT_GT(trail->point(i - 1).age, p.age) << when << ", point " << i;
+            }
+        }
+        EXPECT_EQ(trail->point(n - 1).age, 0.0f) << when;
+    };
+    expectLine("after 400 frames");
+    EXPECT_EQ(trail->positionCount(), 30) << "points younger than 0.5 s at 60 frames a second";
+
+    // A far longer time (a paused stage freezes trails so) keeps every point, old and new.
+    trail->time = 1000.0f;
+    Move(200, 1.0f);
+    expectLine("after the time grew");
+    EXPECT_EQ(trail->positionCount(), 230);
+}
+
+TEST_F(TrailTest, StepsOfNoTimeAgeNothingAndKeepEveryPoint) {
+    trail->minVertexDistance = 0.5f;
+    for (int i = 0; i < 100; ++i) {
+        go->transform()->SetPosition(Vector3(static_cast<float>(i), 0, 0));
+        trail->Simulate(0.0f);
+    }
+    ASSERT_EQ(trail->positionCount(), 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(trail->point(i).position.x, static_cast<float>(i));
+        EXPECT_EQ(trail->point(i).age, 0.0f);
+    }
+}
+
+TEST_F(TrailTest, FollowsItsObjectWhenOnlyAnAncestorMoves) {
+    GameObject* holder = world.CreateGameObject("Holder");
+    go->transform()->SetParent(holder->transform());
+    trail->minVertexDistance = 0.1f;
+    Step();
+    ASSERT_EQ(trail->positionCount(), 1);
+    for (int i = 1; i <= 3; ++i) {
+        holder->transform()->SetPosition(Vector3(static_cast<float>(i), 0, 0));
+        Step();
+        ASSERT_EQ(trail->positionCount(), i + 1);
+        EXPECT_EQ(trail->point(i).position, Vector3(static_cast<float>(i), 0, 0));
+    }
+    EXPECT_EQ(trail->bounds().center.x, 1.5f);
 }
