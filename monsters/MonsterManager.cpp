@@ -266,6 +266,14 @@ bool MonsterManager::InRange(const Seen& s, const engine::Vector3& vPos, float f
     return outDist < reach * reach;
 }
 
+bool MonsterManager::InRange(const Near& s, const engine::Vector3& vPos, float fRange, float& outDist) {
+    const float dx = s.x - vPos.x;
+    const float dz = s.z - vPos.z;
+    outDist = dx * dx + dz * dz;
+    const float reach = s.radius + fRange;
+    return outDist < reach * reach;
+}
+
 const MonsterManager::Seen& MonsterManager::SeenAt(uint32_t rank) const {
     const Seen& s = m_vSeen[rank];
 #ifndef NDEBUG
@@ -292,7 +300,7 @@ bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, bool bByRank,
         for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
             const auto at = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
             const uint32_t rank = bByRank ? at : m_vRankOf[at];
-            const Seen& s = m_vSeen[rank];
+            const Seen& s = SeenAt(rank);
             // Ranks come furthest first: equal neighbours are equal places.
             if (bByRank && (std::isnan(s.at) || (!first && !(last != s.at)))) distinct = false;
             first = false;
@@ -323,61 +331,71 @@ bool MonsterManager::GridUsable() const {
     }
     if (m_nGridQueries < kQueriesForGrid) ++m_nGridQueries;
     if (!m_bGridBuilt && m_nGridQueries < kQueriesForGrid && m_nGridQueriesBefore < kQueriesForGrid) return false;
-    if (!m_bGridBuilt) {
-        const size_t n = m_vMonsterList.size();
-        m_vSeenByList.resize(n);
-        m_vRankKeys.resize(n);
-        float lo = 0.0f, hi = 0.0f;
-        bool any = false;
-        for (size_t i = 0; i < n; ++i) {
-            Monster* m = m_vMonsterList[i];
-            const engine::Vector3 p = m->Position();
-            const float r = m->Radius();
-            const float at = m->SplinePos();
-            m_vSeenByList[i] = Seen{p.x, p.z, r, at, m, static_cast<uint32_t>(i)};
-            if (std::isnan(r)) continue;
-            lo = any ? std::min(lo, r) : r;
-            hi = any ? std::max(hi, r) : r;
-            any = true;
-        }
-        // Furthest first, places that are not numbers last (equal places in any order: a question
-        // that meets them orders them from the list). The monsters walk on in much the same order,
-        // so while the list holds the same monsters in the same places, the keys start from the
-        // last build's order and an insertion sort has little to move.
-        const auto key = [&](size_t i) {
-            return uint64_t{FurthestFirstKey(m_vSeenByList[i].at)} << 32 | static_cast<uint64_t>(i);
-        };
-        if (m_nSeenListVersion == m_nListVersion && m_vSeen.size() == n) {
-            for (size_t rank = 0; rank < n; ++rank) m_vRankKeys[rank] = key(m_vSeen[rank].index);
-            for (size_t k = 1; k < n; ++k) {
-                const uint64_t v = m_vRankKeys[k];
-                size_t j = k;
-                for (; j > 0 && m_vRankKeys[j - 1] > v; --j) m_vRankKeys[j] = m_vRankKeys[j - 1];
-                m_vRankKeys[j] = v;
-            }
-        } else {
-            for (size_t i = 0; i < n; ++i) m_vRankKeys[i] = key(i);
-            std::sort(m_vRankKeys.begin(), m_vRankKeys.end());
-        }
-        m_nSeenListVersion = m_nListVersion;
-        m_vSeen.resize(n);
-        for (size_t rank = 0; rank < n; ++rank) m_vSeen[rank] = m_vSeenByList[m_vRankKeys[rank] & 0xFFFFFFFFu];
-        m_vRankOf.resize(n);
-        m_vDistOf.resize(n);
-        m_vRankMarks.assign((n + 63) / 64, 0);
-        m_vListMarks.assign((n + 63) / 64, 0);
-        m_Grid.Clear();
-        for (size_t rank = 0; rank < n; ++rank) {
-            const Seen& s = m_vSeen[rank];
-            m_vRankOf[s.index] = static_cast<uint32_t>(rank);
-            m_Grid.Add(s.x, s.z);
-        }
-        m_Grid.Build();
-        m_fGridMinRadius = lo;
-        m_fGridMaxRadius = hi;
-        m_bGridBuilt = true;
-    }
+    if (!m_bGridBuilt) BuildGrid();
     return true;
+}
+
+void MonsterManager::BuildGrid() const {
+    const size_t n = m_vMonsterList.size();
+    m_vSeenByList.resize(n);
+    m_vRankKeys.resize(n);
+    float lo = 0.0f, hi = 0.0f;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        Monster* m = m_vMonsterList[i];
+        const engine::Vector3 p = m->Position();
+        const float r = m->Radius();
+        const float at = m->SplinePos();
+        m_vSeenByList[i] = Seen{p.x, p.z, r, at, m, static_cast<uint32_t>(i)};
+        if (std::isnan(r)) continue;
+        lo = any ? std::min(lo, r) : r;
+        hi = any ? std::max(hi, r) : r;
+        any = true;
+    }
+    // Furthest first, places that are not numbers last (equal places in any order: a question
+    // that meets them orders them from the list). The monsters walk on in much the same order,
+    // so while the list holds the same monsters in the same places, the keys start from the
+    // last build's order and an insertion sort has little to move.
+    const auto key = [&](size_t i) {
+        return uint64_t{FurthestFirstKey(m_vSeenByList[i].at)} << 32 | static_cast<uint64_t>(i);
+    };
+    if (m_nSeenListVersion == m_nListVersion && m_vSeen.size() == n) {
+        for (size_t rank = 0; rank < n; ++rank) m_vRankKeys[rank] = key(m_vSeen[rank].index);
+        for (size_t k = 1; k < n; ++k) {
+            const uint64_t v = m_vRankKeys[k];
+            size_t j = k;
+            for (; j > 0 && m_vRankKeys[j - 1] > v; --j) m_vRankKeys[j] = m_vRankKeys[j - 1];
+            m_vRankKeys[j] = v;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) m_vRankKeys[i] = key(i);
+        std::sort(m_vRankKeys.begin(), m_vRankKeys.end());
+    }
+    m_nSeenListVersion = m_nListVersion;
+    m_vSeen.resize(n);
+    for (size_t rank = 0; rank < n; ++rank) m_vSeen[rank] = m_vSeenByList[m_vRankKeys[rank] & 0xFFFFFFFFu];
+    m_vRankOf.resize(n);
+    m_vDistOf.resize(n);
+    m_vRankMarks.assign((n + 63) / 64, 0);
+    m_vListMarks.assign((n + 63) / 64, 0);
+    m_Grid.Clear();
+    for (size_t rank = 0; rank < n; ++rank) {
+        const Seen& s = m_vSeen[rank];
+        m_vRankOf[s.index] = static_cast<uint32_t>(rank);
+        m_Grid.Add(s.x, s.z);
+    }
+    m_Grid.Build();
+    m_vNear.resize(n);
+    const size_t filed = m_Grid.filed();
+    const auto nearOf = [&](uint32_t rank) {
+        const Seen& s = m_vSeen[rank];
+        return Near{s.x, s.z, s.radius, rank};
+    };
+    for (size_t k = 0; k < filed; ++k) m_vNear[k] = nearOf(m_Grid.FiledIndex(k));
+    for (size_t k = 0; k < m_Grid.Loose().size(); ++k) m_vNear[filed + k] = nearOf(m_Grid.Loose()[k]);
+    m_fGridMinRadius = lo;
+    m_fGridMaxRadius = hi;
+    m_bGridBuilt = true;
 }
 
 template <typename Inside>
@@ -419,10 +437,10 @@ bool MonsterManager::NearSegmentCandidates(const engine::Vector3& vStart, const 
 
 template <typename Test>
 void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&& test) const {
-    ForEachNear([&](uint32_t rank) {
-        const Seen& s = SeenAt(rank);
+    ForEachNear([&](const Near& c) {
+        const Seen& s = SeenAt(c.rank);
         float d = 0.0f;
-        if (test(s, d)) Mark(m_vListMarks, s.index, rank, d);
+        if (test(s, d)) Mark(m_vListMarks, s.index, c.rank, d);
         return true;
     });
     TakeMarked(m_vListMarks, false, vObjList);
@@ -457,13 +475,16 @@ void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, cons
         // not numbers) that is the only order a sort can give, whatever order it starts from.
         const auto hit = [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d) && test(*s.monster); };
         bool any = false;
-        ForEachNear([&](uint32_t rank) {
-            const Seen& s = SeenAt(rank);
+        uint64_t* marks = m_vRankMarks.data();
+        float* dist = m_vDistOf.data();
+        ForEachNear([&](const Near& c) {
+            // The distance is written for every candidate and read only for the marked ones, so
+            // the range test needs no branch.
             float d = 0.0f;
-            if (hit(s, d)) {
-                Mark(m_vRankMarks, rank, rank, d);
-                any = true;
-            }
+            const bool in = InRange(c, vPos, fRange, d) && test(*m_vSeen[c.rank].monster);
+            dist[c.rank] = d;
+            marks[c.rank >> 6] |= uint64_t{in} << (c.rank & 63u);
+            any |= in;
             return true;
         });
         if (!any || TakeMarked(m_vRankMarks, true, vObjList)) return;
@@ -518,12 +539,28 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
         }
     };
     if (NearCandidates(vPos, fRange)) {
-        ForEachNear([&](uint32_t rank) {
-            const Seen& s = SeenAt(rank);
+        // The lowest and highest rank in range, without a branch on the test.
+        constexpr uint32_t kNone = ~uint32_t{0};
+        uint32_t lowest = kNone, highest = 0;
+        ForEachNear([&](const Near& c) {
             float d = 0.0f;
-            if (InRange(s, vPos, fRange, d)) consider(s.monster, s.at);
+            const bool in = InRange(c, vPos, fRange, d);
+            lowest = in && c.rank < lowest ? c.rank : lowest;
+            highest = in && c.rank > highest ? c.rank : highest;
             return true;
         });
+        if (lowest != kNone) {
+            // Ranks come furthest first and places that are not numbers last: the lowest is the
+            // one monster furthest along unless the highest has no number for a place or a monster
+            // in range shares the lowest's place (those follow it in rank).
+            const Seen& s = SeenAt(lowest);
+            best = s.monster;
+            decided = !std::isnan(m_vSeen[highest].at);
+            for (size_t r = lowest + 1u; decided && r < m_vSeen.size() && m_vSeen[r].at == s.at; ++r) {
+                float d = 0.0f;
+                if (InRange(m_vSeen[r], vPos, fRange, d)) decided = false;
+            }
+        }
     } else {
         for (Monster* m : m_vMonsterList) {
             float d = 0.0f;
@@ -541,10 +578,9 @@ Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPa
 bool MonsterManager::IstMonsterInRange(const engine::Vector3& vPos, float fRange, const Tower* coTower) const {
     // The first one found answers, whatever order the grid gives.
     if (NearCandidates(vPos, fRange))
-        return !ForEachNear([&](uint32_t rank) {
-            const Seen& s = SeenAt(rank);
+        return !ForEachNear([&](const Near& c) {
             float d = 0.0f;
-            return !(InRange(s, vPos, fRange, d) && MayTarget(coTower, *s.monster));
+            return !(InRange(c, vPos, fRange, d) && MayTarget(coTower, *SeenAt(c.rank).monster));
         });
     for (const Monster* m : m_vMonsterList) {
         float d = 0.0f;
@@ -558,20 +594,25 @@ Monster* MonsterManager::GetMonsterInRangeClosestToEndPath(const engine::Vector3
     Monster* best = nullptr;
     float bestPos = -1.0f;
     if (NearCandidates(vPos, fRange)) {
-        // Furthest along, the earliest in the list among equals, whatever order the grid gives.
-        uint32_t bestIndex = 0;
-        ForEachNear([&](uint32_t rank) {
-            const Seen& s = SeenAt(rank);
-            const bool better = best && s.at == bestPos ? s.index < bestIndex : s.at > bestPos;
+        // Furthest along, the earliest in the list among equals, whatever order the grid gives:
+        // that is the lowest rank, but for 0 ranking before -0, so the monsters that share the
+        // lowest's place (those after it in rank) are asked too.
+        constexpr uint32_t kNone = ~uint32_t{0};
+        uint32_t lowest = kNone;
+        const auto target = [&](const Seen& s) { return s.at > bestPos && MayTarget(coTower, *s.monster); };
+        ForEachNear([&](const Near& c) {
             float d = 0.0f;
-            if (better && InRange(s, vPos, fRange, d) && MayTarget(coTower, *s.monster)) {
-                best = s.monster;
-                bestPos = s.at;
-                bestIndex = s.index;
-            }
+            if (c.rank < lowest && InRange(c, vPos, fRange, d) && target(SeenAt(c.rank))) lowest = c.rank;
             return true;
         });
-        return best;
+        if (lowest == kNone) return nullptr;
+        const Seen* first = &SeenAt(lowest);
+        for (size_t r = lowest + 1u; r < m_vSeen.size() && m_vSeen[r].at == first->at; ++r) {
+            const Seen& s = m_vSeen[r];
+            float d = 0.0f;
+            if (s.index < first->index && InRange(s, vPos, fRange, d) && target(s)) first = &s;
+        }
+        return first->monster;
     }
     for (Monster* m : m_vMonsterList) {
         float d = 0.0f;

@@ -215,8 +215,17 @@ private:
         Monster* monster = nullptr;
         uint32_t index = 0;
     };
+    // What a question reads of each monster the grid's cells hand it: the copy's ground position
+    // and radius and its rank, in the grid's filing order, so a cell's monsters are one run.
+    struct Near {
+        float x = 0.0f;
+        float z = 0.0f;
+        float radius = 0.0f;
+        uint32_t rank = 0;
+    };
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
     static bool InRange(const Seen& s, const engine::Vector3& vPos, float fRange, float& outDist);
+    static bool InRange(const Near& s, const engine::Vector3& vPos, float fRange, float& outDist);
     // The grid's copy of the monster of that rank (checked against the monster in builds with
     // assertions).
     const Seen& SeenAt(uint32_t rank) const;
@@ -239,16 +248,26 @@ private:
     // built. Few monsters are always scanned; the first questions of a sub-step are scanned unless
     // the last sub-step asked many.
     bool GridUsable() const;
+    // Copies the active monsters and files them in the grid.
+    void BuildGrid() const;
     // The active list changed: the grid is built again when next asked.
     void ListChanged() {
         m_bGridBuilt = false;
         ++m_nListVersion;
     }
-    // Calls visit(index) for each monster of m_NearBox, in the grid's order, until visit returns
-    // false; false when it stopped.
+    // Calls visit(near) for each monster filed in the cells of m_NearBox (some of them outside
+    // the box), in the grid's order, and for each monster the grid could not file, until visit
+    // returns false; false when it stopped.
     template <typename Visit>
     bool ForEachNear(Visit&& visit) const {
-        return m_Grid.ForEachCandidate(m_NearBox.minX, m_NearBox.minZ, m_NearBox.maxX, m_NearBox.maxZ, visit);
+        const Near* near = m_vNear.data();
+        const auto run = [&](uint32_t begin, uint32_t end) {
+            for (uint32_t k = begin; k < end; ++k)
+                if (!visit(near[k])) return false;
+            return true;
+        };
+        return m_Grid.ForEachRun(m_NearBox.minX, m_NearBox.minZ, m_NearBox.maxX, m_NearBox.maxZ, run) &&
+               run(static_cast<uint32_t>(m_Grid.filed()), static_cast<uint32_t>(m_vNear.size()));
     }
     // Checks (in builds with assertions) that the box leaves out only monsters that fail
     // inside(monster).
@@ -300,6 +319,8 @@ private:
     };
     mutable GridBox m_NearBox;
     mutable std::vector<Seen> m_vSeen;
+    // The copies in the grid's filing order, then those it could not file.
+    mutable std::vector<Near> m_vNear;
     // The build's copies in list order, and their sort keys (path place key, then list place).
     mutable std::vector<Seen> m_vSeenByList;
     mutable std::vector<uint64_t> m_vRankKeys;

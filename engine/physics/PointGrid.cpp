@@ -29,10 +29,12 @@ void PointGrid::Add(float x, float z) {
 namespace {
 // The cell of a place `c` cells from the grid's low edge, within 0 .. n - 1 (0 for no number).
 // Truncation is the floor for the positive places that reach it; the last cell's index is whole,
-// so comparing before or after the floor is the same.
+// so clamping before or after the floor is the same. The clamp keeps a place that is not a number
+// through the upper bound and turns it into 0 at the lower, without a branch.
 int CellAt(float c, int n) {
-    if (!(c > 0.0f)) return 0;
-    return c >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(c);
+    const float upper = static_cast<float>(n - 1);
+    const float below = upper < c ? upper : c;
+    return static_cast<int>(0.0f < below ? below : 0.0f);
 }
 } // namespace
 

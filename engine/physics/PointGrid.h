@@ -36,6 +36,19 @@ public:
     template <typename Visit>
     bool ForEachCandidate(float minX, float minZ, float maxX, float maxZ, Visit&& visit) const;
 
+    // For callers that keep their own copy of each point in filing order: the finite points are
+    // filed at places 0 .. filed() - 1 (FiledIndex(k) is the point at place k), cell by cell, and
+    // run(begin, end) is called for the runs of places the cells a box covers hold, row by row, until
+    // it returns false; a box with a bound that is not finite, or one over every cell, is one run
+    // of every place. A run may hold points outside the box: the caller tests each. The points that
+    // are not finite are never filed (Loose() lists them, ascending): they are the caller's to add.
+    // False when run stopped it.
+    template <typename Run>
+    bool ForEachRun(float minX, float minZ, float maxX, float maxZ, Run&& run) const;
+    size_t filed() const { return m_vOrder.size(); }
+    uint32_t FiledIndex(size_t k) const { return m_vOrder[k].index; }
+    const std::vector<uint32_t>& Loose() const { return m_vLoose; }
+
 private:
     // The cells a box covers: rows z0..z1 of columns x0..x1; every point, in index order, when
     // `everything` (each listed when `unbounded`, a bound not being finite); no cell when `none`.
@@ -95,6 +108,21 @@ bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ,
     }
     for (uint32_t i : m_vLoose)
         if (!visit(i)) return false;
+    return true;
+}
+
+template <typename Run>
+bool PointGrid::ForEachRun(float minX, float minZ, float maxX, float maxZ, Run&& run) const {
+    if (!m_bBuilt) return true;
+    const Span span = SpanOf(minX, minZ, maxX, maxZ);
+    if (span.everything) return m_vOrder.empty() || run(uint32_t{0}, static_cast<uint32_t>(m_vOrder.size()));
+    if (span.none) return true;
+    for (int z = span.z0; z <= span.z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
+        const uint32_t begin = m_vCellStart[row + static_cast<size_t>(span.x0)];
+        const uint32_t end = m_vCellStart[row + static_cast<size_t>(span.x1) + 1];
+        if (begin < end && !run(begin, end)) return false;
+    }
     return true;
 }
 

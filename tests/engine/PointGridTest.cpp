@@ -155,3 +155,65 @@ TEST(PointGridTest, VisitingFollowsTheListAndStopsWhereTheVisitorSays) {
         }
     }
 }
+
+// The runs of filed places hold every finite candidate of the box, each place once and every
+// place at most once, and the points that are not finite are the loose ones; a box that is not
+// finite, or covers every cell, is one run of every place; a run that returns false stops them.
+TEST(PointGridTest, RunsOfFiledPlacesHoldEveryFiniteCandidate) {
+    engine::Random rng(13);
+    std::vector<float> xs, zs;
+    for (int i = 0; i < 150; ++i) {
+        xs.push_back(i % 40 == 0 ? kInf : rng.NextRange(-10.0f, 10.0f));
+        zs.push_back(i % 50 == 1 ? kNaN : rng.NextRange(-6.0f, 6.0f));
+    }
+    const PointGrid grid = Filled(xs, zs);
+    std::vector<uint32_t> loose;
+    for (uint32_t i = 0; i < xs.size(); ++i)
+        if (!std::isfinite(xs[i]) || !std::isfinite(zs[i])) loose.push_back(i);
+    EXPECT_EQ(grid.Loose(), loose);
+    ASSERT_EQ(grid.filed() + loose.size(), xs.size());
+
+    struct Case {
+        const char* name;
+        Box box;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"small", {-1.0f, -1.0f, 1.5f, 0.5f}, false},         {"a point", {2.0f, 2.0f, 2.0f, 2.0f}, false},
+        {"far off", {50.0f, 50.0f, 60.0f, 60.0f}, false},     {"inverted", {3.0f, 3.0f, 1.0f, 1.0f}, false},
+        {"everything", {-20.0f, -20.0f, 20.0f, 20.0f}, true}, {"not finite", {kNaN, 0.0f, 1.0f, 1.0f}, true},
+        {"endless", {-kInf, -kInf, kInf, kInf}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> places;
+        int runs = 0;
+        EXPECT_TRUE(grid.ForEachRun(c.box.minX, c.box.minZ, c.box.maxX, c.box.maxZ, [&](uint32_t begin, uint32_t end) {
+            EXPECT_LT(begin, end) << c.name;
+            for (uint32_t k = begin; k < end; ++k) places.push_back(k);
+            ++runs;
+            return true;
+        }));
+        std::vector<uint32_t> points;
+        for (uint32_t k : places) {
+            ASSERT_LT(k, grid.filed()) << c.name;
+            points.push_back(grid.FiledIndex(k));
+        }
+        std::sort(places.begin(), places.end());
+        EXPECT_TRUE(std::adjacent_find(places.begin(), places.end()) == places.end()) << c.name << ": a place twice";
+        std::vector<uint32_t> candidates;
+        grid.Candidates(c.box.minX, c.box.minZ, c.box.maxX, c.box.maxZ, candidates);
+        std::sort(points.begin(), points.end());
+        for (uint32_t i : candidates) {
+            if (!std::binary_search(loose.begin(), loose.end(), i)) {
+                EXPECT_TRUE(std::binary_search(points.begin(), points.end(), i)) << c.name << ": point " << i;
+            }
+        }
+        if (c.whole) {
+            EXPECT_EQ(runs, 1) << c.name;
+            EXPECT_EQ(places.size(), grid.filed()) << c.name;
+        }
+    }
+    int runs = 0;
+    EXPECT_FALSE(grid.ForEachRun(-20.0f, -1.0f, 20.0f, 1.0f, [&](uint32_t, uint32_t) { return ++runs < 2; }));
+    EXPECT_EQ(runs, 2) << "the run that said stop is the last";
+}

@@ -419,3 +419,40 @@ TEST_F(MonsterManagerTest, TheGridsOrderFollowsMonstersThatOvertakeBetweenSubSte
     }
     LogicManager::EventLogicLateUpdate -= probe;
 }
+
+// 0 and -0 are one path place: among monsters there the grid's answer is the one entered first,
+// as the scan's, though 0 sorts before -0 in the grid's order.
+TEST_F(MonsterManagerTest, TheGridTakesZeroAndMinusZeroForOnePlace) {
+    constexpr int kCount = 40;
+    std::vector<Monster*> all;
+    for (int i = 0; i < kCount; ++i) {
+        Monster* m = MakeMonster<StillMonster>(nullptr, {.speed = 0.0f, .radius = 0.4f});
+        const bool near = i < 2;
+        m->SetPosition(near ? Vector3(0.0f, 0.0f, 0.0f) : Vector3(10.0f + static_cast<float>(i), 0.0f, 10.0f));
+        m->SetSplinePos(i == 0 ? -0.0f : near ? 0.0f : 0.5f);
+        all.push_back(m);
+    }
+    Tower* red = MakeTower(Tower::TOWER_RED);
+    const auto answers = [&] {
+        std::vector<const Monster*> out;
+        Pairs scratch;
+        for (int q = 0; q < 10; ++q) {
+            out.push_back(manager->GetMonsterInRangeClosestToEndPath(Vector3(0.1f, 0.0f, 0.0f), 1.0f, red));
+            out.push_back(manager->GetFirstMonsterInRangeSorted(scratch, Vector3(0.1f, 0.0f, 0.0f), 1.0f));
+        }
+        return out;
+    };
+    const std::vector<const Monster*> scanned = answers();
+    ASSERT_EQ(scanned.front(), all[0]) << "the scan takes the first entered";
+    std::vector<const Monster*> inStep;
+    bool gridUsed = false;
+    const engine::Callback<> probe = engine::Callback<>::Bind(&gridUsed, [&] {
+        inStep = answers();
+        gridUsed = manager->UsesGridNow();
+    });
+    LogicManager::EventLogicLateUpdate += probe;
+    Step();
+    LogicManager::EventLogicLateUpdate -= probe;
+    EXPECT_TRUE(gridUsed);
+    EXPECT_EQ(inStep, scanned);
+}
