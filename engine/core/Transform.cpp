@@ -25,8 +25,9 @@ void Transform::Invalidate(bool shape) {
     m_version = NextStamp();
     if (shape) m_shapeVersion = m_version;
     // Stamped depth first, parents before their children; leaves (most children) without a call.
+    if (!m_hasChildren) return;
     for (Transform* c : m_children) {
-        if (c->m_children.empty()) {
+        if (!c->m_hasChildren) {
             c->m_worldDirty = true;
             c->m_version = NextStamp();
             if (shape) c->m_shapeVersion = c->m_version;
@@ -180,7 +181,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 ws = stays ? lossyScale() : Vector3::One();
     if (m_parent) m_parent->RemoveChild(this);
     m_parent = newParent;
-    if (newParent) newParent->m_children.push_back(this);
+    if (newParent) {
+        newParent->m_children.push_back(this);
+        newParent->NoteChildren();
+    }
     if (stays) {
         m_localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
         m_localRotation = newParent ? Quaternion::Inverse(newParent->rotation()) * wr : wr;
@@ -195,6 +199,7 @@ void Transform::RemoveChild(Transform* child) {
     // A child is listed once; the last ones added are the likeliest to leave (a pool's objects).
     const auto it = std::find(m_children.rbegin(), m_children.rend(), child);
     if (it != m_children.rend()) m_children.erase(std::next(it).base());
+    NoteChildren();
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -11,7 +11,7 @@ namespace engine {
 
 // Position, rotation and scale of an object, relative to its parent. Every object has exactly one,
 // made with it. Children are kept in order.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
 public:
     Transform() = default;
 
@@ -97,6 +97,8 @@ private:
     // Brings m_rotated and m_scaled in line with the local rotation and scale.
     void NoteRotationAndScale();
     void RemoveChild(Transform* child);
+    // Brings m_hasChildren in line with the child list, after every change of its length.
+    void NoteChildren() { m_hasChildren = !m_children.empty(); }
     void WorkOutPosition() const;
     void WorkOutRotation() const;
     // The inverse of the local rotation, worked out when first needed after a rotation write.
@@ -107,39 +109,48 @@ private:
     // Brings m_plain and m_plainAbove in line with the chain.
     void NoteChain() const;
 
-    Vector3 m_localPosition;
-    Quaternion m_localRotation;
-    Vector3 m_localScale = Vector3::One();
+    // The fields are laid out by use, in 64-byte lines (the class is aligned to one): the first two
+    // hold all that a move (SetPosition, SetLocalPosition), a stamp of a child and a read of the
+    // world position touch; the third the world matrix; the fourth the rotation and its memo; the
+    // last the rest. The first fields sit in the tail of Component's line.
+    // line 1
+    mutable bool m_worldDirty = true;
+    // Mirrors !m_children.empty(), so a stamp need not read the child list of a leaf.
+    bool m_hasChildren = false;
     // The local rotation turns (has an axis part) / the local scale is not one: the steps
     // InverseTransformPoint cannot skip.
     bool m_rotated = false;
     bool m_scaled = false;
+    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up.
+    mutable bool m_plain = false;
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
-    mutable Matrix4x4 m_world;
-    mutable bool m_worldDirty = true;
     uint64_t m_version = NextStamp();
-    uint64_t m_shapeVersion = m_version;
+    // The world position at the version m_positionAt (0: not worked out).
+    mutable uint64_t m_positionAt = 0;
+    // line 2
     // The last SetPosition: the world position asked for and the local position it came to, which
     // hold while the parent's version is still m_setUnder (0: none).
+    uint64_t m_setUnder = 0;
+    Vector3 m_localPosition;
+    mutable Vector3 m_position;
     Vector3 m_setWorld;
     Vector3 m_setLocal;
-    uint64_t m_setUnder = 0;
-    // Memos of the world position and rotation and of the plain chain, after the fields a draw reads
-    // (the world matrix and the versions), so those stay together.
-    mutable bool m_inverseRotationSet = false;
-    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up, and
-    // from the parent up.
-    mutable bool m_plain = false;
-    mutable bool m_plainAbove = false;
-    mutable Quaternion m_inverseRotation;
-    // The world position at the version m_positionAt (0: not worked out).
-    mutable Vector3 m_position;
-    mutable uint64_t m_positionAt = 0;
+    mutable uint64_t m_plainAt = 0;
+    // line 3
+    mutable Matrix4x4 m_world;
+    // line 4
+    Quaternion m_localRotation;
     // The world rotation at the shape version m_rotationAt (0: not worked out).
     mutable Quaternion m_rotation;
+    Vector3 m_localScale = Vector3::One();
+    uint64_t m_shapeVersion = m_version;
     mutable uint64_t m_rotationAt = 0;
-    mutable uint64_t m_plainAt = 0;
+    // line 5
+    mutable Quaternion m_inverseRotation;
+    mutable bool m_inverseRotationSet = false;
+    // Whether the chain is plain from the parent up (noted with m_plain).
+    mutable bool m_plainAbove = false;
+    std::vector<Transform*> m_children;
 };
 
 } // namespace engine

@@ -176,10 +176,12 @@ void World::FreeLeaving(const std::vector<GameObject*>& doomed, const std::vecto
     std::sort(s.leavingRoots.begin(), s.leavingRoots.end());
     std::sort(s.parents.begin(), s.parents.end());
     s.parents.erase(std::unique(s.parents.begin(), s.parents.end()), s.parents.end());
-    for (Transform* p : s.parents)
+    for (Transform* p : s.parents) {
         std::erase_if(p->m_children, [&](const Transform* t) {
             return std::binary_search(s.leavingRoots.begin(), s.leavingRoots.end(), t);
         });
+        p->NoteChildren();
+    }
     // The world owns every object: freeing one is dropping it from the list. A process that is
     // ending only drops them, and leaves their memory to the system.
     // Only the list from the first object freed on moves (the newest objects, freed most often,

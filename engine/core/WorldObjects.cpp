@@ -23,6 +23,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, uint32_t scene
     if (parent) {
         raw->m_transform->m_parent = parent;
         parent->m_children.push_back(raw->m_transform);
+        parent->NoteChildren();
         raw->m_sceneId = parent->gameObject()->m_sceneId;
         raw->m_activeInHierarchy = parent->gameObject()->activeInHierarchy();
     }

@@ -688,6 +688,62 @@ TEST_F(LifecycleTest, KeptWorldValuesFollowEveryWriteAboveThem) {
     }
 }
 
+// A child follows its parent's moves however it came under it, and however the parent's earlier
+// children left: made under it, re-parented under it, re-parented or destroyed away (the last one
+// leaving), and a new child joining the parent that had none left.
+TEST_F(LifecycleTest, ChildrenFollowTheParentHoweverTheyCameAndWent) {
+    struct Case {
+        const char* name;
+        // Puts a child under `parent`, maybe after others came and went, and returns it.
+        std::function<Transform*(LifecycleTest&, Transform& parent)> join;
+    };
+    const std::vector<Case> cases = {
+        {"made under it",
+         [](LifecycleTest& t, Transform& p) { return t.world.CreateGameObject("C", &p)->transform(); }},
+        {"re-parented under it",
+         [](LifecycleTest& t, Transform& p) {
+             Transform* c = t.world.CreateGameObject("C")->transform();
+             c->SetParent(&p, false);
+             return c;
+         }},
+        {"after the last child moved away",
+         [](LifecycleTest& t, Transform& p) {
+             t.world.CreateGameObject("Gone", &p)->transform()->SetParent(nullptr);
+             Transform* c = t.world.CreateGameObject("C")->transform();
+             c->SetParent(&p, false);
+             return c;
+         }},
+        {"after the last child was destroyed",
+         [](LifecycleTest& t, Transform& p) {
+             t.world.Destroy(t.world.CreateGameObject("Gone", &p));
+             t.Step();
+             return t.world.CreateGameObject("C", &p)->transform();
+         }},
+        {"with a grandchild, after a sibling left",
+         [](LifecycleTest& t, Transform& p) {
+             Transform* c = t.world.CreateGameObject("C", &p)->transform();
+             t.world.CreateGameObject("Sibling", &p)->transform()->SetParent(nullptr);
+             return t.world.CreateGameObject("G", c)->transform();
+         }},
+    };
+    for (const Case& c : cases) {
+        Transform* parent = world.CreateGameObject("P")->transform();
+        Transform* child = c.join(*this, *parent);
+        const Vector3 before = child->position();
+        const uint64_t version = child->version();
+        parent->SetLocalPosition(Vector3(2, 0, -3));
+        EXPECT_NE(child->version(), version) << c.name;
+        EXPECT_EQ(child->position(), before + Vector3(2, 0, -3)) << c.name;
+        // Moved away, the child no longer hears of the parent's moves.
+        Transform* top = child;
+        while (top->parent() != parent) top = top->parent();
+        top->SetParent(nullptr);
+        const uint64_t away = child->version();
+        parent->SetLocalPosition(Vector3(5, 0, 0));
+        EXPECT_EQ(child->version(), away) << c.name;
+    }
+}
+
 // Holders that sit at the origin unturned add nothing to a point brought under them: the local
 // position is the point itself, bit for bit, under the holders and under a turned child of them,
 // and a holder that moves (even to -0) counts again.
