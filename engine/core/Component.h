@@ -119,16 +119,15 @@ private:
     friend class World;
     friend class SceneLoader;
     friend class UpdateLists;
-    GameObject* m_gameObject = nullptr;
-    Transform* m_transform = nullptr; // its object's, kept for the inline getter
-    const ComponentType* m_type = nullptr;
-    bool m_enabled = true;
-    bool m_awoken = false;
+    // The flags come first, so they share the tail of Object's last line with its destroying flag:
+    // what the update passes read of a component sits in one line. Those the passes read lead.
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
-    bool m_onUpdateList = false;
     bool m_updateAsleep = false;
     bool m_lateUpdateAsleep = false;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_onUpdateList = false;
     // Taken off the update (late-update) list while not live; put back when it goes live.
     bool m_updateDormant = false;
     bool m_lateUpdateDormant = false;
@@ -136,6 +135,9 @@ private:
     bool m_startPending = false;
     // m_type describes this object's own class, so its answers to lookups by class hold for it.
     bool m_typeExact = false;
+    GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr; // its object's, kept for the inline getter
+    const ComponentType* m_type = nullptr;
 };
 
 namespace detail {

@@ -26,6 +26,9 @@ void MergeSorted(std::vector<Component*>& list, std::vector<Component*>& more) {
     std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(mid), list.end(), UpdateOrder);
 }
 
+// How many components ahead of the pass the prefetch runs.
+constexpr size_t kPrefetchAhead = 4;
+
 } // namespace
 
 void UpdateLists::Add(Component* c) { m_pendingAdd.push_back(c); }
@@ -151,6 +154,14 @@ void UpdateLists::RunPass(std::vector<Component*>& list) {
     // Room for every component of the list, so a pass allocates only when its list has grown.
     if (m_found.capacity() < list.size()) m_found.reserve(list.size() * 2);
     for (m_cursor = 0; m_cursor < list.size(); ++m_cursor) {
+        // The components are scattered on the heap: the lines a later one's checks and call read
+        // are asked for ahead, so they are on their way while this one runs (a hint; it reads
+        // nothing).
+        if (m_cursor + kPrefetchAhead < list.size()) {
+            const Component* ahead = list[m_cursor + kPrefetchAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->m_lateUpdateAsleep);
+        }
         Component* c = list[m_cursor];
         if (Late ? c->m_lateUpdateAsleep : c->m_updateAsleep) {
             m_found.push_back({m_cursor, c});
