@@ -66,10 +66,11 @@ void TowerBulletBase::OnDestroy() {
 
 int TowerBulletBase::StageNow() { return s_pWalkLevel ? s_pWalkLevel->StageState() : Tower::StageState(); }
 
-void TowerBulletBase::TickAll(ETick tick) {
+template <TowerBulletBase::ETick kTick>
+void TowerBulletBase::TickAll() {
     const unsigned long long raise = LogicManager::RaiseSerial();
     s_pWalkLevel = Level::instance.Get();
-    std::vector<Listed>& list = s_vBullets[static_cast<size_t>(tick)];
+    std::vector<Listed>& list = s_vBullets[static_cast<size_t>(kTick)];
     const size_t n = list.size();
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -83,26 +84,28 @@ void TowerBulletBase::TickAll(ETick tick) {
         TowerBulletBase* bullet = entry.bullet;
         if (!bullet || bullet->m_nLife != entry.life || bullet->IsRemoved()) continue;
         bool takes = false;
-        switch (tick) {
-        case ETick::Update: takes = bullet->m_bUpdateTick; break;
-        case ETick::Late: takes = bullet->m_bLateTick; break;
-        case ETick::Draw: takes = bullet->m_bDrawTick; break;
-        }
+        if constexpr (kTick == ETick::Update) takes = bullet->m_bUpdateTick;
+        else if constexpr (kTick == ETick::Late) takes = bullet->m_bLateTick;
+        else takes = bullet->m_bDrawTick;
         if (!takes) continue;
         list[kept++] = entry;
         if (entry.joinedRaise == raise) continue;
-        switch (tick) {
-        case ETick::Update: bullet->LogicUpdate(); break;
-        case ETick::Late: bullet->LogicLateUpdate(); break;
-        case ETick::Draw: bullet->LogicDraw(); break;
-        }
+        if constexpr (kTick == ETick::Update) bullet->LogicUpdate();
+        else if constexpr (kTick == ETick::Late) bullet->LogicLateUpdate();
+        else bullet->LogicDraw();
     }
     // Projectiles that joined during this walk keep their place behind the others.
     for (size_t i = n; i < list.size(); ++i) list[kept++] = list[i];
     list.resize(kept);
     s_pWalkLevel = nullptr;
-    if (tick == ETick::Draw) TickLingering();
+    if constexpr (kTick == ETick::Draw) TickLingering();
 }
+
+void TowerBulletBase::TickAllUpdate() { TickAll<ETick::Update>(); }
+
+void TowerBulletBase::TickAllLate() { TickAll<ETick::Late>(); }
+
+void TowerBulletBase::TickAllDraw() { TickAll<ETick::Draw>(); }
 
 // ---- the pool ----
 
@@ -206,13 +209,16 @@ void TowerBulletBase::TickLingering() {
     for (size_t i = 0; i < s_vLingering.size(); ++i) {
         Lingering entry = s_vLingering[i];
         TowerBulletBase* bullet = entry.bullet;
-        if (!bullet || bullet->m_nLife != entry.life || bullet->IsDestroying()) continue;
+        if (!bullet) continue;
+        // The projectile itself is read only when its time is up: one that goes meanwhile clears
+        // its entry (OnDestroy, by the frame's end), and nothing else reuses it while it lingers.
         entry.timeLeft -= dt;
-        if (entry.timeLeft <= 0.0f) {
-            bullet->Park();
+        if (!(entry.timeLeft <= 0.0f)) {
+            s_vLingering[kept++] = entry;
             continue;
         }
-        s_vLingering[kept++] = entry;
+        if (bullet->m_nLife != entry.life || bullet->IsDestroying()) continue;
+        bullet->Park();
     }
     s_vLingering.resize(kept);
 }

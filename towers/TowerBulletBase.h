@@ -214,10 +214,12 @@ private:
     static void TickLingering();
     // Hooks the list's three handlers onto the clock unless they are on it.
     static void HookClock();
-    static void TickAll(ETick tick);
-    static void TickAllUpdate() { TickAll(ETick::Update); }
-    static void TickAllLate() { TickAll(ETick::Late); }
-    static void TickAllDraw() { TickAll(ETick::Draw); }
+    // One walk of the tick's list (made once per tick, so a walk makes no choice by tick).
+    template <ETick kTick>
+    static void TickAll();
+    static void TickAllUpdate();
+    static void TickAllLate();
+    static void TickAllDraw();
 
     // The lists of the three ticks, by ETick.
     static inline std::vector<Listed> s_vBullets[kNumTicks];
