@@ -32,9 +32,10 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer, Hal
     if (!renderer) return 0.0f;
     const engine::Mesh* mesh = renderer->drawMesh();
     const engine::Bounds local = mesh ? mesh->bounds() : engine::Bounds();
-    bool same =
-        m_bValid && renderer == m_pRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
-    const engine::Transform* own = renderer->transform();
+    const bool sameRenderer = renderer->id() == m_RendererId;
+    bool same = m_bValid && sameRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
+    // The renderer's own transform, read from the renderer only when it is another one.
+    const engine::Transform* own = sameRenderer ? m_pOwn : renderer->transform();
     // No rotation, scale or parent of the chain has been written since it was last found the same.
     if (same && own->shapeVersion() == m_nShapeVersion) return m_fValue;
     size_t n = 0;
@@ -64,7 +65,8 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer, Hal
         }
         chain.links[chain.n++] = HalfWidthChain::Link{t, t->version(), t->localRotation(), t->localScale()};
     }
-    m_pRenderer = renderer;
+    m_RendererId = renderer->id();
+    m_pOwn = own;
     m_nShapeVersion = own->shapeVersion();
     m_vBoundsCenter = local.center;
     m_vBoundsExtents = local.extents;
@@ -192,9 +194,18 @@ void TowerBullet::OnDestroy() {
 
 // ---- flight -------------------------------------------------------------------------------------
 
+const Vector3& TowerBullet::FlightPos() {
+    const uint64_t version = m_COTransform->version();
+    if (version != m_nFlightPosVersion) {
+        m_vFlightPos = m_COTransform->position();
+        m_nFlightPosVersion = version;
+    }
+    return m_vFlightPos;
+}
+
 void TowerBullet::UpdateMoving() {
     const float step = m_fBulletSpeed * LogicManager::deltaTime();
-    const Vector3 pos = m_COTransform->position();
+    const Vector3 pos = FlightPos();
     const float remaining = Vector3::Distance(pos, m_vDestPos);
     if (remaining > step) {
         m_COTransform->SetPosition(pos + m_vDir * step);
@@ -209,7 +220,7 @@ void TowerBullet::UpdateTrail() {
     engine::Transform* from = m_TrailStart.Get();
     engine::Transform* end = m_TrailEnd.Get();
     if (!from || !end) return;
-    end->SetPosition(m_COTransform->position());
+    end->SetPosition(FlightPos());
     // The start keeps the place it was given until something moves it or the trail's holder: only
     // then is it placed again (the same place gives the same local position).
     if (from->version() != m_nTrailStartVersion || !(m_vTrailStartAt == m_vStartPos)) {
@@ -224,8 +235,7 @@ void TowerBullet::CheckHitMoving() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (monsters && m_COMeshObjMoving) {
         // Only the monster furthest along is looked at: it shields the rest.
-        if (Monster* first =
-                monsters->GetFirstMonsterInRangeSorted(s_vFound, m_COTransform->position(), GetFlightRadius())) {
+        if (Monster* first = monsters->GetFirstMonsterInRangeSorted(s_vFound, FlightPos(), GetFlightRadius())) {
             OnHitMoving(first);
             return;
         }
@@ -428,10 +438,10 @@ void TowerBullet::CheckHitExploding() {
     if (!monsters) return;
     const float radius = GetExplosionRadius();
     std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
-    monsters->GetMonstersInRangeSorted(found, m_COTransform->position(), radius);
+    m_vHitCentre = FlightPos();
+    monsters->GetMonstersInRangeSorted(found, m_vHitCentre, radius);
     // Nothing moves the explosion while it hits: its place and size hold for every blow of this tick.
     m_fHitRadius = radius;
-    m_vHitCentre = m_COTransform->position();
     m_fHitPower = m_fBulletPower * LogicManager::deltaTime();
     m_bHitBoom = m_COMeshObjExploding.Get() != nullptr;
     // A tower is destroyed at the frame's end at the earliest, so it stands for the whole tick.

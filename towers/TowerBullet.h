@@ -121,6 +121,10 @@ protected:
     void EmitFXDie();
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
+    // The shot's world position: position() as read at the transform's version, kept while that
+    // version holds (what position() itself answers then), so a tick that finds the shot where
+    // the last one left it reads one field of the transform.
+    const engine::Vector3& FlightPos();
 
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
@@ -136,13 +140,16 @@ protected:
         void Reset() { m_bValid = false; }
 
     private:
-        bool m_bValid = false;
-        const engine::MeshRenderer* m_pRenderer = nullptr;
+        // The renderer it was worked out for, by id (a freed renderer's place may be taken by
+        // another), and that renderer's transform, which stays its own for its whole life.
+        engine::ObjectId m_RendererId;
+        const engine::Transform* m_pOwn = nullptr;
         // The renderer transform's shape version when the chain was last found the same.
         uint64_t m_nShapeVersion = 0;
         engine::Vector3 m_vBoundsCenter;
         engine::Vector3 m_vBoundsExtents;
         float m_fValue = 0.0f;
+        bool m_bValid = false;
     };
     struct HalfWidthChain {
         struct Link {
@@ -176,17 +183,10 @@ protected:
     void GiveBackHitList();
 
     // The fields are laid out by use, each group starting a cache line: a flight tick reads the
-    // first line, its hit test the second too, an explosion tick the next ones; the rest is read
-    // when a shot is made, ends or is removed.
+    // first line, its hit test the second too, an explosion tick the first and the next ones; the
+    // rest is read when a shot is made, ends or is removed.
     // ---- flight ----
     alignas(64) float m_fBulletSpeed = 1.0f;
-    float m_fBulletActiveTime = 1.0f;
-    bool m_bReachEndMoving = false;
-    bool m_bIsKilled = false;
-    // The flight effect and the trail linger after the flight.
-    bool m_bFxFlyLingers = false;
-    bool m_bTrailLingers = false;
-    engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
     // The transforms of m_GOStartTrail and m_GOEndTrail (they live and go with their objects), so
     // a tick reads no object.
     engine::Handle<engine::Transform> m_TrailStart;
@@ -195,10 +195,20 @@ protected:
     // placed since the flight began).
     engine::Vector3 m_vTrailStartAt;
     uint64_t m_nTrailStartVersion = 0;
+    // See FlightPos.
+    engine::Vector3 m_vFlightPos;
+    bool m_bReachEndMoving = false;
+    bool m_bIsKilled = false;
+    // The flight effect and the trail linger after the flight.
+    bool m_bFxFlyLingers = false;
+    bool m_bTrailLingers = false;
+    uint64_t m_nFlightPosVersion = 0;
     // ---- the flight's hit test ----
     alignas(64) mutable HalfWidthCache m_FlightWidth;
+    engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
     // ---- explosion ----
     alignas(64) mutable HalfWidthCache m_ExplosionWidth;
+    float m_fBulletActiveTime = 1.0f;
     float m_fDeltaScale = 0.0f;
     float m_fCurrentScale = 1.0f;
     engine::Handle<engine::MeshRenderer> m_COMeshObjExploding;

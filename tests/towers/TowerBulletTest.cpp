@@ -53,6 +53,22 @@ TEST_F(TowerBulletTest, TheShotFliesAtItsSpeedToWhereTheTargetStood) {
     EXPECT_FLOAT_EQ(Lost(m), 0.0f);
 }
 
+TEST_F(TowerBulletTest, AShotCarriedAlongByItsTowerFliesOnAndHitsFromWhereItIsNow) {
+    Monster* target = MakeMonster(Monster::MONSTER_RED, engine::Vector3(3, 0, 0), 20.0f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, target);
+    monsters->RemoveMonster(target);
+    Step(30);
+    const engine::Vector3 before = shot->transform()->position();
+    // The tower (the shot's parent) is moved between two ticks: the shot goes with it.
+    const engine::Vector3 shift(0.0f, 0.0f, 1.5f);
+    red->transform()->SetPosition(red->transform()->position() + shift);
+    Monster* left = MakeMonster(Monster::MONSTER_RED, engine::Vector3(before.x + 0.1f, 0, before.z), 20.0f);
+    Monster* there = MakeMonster(Monster::MONSTER_RED, engine::Vector3(before.x + 0.1f, 0, before.z + shift.z), 20.0f);
+    Step();
+    EXPECT_FLOAT_EQ(Lost(there), 5.0f);
+    EXPECT_FLOAT_EQ(Lost(left), 0.0f) << "nothing is hit where the shot was";
+}
+
 TEST_F(TowerBulletTest, AMonsterOfTheOtherColourInFrontShieldsTheTarget) {
     Monster* target = MakeMonster(Monster::MONSTER_RED, engine::Vector3(2, 0, 0), 20.0f, 0.5f);
     Monster* shield = MakeMonster(Monster::MONSTER_BLUE, engine::Vector3(2, 0, 0), 20.0f, 0.6f);
