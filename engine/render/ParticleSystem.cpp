@@ -79,13 +79,32 @@ void ParticleSystem::Store::Reserve(size_t room) {
     auto* first = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(data.get()) + kLine - 1) & ~(kLine - 1));
     if (m_blocks) std::copy_n(m_blocks, (count + kBlockSlots - 1) / kBlockSlots * kBlockFloats, first);
     m_data = std::move(data);
+    m_first = first;
     m_blocks = first;
+    m_skipped = 0;
     m_kept = std::make_unique_for_overwrite<uint32_t[]>(room);
     m_capacity = room;
 }
 
-void ParticleSystem::Store::DropDead() {
-    if (dead == 0) return;
+void ParticleSystem::Store::SkipBlocks(size_t blocks) {
+    m_blocks += blocks * kBlockFloats;
+    m_skipped += blocks;
+    count -= blocks * kBlockSlots;
+    born -= blocks * kBlockSlots;
+    dead -= blocks * kBlockSlots;
+}
+
+void ParticleSystem::Store::DropDead(bool rewind) {
+    const size_t lead = m_skipped * kBlockSlots;
+    if (dead == 0 && (!rewind || lead == 0)) return;
+    // Slots are counted from the room's start here: the kept go from `lead` on to `to` on.
+    const size_t to = rewind ? 0 : lead;
+    const auto slot = [this](size_t i) { return m_first + i / kBlockSlots * kBlockFloats + i % kBlockSlots; };
+    const auto move = [&slot](size_t src, size_t dst) {
+        const float* s = slot(src);
+        float* d = slot(dst);
+        for (size_t f = 0; f < kFieldCount; ++f) d[f * kBlockSlots] = s[f * kBlockSlots];
+    };
     // The slots kept, in order: each slot is written and counted only when alive (no branch), and
     // the end of the last dead one noted.
     uint32_t* keep = m_kept.get();
@@ -101,32 +120,35 @@ void ParticleSystem::Store::DropDead() {
     }
     const size_t keptBefore = kept;
     kept += count - aged;
-    // The kept slots before the first dead one stay where they are; those after the last dead one
-    // move down by the number dropped; the ones between are gathered one by one. Every kept slot
-    // moves down or stays, so one forward pass is safe.
+    // The kept slots before the first dead one stay where they are (when the run stays); the ones
+    // between it and the last dead one are gathered one by one; those after the last dead one move
+    // down as a run. Every kept slot moves down or stays, so one forward pass is safe.
     size_t from = 0;
-    while (from < keptBefore && keep[from] == from) ++from;
+    if (to == lead)
+        while (from < keptBefore && keep[from] == from) ++from;
     const size_t tailAt = lastDeadEnd - (aged - keptBefore);
-    const size_t shift = lastDeadEnd - tailAt;
-    const auto move = [this](size_t src, size_t dst) {
-        const float* s = Slot(src);
-        float* d = Slot(dst);
-        for (size_t f = 0; f < kFieldCount; ++f) d[f * kBlockSlots] = s[f * kBlockSlots];
-    };
-    for (size_t k = from; k < tailAt; ++k) move(keep[k], k);
-    size_t k = tailAt;
-    if (shift % kBlockSlots == 0) {
-        // A shift by whole blocks moves the tail's whole blocks as they are.
-        for (; k < kept && k % kBlockSlots != 0; ++k) move(k + shift, k);
-        const size_t wholeEnd = k + (kept - k) / kBlockSlots * kBlockSlots;
-        if (wholeEnd > k)
-            std::memmove(Slot(k), Slot(k + shift), (wholeEnd - k) / kBlockSlots * kBlockFloats * sizeof(float));
-        k = wholeEnd;
+    for (size_t k = from; k < tailAt; ++k) move(lead + keep[k], to + k);
+    size_t src = lead + lastDeadEnd;
+    size_t dst = to + tailAt;
+    const size_t end = lead + count;
+    if ((src - dst) % kBlockSlots == 0) {
+        // By whole blocks: the slots up to the first block edge one by one, then the blocks as
+        // they are (the last one's spare slots too, which hold finite numbers either way).
+        for (; src < end && src % kBlockSlots != 0; ++src, ++dst) move(src, dst);
+        if (src < end) {
+            const size_t blocks = (end - src + kBlockSlots - 1) / kBlockSlots;
+            std::memmove(slot(dst), slot(src), blocks * kBlockFloats * sizeof(float));
+        }
+    } else {
+        for (; src < end; ++src, ++dst) move(src, dst);
     }
-    for (; k < kept; ++k) move(k + shift, k);
     count = kept;
     born = keptBefore;
     dead = 0;
+    if (rewind) {
+        m_blocks = m_first;
+        m_skipped = 0;
+    }
 }
 
 void ParticleSystem::Describe(TypeBuilder& b) {
@@ -338,11 +360,11 @@ const ParticleSystem::Birth& ParticleSystem::BirthNow() {
 
 void ParticleSystem::EmitMany(int n) {
     if (n <= 0) return;
-    const size_t needed = m_store.count + static_cast<size_t>(n);
-    if (needed > m_store.capacity()) {
-        // The dead go first; what is still short makes room for the working size at once, so a
-        // system stops growing early.
-        m_store.DropDead();
+    if (static_cast<size_t>(n) > m_store.room()) {
+        // The dead go first (and the kept back to the start of the room, so what was left behind
+        // counts again); what is still short makes room for the working size at once, so a system
+        // stops growing early. It grows exactly when the living and the new would not fit.
+        m_store.DropDead(true);
         const size_t still = m_store.count + static_cast<size_t>(n);
         if (still > m_store.capacity()) m_store.Reserve(std::max({still, 2 * m_store.capacity(), WorkingRoom()}));
     }
@@ -529,9 +551,21 @@ void ParticleSystem::AdvanceParticles(float dt) {
     }
     st.dead = dead;
     if (m_spinning) Turn(first, blocks, dt);
-    // The dead are dropped once they are half the slots (all of them when none lives).
     st.born = n;
-    if (2 * st.dead >= st.count) st.DropDead();
+    // Whole blocks of the dead at the front are left behind; the rest of the dead are dropped once
+    // they are half the slots.
+    if (st.dead >= Store::kBlockSlots) {
+        size_t gone = 0;
+        for (; (gone + 1) * Store::kBlockSlots <= n; ++gone) {
+            const float* k = st.Block(gone);
+            bool all = true;
+            for (size_t j = 0; j < Store::kBlockSlots; ++j)
+                all &= k[Store::At(Store::kAge) + j] >= k[Store::At(Store::kLifetime) + j];
+            if (!all) break;
+        }
+        if (gone > 0) st.SkipBlocks(gone);
+    }
+    if (2 * st.dead >= st.count) st.DropDead(false);
     if (st.count == 0) m_spinning = false;
 }
 

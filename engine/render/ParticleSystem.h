@@ -115,7 +115,9 @@ private:
     // of its slots as a run of kBlockSlots floats, the fields the step reads and writes (age,
     // lifetime, position, velocity) in its first two cache lines and the look in the other two, so
     // a step touches only the hot half of each block and a birth writes one block, not a line a
-    // field. Grows by doubling (at least to the working room) and keeps its room.
+    // field. Grows by doubling (at least to the working room) and keeps its room. The dead are left
+    // where they are until they are half the slots, but whole blocks of them at the front are simply
+    // left behind.
     class Store {
     public:
         enum Field : size_t {
@@ -148,12 +150,13 @@ private:
         // Block b's first float.
         float* Block(size_t b) { return m_blocks + b * kBlockFloats; }
         size_t capacity() const { return m_capacity; }
+        // Slots free after the last one in use.
+        size_t room() const { return m_capacity - m_skipped * kBlockSlots - count; }
         // Room for `room` particles, those held kept.
         void Reserve(size_t room);
         // Slots in use, in birth order. Those from `born` on were born since the last step and
         // live until it whatever their lifetime; of the others, `dead` hold particles past their
-        // lifetime (age only grows, so a dead one stays dead), dropped together once they are
-        // half the slots.
+        // lifetime (age only grows, so a dead one stays dead).
         size_t count = 0;
         size_t born = 0;
         size_t dead = 0;
@@ -162,14 +165,25 @@ private:
             const float* p = Slot(i);
             return i >= born || !(p[At(kAge)] >= p[At(kLifetime)]);
         }
-        void Empty() { count = born = dead = 0; }
-        // Drops the dead, keeping the order of the rest.
-        void DropDead();
+        void Empty() {
+            count = born = dead = 0;
+            m_blocks = m_first;
+            m_skipped = 0;
+        }
+        // Leaves the first `blocks` blocks behind, every slot in them dead and aged: slot 0 is then
+        // the one after them, and the room they held comes back at the next DropDead(true).
+        void SkipBlocks(size_t blocks);
+        // Drops the dead, keeping the order of the rest; with `rewind`, also moves them back to the
+        // start of the room.
+        void DropDead(bool rewind);
 
     private:
-        // The first block, m_data rounded up to a cache line.
+        // The first block in use, m_skipped blocks after m_first.
         float* m_blocks = nullptr;
         size_t m_capacity = 0;
+        size_t m_skipped = 0;
+        // The first block of the room, m_data rounded up to a cache line.
+        float* m_first = nullptr;
         std::unique_ptr<float[]> m_data;
         // Scratch for DropDead: the slots kept.
         std::unique_ptr<uint32_t[]> m_kept;

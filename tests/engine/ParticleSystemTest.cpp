@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
@@ -394,7 +395,6 @@ TEST_F(ParticleTest, MixedLifetimesLeaveTheLivingInBirthOrder) {
 TEST_F(ParticleTest, DroppingTheDeadKeepsEveryOtherParticleWholeAndInOrder) {
     Quiet();
     ps->maxParticles = 5000;
-    ps->startLifetime = Vector2(0.01f, 0.5f);
     ps->startSpeed = Vector2(0.5f, 2.0f);
     ps->startSize = Vector2(0.1f, 0.5f);
     ps->startRotation = Vector2(0.0f, 360.0f);
@@ -415,14 +415,26 @@ TEST_F(ParticleTest, DroppingTheDeadKeepsEveryOtherParticleWholeAndInOrder) {
                 ASSERT_EQ(g[f], w[f]) << when << ", frame " << frame << ", particle " << i << ", value " << f;
         }
     };
+    struct Burst {
+        int count;
+        Vector2 lifetime;
+    };
+    // First a long-lived particle, a run that dies at once and a long-lived run after it, so that
+    // the first step drops a gap that leaves the tail off the block edges.
+    const Burst opening[] = {{1, Vector2(1.0f, 1.0f)}, {13, Vector2(0.001f, 0.001f)}, {10, Vector2(1.0f, 1.0f)}};
     for (int frame = 0; frame < 300; ++frame) {
         // An emission keeps every particle there was and adds its own after them. A lull now and
         // then lets the dead pile up to be dropped by a step rather than to make room.
         const std::vector<Particle> held = ps->particles();
-        const int count = frame % 50 < 40 ? 1 + frame * 7 % 23 : 0;
-        ps->Emit(count);
+        const Burst usual{frame % 50 < 40 ? 1 + frame * 7 % 23 : 0, Vector2(0.01f, 0.5f)};
+        size_t count = 0;
+        for (const Burst& b : frame == 0 ? std::span<const Burst>(opening) : std::span<const Burst>(&usual, 1)) {
+            ps->startLifetime = b.lifetime;
+            ps->Emit(b.count);
+            count += static_cast<size_t>(b.count);
+        }
         const std::vector<Particle> before = ps->particles();
-        ASSERT_EQ(before.size(), held.size() + static_cast<size_t>(count)) << frame;
+        ASSERT_EQ(before.size(), held.size() + count) << frame;
         expectSame(before, held, held.size(), "emitting", frame);
         // A step keeps exactly the particles still alive after it.
         Step();
