@@ -64,15 +64,14 @@ void TrailRenderer::Resize(uint32_t room) {
     m_first = 0;
 }
 
-const Vector3& TrailRenderer::HeadPosition() {
+void TrailRenderer::SeeHead() {
     // The version changes whenever the transform or an ancestor moves, so while it stands the
     // position is the one read last time.
     const Transform* t = transform();
-    if (t->version() != m_seenVersion) {
-        m_seenPos = t->position();
-        m_seenVersion = t->version();
-    }
-    return m_seenPos;
+    if (t->version() == m_seenVersion) return;
+    m_seenPos = t->position();
+    m_seenVersion = t->version();
+    if (m_hasRecorded) m_fromLast = Vector3::Distance(m_lastRecorded, m_seenPos);
 }
 
 void TrailRenderer::Clear() {
@@ -80,7 +79,7 @@ void TrailRenderer::Clear() {
     m_count = 0;
     m_hasRecorded = false;
     if (transform()) {
-        HeadPosition();
+        SeeHead();
     } else {
         m_seenPos = Vector3::Zero();
         m_seenVersion = 0;
@@ -101,15 +100,14 @@ void TrailRenderer::Simulate(float dt) {
     m_first = m_count > 0 ? m_first + expired : 0;
     if (!emitting) {
         // The position is needed only when there is no line.
-        if (m_count == 0) HeadPosition();
+        if (m_count == 0) SeeHead();
         NoteBounds(false);
         return;
     }
-    const Vector3& pos = HeadPosition();
+    SeeHead();
     // The newest point, while there is one, stands at the last position recorded.
-    const float fromLast = m_hasRecorded ? Vector3::Distance(m_lastRecorded, pos) : 0.0f;
-    if (m_hasRecorded && !(fromLast >= minVertexDistance)) {
-        NoteBounds(m_count > 0 && fromLast > kTinyLength);
+    if (m_hasRecorded && !(m_fromLast >= minVertexDistance)) {
+        NoteBounds(m_count > 0 && m_fromLast > kTinyLength);
         return;
     }
     if (m_first + m_count == m_room) {
@@ -121,10 +119,12 @@ void TrailRenderer::Simulate(float dt) {
             Resize(std::max(2 * m_room, kLeastRoom));
         }
     }
+    const Vector3& pos = m_seenPos;
     const uint32_t at = m_first + m_count++;
     m_ages[at] = 0.0f;
     m_positions[at] = pos;
     m_lastRecorded = pos;
+    m_fromLast = Vector3::Distance(m_lastRecorded, pos);
     m_hasRecorded = true;
     NoteBounds(false); // a point just recorded at the head is no distance from it
 }

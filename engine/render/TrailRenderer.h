@@ -48,8 +48,9 @@ public:
     TrailRenderer();
     ~TrailRenderer() override;
 
-    // The fields a step reads come first, with the step's own state after them: starting a cache
-    // line, they fill two (drawing reads the rest).
+    // The fields a step reads come first, with the step's own state after them, in one cache line
+    // (the alignment starts one here); a step that records a point or finds its object moved reads
+    // the next line too, drawing reads the rest.
     alignas(64) float time = 5.0f;
     float minVertexDistance = 0.1f;
     float startWidth = 1.0f;
@@ -68,17 +69,19 @@ private:
     // leave the front of the window; new ones join at its end.
     uint32_t m_first = 0;
     uint32_t m_count = 0;
+    // While a position has been recorded: its distance from m_seenPos.
+    float m_fromLast = 0.0f;
     std::unique_ptr<float[]> m_ages;
     // The transform's version when its position m_seenPos was last read (0: never; versions start
     // at 1).
     uint64_t m_seenVersion = 0;
+    // Half the wider end as of the last step, for the bounds.
+    float m_boundsHalfWidth = 0.0f;
+    uint32_t m_room = 0;
     // The last position recorded (it outlives its point, so a resting object adds no more).
     Vector3 m_lastRecorded;
     // The object's position as the last step or Clear read it: the line's head, when it has one.
     Vector3 m_seenPos;
-    // Half the wider end as of the last step, for the bounds.
-    float m_boundsHalfWidth = 0.0f;
-    uint32_t m_room = 0;
     std::unique_ptr<Vector3[]> m_positions;
 
 public:
@@ -115,8 +118,9 @@ private:
     void KeepRoom(float dt);
     // Arrays of `room` entries (at least the points held), the points moved to their front.
     void Resize(uint32_t room);
-    // The object's world position, read again only when its transform has moved since.
-    const Vector3& HeadPosition();
+    // Brings m_seenPos (and m_fromLast) up to the object's world position, read again only when
+    // its transform has moved since.
+    void SeeHead();
     // Notes what the bounds are made of after a step: the line's points, headed by m_seenPos when
     // `hasHead`, or m_seenPos alone when there are none. They are worked out when first read.
     void NoteBounds(bool hasHead);

@@ -57,6 +57,32 @@ TEST_F(TrailTest, AMinimumDistanceOfNoNumberRecordsOnlyTheFirstPoint) {
     EXPECT_EQ(trail->positionCount(), 1);
 }
 
+TEST_F(TrailTest, AnObjectAtRestIsMeasuredFromWhereItWasLastRecorded) {
+    trail->minVertexDistance = 1.0f;
+    Step(); // the first point, at 0
+    go->transform()->SetPosition(Vector3(0.6f, 0, 0));
+    Step(3); // not far enough, moving or at rest
+    EXPECT_EQ(trail->positionCount(), 1);
+    trail->minVertexDistance = 0.5f;
+    Step(); // at rest, but now far enough
+    ASSERT_EQ(trail->positionCount(), 2);
+    EXPECT_EQ(trail->point(1).position.x, 0.6f);
+    Step(3);
+    EXPECT_EQ(trail->positionCount(), 2) << "no farther from the newest point";
+
+    // Moved while not emitting: measured from the newest point once emitting again.
+    trail->emitting = false;
+    go->transform()->SetPosition(Vector3(1.0f, 0, 0));
+    Step();
+    trail->emitting = true;
+    Step();
+    EXPECT_EQ(trail->positionCount(), 2);
+    go->transform()->SetPosition(Vector3(1.2f, 0, 0));
+    Step();
+    ASSERT_EQ(trail->positionCount(), 3);
+    EXPECT_EQ(trail->point(2).position.x, 1.2f);
+}
+
 TEST_F(TrailTest, NotEmittingRecordsNothingAndClearForgets) {
     Move(5, 1.0f);
     EXPECT_EQ(trail->positionCount(), 5);
