@@ -48,10 +48,27 @@ public:
 
     static void Describe(TypeBuilder& b);
 
-    std::shared_ptr<AnimationClip> clip;
+    // The fields every frame reads (and every state lookup checks) come first, with the
+    // component's own bookkeeping after them, in two cache lines (the alignment starts one here).
+    alignas(64) std::shared_ptr<AnimationClip> clip;
     std::vector<std::shared_ptr<AnimationClip>> clips;
     bool playAutomatically = true;
 
+private:
+    bool m_synced = false;
+    // The last pose written was held: written twice running from the same states at full weight,
+    // all on transforms, every target found, and each state's targets' versions kept.
+    bool m_poseHeld = false;
+    std::vector<std::unique_ptr<AnimationState>> m_states;
+    // `clip` then `clips` as of the last sync that left each of them with its own state, while no
+    // state has been added or removed since (until then, syncing again would change nothing).
+    std::vector<const AnimationClip*> m_syncedClips;
+    // Stamped whenever a state is added or removed or given another clip.
+    uint64_t m_statesRevision = NextRevision();
+    // m_statesRevision at the last pose written.
+    uint64_t m_writtenRevision = 0;
+
+public:
     // Plays the named clip at full weight from where its state stands (0 unless set or still
     // playing), stopping and rewinding every other. False (and a warning) when there is no such
     // clip. Play() plays the default clip.
@@ -131,21 +148,9 @@ private:
     Transform* ResolveTarget(AnimationState& s, size_t i);
     AnimationState* Require(std::string_view name, const char* action);
 
-    std::vector<std::unique_ptr<AnimationState>> m_states;
-    // `clip` then `clips` as of the last sync that left each of them with its own state, while no
-    // state has been added or removed since (until then, syncing again would change nothing).
-    std::vector<const AnimationClip*> m_syncedClips;
-    bool m_synced = false;
     std::vector<EventHit> m_hits;      // scratch, reused
     std::vector<EventHit> m_stateHits; // scratch, reused
     AnimationPose m_pose;
-    // Stamped whenever a state is added or removed or given another clip.
-    uint64_t m_statesRevision = NextRevision();
-    // m_statesRevision at the last pose written.
-    uint64_t m_writtenRevision = 0;
-    // The last pose written was held: written twice running from the same states at full weight,
-    // all on transforms, every target found, and each state's targets' versions kept.
-    bool m_poseHeld = false;
 };
 
 } // namespace engine

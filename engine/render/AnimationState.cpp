@@ -3,7 +3,7 @@
 namespace engine {
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<AnimationClip> clip)
-    : m_name(std::move(name)), m_clip(std::move(clip)), m_wrapMode(m_clip ? m_clip->wrapMode : WrapMode::Once) {}
+    : m_clip(std::move(clip)), m_wrapMode(m_clip ? m_clip->wrapMode : WrapMode::Once), m_name(std::move(name)) {}
 
 float AnimationState::normalizedTime() const {
     const float len = length();

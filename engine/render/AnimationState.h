@@ -18,7 +18,7 @@ class Transform;
 //
 // `time` is not wrapped: a looping clip's time keeps growing, so normalizedTime (time / length)
 // passes 1 after the first lap, 2 after the second; sampleTime() is the clip time actually shown.
-class AnimationState {
+class alignas(64) AnimationState {
 public:
     AnimationState(std::string name, std::shared_ptr<AnimationClip> clip);
 
@@ -53,20 +53,27 @@ private:
     void StartFade(float to, float length, bool stopWhenDone);
     void StopAndRewind();
 
-    std::string m_name;
+    // What every frame reads of every state, together in the first cache line (the class starts
+    // one): the clip, the playback, the fade and what the state gave the last pose.
     std::shared_ptr<AnimationClip> m_clip;
     float m_time = 0.0f;
     float m_speed = 1.0f;
     float m_weight = 1.0f;
     WrapMode m_wrapMode = WrapMode::Once;
     bool m_enabled = false;
-
     bool m_fading = false;
+    bool m_stopWhenFaded = false;
+    // Whether the state played in the last pose written (from m_poseClip's curves, m_poseCurves, at
+    // clip time m_poseAt and weight m_poseWeight).
+    bool m_inPose = false;
     float m_fadeFrom = 0.0f;
     float m_fadeTo = 0.0f;
     float m_fadeLength = 0.0f;
     float m_fadeElapsed = 0.0f;
-    bool m_stopWhenFaded = false;
+    float m_poseAt = 0.0f;
+    float m_poseWeight = 0.0f;
+    const AnimationClip* m_poseClip = nullptr;
+    uint64_t m_poseCurves = 0;
 
     // Per curve of the clip, by index: its object (found again when freed), that object's
     // version() as the last held pose left it, and the key search memo (AnimationCurve::Evaluate).
@@ -76,16 +83,10 @@ private:
         uint32_t cursor = 0;
     };
     std::vector<CurveTarget> m_targets;
-    std::vector<bool> m_missingReported;
     const AnimationClip* m_targetsFor = nullptr;
     size_t m_targetsCurveCount = 0;
-    // What this state gave the last pose written: whether it played in it, and from which curves
-    // at which clip time and weight.
-    bool m_inPose = false;
-    float m_poseAt = 0.0f;
-    float m_poseWeight = 0.0f;
-    const AnimationClip* m_poseClip = nullptr;
-    uint64_t m_poseCurves = 0;
+    std::vector<bool> m_missingReported;
+    std::string m_name;
 };
 
 } // namespace engine
