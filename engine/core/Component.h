@@ -120,21 +120,22 @@ private:
     friend class SceneLoader;
     friend class UpdateLists;
     // The flags come first, so they share the tail of Object's last line with its destroying flag:
-    // what the update passes read of a component sits in one line. Those the passes read lead.
+    // what the update passes read of a component sits in one line. Those the passes read lead; the
+    // rest are bits of one byte, so that all fit there.
     bool m_started = false;
     bool m_enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool m_updateAsleep = false;
     bool m_lateUpdateAsleep = false;
     bool m_enabled = true;
     bool m_awoken = false;
-    bool m_onUpdateList = false;
+    bool m_onUpdateList : 1 = false;
     // Taken off the update (late-update) list while not live; put back when it goes live.
-    bool m_updateDormant = false;
-    bool m_lateUpdateDormant = false;
+    bool m_updateDormant : 1 = false;
+    bool m_lateUpdateDormant : 1 = false;
     // On the lists' queue of components waiting for their Start.
-    bool m_startPending = false;
+    bool m_startPending : 1 = false;
     // m_type describes this object's own class, so its answers to lookups by class hold for it.
-    bool m_typeExact = false;
+    bool m_typeExact : 1 = false;
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr; // its object's, kept for the inline getter
     const ComponentType* m_type = nullptr;

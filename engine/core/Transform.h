@@ -109,10 +109,11 @@ private:
     // Brings m_plain and m_plainAbove in line with the chain.
     void NoteChain() const;
 
-    // The fields are laid out by use, in 64-byte lines (the class is aligned to one): the first two
-    // hold all that a move (SetPosition, SetLocalPosition), a stamp of a child and a read of the
-    // world position touch; the third the world matrix; the fourth the rotation and its memo; the
-    // last the rest. The first fields sit in the tail of Component's line.
+    // The fields are laid out by use, in 64-byte lines (the class is aligned to one): the first
+    // holds what a read of the world position and a stamp of a child touch, the first two all that
+    // a move (SetPosition, SetLocalPosition) does; the third the world matrix; the fourth what
+    // bringing a point under this transform reads; the last the rest. The first fields sit in the
+    // tail of Component's line.
     // line 1
     mutable bool m_worldDirty = true;
     // Mirrors !m_children.empty(), so a stamp need not read the child list of a leaf.
@@ -121,35 +122,35 @@ private:
     // InverseTransformPoint cannot skip.
     bool m_rotated = false;
     bool m_scaled = false;
-    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up.
-    mutable bool m_plain = false;
+    // The world position at the version m_positionAt (0: not worked out).
+    mutable Vector3 m_position;
     Transform* m_parent = nullptr;
     uint64_t m_version = NextStamp();
-    // The world position at the version m_positionAt (0: not worked out).
     mutable uint64_t m_positionAt = 0;
     // line 2
     // The last SetPosition: the world position asked for and the local position it came to, which
     // hold while the parent's version is still m_setUnder (0: none).
     uint64_t m_setUnder = 0;
     Vector3 m_localPosition;
-    mutable Vector3 m_position;
     Vector3 m_setWorld;
     Vector3 m_setLocal;
-    mutable uint64_t m_plainAt = 0;
-    // line 3
-    mutable Matrix4x4 m_world;
-    // line 4
     Quaternion m_localRotation;
+    // line 3
+    alignas(64) mutable Matrix4x4 m_world;
+    // line 4
     // The world rotation at the shape version m_rotationAt (0: not worked out).
     mutable Quaternion m_rotation;
+    mutable Quaternion m_inverseRotation;
     Vector3 m_localScale = Vector3::One();
+    mutable uint64_t m_plainAt = 0;
+    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up, and
+    // from the parent up.
+    mutable bool m_plain = false;
+    mutable bool m_plainAbove = false;
+    mutable bool m_inverseRotationSet = false;
+    // line 5
     uint64_t m_shapeVersion = m_version;
     mutable uint64_t m_rotationAt = 0;
-    // line 5
-    mutable Quaternion m_inverseRotation;
-    mutable bool m_inverseRotationSet = false;
-    // Whether the chain is plain from the parent up (noted with m_plain).
-    mutable bool m_plainAbove = false;
     std::vector<Transform*> m_children;
 };
 
