@@ -615,16 +615,6 @@ void Tower::StartDraging(int nTowerID) {
     m_PrivateData.m_nTowerID = nTowerID;
 }
 
-bool Tower::CheckTarget(const Monster& monster) const {
-    const Monster::EMonsterType type = monster.MonsterType;
-    switch (m_eTowerType) {
-    case TOWER_RED: return type == Monster::MONSTER_RED;
-    case TOWER_BLUE: return type == Monster::MONSTER_BLUE;
-    case TOWER_RED_BLUE: return type == Monster::MONSTER_RED || type == Monster::MONSTER_BLUE;
-    }
-    return false;
-}
-
 bool Tower::CheckTarget(const engine::GameObject* target) const {
     const Monster* monster = target ? target->GetComponent<Monster>() : nullptr;
     return monster && CheckTarget(*monster);

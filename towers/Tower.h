@@ -14,6 +14,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "foundation/SoundManager.h"
+#include "monsters/Monster.h"
 #include "monsters/MonsterManager.h"
 #include "foundation/Delegate.h"
 
@@ -274,7 +275,16 @@ public:
     void StartDraging(int nTowerID);
     // Whether the tower may hit the monster: red only red monsters, blue only blue ones, red-blue
     // both; any other tower type none. The object form tests the object's Monster (none: false).
-    bool CheckTarget(const Monster& monster) const;
+    // Inline: a projectile's blast asks it of every monster it reaches.
+    bool CheckTarget(const Monster& monster) const {
+        const Monster::EMonsterType type = monster.MonsterType;
+        switch (m_eTowerType) {
+        case TOWER_RED: return type == Monster::MONSTER_RED;
+        case TOWER_BLUE: return type == Monster::MONSTER_BLUE;
+        case TOWER_RED_BLUE: return type == Monster::MONSTER_RED || type == Monster::MONSTER_BLUE;
+        }
+        return false;
+    }
     bool CheckTarget(const engine::GameObject* target) const;
     // A projectile's hit killed the monster: counts it (free levels at 15, 30, 50 kills).
     void EvKillMonster(Monster* monster);
