@@ -44,6 +44,19 @@ void* CountedAllocateNoThrow(std::size_t n) noexcept {
     TraceAllocation(n);
     return std::malloc(n ? n : 1);
 }
+// Over-aligned types (alignas beyond the default) come through here; aligned_alloc wants a size
+// that is a whole number of alignments.
+void* CountedAllocateAlignedNoThrow(std::size_t n, std::align_val_t a) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    TraceAllocation(n);
+    const std::size_t align = static_cast<std::size_t>(a);
+    const std::size_t size = ((n ? n : 1) + align - 1) / align * align;
+    return std::aligned_alloc(align, size);
+}
+void* CountedAllocateAligned(std::size_t n, std::align_val_t a) {
+    if (void* p = CountedAllocateAlignedNoThrow(n, a)) return p;
+    throw std::bad_alloc();
+}
 
 // Traces allocations while held, when GEMRING_ALLOC_TRACE is set.
 class AllocationTrace {
@@ -68,3 +81,15 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, std::align_val_t a) { return CountedAllocateAligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return CountedAllocateAligned(n, a); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return CountedAllocateAlignedNoThrow(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return CountedAllocateAlignedNoThrow(n, a);
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
