@@ -16,9 +16,10 @@ void DemoSpawner::Start() {
 engine::Routine DemoSpawner::SpawnLoop() {
     for (;;) {
         co_await engine::WaitForSeconds(_Interval);
+        // One draw a statement, y first, so a seed replays the same with any compiler.
+        const float y = engine::Random::Range(-_Area.y, _Area.y);
         const engine::Vector3 at =
-            transform()->position() +
-            engine::Vector3(engine::Random::Range(-_Area.x, _Area.x), engine::Random::Range(-_Area.y, _Area.y), 0.0f);
+            transform()->position() + engine::Vector3(engine::Random::Range(-_Area.x, _Area.x), y, 0.0f);
         if (engine::World::Current().Instantiate(_Orb->name(), at, engine::Quaternion::Identity())) ++m_nSpawned;
     }
 }

@@ -457,7 +457,9 @@ void PowerUpManager::DropCoin() {
     const auto& d = m_COPowerUpMoneyRain;
     const engine::Vector3 a = d._WholeStage ? level->RightBottomScreenBound() : d._LeftTopRect;
     const engine::Vector3 b = d._WholeStage ? level->LeftTopScreenBound() : d._RightBottomRect;
-    const engine::Vector3 place(engine::Random::Range(a.x, b.x), 0.0f, engine::Random::Range(a.z, b.z));
+    // One draw a statement, z first, so a seed replays the same with any compiler.
+    const float z = engine::Random::Range(a.z, b.z);
+    const engine::Vector3 place(engine::Random::Range(a.x, b.x), 0.0f, z);
     engine::GameObject* go = coins->CreateCoin(place);
     Coin* coin = go ? go->GetComponent<Coin>() : nullptr;
     if (!coin) return;

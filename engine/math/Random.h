@@ -66,7 +66,11 @@ public:
     // Inline, so that a generator copied into a loop stays in registers.
     Vector3 NextInsideUnitSphere() {
         for (;;) {
-            const Vector3 p(NextSigned(), NextSigned(), NextSigned());
+            // One draw a statement: the order of a call's arguments is the compiler's choice, and a
+            // seed must replay the same everywhere. The axes are drawn z, y, x, as they always were.
+            const float z = NextSigned();
+            const float y = NextSigned();
+            const Vector3 p(NextSigned(), y, z);
             if (p.sqrMagnitude() <= 1.0f) return p;
         }
     }
@@ -79,7 +83,8 @@ public:
     }
     Vector2 NextInsideUnitCircle() {
         for (;;) {
-            const Vector2 p(NextSigned(), NextSigned());
+            const float y = NextSigned();
+            const Vector2 p(NextSigned(), y);
             if (p.sqrMagnitude() <= 1.0f) return p;
         }
     }

@@ -449,8 +449,10 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
             pos = Vector3(c.x * radius, c.y * radius, 0.0f);
             dir = SafeNormalized(Vector3(c.x * birth.coneSin, c.y * birth.coneSin, birth.coneCos), Vector3::Forward());
         } else {
-            pos = Vector3(rng.NextRange(-0.5f, 0.5f) * box.x, rng.NextRange(-0.5f, 0.5f) * box.y,
-                          rng.NextRange(-0.5f, 0.5f) * box.z);
+            // One draw a statement, z first, so a seed replays the same with any compiler.
+            const float z = rng.NextRange(-0.5f, 0.5f) * box.z;
+            const float y = rng.NextRange(-0.5f, 0.5f) * box.y;
+            pos = Vector3(rng.NextRange(-0.5f, 0.5f) * box.x, y, z);
         }
         if (randomize) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
         if (toWorld) {

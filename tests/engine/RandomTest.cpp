@@ -121,4 +121,32 @@ TEST_F(RandomTest, SphereAndCircleSamples) {
     EXPECT_NEAR(Random::onUnitSphere().magnitude(), 1.0f, 1e-5f);
 }
 
+// A seed replays the same points whatever order a compiler evaluates arguments in: the axes are
+// drawn last first.
+TEST_F(RandomTest, PointSamplesDrawTheirAxesInAFixedOrder) {
+    Random r(5);
+    Random replay(5);
+    const auto draw = [&replay] { return -1.0f + 2.0f * replay.NextValue(); };
+    for (int i = 0; i < 200; ++i) {
+        engine::Vector3 want;
+        do {
+            want.z = draw();
+            want.y = draw();
+            want.x = draw();
+        } while (want.sqrMagnitude() > 1.0f);
+        const engine::Vector3 got = r.NextInsideUnitSphere();
+        ASSERT_EQ(got.x, want.x);
+        ASSERT_EQ(got.y, want.y);
+        ASSERT_EQ(got.z, want.z);
+        engine::Vector2 flat;
+        do {
+            flat.y = draw();
+            flat.x = draw();
+        } while (flat.sqrMagnitude() > 1.0f);
+        const engine::Vector2 disc = r.NextInsideUnitCircle();
+        ASSERT_EQ(disc.x, flat.x);
+        ASSERT_EQ(disc.y, flat.y);
+    }
+}
+
 } // namespace
