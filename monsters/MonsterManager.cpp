@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -291,20 +292,21 @@ void MonsterManager::Mark(std::vector<uint64_t>& marks, uint32_t at, uint32_t ra
     m_vDistOf[rank] = fDist;
 }
 
-bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, bool bByRank,
-                                std::vector<CMonsterDistPair>& vObjList) const {
+template <bool kByRank>
+bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, std::vector<CMonsterDistPair>& vObjList) const {
     bool distinct = true;
-    bool first = true;
-    float last = 0.0f;
+    // No place equals the start, a place that is not a number.
+    float last = std::numeric_limits<float>::quiet_NaN();
     for (size_t w = 0; w < marks.size(); ++w) {
         for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
             const auto at = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
-            const uint32_t rank = bByRank ? at : m_vRankOf[at];
+            const uint32_t rank = kByRank ? at : m_vRankOf[at];
             const Seen& s = SeenAt(rank);
-            // Ranks come furthest first: equal neighbours are equal places.
-            if (bByRank && (std::isnan(s.at) || (!first && !(last != s.at)))) distinct = false;
-            first = false;
-            last = s.at;
+            if constexpr (kByRank) {
+                // Ranks come furthest first: equal neighbours are equal places.
+                distinct &= s.at != last && !std::isnan(s.at);
+                last = s.at;
+            }
             vObjList.emplace_back(m_vDistOf[rank], s.monster);
         }
         marks[w] = 0;
@@ -443,7 +445,7 @@ void MonsterManager::CollectNear(std::vector<CMonsterDistPair>& vObjList, Test&&
         if (test(s, d)) Mark(m_vListMarks, s.index, c.rank, d);
         return true;
     });
-    TakeMarked(m_vListMarks, false, vObjList);
+    TakeMarked<false>(m_vListMarks, vObjList);
 }
 
 template <typename Test>
@@ -487,7 +489,7 @@ void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, cons
             any |= in;
             return true;
         });
-        if (!any || TakeMarked(m_vRankMarks, true, vObjList)) return;
+        if (!any || TakeMarked<true>(m_vRankMarks, vObjList)) return;
         // Equal places: the order the sort gives from the active list's order.
         vObjList.clear();
         CollectNear(vObjList, hit);

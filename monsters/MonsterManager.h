@@ -234,7 +234,8 @@ private:
     // Appends the marked monsters in the order of the marks (ranks: furthest first; list places:
     // the active list's order) and clears the marks. False when two of them share a path place
     // (or one has a place that is not a number), for a walk by rank.
-    bool TakeMarked(std::vector<uint64_t>& marks, bool bByRank, std::vector<CMonsterDistPair>& vObjList) const;
+    template <bool kByRank>
+    bool TakeMarked(std::vector<uint64_t>& marks, std::vector<CMonsterDistPair>& vObjList) const;
     // The grid's box around the active monsters that may be within fRange of the point (plus
     // their radius), into m_NearBox; false when the grid may not be used now (then every monster
     // counts).

@@ -20,28 +20,6 @@ void PointGrid::Clear() {
     m_bBuilt = false;
 }
 
-void PointGrid::Add(float x, float z) {
-    m_vX.push_back(x);
-    m_vZ.push_back(z);
-    m_bBuilt = false;
-}
-
-namespace {
-// The cell of a place `c` cells from the grid's low edge, within 0 .. n - 1 (0 for no number).
-// Truncation is the floor for the positive places that reach it; the last cell's index is whole,
-// so clamping before or after the floor is the same. The clamp keeps a place that is not a number
-// through the upper bound and turns it into 0 at the lower, without a branch.
-int CellAt(float c, int n) {
-    const float upper = static_cast<float>(n - 1);
-    const float below = upper < c ? upper : c;
-    return static_cast<int>(0.0f < below ? below : 0.0f);
-}
-} // namespace
-
-int PointGrid::CellX(float x) const { return CellAt((x - m_fMinX) * m_fInvCell, m_nCellsX); }
-
-int PointGrid::CellZ(float z) const { return CellAt((z - m_fMinZ) * m_fInvCell, m_nCellsZ); }
-
 namespace {
 // Cells along a side of length `side` with cells of 1 / invCell, within 1 .. the limit.
 int CellsAlong(float side, float invCell) {
@@ -92,7 +70,7 @@ void PointGrid::Build() {
     }
 
     const size_t cells = static_cast<size_t>(m_nCellsX) * static_cast<size_t>(m_nCellsZ);
-    // Counts per cell, shifted by one, become each cell's start; then a fill pointer per cell.
+    // Counts per cell become each cell's end, then fill pointers that walk down to its start.
     m_vCellStart.assign(cells + 1, 0);
     m_vCellOf.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -102,28 +80,18 @@ void PointGrid::Build() {
         }
         const uint32_t c = static_cast<uint32_t>(CellZ(m_vZ[i]) * m_nCellsX + CellX(m_vX[i]));
         m_vCellOf[i] = c;
-        ++m_vCellStart[c + 1];
+        ++m_vCellStart[c];
     }
-    for (size_t c = 0; c < cells; ++c) m_vCellStart[c + 1] += m_vCellStart[c];
+    for (size_t c = 1; c < cells; ++c) m_vCellStart[c] += m_vCellStart[c - 1];
+    m_vCellStart[cells] = static_cast<uint32_t>(filed);
     m_vOrder.resize(filed);
-    // Walking the points in order keeps each cell ascending. The fill pointers end at each cell's
-    // end, the next cell's start, so they are shifted back afterwards.
-    for (size_t i = 0; i < n; ++i) {
+    // Walking the points backwards, each filled from its cell's end down, keeps each cell
+    // ascending and leaves each fill pointer at its cell's start.
+    for (size_t i = n; i-- > 0;) {
         const uint32_t c = m_vCellOf[i];
-        if (c != cells) m_vOrder[m_vCellStart[c]++] = Filed{static_cast<uint32_t>(i), m_vX[i], m_vZ[i]};
+        if (c != cells) m_vOrder[--m_vCellStart[c]] = Filed{static_cast<uint32_t>(i), m_vX[i], m_vZ[i]};
     }
-    for (size_t c = cells; c > 0; --c) m_vCellStart[c] = m_vCellStart[c - 1];
-    m_vCellStart[0] = 0;
     m_bBuilt = true;
-}
-
-PointGrid::Span PointGrid::SpanOf(float minX, float minZ, float maxX, float maxZ) const {
-    Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false, false};
-    span.unbounded = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ);
-    span.everything =
-        span.unbounded || (span.x0 == 0 && span.z0 == 0 && span.x1 == m_nCellsX - 1 && span.z1 == m_nCellsZ - 1);
-    span.none = !(minX <= maxX && minZ <= maxZ);
-    return span;
 }
 
 void PointGrid::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<uint32_t>& out) const {

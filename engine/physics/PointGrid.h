@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,11 @@ public:
 
     // Starts a new set of points; the storage is kept.
     void Clear();
-    void Add(float x, float z);
+    void Add(float x, float z) {
+        m_vX.push_back(x);
+        m_vZ.push_back(z);
+        m_bBuilt = false;
+    }
     // Files the points added since Clear; until then Candidates lists nothing.
     void Build();
     bool built() const { return m_bBuilt; }
@@ -60,9 +65,26 @@ private:
     };
     // Whether point i has a coordinate that is not finite.
     bool IsLoose(size_t i) const { return m_vCellOf[i] == m_vCellStart.size() - 1; }
-    Span SpanOf(float minX, float minZ, float maxX, float maxZ) const;
-    int CellX(float x) const;
-    int CellZ(float z) const;
+    // The cells a box covers, by the rules above.
+    Span SpanOf(float minX, float minZ, float maxX, float maxZ) const {
+        Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false, false};
+        span.unbounded = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ);
+        span.everything =
+            span.unbounded || (span.x0 == 0 && span.z0 == 0 && span.x1 == m_nCellsX - 1 && span.z1 == m_nCellsZ - 1);
+        span.none = !(minX <= maxX && minZ <= maxZ);
+        return span;
+    }
+    // The cell of a place `c` cells from the grid's low edge, within 0 .. n - 1 (0 for no number).
+    // Truncation is the floor for the positive places that reach it; the last cell's index is
+    // whole, so clamping before or after the floor is the same. The clamp keeps a place that is
+    // not a number through the upper bound and turns it into 0 at the lower, without a branch.
+    static int CellAt(float c, int n) {
+        const float upper = static_cast<float>(n - 1);
+        const float below = upper < c ? upper : c;
+        return static_cast<int>(0.0f < below ? below : 0.0f);
+    }
+    int CellX(float x) const { return CellAt((x - m_fMinX) * m_fInvCell, m_nCellsX); }
+    int CellZ(float z) const { return CellAt((z - m_fMinZ) * m_fInvCell, m_nCellsZ); }
 
     std::vector<float> m_vX;
     std::vector<float> m_vZ;
@@ -114,13 +136,16 @@ bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ,
 template <typename Run>
 bool PointGrid::ForEachRun(float minX, float minZ, float maxX, float maxZ, Run&& run) const {
     if (!m_bBuilt) return true;
-    const Span span = SpanOf(minX, minZ, maxX, maxZ);
-    if (span.everything) return m_vOrder.empty() || run(uint32_t{0}, static_cast<uint32_t>(m_vOrder.size()));
-    if (span.none) return true;
-    for (int z = span.z0; z <= span.z1; ++z) {
+    // SpanOf's rules, worked out here so that a question pays no call and reads no span back.
+    const int x0 = CellX(minX), x1 = CellX(maxX), z0 = CellZ(minZ), z1 = CellZ(maxZ);
+    const bool bounded = std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ);
+    if (!bounded || (x0 == 0 && z0 == 0 && x1 == m_nCellsX - 1 && z1 == m_nCellsZ - 1))
+        return m_vOrder.empty() || run(uint32_t{0}, static_cast<uint32_t>(m_vOrder.size()));
+    if (!(minX <= maxX && minZ <= maxZ)) return true;
+    for (int z = z0; z <= z1; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
-        const uint32_t begin = m_vCellStart[row + static_cast<size_t>(span.x0)];
-        const uint32_t end = m_vCellStart[row + static_cast<size_t>(span.x1) + 1];
+        const uint32_t begin = m_vCellStart[row + static_cast<size_t>(x0)];
+        const uint32_t end = m_vCellStart[row + static_cast<size_t>(x1) + 1];
         if (begin < end && !run(begin, end)) return false;
     }
     return true;

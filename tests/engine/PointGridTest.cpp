@@ -217,3 +217,20 @@ TEST(PointGridTest, RunsOfFiledPlacesHoldEveryFiniteCandidate) {
     EXPECT_FALSE(grid.ForEachRun(-20.0f, -1.0f, 20.0f, 1.0f, [&](uint32_t, uint32_t) { return ++runs < 2; }));
     EXPECT_EQ(runs, 2) << "the run that said stop is the last";
 }
+
+// The points of one cell are listed in the order they were added, in a grid of many cells.
+TEST(PointGridTest, ACellListsItsPointsInTheOrderTheyCame) {
+    engine::Random rng(17);
+    std::vector<float> xs, zs;
+    std::vector<uint32_t> spot;
+    for (uint32_t i = 0; i < 200; ++i) {
+        const bool atSpot = i % 37 == 5;
+        xs.push_back(atSpot ? 2.5f : rng.NextRange(-10.0f, 10.0f));
+        zs.push_back(atSpot ? -1.5f : rng.NextRange(-10.0f, 10.0f));
+        if (atSpot) spot.push_back(i);
+    }
+    const PointGrid grid = Filled(xs, zs);
+    std::vector<uint32_t> got;
+    grid.Candidates(2.5f, -1.5f, 2.5f, -1.5f, got);
+    EXPECT_EQ(got, spot);
+}
