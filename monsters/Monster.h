@@ -92,6 +92,7 @@ public:
         int m_nWaveID = 0;
         int m_nCurrentFrame = 0;
         float m_fAnimTimer = 0.0f;
+        engine::Vector3 m_vDrawPos;
         float m_fMonsterDestroyMoney = 0.0f;
         float m_fMaxJump = 0.6f;
         float m_fV0 = 0.0f;
@@ -107,7 +108,6 @@ public:
         engine::Vector3 m_vBasicScale;
         engine::Vector3 m_vTmpVec; // next ground position, or the raised position in flight
         engine::Vector3 m_vEndGameJumpStartPos;
-        engine::Vector3 m_vDrawPos;
         engine::Vector3 m_vForce{1.0f, 0.0f, 0.0f};
         std::string m_strPathName;
         std::string m_strParentName;
@@ -132,29 +132,44 @@ public:
     static constexpr const char* kFlyingAtEndWarning = "Musze to uzupelnic, co sie dzieje gdy podczas lotu ";
 
     // ---- designer-set ----
-    // (These three and the record are declared first: range queries read them for every monster.)
+    // (These, the state after them and the head of the record are declared first: the walk and
+    // the range queries read them for every monster, so they share as few cache lines as can be.)
     EMonsterType MonsterType = MONSTER_RED;
     float m_fRadius = 1.0f;
-    engine::Vector3 _DrawOffset;
 
 protected:
-    PrivateData m_PrivateData;
     // The reach shrinks with the drawing scale (a boss's does not).
     bool m_bRadiusScales = true;
+    bool m_bCanUpdate = false;
+    // Where the monster manager keeps the monster.
+    enum class EManagerList { NONE, ACTIVE, POOL, DYING };
+    EManagerList m_eManagerList = EManagerList::NONE;
 
 public:
-    float TIME_HIT_BY_TESLA = 0.2f;
+    engine::Vector3 _DrawOffset;
     // Walking speed; the editor value is in hundredths of a unit per second, divided at wake.
     float splineSpeed = 0.01f;
     // Lowest speed while slowed; divided at wake like splineSpeed.
     float _MinSpeed = 0.0f;
+    int _NumFrames = 1;
+    float _TimeBtwFrames = 1.0f;
+
+protected:
+    float m_fCurrentSpeed = 0.0f;
+    engine::Transform* m_COTransform = nullptr;
+    engine::Handle<RNS> m_COSpline;
+    engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
+    std::vector<CObjSlowData> m_vSlowData;
+    CObjSlowData m_vSpeedModyficator{1.0f, 0.0f};
+    PrivateData m_PrivateData;
+
+public:
+    float TIME_HIT_BY_TESLA = 0.2f;
     float Armor = 10.0f;
     float TimeScaleMonsterHit = 1.0f;
     float MinScale = 0.5f;
     int _SpriteId = 0;
     int _SpiteSlowId = 0;
-    int _NumFrames = 1;
-    float _TimeBtwFrames = 1.0f;
     engine::Vector3 _SpeedJumpIntoHole{0.0f, 0.0f, -0.5f};
     SoundManager::ESoundID SfxDie = SoundManager::DADDY_NORMAL_ENTER_STAGE;
     SoundManager::ESoundID SfxHit = SoundManager::DADDY_NORMAL_ENTER_STAGE;
@@ -341,8 +356,6 @@ public:
 
 protected:
     friend class MonsterManager;
-    // Where the monster manager keeps the monster.
-    enum class EManagerList { NONE, ACTIVE, POOL, DYING };
 
     // The stage state in force (MODE_NORMAL when the scene has no stage root).
     static int StageState();
@@ -366,30 +379,22 @@ protected:
     // The quad's and the slow cloud's own meshes, from their mesh filters.
     void TakeQuadMeshes();
 
-    engine::Handle<ScaleObjFromZero> m_COScaleFromZero;
     std::shared_ptr<engine::Template> m_GOPowerUp;
-    std::vector<CObjSlowData> m_vSlowData;
     // Room a slowed monster's list starts with: the slows of a crowd of towers firing at it.
     static constexpr size_t kSlowRoom = 64;
     // The most slows any monster's list has had room for.
     static inline size_t s_nSlowRoom = kSlowRoom;
-    CObjSlowData m_vSpeedModyficator{1.0f, 0.0f};
     CMonsterFlyData m_MonsterFlyData;
-    engine::Handle<RNS> m_COSpline;
     engine::Handle<engine::GameObject> m_GOSpline;
     engine::Handle<Wave> m_COParentWave;
     std::vector<GemTaken> m_vGemsTaken;
-    bool m_bCanUpdate = false;
-    engine::Transform* m_COTransform = nullptr;
     engine::Handle<engine::Transform> m_COMonsterTransform;
     engine::Handle<engine::MeshFilter> m_COMeshFilter;
     std::array<std::shared_ptr<engine::Mesh>, 2> m_Meshes;
     std::array<engine::Color, kNumSlowColors> m_vSlowColor;
     engine::Vector3 m_vOffsetForFX{0.0f, 0.001f, 0.0f};
-    float m_fCurrentSpeed = 0.0f;
     int m_nStandInGems = 0;
     unsigned m_nLife = 0;
-    EManagerList m_eManagerList = EManagerList::NONE;
     // The object's hit serial: taken when it is made, given back when it is gone.
     struct Serial {
         Serial();
