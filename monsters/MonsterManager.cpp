@@ -249,30 +249,28 @@ void MonsterManager::DrawMonsters() {
 
 // ---- range queries ----
 
+// The one test behind every range question: the monster itself, the grid's copy and a cell's
+// copy give it bit-identical inputs, so all of them agree to the last bit.
+bool MonsterManager::InRangeXZ(float x, float z, float radius, const engine::Vector3& vPos, float fRange,
+                               float& outDist) {
+    const float dx = x - vPos.x;
+    const float dz = z - vPos.z;
+    outDist = dx * dx + dz * dz;
+    const float reach = radius + fRange;
+    return outDist < reach * reach;
+}
+
 bool MonsterManager::InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist) {
     const engine::Vector3 p = m.Position();
-    const float dx = p.x - vPos.x;
-    const float dz = p.z - vPos.z;
-    outDist = dx * dx + dz * dz;
-    const float reach = m.Radius() + fRange;
-    return outDist < reach * reach;
+    return InRangeXZ(p.x, p.z, m.Radius(), vPos, fRange, outDist);
 }
 
 bool MonsterManager::InRange(const Seen& s, const engine::Vector3& vPos, float fRange, float& outDist) {
-    // The same sums as for the monster itself, so both tests agree to the last bit.
-    const float dx = s.x - vPos.x;
-    const float dz = s.z - vPos.z;
-    outDist = dx * dx + dz * dz;
-    const float reach = s.radius + fRange;
-    return outDist < reach * reach;
+    return InRangeXZ(s.x, s.z, s.radius, vPos, fRange, outDist);
 }
 
 bool MonsterManager::InRange(const Near& s, const engine::Vector3& vPos, float fRange, float& outDist) {
-    const float dx = s.x - vPos.x;
-    const float dz = s.z - vPos.z;
-    outDist = dx * dx + dz * dz;
-    const float reach = s.radius + fRange;
-    return outDist < reach * reach;
+    return InRangeXZ(s.x, s.z, s.radius, vPos, fRange, outDist);
 }
 
 const MonsterManager::Seen& MonsterManager::SeenAt(uint32_t rank) const {

@@ -223,6 +223,7 @@ private:
         float radius = 0.0f;
         uint32_t rank = 0;
     };
+    static bool InRangeXZ(float x, float z, float radius, const engine::Vector3& vPos, float fRange, float& outDist);
     static bool InRange(const Monster& m, const engine::Vector3& vPos, float fRange, float& outDist);
     static bool InRange(const Seen& s, const engine::Vector3& vPos, float fRange, float& outDist);
     static bool InRange(const Near& s, const engine::Vector3& vPos, float fRange, float& outDist);
