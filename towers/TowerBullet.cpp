@@ -194,18 +194,9 @@ void TowerBullet::OnDestroy() {
 
 // ---- flight -------------------------------------------------------------------------------------
 
-const Vector3& TowerBullet::FlightPos() {
-    const uint64_t version = m_COTransform->version();
-    if (version != m_nFlightPosVersion) {
-        m_vFlightPos = m_COTransform->position();
-        m_nFlightPosVersion = version;
-    }
-    return m_vFlightPos;
-}
-
 void TowerBullet::UpdateMoving() {
     const float step = m_fBulletSpeed * LogicManager::deltaTime();
-    const Vector3 pos = FlightPos();
+    const Vector3 pos = m_COTransform->position();
     const float remaining = Vector3::Distance(pos, m_vDestPos);
     if (remaining > step) {
         m_COTransform->SetPosition(pos + m_vDir * step);
@@ -220,7 +211,7 @@ void TowerBullet::UpdateTrail() {
     engine::Transform* from = m_TrailStart.Get();
     engine::Transform* end = m_TrailEnd.Get();
     if (!from || !end) return;
-    end->SetPosition(FlightPos());
+    end->SetPosition(m_COTransform->position());
     // The start keeps the place it was given until something moves it or the trail's holder: only
     // then is it placed again (the same place gives the same local position).
     if (from->version() != m_nTrailStartVersion || !(m_vTrailStartAt == m_vStartPos)) {
@@ -235,7 +226,8 @@ void TowerBullet::CheckHitMoving() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (monsters && m_COMeshObjMoving) {
         // Only the monster furthest along is looked at: it shields the rest.
-        if (Monster* first = monsters->GetFirstMonsterInRangeSorted(s_vFound, FlightPos(), GetFlightRadius())) {
+        if (Monster* first =
+                monsters->GetFirstMonsterInRangeSorted(s_vFound, m_COTransform->position(), GetFlightRadius())) {
             OnHitMoving(first);
             return;
         }
@@ -438,7 +430,7 @@ void TowerBullet::CheckHitExploding() {
     if (!monsters) return;
     const float radius = GetExplosionRadius();
     std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
-    m_vHitCentre = FlightPos();
+    m_vHitCentre = m_COTransform->position();
     monsters->GetMonstersInRangeSorted(found, m_vHitCentre, radius);
     // Nothing moves the explosion while it hits: its place and size hold for every blow of this tick.
     m_fHitRadius = radius;

@@ -121,10 +121,6 @@ protected:
     void EmitFXDie();
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
-    // The shot's world position: position() as read at the transform's version, kept while that
-    // version holds (what position() itself answers then), so a tick that finds the shot where
-    // the last one left it reads one field of the transform.
-    const engine::Vector3& FlightPos();
 
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
@@ -195,14 +191,11 @@ protected:
     // placed since the flight began).
     engine::Vector3 m_vTrailStartAt;
     uint64_t m_nTrailStartVersion = 0;
-    // See FlightPos.
-    engine::Vector3 m_vFlightPos;
     bool m_bReachEndMoving = false;
     bool m_bIsKilled = false;
     // The flight effect and the trail linger after the flight.
     bool m_bFxFlyLingers = false;
     bool m_bTrailLingers = false;
-    uint64_t m_nFlightPosVersion = 0;
     // ---- the flight's hit test ----
     alignas(64) mutable HalfWidthCache m_FlightWidth;
     engine::Handle<engine::MeshRenderer> m_COMeshObjMoving;
