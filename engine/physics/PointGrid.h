@@ -66,7 +66,9 @@ private:
     // Whether point i has a coordinate that is not finite.
     bool IsLoose(size_t i) const { return m_vCellOf[i] == m_vCellStart.size() - 1; }
     // The cells a box covers, by the rules above.
-    Span SpanOf(float minX, float minZ, float maxX, float maxZ) const {
+    // Always inline: the questions that ask it are the hot path, and the call cost more than the
+    // rules themselves.
+    [[gnu::always_inline]] Span SpanOf(float minX, float minZ, float maxX, float maxZ) const {
         Span span{CellX(minX), CellX(maxX), CellZ(minZ), CellZ(maxZ), false, false, false};
         span.unbounded = !std::isfinite(minX) || !std::isfinite(minZ) || !std::isfinite(maxX) || !std::isfinite(maxZ);
         span.everything =
@@ -136,16 +138,13 @@ bool PointGrid::ForEachCandidate(float minX, float minZ, float maxX, float maxZ,
 template <typename Run>
 bool PointGrid::ForEachRun(float minX, float minZ, float maxX, float maxZ, Run&& run) const {
     if (!m_bBuilt) return true;
-    // SpanOf's rules, worked out here so that a question pays no call and reads no span back.
-    const int x0 = CellX(minX), x1 = CellX(maxX), z0 = CellZ(minZ), z1 = CellZ(maxZ);
-    const bool bounded = std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ);
-    if (!bounded || (x0 == 0 && z0 == 0 && x1 == m_nCellsX - 1 && z1 == m_nCellsZ - 1))
-        return m_vOrder.empty() || run(uint32_t{0}, static_cast<uint32_t>(m_vOrder.size()));
-    if (!(minX <= maxX && minZ <= maxZ)) return true;
-    for (int z = z0; z <= z1; ++z) {
+    const Span span = SpanOf(minX, minZ, maxX, maxZ);
+    if (span.everything) return m_vOrder.empty() || run(uint32_t{0}, static_cast<uint32_t>(m_vOrder.size()));
+    if (span.none) return true;
+    for (int z = span.z0; z <= span.z1; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_nCellsX);
-        const uint32_t begin = m_vCellStart[row + static_cast<size_t>(x0)];
-        const uint32_t end = m_vCellStart[row + static_cast<size_t>(x1) + 1];
+        const uint32_t begin = m_vCellStart[row + static_cast<size_t>(span.x0)];
+        const uint32_t end = m_vCellStart[row + static_cast<size_t>(span.x1) + 1];
         if (begin < end && !run(begin, end)) return false;
     }
     return true;
