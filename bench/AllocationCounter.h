@@ -3,6 +3,9 @@
 // allocates nothing. It replaces the global allocation functions: include it from exactly one
 // source file of a benchmark executable, and read `g_allocations` before and after the work.
 //
+// Game objects and components come from the engine's object heap, not the global functions:
+// `AllocationsSoFar()` counts its blocks too.
+//
 // To find where counted allocations come from, a benchmark holds an `AllocationTrace` over the
 // counted work; with GEMRING_ALLOC_TRACE set in the environment, each allocation made while one is
 // held writes its call stack to standard error (program offsets, for addr2line).
@@ -10,6 +13,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#include "engine/core/ObjectHeap.h"
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -57,6 +62,9 @@ void* CountedAllocateAligned(std::size_t n, std::align_val_t a) {
     if (void* p = CountedAllocateAlignedNoThrow(n, a)) return p;
     throw std::bad_alloc();
 }
+
+// Every allocation so far: the global functions' and the object heap's blocks.
+long long AllocationsSoFar() { return g_allocations.load() + engine::ObjectHeap::Allocations(); }
 
 // Traces allocations while held, when GEMRING_ALLOC_TRACE is set.
 class AllocationTrace {

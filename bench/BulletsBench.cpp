@@ -252,7 +252,7 @@ void BM_BulletsSubStep(benchmark::State& state) {
     std::vector<double> times;
     times.reserve(static_cast<size_t>(state.max_iterations)); // the benchmark's own list, made before counting
     size_t fewestLive = TowerBulletBase::NumListed();
-    const long long before = g_allocations.load();
+    const long long before = AllocationsSoFar();
     {
         const AllocationTrace trace;
         for (auto _ : state) {
@@ -263,7 +263,7 @@ void BM_BulletsSubStep(benchmark::State& state) {
             fewestLive = std::min(fewestLive, TowerBulletBase::NumListed());
         }
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationsSoFar() - before;
     const double frameUs = Median(times);
     state.counters["frame_us"] = frameUs;
     state.counters["live_bullets_min"] = static_cast<double>(fewestLive);

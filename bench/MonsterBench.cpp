@@ -154,13 +154,13 @@ void BM_MonsterSubStep(benchmark::State& state) {
     };
     for (int i = 0; i < 600; ++i) subStep(); // warm: lists and scratch at their working size
 
-    const long long before = g_allocations.load();
+    const long long before = AllocationsSoFar();
     inRange = 0;
     for (auto _ : state) {
         subStep();
         benchmark::DoNotOptimize(found.data());
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationsSoFar() - before;
     const double steps = static_cast<double>(state.iterations());
     state.counters["monsters"] = static_cast<double>(manager->NumMonsters());
     state.counters["queries"] = kQueries;

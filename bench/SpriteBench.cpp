@@ -82,12 +82,12 @@ void BM_SpriteFrame(benchmark::State& state) {
     const std::vector<Queued> frame = MakeFrame();
     QueueAndFlush(*sm, frame); // warm: every quad has been written once
 
-    const long long before = g_allocations.load();
+    const long long before = AllocationsSoFar();
     for (auto _ : state) {
         QueueAndFlush(*sm, frame);
         benchmark::DoNotOptimize(sm->mesh().get());
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationsSoFar() - before;
     state.counters["sprites"] = kSprites;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));

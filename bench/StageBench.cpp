@@ -582,7 +582,7 @@ void BM_StageFrameAllocations(benchmark::State& state) {
     }
     const int coins = CrowdedStage::CoinsOut(), towers = CrowdedStage::TowersFiring();
     const int killsBefore = stage.Kills();
-    const long long before = g_allocations.load();
+    const long long before = AllocationsSoFar();
     {
         const AllocationTrace trace;
         for (auto _ : state) {
@@ -591,7 +591,7 @@ void BM_StageFrameAllocations(benchmark::State& state) {
             stage.Draw();
         }
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationsSoFar() - before;
     const int kills = stage.Kills() - killsBefore;
     state.counters["monsters"] = CrowdedStage::Monsters();
     state.counters["coins"] = coins;

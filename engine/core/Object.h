@@ -1,7 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "engine/core/ObjectHeap.h"
 
 namespace engine {
 
@@ -21,6 +25,16 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Game objects and components are made in the object heap (see ObjectHeap).
+    static void* operator new(std::size_t size) { return ObjectHeap::Allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ObjectHeap::Allocate(size, static_cast<std::size_t>(align));
+    }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectHeap::Free(p, size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ObjectHeap::Free(p, size, static_cast<std::size_t>(align));
+    }
 
     const std::string& name() const { return m_name; }
     virtual void SetName(std::string name) { m_name = std::move(name); }
