@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -57,6 +58,31 @@ float FixedRange(float a, float b) { return Mathf::Clamp(a + (b - a) * 0.0f, Mat
 
 // A range whose draw cannot change the value (both ends the same finite number).
 bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(range.x); }
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The matrix only moves points: its rotation and scale part is exactly the identity (a zero there
+// may be -0, which is all a change of the translations can do to that part).
+bool MovesOnly(const Matrix4x4& m) {
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            if (m(row, col) != (row == col ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+// SameBits for a value of whole 64-bit words, inline.
+template <class T>
+bool SameWords(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint64_t) == 0 && std::is_trivially_copyable_v<T>);
+    uint64_t diff = 0;
+    for (size_t i = 0; i < sizeof(T); i += sizeof(uint64_t)) {
+        uint64_t x, y;
+        std::memcpy(&x, reinterpret_cast<const char*>(&a) + i, sizeof x);
+        std::memcpy(&y, reinterpret_cast<const char*>(&b) + i, sizeof y);
+        diff |= x ^ y;
+    }
+    return diff == 0;
+}
 
 } // namespace
 
@@ -337,7 +363,7 @@ const ParticleSystem::Birth& ParticleSystem::BirthNow() {
                             startColorMin, startColorMax, shapeAngle, randomizeDirection};
     static_assert(sizeof(BirthSettings) == 20 * sizeof(float), "compared as plain bytes");
     Birth& b = m_birth;
-    if (b.ready && SameBits(now, b.from)) return b;
+    if (b.ready && SameWords(now, b.from)) return b;
     b.from = now;
     b.ready = true;
     b.lifetime.Set(startLifetime);
@@ -369,31 +395,39 @@ void ParticleSystem::EmitMany(int n) {
         if (still > m_store.capacity()) m_store.Reserve(std::max({still, 2 * m_store.capacity(), WorkingRoom()}));
     }
     const Birth& birth = BirthNow();
-    const Matrix4x4* toWorld = nullptr;
-    const Quaternion* turn = nullptr;
+    Placement place;
     if (simulationSpace == ParticleSimulationSpace::World) {
         const Transform* t = transform();
-        toWorld = &t->localToWorldMatrix();
-        // The world rotation only changes with the shape stamp (a rotation or scale of the object
-        // or an ancestor, or a new parent), however the object moves.
+        place.world = true;
+        place.transform = t;
+        // The world rotation, and the rotation and scale part of the world matrix, only change with
+        // the shape stamp (a rotation or scale of the object or an ancestor, or a new parent),
+        // however the object moves.
         if (t->shapeVersion() != m_birthShapeVersion) {
             m_birthShapeVersion = t->shapeVersion();
             m_birthRotation = t->rotation();
             m_birthTurns = m_birthRotation != Quaternion::Identity();
+            m_birthMovesOnly = MovesOnly(t->localToWorldMatrix());
         }
-        if (m_birthTurns) turn = &m_birthRotation;
+        if (m_birthTurns) place.turn = &m_birthRotation;
+        // A matrix that only moves points moves them by the world position (its translation, bit
+        // for bit), which the object keeps without working out its whole matrix. Births at finite
+        // points only: the matrix's zero terms turn an infinite one into NaN.
+        const bool finiteShape = shape == ParticleShape::Box ? IsFinite(shapeBoxSize) : std::isfinite(shapeRadius);
+        if (m_birthMovesOnly && finiteShape) place.shift = t->position();
+        if (!m_birthMovesOnly || !finiteShape || !IsFinite(place.shift)) place.toWorld = &t->localToWorldMatrix();
     }
     const auto count = static_cast<size_t>(n);
     switch (shape) {
-    case ParticleShape::Sphere: EmitRun<ParticleShape::Sphere>(count, birth, toWorld, turn); break;
-    case ParticleShape::Hemisphere: EmitRun<ParticleShape::Hemisphere>(count, birth, toWorld, turn); break;
-    case ParticleShape::Cone: EmitRun<ParticleShape::Cone>(count, birth, toWorld, turn); break;
-    case ParticleShape::Box: EmitRun<ParticleShape::Box>(count, birth, toWorld, turn); break;
+    case ParticleShape::Sphere: EmitRun<ParticleShape::Sphere>(count, birth, place); break;
+    case ParticleShape::Hemisphere: EmitRun<ParticleShape::Hemisphere>(count, birth, place); break;
+    case ParticleShape::Cone: EmitRun<ParticleShape::Cone>(count, birth, place); break;
+    case ParticleShape::Box: EmitRun<ParticleShape::Box>(count, birth, place); break;
     }
 }
 
 template <ParticleShape kShape>
-void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWorld, const Quaternion* turn) {
+void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Placement& place) {
     // The generator is worked on in a copy for the run (kept in registers) and written back after.
     Random& global = Random::Global();
     Random rng = global;
@@ -455,10 +489,20 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWo
             pos = Vector3(rng.NextRange(-0.5f, 0.5f) * box.x, y, z);
         }
         if (randomize) dir = SafeNormalized(Vector3::Lerp(dir, rng.NextOnUnitSphere(), birth.blend), dir);
-        if (toWorld) {
+        if (place.world) {
             // As TransformPoint and TransformDirection give them.
-            pos = toWorld->MultiplyPoint3x4(pos);
-            dir = SafeNormalized(turn ? *turn * dir : dir, dir);
+            if (place.toWorld) {
+                pos = place.toWorld->MultiplyPoint3x4(pos);
+            } else {
+                // MultiplyPoint3x4 under a matrix that only moves points: its terms with a zero
+                // factor add a zero, which changes nothing unless the sum is zero itself (the point
+                // and the shift both zero on an axis), when the zero's sign comes from the matrix.
+                const Vector3& s = place.shift;
+                const bool zeroSum =
+                    (pos.x == 0.0f && s.x == 0.0f) || (pos.y == 0.0f && s.y == 0.0f) || (pos.z == 0.0f && s.z == 0.0f);
+                pos = zeroSum ? place.transform->localToWorldMatrix().MultiplyPoint3x4(pos) : pos + s;
+            }
+            dir = SafeNormalized(place.turn ? *place.turn * dir : dir, dir);
         }
         const Vector3 velocity = dir * speed;
         float* p = st.Slot(at + i);

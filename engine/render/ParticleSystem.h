@@ -111,6 +111,42 @@ public:
     std::vector<ParticleBurst> bursts;
 
 private:
+    // The settings a birth's start values come from.
+    struct BirthSettings {
+        Vector2 lifetime, speed, size, rotation, spin;
+        Color colorMin, colorMax;
+        float shapeAngle = 0.0f;
+        float randomize = 0.0f;
+    };
+    // A start value's range as a draw uses it: base + span * u, kept inside [lo, hi]; a fixed range
+    // (one finite value) gives `base` without the arithmetic but still takes its draw.
+    struct DrawnRange {
+        float base = 0.0f, span = 0.0f, lo = 0.0f, hi = 0.0f;
+        bool fixed = true;
+        void Set(const Vector2& range);
+    };
+    // What every birth shares, worked out again only when a setting it comes from has changed.
+    struct Birth {
+        BirthSettings from;
+        bool ready = false;
+        DrawnRange lifetime, speed, size, rotation, spin;
+        // The start colour: `color` when fixed, else color + colorSpan * u.
+        bool colorFixed = true;
+        Color color;
+        Color colorSpan;
+        float coneSin = 0.0f, coneCos = 1.0f;
+        float blend = 0.0f;
+    };
+
+    // Where one emission's world-space births go: through the object's world matrix, or, when that
+    // matrix only moves points (see EmitMany), by adding the object's world position.
+    struct Placement {
+        bool world = false;
+        const Matrix4x4* toWorld = nullptr; // null: `shift` serves
+        Vector3 shift;
+        const Transform* transform = nullptr;
+        const Quaternion* turn = nullptr; // the world rotation, when it turns
+    };
     // The live particles in birth order, in blocks of kBlockSlots slots: a block holds each field
     // of its slots as a run of kBlockSlots floats, the fields the step reads and writes (age,
     // lifetime, position, velocity) in its first two cache lines and the look in the other two, so
@@ -227,6 +263,17 @@ public:
     bool emitFromShell = false;
     float randomizeDirection = 0.0f;
 
+private:
+    // What an emission reads besides the settings above, beside them.
+    Birth m_birth;
+    // For world-space births, as of the transform's shape stamp: the object's world rotation, and
+    // whether its world matrix only moves points (its rotation and scale part is the identity).
+    Quaternion m_birthRotation;
+    bool m_birthTurns = false;
+    bool m_birthMovesOnly = false;
+    uint64_t m_birthShapeVersion = 0;
+
+public:
     std::vector<ParticleColorKey> colorOverLifetime;
     AnimationCurve sizeOverLifetime;
     Vector2 textureSheetTiles = Vector2(1.0f, 1.0f);
@@ -293,33 +340,6 @@ public:
     void LateUpdate() override;
 
 private:
-    // The settings a birth's start values come from.
-    struct BirthSettings {
-        Vector2 lifetime, speed, size, rotation, spin;
-        Color colorMin, colorMax;
-        float shapeAngle = 0.0f;
-        float randomize = 0.0f;
-    };
-    // A start value's range as a draw uses it: base + span * u, kept inside [lo, hi]; a fixed range
-    // (one finite value) gives `base` without the arithmetic but still takes its draw.
-    struct DrawnRange {
-        float base = 0.0f, span = 0.0f, lo = 0.0f, hi = 0.0f;
-        bool fixed = true;
-        void Set(const Vector2& range);
-    };
-    // What every birth shares, worked out again only when a setting it comes from has changed.
-    struct Birth {
-        BirthSettings from;
-        bool ready = false;
-        DrawnRange lifetime, speed, size, rotation, spin;
-        // The start colour: `color` when fixed, else color + colorSpan * u.
-        bool colorFixed = true;
-        Color color;
-        Color colorSpan;
-        float coneSin = 0.0f, coneCos = 1.0f;
-        float blend = 0.0f;
-    };
-
     // The particles it is likely to hold at once, at most maxParticles.
     size_t WorkingRoom() const;
     // Emits n particles (the caller keeps to maxParticles); the transform is read once for all.
@@ -328,7 +348,7 @@ private:
     const Birth& BirthNow();
     // n particles with the shape's own draws, at the store's end (the caller has made room).
     template <ParticleShape kShape>
-    void EmitRun(size_t n, const Birth& birth, const Matrix4x4* toWorld, const Quaternion* turn);
+    void EmitRun(size_t n, const Birth& birth, const Placement& place);
     void AdvanceParticles(float dt);
     // One step of the first `count` blocks: each slot ages by dt, then v = (v + pull) * damping when
     // accelerating, then p += v * dt. Returns how many of those slots are then at or past their
@@ -357,11 +377,6 @@ private:
     // The clock moved on by the scaled time asleep (the clock itself while awake).
     float ClockNow() const;
 
-    Birth m_birth;
-    // The world rotation of the object for world-space births, as of the transform's shape stamp.
-    Quaternion m_birthRotation;
-    bool m_birthTurns = false;
-    uint64_t m_birthShapeVersion = 0;
     // What particles() hands out.
     mutable std::vector<Particle> m_view;
     std::shared_ptr<Mesh> m_mesh;

@@ -261,7 +261,8 @@ TEST(ParticleDraws, EveryParticleTakesTheSameDrawsWhateverItsRanges) {
 
 // A fixed seed gives the very same particles, bit for bit, and leaves the generator in the same
 // state, for every shape, both spaces, ranges of one value and of many, and an emitter whose parent
-// turns and scales it. Pinned against the values the simulation has always produced: a change to
+// turns and scales it or only moves it (on an axis of the world too, where a point there is the
+// sign of a zero). Pinned against the values the simulation has always produced: a change to
 // how particles are born or moved that alters a single bit (and so the pictures) or a single draw
 // (and so the game's later draws) fails here.
 TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
@@ -272,33 +273,47 @@ TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
         float randomize;
         ParticleSimulationSpace space;
         bool fixedRanges;
+        bool turned; // the parent turns and scales the emitter; else it only moves it, along the x axis
         uint64_t expected;
     };
     const Case cases[] = {
-        {"sphere world", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false,
+        {"sphere world", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false, true,
          9156355850526177486ull},
-        {"sphere shell local", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local, false,
+        {"sphere shell local", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local, false, true,
          12689730148065833416ull},
-        {"sphere world fixed", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, true,
+        {"sphere world fixed", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, true, true,
          8029242791307464621ull},
-        {"hemisphere world", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World, false,
+        {"hemisphere world", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World, false, true,
          2614747046714225342ull},
-        {"cone local", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local, false, 8243908975957598962ull},
-        {"cone shell world", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World, false,
+        {"cone local", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local, false, true,
+         8243908975957598962ull},
+        {"cone shell world", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World, false, true,
          5803853999965236791ull},
-        {"cone world fixed", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, true,
+        {"cone world fixed", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, true, true,
          17272180397069099671ull},
-        {"box local", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local, false, 13953982059238378838ull},
-        {"box world", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, 12491452502976482078ull},
+        {"box local", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local, false, true,
+         13953982059238378838ull},
+        {"box world", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, true,
+         12491452502976482078ull},
+        {"sphere world moved", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false, false,
+         5426910009079823196ull},
+        {"cone world moved", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, false, false,
+         14388780894306860136ull},
+        {"box world moved fixed", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, false,
+         10218210967199946846ull},
     };
     const auto fingerprint = [](const Case& c) {
         Time::Reset();
         World world;
         Random::InitState(4321);
         GameObject* parent = world.CreateGameObject("Holder");
-        parent->transform()->SetPosition(Vector3(1.0f, 2.0f, 3.0f));
-        parent->transform()->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
-        parent->transform()->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
+        const float height = c.turned ? 2.0f : 0.0f;
+        const float depth = c.turned ? 3.0f : 0.0f;
+        parent->transform()->SetPosition(Vector3(1.0f, height, depth));
+        if (c.turned) {
+            parent->transform()->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
+            parent->transform()->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
+        }
         GameObject* obj = world.CreateGameObject("Fx");
         obj->transform()->SetParent(parent->transform(), false);
         obj->transform()->SetLocalPosition(Vector3(0.5f, 0.0f, 0.0f));
@@ -333,7 +348,7 @@ TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
         for (int frame = 0; frame < 40; ++frame) {
             if (frame % 7 == 3) ps->Emit(9);
             if (frame == 20) obj->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 45.0f));
-            parent->transform()->SetPosition(Vector3(1.0f + 0.1f * static_cast<float>(frame), 2.0f, 3.0f));
+            parent->transform()->SetPosition(Vector3(1.0f + 0.1f * static_cast<float>(frame), height, depth));
             world.Step(kFrame);
             for (const Particle& p : ps->particles()) {
                 const float f[] = {
