@@ -20,20 +20,39 @@ uint64_t Transform::NextStamp() {
     return ++stamp;
 }
 
-void Transform::Invalidate(bool shape) {
-    m_worldDirty = true;
+void Transform::Stamp(bool shape) const {
     m_version = NextStamp();
-    if (shape) m_shapeVersion = m_version;
-    // Stamped depth first, parents before their children; leaves (most children) without a call.
-    if (!m_hasChildren) return;
-    for (Transform* c : m_children) {
-        if (!c->m_hasChildren) {
-            c->m_worldDirty = true;
-            c->m_version = NextStamp();
-            if (shape) c->m_shapeVersion = c->m_version;
-        } else {
-            c->Invalidate(shape);
-        }
+    m_worldDirty = true;
+    m_positionKnown = false;
+    m_plainKnown = false;
+    if (shape) {
+        m_shapeVersion = m_version;
+        m_rotationKnown = false;
+    }
+}
+
+void Transform::TakeParentChange() const { Stamp(m_parent->m_shapeVersion > m_shapeVersion); }
+
+void Transform::Invalidate(bool shape) {
+    // A leaf's own stamp would hide a change of shape above it that it has not taken yet.
+    if (!m_hasChildren && m_parent && m_parent->m_shapeVersion > m_shapeVersion) shape = true;
+    Stamp(shape);
+    // Stamped depth first, parents before their children; leaves are left to take the change
+    // when read, so a holder of leaves (most objects) reads no child.
+    if (m_branches == 0) return;
+    for (Transform* c : m_children)
+        if (c->m_hasChildren) c->Invalidate(shape);
+}
+
+void Transform::NoteChildren() {
+    const bool has = !m_children.empty();
+    if (has == m_hasChildren) return;
+    if (has) TakeParentMoves();
+    m_hasChildren = has;
+    if (!has) m_branches = 0;
+    if (m_parent) {
+        if (has) m_parent->AddBranch();
+        else m_parent->RemoveBranch();
     }
 }
 
@@ -63,6 +82,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
+    TakeParentMoves();
     if (m_worldDirty) {
         Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
@@ -75,7 +95,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().in
 
 void Transform::WorkOutPosition() const {
     m_position = m_parent->localToWorldMatrix().MultiplyPoint3x4(m_localPosition);
-    m_positionAt = m_version;
+    m_positionKnown = true;
 }
 
 const Quaternion& Transform::InverseLocalRotation() const {
@@ -92,12 +112,13 @@ bool Transform::IsPlainChain() const {
 }
 
 void Transform::NoteChain() const {
-    if (m_plainAt == m_version) return;
-    // The version changes with every write to this transform or an ancestor, so what it notes of
-    // the chain holds while the version does.
+    TakeParentMoves();
+    if (m_plainKnown) return;
+    // Every write to this transform or an ancestor stamps it anew, which forgets what it notes of
+    // the chain.
     m_plainAbove = !m_parent || m_parent->IsPlainChain();
     m_plain = m_plainAbove && !m_rotated && !m_scaled && SameBits(m_localPosition, Vector3());
-    m_plainAt = m_version;
+    m_plainKnown = true;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -106,17 +127,18 @@ void Transform::SetPosition(const Vector3& p) {
         return;
     }
     // The same place under a parent that has not moved comes to the same local position.
-    if (m_setUnder != m_parent->m_version || !SameBits(p, m_setWorld)) {
+    const uint64_t under = m_parent->version();
+    if (m_setUnder != under || !SameBits(p, m_setWorld)) {
         m_setWorld = p;
         m_setLocal = m_parent->InverseTransformPoint(p);
-        m_setUnder = m_parent->m_version;
+        m_setUnder = under;
     }
     SetLocalPosition(m_setLocal);
 }
 
 void Transform::WorkOutRotation() const {
     m_rotation = m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
-    m_rotationAt = m_shapeVersion;
+    m_rotationKnown = true;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -183,6 +205,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     m_parent = newParent;
     if (newParent) {
         newParent->m_children.push_back(this);
+        if (m_hasChildren) newParent->AddBranch();
         newParent->NoteChildren();
     }
     if (stays) {
@@ -198,7 +221,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::RemoveChild(Transform* child) {
     // A child is listed once; the last ones added are the likeliest to leave (a pool's objects).
     const auto it = std::find(m_children.rbegin(), m_children.rend(), child);
-    if (it != m_children.rend()) m_children.erase(std::next(it).base());
+    if (it != m_children.rend()) {
+        m_children.erase(std::next(it).base());
+        if (child->m_hasChildren) RemoveBranch();
+    }
     NoteChildren();
 }
 

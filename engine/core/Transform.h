@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +28,15 @@ public:
     // Kept until this transform or an ancestor moves.
     Vector3 position() const {
         if (!m_parent) return m_localPosition;
-        if (m_positionAt != m_version) WorkOutPosition();
+        TakeParentMoves();
+        if (!m_positionKnown) WorkOutPosition();
         return m_position;
     }
     void SetPosition(const Vector3& p);
     // Kept until the rotation of this transform or an ancestor changes, or one is re-parented.
     Quaternion rotation() const {
-        if (m_rotationAt != m_shapeVersion) WorkOutRotation();
+        TakeParentMoves();
+        if (!m_rotationKnown) WorkOutRotation();
         return m_rotation;
     }
     void SetRotation(const Quaternion& q);
@@ -82,23 +85,53 @@ public:
 
     // Changes whenever this transform or an ancestor moves (for caches). Versions are stamps
     // from one counter for all transforms, so no two states of any transforms share one.
-    uint64_t version() const { return m_version; }
+    uint64_t version() const {
+        TakeParentMoves();
+        return m_version;
+    }
     // Changes whenever the rotation or scale of this transform or an ancestor changes or one of
     // them is re-parented (a stamp of the same counter, taken with version()): what depends only on
     // the world rotation and scale holds while it stays, however the transforms move.
-    uint64_t shapeVersion() const { return m_shapeVersion; }
+    uint64_t shapeVersion() const {
+        TakeParentMoves();
+        return m_shapeVersion;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     static uint64_t NextStamp();
-    // Stamps this transform and its subtree; `shape`: their rotation or scale changed too.
+    // Stamps this transform and the transforms with children below it; `shape`: their rotation or
+    // scale changed too. A transform without children is stamped when it is next read (see
+    // TakeParentMoves), so a move touches none of its leaves.
     void Invalidate(bool shape = false);
+    // A new stamp that drops every kept world value (the world rotation too when `shape`).
+    void Stamp(bool shape) const;
+    // Stamps and versions only grow, and a transform with children is stamped after its parent
+    // whenever the parent is: so a leaf whose parent holds a newer stamp than its own has not yet
+    // taken the parent's last change, and takes it now (a change of shape when the parent's shape
+    // stamp is newer than its own).
+    void TakeParentMoves() const {
+        if (!m_hasChildren && m_parent && m_parent->m_version > m_version) TakeParentChange();
+    }
+    void TakeParentChange() const;
+    // The count of children with children of their own, which never falls below the true count
+    // (a child destroyed away is not taken off it until the list is empty); it stays at
+    // kManyBranches once it gets there.
+    static constexpr uint16_t kManyBranches = UINT16_MAX;
+    void AddBranch() {
+        if (m_branches != kManyBranches) ++m_branches;
+    }
+    void RemoveBranch() {
+        if (m_branches != kManyBranches && m_branches > 0) --m_branches;
+    }
     // Brings m_rotated and m_scaled in line with the local rotation and scale.
     void NoteRotationAndScale();
     void RemoveChild(Transform* child);
-    // Brings m_hasChildren in line with the child list, after every change of its length.
-    void NoteChildren() { m_hasChildren = !m_children.empty(); }
+    // Brings m_hasChildren (and the parent's count of children with children) in line with the
+    // child list, after every change of its length; a leaf that gains a child takes its parent's
+    // changes first, as from then on its parent stamps it along with itself.
+    void NoteChildren();
     void WorkOutPosition() const;
     void WorkOutRotation() const;
     // The inverse of the local rotation, worked out when first needed after a rotation write.
@@ -110,23 +143,32 @@ private:
     void NoteChain() const;
 
     // The fields are laid out by use, in 64-byte lines (the class is aligned to one): the first
-    // holds what a read of the world position and a stamp of a child touch, the first two all that
-    // a move (SetPosition, SetLocalPosition) does; the third the world matrix; the fourth what
-    // bringing a point under this transform reads; the last the rest. The first fields sit in the
-    // tail of Component's line.
+    // holds what a read of the world position or a version and a stamp touch (the first fields
+    // sit in the tail of Component's line), the first two all that a move (SetPosition,
+    // SetLocalPosition) and a child's move under this transform read; the third the world matrix;
+    // the fourth the rest of the local shape and the world rotation; the last the child list.
     // line 1
-    mutable bool m_worldDirty = true;
+    Transform* m_parent = nullptr;
+    mutable uint64_t m_version = NextStamp();
+    mutable uint64_t m_shapeVersion = m_version;
+    // The world position, while m_positionKnown.
+    mutable Vector3 m_position;
+    uint16_t m_branches = 0;
+    // Kept values that hold until the next stamp (m_rotationKnown: the next stamp of shape).
+    mutable bool m_worldDirty : 1 = true;
+    mutable bool m_positionKnown : 1 = false;
+    mutable bool m_rotationKnown : 1 = false;
+    // Whether the chain is plain from here up, and from the parent up, while m_plainKnown.
+    mutable bool m_plainKnown : 1 = false;
+    mutable bool m_plain : 1 = false;
+    mutable bool m_plainAbove : 1 = false;
     // Mirrors !m_children.empty(), so a stamp need not read the child list of a leaf.
-    bool m_hasChildren = false;
+    bool m_hasChildren : 1 = false;
     // The local rotation turns (has an axis part) / the local scale is not one: the steps
     // InverseTransformPoint cannot skip.
-    bool m_rotated = false;
-    bool m_scaled = false;
-    // The world position at the version m_positionAt (0: not worked out).
-    mutable Vector3 m_position;
-    Transform* m_parent = nullptr;
-    uint64_t m_version = NextStamp();
-    mutable uint64_t m_positionAt = 0;
+    bool m_rotated : 1 = false;
+    bool m_scaled : 1 = false;
+    mutable bool m_inverseRotationSet : 1 = false;
     // line 2
     // The last SetPosition: the world position asked for and the local position it came to, which
     // hold while the parent's version is still m_setUnder (0: none).
@@ -134,24 +176,16 @@ private:
     Vector3 m_localPosition;
     Vector3 m_setWorld;
     Vector3 m_setLocal;
-    Quaternion m_localRotation;
+    mutable Quaternion m_inverseRotation;
     // line 3
     alignas(64) mutable Matrix4x4 m_world;
     // line 4
-    // The world rotation at the shape version m_rotationAt (0: not worked out).
-    mutable Quaternion m_rotation;
-    mutable Quaternion m_inverseRotation;
+    Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
-    mutable uint64_t m_plainAt = 0;
-    // At the version m_plainAt (0: not noted since): whether the chain is plain from here up, and
-    // from the parent up.
-    mutable bool m_plain = false;
-    mutable bool m_plainAbove = false;
-    mutable bool m_inverseRotationSet = false;
+    // The world rotation, while m_rotationKnown.
+    mutable Quaternion m_rotation;
     // line 5
-    uint64_t m_shapeVersion = m_version;
-    mutable uint64_t m_rotationAt = 0;
-    std::vector<Transform*> m_children;
+    alignas(64) std::vector<Transform*> m_children;
 };
 
 } // namespace engine
