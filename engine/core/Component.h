@@ -119,6 +119,7 @@ private:
     friend class World;
     friend class SceneLoader;
     friend class UpdateLists;
+    friend class RoutineScheduler;
     // The flags come first, so they share the tail of Object's last line with its destroying flag:
     // what the update passes read of a component sits in one line. Those the passes read lead; the
     // rest are bits of one byte, so that all fit there.
@@ -136,6 +137,9 @@ private:
     bool m_startPending : 1 = false;
     // m_type describes this object's own class, so its answers to lookups by class hold for it.
     bool m_typeExact : 1 = false;
+    // A routine was started on it at some time: only then can a stop by host find one of its
+    // routines (never cleared, so it may say yes for a host whose routines are over).
+    bool m_routinesStarted : 1 = false;
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr; // its object's, kept for the inline getter
     const ComponentType* m_type = nullptr;

@@ -24,6 +24,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine, std::str
         Log::Warning("StartCoroutine on an inactive or destroyed object is ignored", host.gameObject());
         return {};
     }
+    host.m_routinesStarted = true;
     RoutineEntry e;
     e.id = m_nextRoutineId++;
     e.host = Handle<Component>(&host);
@@ -110,13 +111,13 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     ReleaseStoppedFrames();
 }
 
-void RoutineScheduler::Stop(const Component& host, std::string_view name) {
+void RoutineScheduler::StopListed(const Component& host, std::string_view name) {
     for (auto& e : m_routines)
         if (e.id != 0 && e.host.Get() == &host && (name.empty() || e.name == name)) End(e);
     ReleaseStoppedFrames();
 }
 
-void RoutineScheduler::ReleaseStoppedFrames() {
+void RoutineScheduler::FreeStoppedFrames() {
     // A routine stopping itself is still on the stack: free only frames that are suspended.
     std::vector<Routine::HandleType> keep;
     for (auto h : m_stoppedFrames) {

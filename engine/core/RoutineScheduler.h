@@ -5,12 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
-
-class Component;
 
 // The routines and delayed calls (Invoke) of one world. Each belongs to a host component and ends
 // with it. Routines run at once up to their first wait and are then resumed once per frame, in the
@@ -25,8 +24,13 @@ public:
 
     RoutineHandle Start(Component& host, Routine routine, std::string_view name);
     void Stop(RoutineHandle handle);
-    // Stops the host's routines of that name (every one of them when the name is empty).
-    void Stop(const Component& host, std::string_view name);
+    // Stops the host's routines of that name (every one of them when the name is empty). Every
+    // deactivated or destroyed component asks, and most never ran a routine: for them the answer
+    // comes without a look at the list.
+    void Stop(const Component& host, std::string_view name) {
+        if (host.m_routinesStarted) StopListed(host, name);
+        else ReleaseStoppedFrames();
+    }
     bool IsRunning(RoutineHandle handle) const;
     size_t Count() const;
     // Resumes every routine whose wait is over; those of hosts gone, destroyed or inactive end.
@@ -59,7 +63,11 @@ private:
 
     void Resume(RoutineEntry& entry);
     void End(RoutineEntry& entry); // stopped from outside: freed once off the stack
-    void ReleaseStoppedFrames();
+    void StopListed(const Component& host, std::string_view name);
+    void ReleaseStoppedFrames() {
+        if (!m_stoppedFrames.empty()) FreeStoppedFrames();
+    }
+    void FreeStoppedFrames();
 
     std::vector<RoutineEntry> m_routines;
     uint64_t m_nextRoutineId = 1;

@@ -158,3 +158,29 @@ TEST_F(RoutineTest, ARoutineCanStopItselfOrDestroyItsHost) {
     EXPECT_EQ(world.Find("D"), nullptr);
     EXPECT_TRUE(other.IsRunning());
 }
+
+// Deactivating an object stops the routines of its own components and of its children's, and
+// nobody else's, whether or not the components turned off ever ran one.
+TEST_F(RoutineTest, DeactivationStopsOnlyTheRoutinesItTurnsOff) {
+    GameObject* parent = world.CreateGameObject("P");
+    Host* quiet = parent->AddComponent<Host>(); // never runs a routine
+    Host* onParent = parent->AddComponent<Host>();
+    GameObject* child = world.CreateGameObject("C", parent->transform());
+    Host* onChild = child->AddComponent<Host>();
+    RoutineHandle outside = host->StartCoroutine(host->Frames(100));
+    RoutineHandle p = onParent->StartCoroutine(onParent->Frames(100));
+    RoutineHandle c = onChild->StartCoroutine(onChild->Frames(100));
+    Step();
+    child->SetActive(false);
+    EXPECT_FALSE(c.IsRunning());
+    EXPECT_TRUE(p.IsRunning());
+    child->SetActive(true);
+    RoutineHandle again = onChild->StartCoroutine(onChild->Frames(100));
+    parent->SetActive(false);
+    EXPECT_FALSE(p.IsRunning());
+    EXPECT_FALSE(again.IsRunning());
+    EXPECT_TRUE(outside.IsRunning());
+    EXPECT_TRUE(quiet->marks.empty());
+    Step();
+    EXPECT_EQ(world.RoutineCount(), 1u);
+}
