@@ -32,12 +32,27 @@ void SfxData::Start(engine::AudioSource& source, float pitch) {
 }
 
 void SfxData::PlayWith(std::optional<float> pitch) {
-    // A source destroyed from outside no longer counts against the limit.
-    std::erase_if(m_vSounds, [](const Instance& i) { return !i.source.IsAlive(); });
-    for (Instance& instance : m_vSounds) {
+    // One pass reads each source once: it drops the sources destroyed from outside (they no longer
+    // count against the limit) and finds the first one that is free. Starting it touches no other
+    // source, so the play is the same as after dropping them all first.
+    engine::AudioSource* free = nullptr;
+    float freePitch = 1.0f;
+    const size_t n = m_vSounds.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Instance& instance = m_vSounds[i];
         engine::AudioSource* source = instance.source.Get();
-        if (source->isPlaying()) continue;
-        Start(*source, pitch.value_or(instance.basePitch));
+        if (!source || source->IsDestroying()) continue;
+        if (!free && !source->isPlaying()) {
+            free = source;
+            freePitch = instance.basePitch;
+        }
+        if (kept != i) m_vSounds[kept] = instance;
+        ++kept;
+    }
+    if (kept != n) m_vSounds.resize(kept);
+    if (free) {
+        Start(*free, pitch.value_or(freePitch));
         return;
     }
     if (static_cast<int>(m_vSounds.size()) >= MaxInstances) return; // every source busy: dropped

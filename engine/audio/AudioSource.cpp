@@ -237,8 +237,6 @@ void AudioSource::Stop() {
     m_oneShots.clear();
 }
 
-bool AudioSource::isPlaying() const { return !m_paused && (m_state != State::Stopped || !m_oneShots.empty()); }
-
 void AudioSource::SetTime(float seconds) {
     m_time = std::clamp(static_cast<double>(seconds), 0.0, ClipLength(m_clip));
     if (m_state == State::Playing)

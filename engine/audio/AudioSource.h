@@ -67,7 +67,7 @@ public:
     void UnPause();
     // Stops the clip and every one-shot; the time goes back to 0.
     void Stop();
-    bool isPlaying() const;
+    bool isPlaying() const { return !m_paused && (m_state != State::Stopped || !m_oneShots.empty()); }
     bool isPaused() const { return m_paused; }
 
     // Playback position of the clip in seconds; 0 while stopped or waiting for a delayed start.

@@ -114,6 +114,37 @@ TEST_F(SoundManagerTest, ThePoolDropsTheEleventhPlayAndReusesAFinishedSource) {
     EXPECT_EQ(other->Sounds[0].Source(0)->gameObject()->name(), "Voice");
 }
 
+// A source destroyed from outside leaves the row at the next play, which keeps the others in
+// their order: a busy row makes a new source in its place, an idle one starts its first survivor.
+TEST_F(SoundManagerTest, APlayDropsSourcesDestroyedFromOutsideAndKeepsTheOthersInOrder) {
+    S* manager = MakeManager({Row("Beep", S::TOWER_DROP)});
+    SfxData& row = manager->Sounds[0];
+    for (int i = 0; i < SfxData::kDefaultMaxInstances; ++i) manager->PlaySound(S::TOWER_DROP);
+    std::vector<engine::AudioSource*> before;
+    for (int i = 0; i < row.NumSources(); ++i) before.push_back(row.Source(i));
+    ASSERT_EQ(before.size(), static_cast<size_t>(SfxData::kDefaultMaxInstances));
+
+    World().Destroy(before[2]);
+    World().Destroy(before[5]);
+    manager->PlaySound(S::TOWER_DROP); // every survivor busy: a new source takes a freed place
+    std::vector<engine::AudioSource*> want = before;
+    want.erase(want.begin() + 5);
+    want.erase(want.begin() + 2);
+    ASSERT_EQ(row.NumSources(), SfxData::kDefaultMaxInstances - 1);
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(row.Source(static_cast<int>(i)), want[i]) << i;
+    EXPECT_TRUE(row.Source(row.NumSources() - 1)->isPlaying());
+    EXPECT_EQ(Playing(row), SfxData::kDefaultMaxInstances - 1);
+
+    Step(kPastClipFrames);
+    ASSERT_EQ(Playing(row), 0);
+    World().Destroy(want[0]);
+    manager->PlaySound(S::TOWER_DROP);
+    ASSERT_EQ(row.NumSources(), SfxData::kDefaultMaxInstances - 2);
+    EXPECT_EQ(row.Source(0), want[1]);
+    EXPECT_TRUE(want[1]->isPlaying());
+    EXPECT_EQ(Playing(row), 1);
+}
+
 TEST_F(SoundManagerTest, TheFirstPlayMakesTheRowsOtherSourcesReadyAndSilentOnOneObject) {
     S* manager = MakeManager({Row("Beep", S::TOWER_DROP, 3)});
     SfxData& row = manager->Sounds[0];
