@@ -144,6 +144,21 @@ protected:
     // Where the monster manager keeps the monster.
     enum class EManagerList { NONE, ACTIVE, POOL, DYING };
     EManagerList m_eManagerList = EManagerList::NONE;
+    // The object's hit serial: taken when it is made, given back when it is gone.
+    struct Serial {
+        Serial();
+        ~Serial();
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) { return *this; }
+        uint32_t value = 0;
+        static inline uint32_t s_nMade = 0;
+        static inline std::vector<uint32_t> s_vFree;
+    };
+    // The serial and the life stamp sit with the colour and the radius: the grid copies them
+    // with those for every monster it files.
+    Serial m_Serial;
+    static uint32_t NextLifeStamp();
+    uint32_t m_nLifeStamp = NextLifeStamp();
 
 public:
     engine::Vector3 _DrawOffset;
@@ -395,18 +410,5 @@ protected:
     engine::Vector3 m_vOffsetForFX{0.0f, 0.001f, 0.0f};
     int m_nStandInGems = 0;
     unsigned m_nLife = 0;
-    // The object's hit serial: taken when it is made, given back when it is gone.
-    struct Serial {
-        Serial();
-        ~Serial();
-        Serial(const Serial&) : Serial() {}
-        Serial& operator=(const Serial&) { return *this; }
-        uint32_t value = 0;
-        static inline uint32_t s_nMade = 0;
-        static inline std::vector<uint32_t> s_vFree;
-    };
-    Serial m_Serial;
-    static uint32_t NextLifeStamp();
     static inline uint32_t s_nLifeStamps = 0;
-    uint32_t m_nLifeStamp = NextLifeStamp();
 };

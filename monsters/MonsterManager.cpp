@@ -280,7 +280,8 @@ const MonsterManager::Seen& MonsterManager::SeenAt(uint32_t rank) const {
     const engine::Vector3 p = m->Position();
     assert(s.monster == m && m_vRankOf[s.index] == rank && engine::SameBits(s.x, p.x) && engine::SameBits(s.z, p.z) &&
            engine::SameBits(s.radius, m->Radius()) && engine::SameBits(s.at, m->SplinePos()) &&
-           "a monster moved while the grid stood");
+           engine::SameBits(s.y, p.y) && s.type == static_cast<int>(m->MonsterType) && s.serial == m->HitSerial() &&
+           s.stamp == m->LifeStamp() && "a monster moved while the grid stood");
 #endif
     return s;
 }
@@ -292,6 +293,12 @@ void MonsterManager::Mark(std::vector<uint64_t>& marks, uint32_t at, uint32_t ra
 
 template <bool kByRank>
 bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, std::vector<CMonsterDistPair>& vObjList) const {
+    return TakeMarkedBy<kByRank>(
+        marks, [&](uint32_t rank, const Seen& s) { vObjList.emplace_back(m_vDistOf[rank], s.monster); });
+}
+
+template <bool kByRank, typename Emit>
+bool MonsterManager::TakeMarkedBy(std::vector<uint64_t>& marks, Emit&& emit) const {
     bool distinct = true;
     // No place equals the start, a place that is not a number.
     float last = std::numeric_limits<float>::quiet_NaN();
@@ -305,7 +312,7 @@ bool MonsterManager::TakeMarked(std::vector<uint64_t>& marks, std::vector<CMonst
                 distinct &= s.at != last && !std::isnan(s.at);
                 last = s.at;
             }
-            vObjList.emplace_back(m_vDistOf[rank], s.monster);
+            emit(rank, s);
         }
         marks[w] = 0;
     }
@@ -346,7 +353,16 @@ void MonsterManager::BuildGrid() const {
         const engine::Vector3 p = m->Position();
         const float r = m->Radius();
         const float at = m->SplinePos();
-        m_vSeenByList[i] = Seen{p.x, p.z, r, at, m, static_cast<uint32_t>(i)};
+        m_vSeenByList[i] = Seen{p.x,
+                                p.z,
+                                r,
+                                at,
+                                m,
+                                static_cast<uint32_t>(i),
+                                p.y,
+                                static_cast<int>(m->MonsterType),
+                                m->HitSerial(),
+                                m->LifeStamp()};
         if (std::isnan(r)) continue;
         lo = any ? std::min(lo, r) : r;
         hi = any ? std::max(hi, r) : r;
@@ -396,6 +412,7 @@ void MonsterManager::BuildGrid() const {
     m_fGridMinRadius = lo;
     m_fGridMaxRadius = hi;
     m_bGridBuilt = true;
+    ++m_nGridBuild;
 }
 
 template <typename Inside>
@@ -467,6 +484,24 @@ void MonsterManager::CollectInRange(std::vector<CMonsterDistPair>& vObjList, con
 }
 
 template <typename Test>
+bool MonsterManager::MarkInRangeByRank(const engine::Vector3& vPos, float fRange, Test&& test) const {
+    bool any = false;
+    uint64_t* marks = m_vRankMarks.data();
+    float* dist = m_vDistOf.data();
+    ForEachNear([&](const Near& c) {
+        // The distance is written for every candidate and read only for the marked ones, so
+        // the range test needs no branch.
+        float d = 0.0f;
+        const bool in = InRange(c, vPos, fRange, d) && test(*m_vSeen[c.rank].monster);
+        dist[c.rank] = d;
+        marks[c.rank >> 6] |= uint64_t{in} << (c.rank & 63u);
+        any |= in;
+        return true;
+    });
+    return any;
+}
+
+template <typename Test>
 void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos, float fRange,
                                    Test&& test) const {
     vObjList.clear();
@@ -474,20 +509,7 @@ void MonsterManager::CollectSorted(std::vector<CMonsterDistPair>& vObjList, cons
         // Taken by rank they come furthest first. Without equal path places (or places that are
         // not numbers) that is the only order a sort can give, whatever order it starts from.
         const auto hit = [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d) && test(*s.monster); };
-        bool any = false;
-        uint64_t* marks = m_vRankMarks.data();
-        float* dist = m_vDistOf.data();
-        ForEachNear([&](const Near& c) {
-            // The distance is written for every candidate and read only for the marked ones, so
-            // the range test needs no branch.
-            float d = 0.0f;
-            const bool in = InRange(c, vPos, fRange, d) && test(*m_vSeen[c.rank].monster);
-            dist[c.rank] = d;
-            marks[c.rank >> 6] |= uint64_t{in} << (c.rank & 63u);
-            any |= in;
-            return true;
-        });
-        if (!any || TakeMarked<true>(m_vRankMarks, vObjList)) return;
+        if (!MarkInRangeByRank(vPos, fRange, test) || TakeMarked<true>(m_vRankMarks, vObjList)) return;
         // Equal places: the order the sort gives from the active list's order.
         vObjList.clear();
         CollectNear(vObjList, hit);
@@ -520,6 +542,30 @@ void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vOb
 void MonsterManager::GetMonstersInRangeSorted(std::vector<CMonsterDistPair>& vObjList, const engine::Vector3& vPos,
                                               float fRange, const Tower* coTower) const {
     CollectSorted(vObjList, vPos, fRange, [&](const Monster& m) { return MayTarget(coTower, m); });
+}
+
+unsigned long long MonsterManager::GetMonstersInRangeSortedCopies(std::vector<CMonsterInReach>& vObjList,
+                                                                  const engine::Vector3& vPos, float fRange) const {
+    vObjList.clear();
+    // The steps of GetMonstersInRangeSorted, the copies taken where it takes the monsters by rank.
+    const auto any = [](const Monster&) { return true; };
+    std::vector<CMonsterDistPair>& sorted = m_vSortedScratch;
+    sorted.clear();
+    if (NearCandidates(vPos, fRange)) {
+        if (!MarkInRangeByRank(vPos, fRange, any)) return m_nGridBuild;
+        const bool distinct = TakeMarkedBy<true>(m_vRankMarks, [&](uint32_t, const Seen& s) {
+            vObjList.push_back(CMonsterInReach{s.monster, &s});
+        });
+        if (distinct) return m_nGridBuild;
+        vObjList.clear();
+        CollectNear(sorted, [&](const Seen& s, float& d) { return InRange(s, vPos, fRange, d); });
+    } else {
+        ScanInRange(sorted, vPos, fRange, any);
+    }
+    if (sorted.size() > 1) std::sort(sorted.begin(), sorted.end(), m_SortDist);
+    for (const CMonsterDistPair& pair : sorted) vObjList.push_back(CMonsterInReach{pair.m_COObj});
+    sorted.clear();
+    return 0;
 }
 
 Monster* MonsterManager::GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPair>& vScratch,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,28 @@ public:
         CMonsterDistPair(float fDist, Monster* coMonster) : m_fDist(fDist), m_COObj(coMonster) {}
         float m_fDist = 0.0f;
         Monster* m_COObj = nullptr;
+    };
+    // The grid's copy of an active monster, as the walk left it: its ground position, radius and
+    // path place, its place in the active list, and the rest of what a blow reads of it (the
+    // position's height, its colour, hit serial and life stamp), side by side so a question
+    // touches no monster it turns away. Only the walk changes them, and the grid is built again
+    // after it.
+    struct CMonsterCopy {
+        float x = 0.0f;
+        float z = 0.0f;
+        float radius = 0.0f;
+        float at = 0.0f;
+        Monster* monster = nullptr;
+        uint32_t index = 0;
+        float y = 0.0f;
+        int type = 0;
+        uint32_t serial = 0;
+        uint32_t stamp = 0;
+    };
+    // A monster in range, with its grid copy when the answer was taken from the grid.
+    struct CMonsterInReach {
+        Monster* m_COObj = nullptr;
+        const CMonsterCopy* m_pCopy = nullptr;
     };
     // Orders query results furthest along the path first.
     class mySortDistClass {
@@ -133,6 +156,14 @@ public:
     // pick it. The list is left empty.
     Monster* GetFirstMonsterInRangeSorted(std::vector<CMonsterDistPair>& vScratch, const engine::Vector3& vPos,
                                           float fRange) const;
+    // The monsters GetMonstersInRangeSorted lists, in its order. Taken from the grid, each comes
+    // with its copy, and the grid's build the copies belong to is returned: they are the monsters'
+    // own values, and may be read, while CopiesStand(build). Otherwise (no grid now, or monsters
+    // in range that share a path place) the monsters come without copies and 0 is returned.
+    unsigned long long GetMonstersInRangeSortedCopies(std::vector<CMonsterInReach>& vObjList,
+                                                      const engine::Vector3& vPos, float fRange) const;
+    // Whether the grid's build still stands: no list change and no walk since.
+    bool CopiesStand(unsigned long long build) const { return build != 0 && m_bGridBuilt && build == m_nGridBuild; }
     // Whether the queries are answered from the grid now (for tests and benchmarks).
     bool UsesGridNow() const { return GridWindowOpen() && m_bGridBuilt; }
     // Whether a monster the tower may target is in range.
@@ -202,19 +233,9 @@ private:
     // A template's object, made once inside an inactive holder so it never wakes: the editor
     // values a pooled monster is reset from.
     engine::GameObject* Prototype(const std::string& templateName);
-    // What the grid's questions read of an active monster: its ground position, radius and path
-    // place as they were when the grid was built, its place in m_vMonsterList, side by side so a
-    // question touches no monster it turns away. Only the walk changes them, and the grid is
-    // built again after it. The copies stand furthest along the path first (places that are not
-    // numbers last), and the grid files them in that order: a monster's rank is its place here.
-    struct Seen {
-        float x = 0.0f;
-        float z = 0.0f;
-        float radius = 0.0f;
-        float at = 0.0f;
-        Monster* monster = nullptr;
-        uint32_t index = 0;
-    };
+    // The grid's copies stand furthest along the path first (places that are not numbers last),
+    // and the grid files them in that order: a monster's rank is its place there.
+    using Seen = CMonsterCopy;
     // What a question reads of each monster the grid's cells hand it: the copy's ground position
     // and radius and its rank, in the grid's filing order, so a cell's monsters are one run.
     struct Near {
@@ -237,6 +258,13 @@ private:
     // (or one has a place that is not a number), for a walk by rank.
     template <bool kByRank>
     bool TakeMarked(std::vector<uint64_t>& marks, std::vector<CMonsterDistPair>& vObjList) const;
+    // The same, handing emit(rank, copy) each marked monster in turn.
+    template <bool kByRank, typename Emit>
+    bool TakeMarkedBy(std::vector<uint64_t>& marks, Emit&& emit) const;
+    // Marks by rank the candidates of m_NearBox in range that pass test(monster), with their
+    // distances; whether any.
+    template <typename Test>
+    bool MarkInRangeByRank(const engine::Vector3& vPos, float fRange, Test&& test) const;
     // The grid's box around the active monsters that may be within fRange of the point (plus
     // their radius), into m_NearBox; false when the grid may not be used now (then every monster
     // counts).
@@ -307,6 +335,10 @@ private:
     // smallest and largest radius when it was built, and the raise serial at the walk's end.
     mutable engine::PointGrid m_Grid;
     mutable bool m_bGridBuilt = false;
+    // Counts the grid's builds (0: none yet).
+    mutable unsigned long long m_nGridBuild = 0;
+    // The sorted answer a copies question falls back to.
+    mutable std::vector<CMonsterDistPair> m_vSortedScratch;
     mutable float m_fGridMinRadius = 0.0f;
     mutable float m_fGridMaxRadius = 0.0f;
     // Range questions asked in this sub-step and in the one before; the walk they were counted for.

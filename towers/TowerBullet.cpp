@@ -362,6 +362,18 @@ void TowerBullet::UpdateExploding() {
     }
 }
 
+template <typename Power>
+void TowerBullet::Strike(Monster& monster, bool bHitFirstTime, Power&& power) {
+    bool killed;
+    if (bHitFirstTime) {
+        if (_PlayFxEnemyHit) PlaySound(monster.sfxHit());
+        killed = monster.EvHitByBullet(power(), m_fSlowTime, m_fSlow);
+    } else {
+        killed = monster.EvHitByBullet(power());
+    }
+    if (killed) CreditKill(&monster);
+}
+
 void TowerBullet::HitList::Fit() {
     const size_t need = std::max<size_t>(1, Monster::HitSerialsInUse());
     if (stamps.size() >= need) return;
@@ -407,13 +419,15 @@ void TowerBullet::GiveBackHitList() {
 
 bool TowerBullet::NoteHit(Monster* monster) {
     if (!monster) return false;
+    return NoteHit(monster->HitSerial(), monster->LifeStamp());
+}
+
+bool TowerBullet::NoteHit(uint32_t serial, uint32_t stamp) {
     if (m_Hits.stamps.empty()) TakeHitList();
-    const uint32_t serial = monster->HitSerial();
     // A monster made since the list was taken.
     if (serial >= m_Hits.stamps.size()) m_Hits.Fit();
     uint32_t& seen = m_Hits.stamps[serial];
     // The same monster still (its object and life), or another one holding that serial now.
-    const uint32_t stamp = monster->LifeStamp();
     if (seen == stamp) return false;
     seen = stamp;
     m_Hits.used = true;
@@ -429,23 +443,58 @@ void TowerBullet::CheckHitExploding() {
     const MonsterManager* monsters = MonsterManager::instance.Get();
     if (!monsters) return;
     const float radius = GetExplosionRadius();
-    std::vector<MonsterManager::CMonsterDistPair>& found = s_vFound;
+    std::vector<MonsterManager::CMonsterInReach>& inReach = s_vInReach;
     m_vHitCentre = m_COTransform->position();
-    monsters->GetMonstersInRangeSorted(found, m_vHitCentre, radius);
+    const unsigned long long copies = monsters->GetMonstersInRangeSortedCopies(inReach, m_vHitCentre, radius);
     // Nothing moves the explosion while it hits: its place and size hold for every blow of this tick.
     m_fHitRadius = radius;
     m_fHitPower = m_fBulletPower * LogicManager::deltaTime();
     m_bHitBoom = m_COMeshObjExploding.Get() != nullptr;
     // A tower is destroyed at the frame's end at the earliest, so it stands for the whole tick.
     m_pHitTower = m_COParentTower.Get();
-    for (const MonsterManager::CMonsterDistPair& pair : found) {
+    m_nHitTowerType = -1;
+    for (const MonsterManager::CMonsterInReach& found : inReach) {
         if (IsRemoved()) break;
-        const bool first = NoteHit(pair.m_COObj);
-        OnHitExploding(pair.m_COObj, first);
+        // The copies are the monsters' own values while the grid they come from stands (nothing
+        // but the walk moves a monster); after a change of the active list the monsters are read.
+        if (m_fHitRadius >= 0.0f && monsters->CopiesStand(copies)) {
+            const MonsterManager::CMonsterCopy& c = *found.m_pCopy;
+            HitFromCopy(c, NoteHit(c.serial, c.stamp));
+            continue;
+        }
+        const bool first = NoteHit(found.m_COObj);
+        OnHitExploding(found.m_COObj, first);
     }
     m_fHitRadius = -1.0f;
     m_pHitTower = nullptr;
-    found.clear();
+    inReach.clear();
+}
+
+void TowerBullet::HitFromCopy(const MonsterManager::CMonsterCopy& copy, bool bHitFirstTime) {
+    const Tower* tower = m_pHitTower;
+    if (!tower) return;
+    const int towerType = static_cast<int>(tower->TowerType());
+    if (towerType != m_nHitTowerType) {
+        m_nHitTowerType = towerType;
+        m_vHitTargets.fill(-1);
+    }
+    const bool known = copy.type == Monster::MONSTER_RED || copy.type == Monster::MONSTER_BLUE;
+    int8_t* answer = known ? &m_vHitTargets[static_cast<size_t>(copy.type)] : nullptr;
+    // The rule reads nothing but the two types, so one monster of a colour answers for all of it.
+    if (!answer || *answer < 0) {
+        const bool targets = tower->CheckTarget(*copy.monster);
+        if (!answer) {
+            if (targets) Strike(*copy.monster, bHitFirstTime, [&] { return GetPower(copy.monster); });
+            return;
+        }
+        *answer = targets ? 1 : 0;
+    }
+    if (*answer == 0) return;
+    Strike(*copy.monster, bHitFirstTime, [&] {
+        // GetPower, with the copy's place and radius (the tick's values are set).
+        return m_eBulletState != STATE_EXPLODING ? m_fBulletPower
+                                                 : TickPower(Vector3(copy.x, copy.y, copy.z), copy.radius);
+    });
 }
 
 void TowerBullet::OnHitExploding(Monster* monster, bool bHitFirstTime) {
@@ -455,26 +504,21 @@ void TowerBullet::OnHitExploding(Monster* monster, bool bHitFirstTime) {
 
 void TowerBullet::HitMonster(Monster* monster, bool bHitFirstTime) {
     if (!monster) return;
-    bool killed;
-    if (bHitFirstTime) {
-        if (_PlayFxEnemyHit) PlaySound(monster->sfxHit());
-        killed = monster->EvHitByBullet(GetPower(monster), m_fSlowTime, m_fSlow);
-    } else {
-        killed = monster->EvHitByBullet(GetPower(monster));
-    }
-    if (killed) CreditKill(monster);
+    Strike(*monster, bHitFirstTime, [&] { return GetPower(monster); });
+}
+
+float TowerBullet::TickPower(const Vector3& at, float radius) const {
+    // A blow of the tick being dealt, from the values the tick began with.
+    if (!m_bHitBoom) return m_fHitPower;
+    const float reach = m_fHitRadius + radius;
+    if (!(reach > 0.0f)) return 0.0f;
+    const float d = Vector3::Distance(m_vHitCentre, at);
+    return m_fHitPower * std::max(0.0f, 1.0f - d / reach);
 }
 
 float TowerBullet::GetPower(Monster* monster) {
     if (m_eBulletState != STATE_EXPLODING) return m_fBulletPower;
-    if (m_fHitRadius >= 0.0f && monster) {
-        // A blow of the tick being dealt, from the values the tick began with.
-        if (!m_bHitBoom) return m_fHitPower;
-        const float reach = m_fHitRadius + monster->Radius();
-        if (!(reach > 0.0f)) return 0.0f;
-        const float d = Vector3::Distance(m_vHitCentre, monster->Position());
-        return m_fHitPower * std::max(0.0f, 1.0f - d / reach);
-    }
+    if (m_fHitRadius >= 0.0f && monster) return TickPower(monster->Position(), monster->Radius());
     const float dt = LogicManager::deltaTime();
     const engine::MeshRenderer* boom = m_COMeshObjExploding.Get();
     if (!boom || !monster) return m_fBulletPower * dt;

@@ -72,12 +72,13 @@ public:
     void UpdateMoving() override;
     void CheckHitMoving() override;
     void CheckHitExploding() override;
-    float GetPower(Monster* monster) override;
-    void HitMonster(Monster* monster, bool bHitFirstTime) override;
+    // Final: an explosion's blows dealt from the grid's copies follow these three exactly.
+    float GetPower(Monster* monster) final;
+    void HitMonster(Monster* monster, bool bHitFirstTime) final;
     float InitBullet(TowerWeapon* weapon, Monster* monster, Tower* tower) override;
     float InitBullet(TowerWeapon* weapon, const engine::Vector3& target, Tower* tower) override;
     virtual void OnHitMoving(Monster* monster);
-    virtual void OnHitExploding(Monster* monster, bool bHitFirstTime);
+    virtual void OnHitExploding(Monster* monster, bool bHitFirstTime) final;
 
     // ---- reads ----
     float Slow() const { return m_fSlow; }
@@ -121,6 +122,15 @@ protected:
     void EmitFXDie();
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
+    bool NoteHit(uint32_t serial, uint32_t stamp);
+    // The blow of the tick being dealt on a monster at `at` with that radius.
+    float TickPower(const engine::Vector3& at, float radius) const;
+    // HitMonster with the power power() gives.
+    template <typename Power>
+    void Strike(Monster& monster, bool bHitFirstTime, Power&& power);
+    // OnHitExploding for a monster in reach, from its copy's values: the tower's colour rule is
+    // asked once per colour and tower type in a tick, so a monster of another colour is not read.
+    void HitFromCopy(const MonsterManager::CMonsterCopy& copy, bool bHitFirstTime);
 
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
     // box and the rotation and scale of every transform from its object up to the root are
@@ -218,6 +228,10 @@ protected:
     engine::Vector3 m_vHitCentre;
     float m_fHitPower = 0.0f;
     bool m_bHitBoom = false;
+    // The tick's answers of the tower's colour rule by colour (-1: not asked yet), and the tower
+    // type they were given for.
+    int m_nHitTowerType = -1;
+    std::array<int8_t, 2> m_vHitTargets{};
     // ---- made, ended, removed ----
     engine::Vector3 m_vBasicScale;
     engine::Handle<engine::GameObject> m_GOTrail;
@@ -236,6 +250,7 @@ protected:
 
     // The monsters a hit test found; shared, as a test reads it only until its blows are struck.
     static inline std::vector<MonsterManager::CMonsterDistPair> s_vFound;
+    static inline std::vector<MonsterManager::CMonsterInReach> s_vInReach;
     // Room new hit lists start with, in monsters alive at once.
     static constexpr size_t kHitRoom = 512;
     // Hit lists no explosion holds now, and the most the stack keeps.

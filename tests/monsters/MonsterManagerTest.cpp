@@ -8,6 +8,7 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/math/SameBits.h"
 #include "foundation/PlayerPrefsWrapper.h"
 #include "towers/Tower.h"
 #include "tests/monsters/MonstersFixture.h"
@@ -298,10 +299,13 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
         segments.push_back({{rng.NextRange(-12.0f, 12.0f), 0.0f, rng.NextRange(-8.0f, 8.0f)},
                             {rng.NextRange(-12.0f, 12.0f), 0.0f, rng.NextRange(-8.0f, 8.0f)}});
 
-    // Every answer, written out so two runs compare as text.
+    // Every answer, written out so two runs compare as text. The sorted answer with copies holds
+    // the sorted answer's monsters, and the grid's copies hold the monsters' own values.
+    unsigned long long copiesBuild = 0;
     const auto answers = [&] {
         std::vector<std::string> out;
         Pairs found;
+        std::vector<MonsterManager::CMonsterInReach> copies;
         const auto text = [&](const char* what, size_t i) {
             std::string line = std::string(what) + " " + std::to_string(i) + ":";
             for (const auto& p : found)
@@ -317,6 +321,22 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
             text("not passed", i);
             manager->GetMonstersInRangeSorted(found, q.at, q.range);
             text("sorted", i);
+            const unsigned long long build = manager->GetMonstersInRangeSortedCopies(copies, q.at, q.range);
+            EXPECT_EQ(copies.size(), found.size()) << "point " << i;
+            for (size_t k = 0; k < copies.size() && k < found.size(); ++k) {
+                EXPECT_EQ(copies[k].m_COObj, found[k].m_COObj) << "point " << i;
+                EXPECT_EQ(copies[k].m_pCopy != nullptr, build != 0) << "point " << i;
+                if (!copies[k].m_pCopy) continue;
+                const MonsterManager::CMonsterCopy& c = *copies[k].m_pCopy;
+                const Monster* m = c.monster;
+                const Vector3 p = m->Position();
+                EXPECT_TRUE(m == copies[k].m_COObj && engine::SameBits(c.x, p.x) && engine::SameBits(c.y, p.y) &&
+                            engine::SameBits(c.z, p.z) && engine::SameBits(c.radius, m->Radius()) &&
+                            engine::SameBits(c.at, m->SplinePos()) && c.type == m->MonsterType &&
+                            c.serial == m->HitSerial() && c.stamp == m->LifeStamp())
+                    << "point " << i;
+            }
+            if (build != 0) copiesBuild = build;
             Pairs scratch{{0.0f, all[0]}};
             const Monster* first = manager->GetFirstMonsterInRangeSorted(scratch, q.at, q.range);
             EXPECT_TRUE(scratch.empty());
@@ -347,9 +367,12 @@ TEST_F(MonsterManagerTest, QueriesInsideASubStepAnswerAsTheScanDoes) {
     int sub = 0;
     const engine::Callback<> probe = engine::Callback<>::Bind(&sub, [&] {
         if (sub++ > 0) return;
+        copiesBuild = 0;
         inStep = answers();
         gridUsed = manager->UsesGridNow();
+        EXPECT_TRUE(manager->CopiesStand(copiesBuild)) << "the grid answered with copies, and stands";
         manager->RemoveMonster(leaver);
+        EXPECT_FALSE(manager->CopiesStand(copiesBuild)) << "a change of the list ends the copies";
         afterLeaving = answers();
     });
     LogicManager::EventLogicLateUpdate += probe;

@@ -4,6 +4,7 @@
 #include "effects/FxManager.h"
 #include "effects/LifeTime.h"
 #include "engine/core/Log.h"
+#include "engine/math/Random.h"
 #include "tests/towers/BulletsFixture.h"
 #include "towers/TowerBullet.h"
 
@@ -196,6 +197,48 @@ TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
         << "the last is inside the query's ground reach but beyond the rim";
     EXPECT_FLOAT_EQ(ms[2]->DestArmor(), ms[2]->Armor) << "no damage and no heal";
     EXPECT_GT(Lost(ms[0]), Lost(ms[1]));
+}
+
+// Inside a busy sub-step the monster grid answers the explosion's question and its blows are
+// dealt from the grid's copies: monster by monster they are still the rule's (the tower's colour
+// only, the fall-off to the rim, one first hit with its slow and sound each).
+TEST_F(TowerBulletTest, AnExplosionInABusySubStepHitsByTheRule) {
+    weapon->BulletActiveTime = 1.0f;
+    const engine::Vector3 point(0.0f, 1.0f, -3.0f);
+    const float radius = 0.3f;
+    TowerBullet* shot = FireAt<TowerBullet>("BulletTestStraight", red, point);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 600), 0);
+    // Both colours around it, some beyond its reach; each at a path place of its own.
+    engine::Random rng(5);
+    std::vector<Monster*> ms;
+    for (int i = 0; i < 64; ++i)
+        ms.push_back(MakeMonster(i % 2 ? Monster::MONSTER_BLUE : Monster::MONSTER_RED,
+                                 point + engine::Vector3(rng.NextRange(-1.6f, 1.6f), -1.0f, rng.NextRange(-1.6f, 1.6f)),
+                                 100.0f, 0.1f + 0.01f * static_cast<float>(i), radius));
+    bool gridUsed = false;
+    std::vector<MonsterManager::CMonsterDistPair> found;
+    // The hook's late tick comes before the shots': its questions make the sub-step a busy one.
+    hook->onLate = [&](int) {
+        for (int q = 0; q < 8; ++q) monsters->GetMonstersInRange(found, point, 0.1f);
+        gridUsed = monsters->UsesGridNow();
+    };
+    Step();
+    hook->onLate = nullptr;
+    ASSERT_TRUE(gridUsed);
+    const float reach = shot->GetExplosionRadius() + radius;
+    int inReach = 0;
+    for (size_t i = 0; i < ms.size(); ++i) {
+        const engine::Vector3 p = ms[i]->Position();
+        const float ground = std::hypot(p.x - point.x, p.z - point.z);
+        const bool hit = ms[i]->MonsterType == Monster::MONSTER_RED && ground < reach;
+        const float d = engine::Vector3::Distance(shot->transform()->position(), p);
+        EXPECT_NEAR(Lost(ms[i]), hit ? 5.0f * kFrame * std::max(0.0f, 1.0f - d / reach) : 0.0f, 1e-5f)
+            << "monster " << i;
+        EXPECT_EQ(Slowed(ms[i]), hit) << "monster " << i;
+        inReach += hit ? 1 : 0;
+    }
+    EXPECT_GT(inReach, 4);
+    EXPECT_EQ(sound->Count(ms[0]->SfxHit), inReach);
 }
 
 TEST_F(TowerBulletTest, TheExplosionGrowsOverItsScaleTime) {
