@@ -217,8 +217,9 @@ ParticleSystem::ParticleSystem() : m_mesh(std::make_shared<Mesh>("ParticleSystem
 ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::Awake() {
-    // Room for the working size when made, so a pooled effect's first emission allocates nothing.
-    m_store.Reserve(WorkingRoom());
+    // Room for the working size when made, so a pooled effect's first emission allocates nothing,
+    // and twice that, which a steady emission then never outgrows (see EmitMany).
+    m_store.Reserve(2 * WorkingRoom());
     if (playOnAwake) Play();
 }
 
@@ -388,11 +389,14 @@ void ParticleSystem::EmitMany(int n) {
     if (n <= 0) return;
     if (static_cast<size_t>(n) > m_store.room()) {
         // The dead go first (and the kept back to the start of the room, so what was left behind
-        // counts again); what is still short makes room for the working size at once, so a system
-        // stops growing early. It grows exactly when the living and the new would not fit.
+        // counts again). That moves every particle kept, so the room is kept at twice what is then
+        // held (up to twice maxParticles): the next rewind comes after at least as many births as
+        // this one moved. What is short grows the room at once to the working size or double, so a
+        // system stops growing early.
         m_store.DropDead(true);
         const size_t still = m_store.count + static_cast<size_t>(n);
-        if (still > m_store.capacity()) m_store.Reserve(std::max({still, 2 * m_store.capacity(), WorkingRoom()}));
+        const size_t roomy = std::max(still, std::min(2 * still, 2 * static_cast<size_t>(EffectiveMax())));
+        if (roomy > m_store.capacity()) m_store.Reserve(std::max({roomy, 2 * m_store.capacity(), WorkingRoom()}));
     }
     const Birth& birth = BirthNow();
     Placement place;
