@@ -412,13 +412,14 @@ void ParticleSystem::EmitMany(int n) {
             m_birthRotation = t->rotation();
             m_birthTurns = m_birthRotation != Quaternion::Identity();
             m_birthMovesOnly = MovesOnly(t->localToWorldMatrix());
+            m_birthParentMovesOnly = t->parent() && MovesOnly(t->parent()->localToWorldMatrix());
         }
         if (m_birthTurns) place.turn = &m_birthRotation;
         // A matrix that only moves points moves them by the world position (its translation, bit
         // for bit), which the object keeps without working out its whole matrix. Births at finite
         // points only: the matrix's zero terms turn an infinite one into NaN.
         const bool finiteShape = shape == ParticleShape::Box ? IsFinite(shapeBoxSize) : std::isfinite(shapeRadius);
-        if (m_birthMovesOnly && finiteShape) place.shift = t->position();
+        if (m_birthMovesOnly && finiteShape) place.shift = BirthShift(*t);
         if (!m_birthMovesOnly || !finiteShape || !IsFinite(place.shift)) place.toWorld = &t->localToWorldMatrix();
     }
     const auto count = static_cast<size_t>(n);
@@ -428,6 +429,21 @@ void ParticleSystem::EmitMany(int n) {
     case ParticleShape::Cone: EmitRun<ParticleShape::Cone>(count, birth, place); break;
     case ParticleShape::Box: EmitRun<ParticleShape::Box>(count, birth, place); break;
     }
+}
+
+Vector3 ParticleSystem::BirthShift(const Transform& t) const {
+    // Under a parent whose matrix only moves points, the position that matrix gives the local one
+    // is their sum (its other terms add zeros, as in EmitRun), so the parent's matrix, which moved
+    // with it, need not be worked out again. Finite values only, as there; where both are zero on
+    // an axis the transform gives the sign of that zero.
+    const Transform* parent = t.parent();
+    if (!parent || !m_birthParentMovesOnly) return t.position();
+    const Vector3 at = parent->position();
+    const Vector3& local = t.localPosition();
+    const bool zeroSum =
+        (local.x == 0.0f && at.x == 0.0f) || (local.y == 0.0f && at.y == 0.0f) || (local.z == 0.0f && at.z == 0.0f);
+    if (zeroSum || !IsFinite(at) || !IsFinite(local)) return t.position();
+    return local + at;
 }
 
 template <ParticleShape kShape>

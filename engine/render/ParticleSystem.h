@@ -271,6 +271,8 @@ private:
     Quaternion m_birthRotation;
     bool m_birthTurns = false;
     bool m_birthMovesOnly = false;
+    // The parent's world matrix only moves points too.
+    bool m_birthParentMovesOnly = false;
     uint64_t m_birthShapeVersion = 0;
 
 public:
@@ -346,6 +348,8 @@ private:
     void EmitMany(int n);
     // The shared birth values for the current settings.
     const Birth& BirthNow();
+    // The object's world position, bit for bit as Transform::position() gives it.
+    Vector3 BirthShift(const Transform& t) const;
     // n particles with the shape's own draws, at the store's end (the caller has made room).
     template <ParticleShape kShape>
     void EmitRun(size_t n, const Birth& birth, const Placement& place);

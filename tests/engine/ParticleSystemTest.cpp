@@ -261,11 +261,14 @@ TEST(ParticleDraws, EveryParticleTakesTheSameDrawsWhateverItsRanges) {
 
 // A fixed seed gives the very same particles, bit for bit, and leaves the generator in the same
 // state, for every shape, both spaces, ranges of one value and of many, and an emitter whose parent
-// turns and scales it or only moves it (on an axis of the world too, where a point there is the
-// sign of a zero). Pinned against the values the simulation has always produced: a change to
+// turns and scales it or only moves it (with the emitter off the world's axes, or on them, where a
+// point there is the sign of a zero). Pinned against the values the simulation has always produced: a change to
 // how particles are born or moved that alters a single bit (and so the pictures) or a single draw
 // (and so the game's later draws) fails here.
 TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
+    // What the emitter's parent does to it: turns and scales it, or only moves it along the x axis,
+    // with the emitter beside it on that axis or off every axis.
+    enum class Holder { Turns, MovesOnAxis, MovesOffAxes };
     struct Case {
         const char* name;
         ParticleShape shape;
@@ -273,50 +276,56 @@ TEST(ParticleDraws, ASeedGivesTheSameParticlesBitForBit) {
         float randomize;
         ParticleSimulationSpace space;
         bool fixedRanges;
-        bool turned; // the parent turns and scales the emitter; else it only moves it, along the x axis
+        Holder holder;
         uint64_t expected;
     };
     const Case cases[] = {
-        {"sphere world", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false, true,
+        {"sphere world", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false, Holder::Turns,
          9156355850526177486ull},
-        {"sphere shell local", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local, false, true,
+        {"sphere shell local", ParticleShape::Sphere, true, 0.0f, ParticleSimulationSpace::Local, false, Holder::Turns,
          12689730148065833416ull},
-        {"sphere world fixed", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, true, true,
+        {"sphere world fixed", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, true, Holder::Turns,
          8029242791307464621ull},
-        {"hemisphere world", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World, false, true,
-         2614747046714225342ull},
-        {"cone local", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local, false, true,
+        {"hemisphere world", ParticleShape::Hemisphere, false, 0.5f, ParticleSimulationSpace::World, false,
+         Holder::Turns, 2614747046714225342ull},
+        {"cone local", ParticleShape::Cone, false, 0.0f, ParticleSimulationSpace::Local, false, Holder::Turns,
          8243908975957598962ull},
-        {"cone shell world", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World, false, true,
+        {"cone shell world", ParticleShape::Cone, true, 1.0f, ParticleSimulationSpace::World, false, Holder::Turns,
          5803853999965236791ull},
-        {"cone world fixed", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, true, true,
+        {"cone world fixed", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, true, Holder::Turns,
          17272180397069099671ull},
-        {"box local", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local, false, true,
+        {"box local", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::Local, false, Holder::Turns,
          13953982059238378838ull},
-        {"box world", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, true,
+        {"box world", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, Holder::Turns,
          12491452502976482078ull},
-        {"sphere world moved", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false, false,
-         5426910009079823196ull},
-        {"cone world moved", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, false, false,
-         14388780894306860136ull},
-        {"box world moved fixed", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true, false,
-         10218210967199946846ull},
+        {"sphere world moved", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false,
+         Holder::MovesOnAxis, 5426910009079823196ull},
+        {"cone world moved", ParticleShape::Cone, false, 0.25f, ParticleSimulationSpace::World, false,
+         Holder::MovesOnAxis, 14388780894306860136ull},
+        {"box world moved fixed", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, true,
+         Holder::MovesOnAxis, 10218210967199946846ull},
+        {"sphere world moved off the axes", ParticleShape::Sphere, false, 0.0f, ParticleSimulationSpace::World, false,
+         Holder::MovesOffAxes, 11697482223468815719ull},
+        {"box world moved off the axes", ParticleShape::Box, false, 0.0f, ParticleSimulationSpace::World, false,
+         Holder::MovesOffAxes, 15081654128703894190ull},
     };
     const auto fingerprint = [](const Case& c) {
         Time::Reset();
         World world;
         Random::InitState(4321);
         GameObject* parent = world.CreateGameObject("Holder");
-        const float height = c.turned ? 2.0f : 0.0f;
-        const float depth = c.turned ? 3.0f : 0.0f;
+        const bool turns = c.holder == Holder::Turns;
+        const float height = turns ? 2.0f : 0.0f;
+        const float depth = turns ? 3.0f : 0.0f;
         parent->transform()->SetPosition(Vector3(1.0f, height, depth));
-        if (c.turned) {
+        if (turns) {
             parent->transform()->SetRotation(Quaternion::Euler(10.0f, 30.0f, 0.0f));
             parent->transform()->SetLocalScale(Vector3(1.5f, 1.5f, 1.5f));
         }
         GameObject* obj = world.CreateGameObject("Fx");
         obj->transform()->SetParent(parent->transform(), false);
-        obj->transform()->SetLocalPosition(Vector3(0.5f, 0.0f, 0.0f));
+        obj->transform()->SetLocalPosition(c.holder == Holder::MovesOffAxes ? Vector3(0.5f, 0.25f, -0.75f)
+                                                                            : Vector3(0.5f, 0.0f, 0.0f));
         ParticleSystem* ps = obj->AddComponent<ParticleSystem>();
         ps->shape = c.shape;
         ps->emitFromShell = c.shell;
