@@ -219,6 +219,9 @@ void TowerBullet::UpdateTrail() {
         m_vTrailStartAt = m_vStartPos;
         m_nTrailStartVersion = from->version();
     }
+    // The end's world position is worked out now, while the lines it reads are at hand, rather
+    // than in the trail's step (it is kept until something moves, so the value is the same).
+    (void)end->position();
 }
 
 void TowerBullet::CheckHitMoving() {

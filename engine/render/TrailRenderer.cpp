@@ -36,7 +36,10 @@ TrailRenderer::TrailRenderer() : m_mesh(std::make_shared<Mesh>("Trail")) {}
 
 TrailRenderer::~TrailRenderer() = default;
 
-void TrailRenderer::Awake() { KeepRoom(Time::deltaTime()); }
+void TrailRenderer::Awake() {
+    m_head = transform();
+    KeepRoom(Time::deltaTime());
+}
 
 void TrailRenderer::LateUpdate() { Simulate(Time::deltaTime()); }
 
@@ -67,7 +70,8 @@ void TrailRenderer::Resize(uint32_t room) {
 void TrailRenderer::SeeHead() {
     // The version changes whenever the transform or an ancestor moves, so while it stands the
     // position is the one read last time.
-    const Transform* t = transform();
+    if (!m_head) m_head = transform();
+    const Transform* t = m_head;
     if (t->version() == m_seenVersion) return;
     m_seenPos = t->position();
     m_seenVersion = t->version();
@@ -89,7 +93,6 @@ void TrailRenderer::Clear() {
 
 void TrailRenderer::Simulate(float dt) {
     if (!(dt > 0.0f)) dt = 0.0f;
-    if (dt != m_roomStep || time != m_roomTime) KeepRoom(dt);
     float* ages = m_ages.get() + m_first;
     for (uint32_t i = 0; i < m_count; ++i) ages[i] += dt;
     // Every point ages by the same step and the oldest come first, so the points that have
@@ -110,6 +113,9 @@ void TrailRenderer::Simulate(float dt) {
         NoteBounds(m_count > 0 && m_fromLast > kTinyLength);
         return;
     }
+    // Room is needed only by a step that records a point, and its fields share the line the
+    // point's position is written to.
+    if (dt != m_roomStep || time != m_roomTime) KeepRoom(dt);
     if (m_first + m_count == m_room) {
         if (m_first > 0) {
             std::copy_n(m_ages.get() + m_first, m_count, m_ages.get());

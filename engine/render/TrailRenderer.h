@@ -61,9 +61,6 @@ private:
     bool m_hasRecorded = false;
     bool m_hasHead = false;
     mutable bool m_boundsDirty = true;
-    // The step and time KeepRoom last made room for (the same again need nothing more).
-    float m_roomStep = 0.0f;
-    float m_roomTime = 0.0f;
     // The points are the window [m_first, m_first + m_count) of two arrays of m_room entries,
     // oldest first, ages apart from positions so that ageing reads nothing else. Points that expire
     // leave the front of the window; new ones join at its end.
@@ -77,6 +74,12 @@ private:
     uint64_t m_seenVersion = 0;
     // Half the wider end as of the last step, for the bounds.
     float m_boundsHalfWidth = 0.0f;
+    // The object's transform (the component's for its whole life), kept here so that a step reads
+    // no other line of the component (null until it wakes).
+    const Transform* m_head = nullptr;
+    // The step and time KeepRoom last made room for (the same again need nothing more).
+    float m_roomStep = 0.0f;
+    float m_roomTime = 0.0f;
     uint32_t m_room = 0;
     // The last position recorded (it outlives its point, so a resting object adds no more).
     Vector3 m_lastRecorded;
