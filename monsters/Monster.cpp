@@ -790,6 +790,7 @@ Monster::Serial::~Serial() { s_vFree.push_back(value); }
 
 uint32_t Monster::NextLifeStamp() {
     if (++s_nLifeStamps == 0) ++s_nLifeStamps;
+    ++s_nLifeStampsMade;
     return s_nLifeStamps;
 }
 

@@ -317,6 +317,9 @@ public:
     // A number no other life of any monster object has held (0 is never one): it changes with
     // Life() and differs between objects, so a hit record can tell this monster from any other.
     uint32_t LifeStamp() const { return m_nLifeStamp; }
+    // The last life stamp handed out, and how many have been.
+    static uint64_t LifeStampsMade() { return s_nLifeStampsMade; }
+    static uint32_t LastLifeStamp() { return s_nLifeStamps; }
 
     // ---- operations ----
     // One entering step: the blend from the emit point onto the path.
@@ -411,4 +414,5 @@ protected:
     int m_nStandInGems = 0;
     unsigned m_nLife = 0;
     static inline uint32_t s_nLifeStamps = 0;
+    static inline uint64_t s_nLifeStampsMade = 0;
 };

@@ -382,12 +382,16 @@ void TowerBullet::HitList::Fit() {
     if (stamps.size() >= need) return;
     // Twice the room needed when it must grow, so a fight that makes a few more monsters does
     // not grow every list again.
-    if (stamps.capacity() < need) stamps.reserve(std::max(kHitRoom, 2 * need));
+    if (stamps.capacity() < need) {
+        stamps.reserve(std::max(kHitRoom, 2 * need));
+        bits.reserve((stamps.capacity() + 63) / 64);
+    }
     stamps.resize(need, 0);
+    bits.resize((need + 63) / 64, 0);
 }
 
 void TowerBullet::HitList::Empty() {
-    if (used) std::fill(stamps.begin(), stamps.end(), 0u);
+    if (used) std::fill(bits.begin(), bits.end(), uint64_t{0});
     used = false;
 }
 
@@ -397,6 +401,7 @@ void TowerBullet::TakeHitList() {
         std::swap(m_Hits, s_vSpareHits.back());
         s_vSpareHits.pop_back();
         m_Hits.Fit();
+        m_Hits.Began();
         return;
     }
     // The stack has room for every list there will be, so giving one back never allocates; it
@@ -410,6 +415,7 @@ void TowerBullet::TakeHitList() {
     }
     s_nHitListsMade += spares + 1;
     m_Hits.Fit();
+    m_Hits.Began();
 }
 
 void TowerBullet::GiveBackHitList() {
@@ -425,13 +431,20 @@ bool TowerBullet::NoteHit(Monster* monster) {
     return NoteHit(monster->HitSerial(), monster->LifeStamp());
 }
 
-bool TowerBullet::NoteHit(uint32_t serial, uint32_t stamp) {
+bool TowerBullet::NoteNewHit(uint32_t serial, uint32_t stamp) {
     if (m_Hits.stamps.empty()) TakeHitList();
     // A monster made since the list was taken.
     if (serial >= m_Hits.stamps.size()) m_Hits.Fit();
+    uint64_t& word = m_Hits.bits[serial >> 6];
+    const uint64_t bit = uint64_t{1} << (serial & 63u);
     uint32_t& seen = m_Hits.stamps[serial];
-    // The same monster still (its object and life), or another one holding that serial now.
-    if (seen == stamp) return false;
+    if (word & bit) {
+        // A monster holding the serial was hit: this one, unless its life is newer than the list.
+        if (m_Hits.OlderThanList(stamp)) return false;
+        // The same monster still (its object and life), or another one holding that serial now.
+        if (seen == stamp) return false;
+    }
+    word |= bit;
     seen = stamp;
     m_Hits.used = true;
     ++m_nHits;

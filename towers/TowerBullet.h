@@ -122,7 +122,15 @@ protected:
     void EmitFXDie();
     // Whether the monster is already in the explosion's list; adds it when not.
     bool NoteHit(Monster* monster);
-    bool NoteHit(uint32_t serial, uint32_t stamp);
+    bool NoteHit(uint32_t serial, uint32_t stamp) {
+        // Inline, the common blow: a monster older than the list, whose serial's bit is set.
+        if (serial < m_Hits.stamps.size() && (m_Hits.bits[serial >> 6] >> (serial & 63u) & 1u) &&
+            m_Hits.OlderThanList(stamp))
+            return false;
+        return NoteNewHit(serial, stamp);
+    }
+    // NoteHit for every other case.
+    bool NoteNewHit(uint32_t serial, uint32_t stamp);
     // The blow of the tick being dealt on a monster at `at` with that radius.
     float TickPower(const engine::Vector3& at, float radius) const;
     // HitMonster with the power power() gives.
@@ -175,14 +183,35 @@ protected:
     // explosion needs the list: it takes one (with the room it grew to) from a class-wide stack
     // when it begins and gives it back, emptied, when the shot is removed, so a busy fight keeps
     // as many lists as explosions it has had at once and stops allocating once they have grown.
+    //
+    // A bit a serial says whether a monster holding it was hit at all; its stamp is read only for
+    // a monster whose life began after the list was taken (one made or handed out again since):
+    // any other monster has held its serial since before the list was taken, so a hit on that
+    // serial was a hit on it. A tick then reads the one line of bits, not a stamp a monster.
     struct HitList {
         // Empty: no list taken.
         std::vector<uint32_t> stamps;
+        // One bit a serial; a stamp counts only while its bit is set.
+        std::vector<uint64_t> bits;
         bool used = false;
+        // The last life stamp handed out when the list was taken, and the count of stamps handed
+        // out up to which every stamp since is above it (the count goes round past 0 no sooner).
+        uint32_t lastStamp = 0;
+        uint64_t madeLimit = 0;
         // Room for every hit serial in use (never less than one entry).
         void Fit();
         // Every monster unhit again.
         void Empty();
+        // Notes the life stamps handed out so far, as the list is taken.
+        void Began() {
+            lastStamp = Monster::LastLifeStamp();
+            madeLimit = Monster::LifeStampsMade() + (uint64_t{0xFFFFFFFFu} - lastStamp);
+        }
+        // Whether the life of that stamp began before the list was taken: the stamps handed out
+        // since are all above lastStamp until the count reaches madeLimit.
+        bool OlderThanList(uint32_t stamp) const {
+            return stamp <= lastStamp && Monster::LifeStampsMade() <= madeLimit;
+        }
     };
     // Takes a list for an explosion (a spare one when the stack holds some); gives it back.
     void TakeHitList();

@@ -174,6 +174,39 @@ TEST_F(TowerBulletTest, AMonsterMadeOrReusedInsideAnExplosionIsNewToIt) {
     ASSERT_GT(UntilRemoved(shot), 0);
 }
 
+// The list trusts a serial's bit for a monster whose life is older than the list. When the life
+// stamps go round inside an explosion, a monster made since, holding the serial of one the
+// explosion hit and a stamp below the list's, is still new to it.
+TEST_F(TowerBulletTest, AMonsterMadeAsTheLifeStampsGoRoundIsNewToTheExplosion) {
+    // As if the stamps up to `last` had been handed out.
+    struct Stamps : Monster {
+        static void Set(uint32_t last) {
+            s_nLifeStampsMade += last - s_nLifeStamps;
+            s_nLifeStamps = last;
+        }
+    };
+    weapon->BulletActiveTime = 2.0f;
+    Stamps::Set(0xFFFFFFF0u);
+    Monster* m = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 1.0e6f);
+    TowerBullet* shot = Fire<TowerBullet>("BulletTestStraight", red, m);
+    ASSERT_GE(FramesUntil([shot] { return shot->BulletState() == TowerBulletBase::STATE_EXPLODING; }, 120), 0);
+    Step(2);
+    ASSERT_EQ(shot->NumHitMonsters(), 1);
+    const uint32_t serial = m->HitSerial();
+    const uint32_t old = m->LifeStamp();
+    // The next stamps go round past 0; the monster's object is freed and its serial handed on.
+    Stamps::Set(0xFFFFFFFFu);
+    world.Destroy(m->gameObject());
+    Step();
+    Monster* next = MakeMonster(Monster::MONSTER_RED, engine::Vector3(1, 0, 0), 1.0e6f);
+    ASSERT_EQ(next->HitSerial(), serial);
+    ASSERT_LT(next->LifeStamp(), old);
+    Step(2);
+    EXPECT_EQ(shot->NumHitMonsters(), 2);
+    EXPECT_TRUE(Slowed(next));
+    ASSERT_GT(UntilRemoved(shot), 0);
+}
+
 TEST_F(TowerBulletTest, TheExplosionFallsOffTowardsItsRimAndNeverHeals) {
     weapon->BulletActiveTime = 1.0f;
     // Explodes on arriving at a point 1 above the ground; monsters stand at ground distances from
