@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,11 +29,14 @@ constexpr size_t kListRoom = 32;
 
 } // namespace
 
-float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer, HalfWidthChain& chain) {
+float TowerBullet::HalfWidthCache::Get(const engine::Handle<engine::MeshRenderer>& handle, HalfWidthChain& chain) {
+    const engine::MeshRenderer* renderer = handle.Get();
     if (!renderer) return 0.0f;
-    const engine::Mesh* mesh = renderer->drawMesh();
+    // A live renderer's id is its handle's.
+    const bool sameRenderer = handle.id() == m_RendererId;
+    const engine::Mesh* mesh =
+        sameRenderer && m_bPlain ? renderer->engine::MeshRenderer::drawMesh() : renderer->drawMesh();
     const engine::Bounds local = mesh ? mesh->bounds() : engine::Bounds();
-    const bool sameRenderer = renderer->id() == m_RendererId;
     bool same = m_bValid && sameRenderer && local.center == m_vBoundsCenter && local.extents == m_vBoundsExtents;
     // The renderer's own transform, read from the renderer only when it is another one.
     const engine::Transform* own = sameRenderer ? m_pOwn : renderer->transform();
@@ -66,6 +70,7 @@ float TowerBullet::HalfWidthCache::Get(const engine::MeshRenderer* renderer, Hal
         chain.links[chain.n++] = HalfWidthChain::Link{t, t->version(), t->localRotation(), t->localScale()};
     }
     m_RendererId = renderer->id();
+    m_bPlain = typeid(*renderer) == typeid(engine::MeshRenderer);
     m_pOwn = own;
     m_nShapeVersion = own->shapeVersion();
     m_vBoundsCenter = local.center;
@@ -545,8 +550,6 @@ float TowerBullet::GetPower(Monster* monster) {
     return m_fBulletPower * dt * std::max(0.0f, 1.0f - d / reach);
 }
 
-float TowerBullet::GetExplosionRadius() const {
-    return m_ExplosionWidth.Get(m_COMeshObjExploding.Get(), m_ExplosionChain);
-}
+float TowerBullet::GetExplosionRadius() const { return m_ExplosionWidth.Get(m_COMeshObjExploding, m_ExplosionChain); }
 
-float TowerBullet::GetFlightRadius() const { return m_FlightWidth.Get(m_COMeshObjMoving.Get(), m_FlightChain); }
+float TowerBullet::GetFlightRadius() const { return m_FlightWidth.Get(m_COMeshObjMoving, m_FlightChain); }

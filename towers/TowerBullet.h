@@ -148,9 +148,13 @@ protected:
     // they are not compared again. The chain of transforms is kept apart (HalfWidthChain), away
     // from the fields every tick reads.
     struct HalfWidthChain;
+    //
+    // The renderer is known by its handle's id, and a renderer found to be a plain MeshRenderer has
+    // that class's own drawMesh called directly: a tick reads neither its vtable pointer nor its
+    // id, which share a cache line apart from its mesh.
     class HalfWidthCache {
     public:
-        float Get(const engine::MeshRenderer* renderer, HalfWidthChain& chain);
+        float Get(const engine::Handle<engine::MeshRenderer>& handle, HalfWidthChain& chain);
         void Reset() { m_bValid = false; }
 
     private:
@@ -164,6 +168,9 @@ protected:
         engine::Vector3 m_vBoundsExtents;
         float m_fValue = 0.0f;
         bool m_bValid = false;
+        // Whether that renderer is a MeshRenderer and no class derived from it (beside the other
+        // flag: the renderer's handle follows the cache in the same cache line).
+        bool m_bPlain = false;
     };
     struct HalfWidthChain {
         struct Link {
