@@ -275,9 +275,10 @@ public:
     void StartDraging(int nTowerID);
     // Whether the tower may hit the monster: red only red monsters, blue only blue ones, red-blue
     // both; any other tower type none. The object form tests the object's Monster (none: false).
-    // Inline: a projectile's blast asks it of every monster it reaches.
-    bool CheckTarget(const Monster& monster) const {
-        const Monster::EMonsterType type = monster.MonsterType;
+    // Inline: a projectile's blast asks it of every monster it reaches. The rule reads nothing of
+    // the monster but its colour, so a blast that has the colour at hand asks by colour.
+    bool CheckTarget(const Monster& monster) const { return CheckTarget(monster.MonsterType); }
+    bool CheckTarget(Monster::EMonsterType type) const {
         switch (m_eTowerType) {
         case TOWER_RED: return type == Monster::MONSTER_RED;
         case TOWER_BLUE: return type == Monster::MONSTER_BLUE;

@@ -473,7 +473,6 @@ void TowerBullet::CheckHitExploding() {
     m_bHitBoom = m_COMeshObjExploding.Get() != nullptr;
     // A tower is destroyed at the frame's end at the earliest, so it stands for the whole tick.
     m_pHitTower = m_COParentTower.Get();
-    m_nHitTowerType = -1;
     for (const MonsterManager::CMonsterInReach& found : inReach) {
         if (IsRemoved()) break;
         // The copies are the monsters' own values while the grid they come from stands (nothing
@@ -492,27 +491,11 @@ void TowerBullet::CheckHitExploding() {
 }
 
 void TowerBullet::HitFromCopy(const MonsterManager::CMonsterCopy& copy, bool bHitFirstTime) {
+    // OnHitExploding and GetPower, from the copy's colour, place and radius (the monster's own
+    // while the copies stand), so a monster of another colour is not read at all.
     const Tower* tower = m_pHitTower;
-    if (!tower) return;
-    const int towerType = static_cast<int>(tower->TowerType());
-    if (towerType != m_nHitTowerType) {
-        m_nHitTowerType = towerType;
-        m_vHitTargets.fill(-1);
-    }
-    const bool known = copy.type == Monster::MONSTER_RED || copy.type == Monster::MONSTER_BLUE;
-    int8_t* answer = known ? &m_vHitTargets[static_cast<size_t>(copy.type)] : nullptr;
-    // The rule reads nothing but the two types, so one monster of a colour answers for all of it.
-    if (!answer || *answer < 0) {
-        const bool targets = tower->CheckTarget(*copy.monster);
-        if (!answer) {
-            if (targets) Strike(*copy.monster, bHitFirstTime, [&] { return GetPower(copy.monster); });
-            return;
-        }
-        *answer = targets ? 1 : 0;
-    }
-    if (*answer == 0) return;
+    if (!tower || !tower->CheckTarget(static_cast<Monster::EMonsterType>(copy.type))) return;
     Strike(*copy.monster, bHitFirstTime, [&] {
-        // GetPower, with the copy's place and radius (the tick's values are set).
         return m_eBulletState != STATE_EXPLODING ? m_fBulletPower
                                                  : TickPower(Vector3(copy.x, copy.y, copy.z), copy.radius);
     });

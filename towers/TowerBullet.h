@@ -137,7 +137,7 @@ protected:
     template <typename Power>
     void Strike(Monster& monster, bool bHitFirstTime, Power&& power);
     // OnHitExploding for a monster in reach, from its copy's values: the tower's colour rule is
-    // asked once per colour and tower type in a tick, so a monster of another colour is not read.
+    // asked of the copy's colour, so a monster of another colour is not read.
     void HitFromCopy(const MonsterManager::CMonsterCopy& copy, bool bHitFirstTime);
 
     // A renderer's world half-width along x, kept while nothing but positions change: its mesh's
@@ -264,10 +264,6 @@ protected:
     engine::Vector3 m_vHitCentre;
     float m_fHitPower = 0.0f;
     bool m_bHitBoom = false;
-    // The tick's answers of the tower's colour rule by colour (-1: not asked yet), and the tower
-    // type they were given for.
-    int m_nHitTowerType = -1;
-    std::array<int8_t, 2> m_vHitTargets{};
     // ---- made, ended, removed ----
     engine::Vector3 m_vBasicScale;
     engine::Handle<engine::GameObject> m_GOTrail;
