@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -61,6 +60,11 @@ bool IsFixed(const Vector2& range) { return range.x == range.y && std::isfinite(
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Both zero on some axis: their sum there is a zero whose sign a matrix product may set otherwise.
+bool BothZeroOnAnAxis(const Vector3& a, const Vector3& b) {
+    return (a.x == 0.0f && b.x == 0.0f) || (a.y == 0.0f && b.y == 0.0f) || (a.z == 0.0f && b.z == 0.0f);
+}
+
 // The matrix only moves points: its rotation and scale part is exactly the identity (a zero there
 // may be -0, which is all a change of the translations can do to that part).
 bool MovesOnly(const Matrix4x4& m) {
@@ -68,20 +72,6 @@ bool MovesOnly(const Matrix4x4& m) {
         for (int col = 0; col < 3; ++col)
             if (m(row, col) != (row == col ? 1.0f : 0.0f)) return false;
     return true;
-}
-
-// SameBits for a value of whole 64-bit words, inline.
-template <class T>
-bool SameWords(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint64_t) == 0 && std::is_trivially_copyable_v<T>);
-    uint64_t diff = 0;
-    for (size_t i = 0; i < sizeof(T); i += sizeof(uint64_t)) {
-        uint64_t x, y;
-        std::memcpy(&x, reinterpret_cast<const char*>(&a) + i, sizeof x);
-        std::memcpy(&y, reinterpret_cast<const char*>(&b) + i, sizeof y);
-        diff |= x ^ y;
-    }
-    return diff == 0;
 }
 
 } // namespace
@@ -364,7 +354,7 @@ const ParticleSystem::Birth& ParticleSystem::BirthNow() {
                             startColorMin, startColorMax, shapeAngle, randomizeDirection};
     static_assert(sizeof(BirthSettings) == 20 * sizeof(float), "compared as plain bytes");
     Birth& b = m_birth;
-    if (b.ready && SameWords(now, b.from)) return b;
+    if (b.ready && SameBits(now, b.from)) return b;
     b.from = now;
     b.ready = true;
     b.lifetime.Set(startLifetime);
@@ -440,9 +430,7 @@ Vector3 ParticleSystem::BirthShift(const Transform& t) const {
     if (!parent || !m_birthParentMovesOnly) return t.position();
     const Vector3 at = parent->position();
     const Vector3& local = t.localPosition();
-    const bool zeroSum =
-        (local.x == 0.0f && at.x == 0.0f) || (local.y == 0.0f && at.y == 0.0f) || (local.z == 0.0f && at.z == 0.0f);
-    if (zeroSum || !IsFinite(at) || !IsFinite(local)) return t.position();
+    if (BothZeroOnAnAxis(local, at) || !IsFinite(at) || !IsFinite(local)) return t.position();
     return local + at;
 }
 
@@ -518,9 +506,7 @@ void ParticleSystem::EmitRun(size_t n, const Birth& birth, const Placement& plac
                 // factor add a zero, which changes nothing unless the sum is zero itself (the point
                 // and the shift both zero on an axis), when the zero's sign comes from the matrix.
                 const Vector3& s = place.shift;
-                const bool zeroSum =
-                    (pos.x == 0.0f && s.x == 0.0f) || (pos.y == 0.0f && s.y == 0.0f) || (pos.z == 0.0f && s.z == 0.0f);
-                pos = zeroSum ? place.transform->localToWorldMatrix().MultiplyPoint3x4(pos) : pos + s;
+                pos = BothZeroOnAnAxis(pos, s) ? place.transform->localToWorldMatrix().MultiplyPoint3x4(pos) : pos + s;
             }
             dir = SafeNormalized(place.turn ? *place.turn * dir : dir, dir);
         }
