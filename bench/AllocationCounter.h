@@ -1,7 +1,7 @@
 #pragma once
 // Counts every heap allocation of the program, so a benchmark can check that a frame or a step
 // allocates nothing. It replaces the global allocation functions: include it from exactly one
-// source file of a benchmark executable, and read `g_allocations` before and after the work.
+// source file of a benchmark executable, and read `AllocationsSoFar()` before and after the work.
 //
 // Game objects and components come from the engine's object heap, not the global functions:
 // `AllocationsSoFar()` counts its blocks too.
